@@ -1,0 +1,27 @@
+#pragma once
+
+// The compiler-info block: the suit's inputs stored after "[EOF]" in every
+// generated script, and the reader that rebuilds a suit from a script's
+// bytes.
+
+#include <string>
+#include <string_view>
+
+namespace setarmour {
+
+struct SuitState;
+
+// Appends "[EOF]", the COMPILER INFO banner and the seven blocks (settings,
+// items, memos 1 to 5) for `suit`, each line ended by CR LF.
+void AppendCompilerInfo(const SuitState& suit, std::string& out);
+
+// Returns the suit stored in a saved script's bytes: a fresh suit, then the
+// settings, item rows and memos found by their block markers anywhere in the
+// text. Lines break at CR LF, lone CR or lone LF; a NUL ends the text. Each
+// item cell loses the one blank its row text put before it. A text without
+// blocks gives an empty suit (empty name, category and subsection, options
+// off, empty rows and memos). The preview and status stay empty. Never
+// fails.
+[[nodiscard]] SuitState ReadSuit(std::string_view bytes);
+
+}  // namespace setarmour

@@ -1,0 +1,99 @@
+#include "toolkit/LineBlocks.h"
+
+#include <cstring>
+
+#include "toolkit/Fields.h"
+
+namespace setarmour {
+
+namespace {
+
+// The marker as matched: upper-cased, with brackets added when it has none.
+std::string NormaliseMarker(std::string_view marker) {
+  std::string result = UpperCase(marker);
+  if (result.find('[') == std::string::npos) {
+    result.insert(result.begin(), '[');
+    if (result.find(']') == std::string::npos) result.push_back(']');
+  }
+  return result;
+}
+
+// True when the upper-cased `line` contains the upper-cased `marker`; the
+// line is compared in place rather than copied, since whole files are
+// scanned once per block.
+bool ContainsMarker(std::string_view line, std::string_view marker) {
+  if (marker.empty()) return true;
+  if (line.size() < marker.size()) return false;
+  const char first = marker.front();
+  const char first_lower =
+      (first >= 'A' && first <= 'Z') ? static_cast<char>(first - 'A' + 'a')
+                                      : first;
+  const std::size_t last_start = line.size() - marker.size();
+  for (std::size_t i = 0; i <= last_start; ++i) {
+    const char c = line[i];
+    if (c != first && c != first_lower) continue;
+    bool match = true;
+    for (std::size_t j = 1; j < marker.size(); ++j) {
+      if (AsciiUpper(line[i + j]) != marker[j]) {
+        match = false;
+        break;
+      }
+    }
+    if (match) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+LineList SplitLines(std::string_view text) {
+  LineList lines;
+  std::size_t start = 0;
+  const std::size_t size = text.size();
+  while (start < size) {
+    std::size_t stop = start;
+    while (stop < size && text[stop] != '\r' && text[stop] != '\n') ++stop;
+    lines.emplace_back(text.substr(start, stop - start));
+    if (stop < size && text[stop] == '\r' && stop + 1 < size &&
+        text[stop + 1] == '\n') {
+      ++stop;
+    }
+    start = stop + 1;
+  }
+  return lines;
+}
+
+void AppendLine(std::string& out, std::string_view line) {
+  out.append(line);
+  out.append("\r\n");
+}
+
+LineList ExtractBlock(const LineList& lines, std::string_view start_marker,
+                      std::string_view end_marker) {
+  LineList result;
+  const std::string start = NormaliseMarker(start_marker);
+  const std::string end = NormaliseMarker(end_marker);
+  bool inside = false;
+  for (const std::string& line : lines) {
+    if (inside && ContainsMarker(line, end)) inside = false;
+    if (inside) result.push_back(line);
+    if (!inside && ContainsMarker(line, start)) inside = true;
+  }
+  return result;
+}
+
+std::string LookupKey(const LineList& lines, std::string_view key, char sep,
+                      char comment) {
+  const std::string wanted = UpperCase(key);
+  for (const std::string& raw : lines) {
+    std::string line = comment == ' ' ? raw : CopyUntil(raw, 0, comment);
+    line = Trim(line);
+    const std::string line_key =
+        Trim(GetField(TrimChar(UpperCase(GetField(line, 1, sep)), ' '), 1, ' '));
+    if (line_key != wanted) continue;
+    return Trim(TrimChar(GetField(line, 2, sep), ' '));
+  }
+  return {};
+}
+
+}  // namespace setarmour
