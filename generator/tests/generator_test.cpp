@@ -1,2 +1,224 @@
+#include "generator/Generator.h"
+
 #include <gtest/gtest.h>
-TEST(Placeholder, Builds) {}
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "suit/SuitState.h"
+#include "toolkit/LineBlocks.h"
+
+namespace setarmour {
+namespace {
+
+std::string ReadTestData(const std::string& name) {
+  std::ifstream file(std::string(SETARMOUR_TESTDATA) + "/" + name,
+                     std::ios::binary);
+  EXPECT_TRUE(file) << name;
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void SetRow(SuitState& suit, int row, std::initializer_list<const char*> cells) {
+  int column = 0;
+  for (const char* cell : cells) suit.SG1.Cell(column++, row) = cell;
+}
+
+// The suit of the worked example: a helm worn on layer 6 and a carried token.
+SuitState DarkPlate() {
+  SuitState suit = MakeNewSuit();
+  suit.Edit1 = "Dark Plate";
+  suit.CheckBox1 = true;
+  suit.CheckBox2 = true;
+  suit.Edit4 = "Armour";
+  suit.Memo1 = {"src.sysmessage Equipped"};
+  suit.Memo3 = {"src.sysmessage Full set"};
+  suit.Memo5 = {"on=@Click"};
+  SetRow(suit, 1, {"helm", "140a", "t_armor", "Helm", "6", "5", "200", "30", "",
+                   "40", "481"});
+  SetRow(suit, 2, {"token", "eed", "t_normal", "Set Token", "0", "1"});
+  return suit;
+}
+
+// The lines of the script from its first item definition up to "[EOF]".
+LineList ScriptPart(const SuitState& suit) {
+  LineList lines = SplitLines(GenerateScript(suit));
+  LineList script;
+  for (const std::string& line : lines) {
+    if (line == "[EOF]") break;
+    script.push_back(line);
+  }
+  return script;
+}
+
+TEST(Generate, WorkedExampleMatchesGoldenFile) {
+  EXPECT_EQ(GenerateScript(DarkPlate()), ReadTestData("dark_plate.scp"));
+}
+
+TEST(Generate, SetsPreviewAndStatusAndIsRepeatable) {
+  SuitState suit = DarkPlate();
+  ASSERT_TRUE(Generate(suit));
+  EXPECT_EQ(suit.Edit2, "Done");
+  const std::string first = suit.Memo6;
+  ASSERT_TRUE(Generate(suit));
+  EXPECT_EQ(suit.Memo6, first);
+  EXPECT_EQ(first.substr(first.size() - 2), "\r\n");
+}
+
+TEST(Generate, NoItemsKeepsPreview) {
+  SuitState suit = MakeNewSuit();
+  suit.Memo6 = "earlier text";
+  SetRow(suit, 1, {"0", "eed"});
+  SetRow(suit, 2, {"  ", "eed"});
+  SetRow(suit, 3, {" 0 ", "eed"});
+  EXPECT_FALSE(Generate(suit));
+  EXPECT_EQ(suit.Edit2, "No Items Specified");
+  EXPECT_EQ(suit.Memo6, "earlier text");
+}
+
+TEST(Generate, BareItemWritesOnlyFixedLines) {
+  SuitState suit = MakeNewSuit();
+  suit.Edit1 = "";
+  suit.Memo2 = {"", "x"};
+  SetRow(suit, 3, {"helm"});
+  const LineList expected = {
+      "//********************************************",
+      "//**       ",
+      "//********************************************",
+      "[ITEMDEF i__helm]",
+      "Name=",
+      "ID=",
+      "Type=",
+      "On=@Create",
+      "     Attr=0b",
+      "ON=@Equip",
+      " _LinkSet <Name>",
+      "ON=@UnEquip",
+      "",
+      "x",
+      " _DeLinkSet <Name>",
+      "Category=VLM Set Items",
+      "Subsection=",
+      "Description=",
+  };
+  const LineList script = ScriptPart(suit);
+  ASSERT_GE(script.size(), expected.size());
+  EXPECT_EQ(LineList(script.begin(), script.begin() + expected.size()), expected);
+}
+
+TEST(Generate, ValueRulesPerColumn) {
+  struct Case {
+    const char* name;
+    int column;
+    const char* cell;
+    const char* line;  // expected line, or nullptr when none is written
+    const char* prefix;
+  };
+  const Case cases[] = {
+      {"weight zero is written", ItemTable::kWeight, "0", "Weight=0", "Weight="},
+      {"layer zero is absent", ItemTable::kLayer, "0", nullptr, "Layer="},
+      {"layer blanks removed", ItemTable::kLayer, " 0 ", nullptr, "Layer="},
+      {"layer double zero kept", ItemTable::kLayer, "00", "Layer=00", "Layer="},
+      {"value blanks removed", ItemTable::kValue, "12 34", "Value=1234", "Value="},
+      {"value zero written", ItemTable::kValue, "0", "Value=0", "Value="},
+      {"armour zero absent", ItemTable::kArmour, "0", nullptr, "Armor="},
+      {"damage written", ItemTable::kDamage, "3", "Dam=3", "Dam="},
+      {"damage zero absent", ItemTable::kDamage, "0", nullptr, "Dam="},
+      {"hitpoints zero absent", ItemTable::kHitpoints, "0", nullptr, "    Hitpoints="},
+      {"colour zero written", ItemTable::kColour, "0", "     Color=0", "     Color="},
+      {"name keeps inner blanks", ItemTable::kName, "  Great  Helm ",
+       "Name=Great  Helm", "Name="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SuitState suit = MakeNewSuit();
+    suit.SG1.Cell(ItemTable::kBaseId, 1) = "helm";
+    suit.SG1.Cell(c.column, 1) = c.cell;
+    const LineList script = ScriptPart(suit);
+    std::string found;
+    for (const std::string& line : script) {
+      if (found.empty() && line.rfind(c.prefix, 0) == 0) found = line;
+    }
+    EXPECT_EQ(found, c.line ? c.line : "");
+  }
+}
+
+TEST(Generate, SuitNameForms) {
+  SuitState suit = MakeNewSuit();
+  suit.Edit1 = "  Dark_Plate  ";
+  suit.CheckBox1 = true;
+  SetRow(suit, 1, {"helm", "", "", "Helm"});
+  const LineList script = ScriptPart(suit);
+  EXPECT_EQ(script[3], "[ITEMDEF i_Dark_Plate_helm]");
+  EXPECT_EQ(script[4], "Name=Dark Plate Helm");
+
+  suit.Edit1 = " Dark  Plate ";
+  const LineList spaced = ScriptPart(suit);
+  EXPECT_EQ(spaced[3], "[ITEMDEF i_Dark__Plate_helm]");
+}
+
+TEST(Generate, CommaInCellShiftsLaterColumns) {
+  SuitState suit = MakeNewSuit();
+  SetRow(suit, 1, {"helm", "1", "t", "Helm, Great", "", "", "", "", "", "", "481"});
+  const LineList script = ScriptPart(suit);
+  EXPECT_EQ(script[4], "Name=Helm");
+  EXPECT_EQ(script[7], "Layer=Great");
+  for (const std::string& line : script) EXPECT_EQ(line.find("Color="), std::string::npos);
+}
+
+TEST(SetFunctions, OrderOfTestsAndConsumeLines) {
+  SuitState suit = MakeNewSuit();
+  suit.Edit1 = "S";
+  suit.CheckBox2 = true;
+  suit.Memo3 = {"full"};
+  suit.Memo4 = {"broken"};
+  SetRow(suit, 1, {"ring"});                       // carried: no layer
+  SetRow(suit, 3, {"helm", "", "", "", "6"});      // worn
+  SetRow(suit, 4, {"token", "", "", "", "0"});     // carried: layer 0
+  SetRow(suit, 5, {"boots", "", "", "", "3"});     // worn
+  const std::string text = GenerateScript(suit);
+  const std::size_t link = text.find("[FUNCTION S_linkSet]\r\n");
+  const std::size_t delink = text.find("//***", link);
+  ASSERT_NE(link, std::string::npos);
+  EXPECT_EQ(text.substr(link, delink - link),
+            "[FUNCTION S_linkSet]\r\n"
+            " IF !(<src.findlayer(6).BaseID>==i_S_helm)\r\n    Return 1\r\n EndIf\r\n"
+            " IF !(<src.findlayer(3).BaseID>==i_S_boots)\r\n    Return 1\r\n EndIf\r\n"
+            " IF !(<src.restest 1 i_S_ring>)\r\n    Return 1\r\n EndIf\r\n"
+            " IF !(<src.restest 1 i_S_token>)\r\n    Return 1\r\n EndIf\r\n"
+            " Src.Consume 1 i_S_ring\r\n Src.Consume 1 i_S_token\r\nfull\r\n");
+  const std::size_t delink_head = text.find("[FUNCTION S_DelinkSet]\r\n");
+  const std::size_t stone = text.find("//***", delink_head);
+  EXPECT_EQ(text.substr(delink_head, stone - delink_head),
+            "[FUNCTION S_DelinkSet]\r\n"
+            " IF !(<src.findlayer(6).BaseID>==i_S_helm)\r\n    Return 0\r\n EndIf\r\n"
+            " IF !(<src.findlayer(3).BaseID>==i_S_boots)\r\n    Return 0\r\n EndIf\r\n"
+            "broken\r\n");
+  const std::size_t giver = text.find("endif\r\nSrc.Newitem");
+  EXPECT_EQ(text.substr(giver, text.find("[EOF]") - giver),
+            "endif\r\n"
+            "Src.Newitem i_S_ring\r\nsrc.act.bounce\r\n"
+            "Src.Newitem i_S_helm\r\nsrc.act.bounce\r\n"
+            "Src.Newitem i_S_token\r\nsrc.act.bounce\r\n"
+            "Src.Newitem i_S_boots\r\nsrc.act.bounce\r\n"
+            "Return 1\r\n");
+
+  suit.CheckBox2 = false;
+  EXPECT_EQ(GenerateScript(suit).find("Src.Consume"), std::string::npos);
+}
+
+TEST(Generate, HighBytesPassThrough) {
+  SuitState suit = MakeNewSuit();
+  std::string high;
+  for (int c = 0x80; c <= 0xFF; ++c) high.push_back(static_cast<char>(c));
+  suit.Edit1 = high;
+  suit.Memo1 = {high};
+  SetRow(suit, 1, {"helm", "", "", high.c_str()});
+  const std::string text = GenerateScript(suit);
+  EXPECT_NE(text.find("Name=" + high + "\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n" + high + "\r\n"), std::string::npos);
+  EXPECT_NE(text.find("Edit1=" + high + "\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace setarmour
