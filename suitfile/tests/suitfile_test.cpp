@@ -1,2 +1,336 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
-TEST(Placeholder, Builds) {}
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "generator/Generator.h"
+#include "suit/SuitState.h"
+#include "suitfile/CompilerInfo.h"
+#include "suitfile/SuitFile.h"
+
+namespace setarmour {
+namespace {
+
+std::string ReadTestData(const std::string& name) {
+  std::ifstream file(std::string(SETARMOUR_TESTDATA) + "/" + name,
+                     std::ios::binary);
+  EXPECT_TRUE(file) << name;
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void Spit(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A fresh folder for one test, removed with its files afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = testing::TempDir() + "setarmour-test-XXXXXX";
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    ::chmod(path_.c_str(), 0700);
+    for (const std::string& name : Entries()) ::unlink((path_ + "/" + name).c_str());
+    ::rmdir(path_.c_str());
+  }
+  [[nodiscard]] std::string File(const std::string& name) const {
+    return path_ + "/" + name;
+  }
+  [[nodiscard]] const std::string& path() const { return path_; }
+  [[nodiscard]] std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(path_.c_str())) {
+      while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+      }
+      ::closedir(dir);
+    }
+    return names;
+  }
+
+ private:
+  std::string path_;
+};
+
+// The worked example's suit, as the golden trailing block stores it.
+SuitState DarkPlate() {
+  SuitState suit = MakeNewSuit();
+  suit.Edit1 = "Dark Plate";
+  suit.CheckBox1 = true;
+  suit.CheckBox2 = true;
+  suit.Edit4 = "Armour";
+  suit.Memo1 = {"src.sysmessage Equipped"};
+  suit.Memo3 = {"src.sysmessage Full set"};
+  suit.Memo5 = {"on=@Click"};
+  const char* helm[] = {"helm", "140a", "t_armor", "Helm", "6", "5",
+                        "200",  "30",   "",        "40",   "481"};
+  const char* token[] = {"token", "eed", "t_normal", "Set Token", "0", "1",
+                         "", "", "", "", ""};
+  for (int column = 0; column < ItemTable::kColumns; ++column) {
+    suit.SG1.Cell(column, 1) = helm[column];
+    suit.SG1.Cell(column, 2) = token[column];
+  }
+  return suit;
+}
+
+TEST(ReadSuit, GoldenBlockOpensToTheSuit) {
+  EXPECT_EQ(ReadSuit(ReadTestData("dark_plate_block.scp")), DarkPlate());
+  EXPECT_EQ(ReadSuit(ReadTestData("dark_plate.scp")), DarkPlate());
+}
+
+TEST(ReadSuit, GenerateOpenGenerateGivesTheSameBytes) {
+  SuitState suit = DarkPlate();
+  suit.Edit1 = "Odd  Suit";
+  suit.Memo2 = {"", "  indented", "", "\t tab", ""};
+  suit.Memo4 = {""};
+  suit.SG1.Cell(3, 5) = "  leading blanks";
+  suit.SG1.Cell(4, 5) = "trailing  ";
+  suit.SG1.Cell(0, 16) = "last";
+  std::string high;
+  for (int c = 1; c < 256; ++c) {
+    if (c != '\r' && c != '\n' && c != ',') high.push_back(static_cast<char>(c));
+  }
+  suit.SG1.Cell(3, 6) = high;
+  suit.Memo5.push_back(high);
+  ASSERT_TRUE(Generate(suit));
+  const std::string first = suit.Memo6;
+
+  SuitState reopened = ReadSuit(first);
+  EXPECT_EQ(reopened.Memo2, suit.Memo2);
+  EXPECT_EQ(reopened.Memo4, LineList{""});
+  EXPECT_EQ(reopened.SG1, suit.SG1);
+  ASSERT_TRUE(Generate(reopened));
+  EXPECT_TRUE(reopened.Memo6 == first);  // whole scripts are too long to print
+  SuitState again = ReadSuit(reopened.Memo6);
+  EXPECT_EQ(again.SG1, suit.SG1);
+}
+
+TEST(ReadSuit, SettingsLoseOnlyWhatTheFormatCannotCarry) {
+  SuitState suit = MakeNewSuit();
+  suit.Edit1 = "  Dark Plate  ";
+  suit.Edit3 = "a;b";
+  suit.Edit4 = "x=y";
+  suit.SG1.Cell(0, 1) = "helm";
+  ASSERT_TRUE(Generate(suit));
+  const SuitState reopened = ReadSuit(suit.Memo6);
+  EXPECT_EQ(reopened.Edit1, "Dark Plate");
+  EXPECT_EQ(reopened.Edit3, "a");
+  EXPECT_EQ(reopened.Edit4, "x");
+}
+
+TEST(ReadSuit, CellsDoNotGainBlanksOverSaves) {
+  SuitState suit = DarkPlate();
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(Generate(suit));
+    suit = ReadSuit(suit.Memo6);
+  }
+  EXPECT_EQ(suit.SG1.Cell(0, 1), "helm");
+  EXPECT_EQ(suit.SG1.Cell(8, 1), "");
+  // Hand-written rows without blanks keep their first character.
+  EXPECT_EQ(ReadSuit("[#Items]\nhelm,140a\n").SG1.Cell(1, 1), "140a");
+  EXPECT_EQ(ReadSuit("[#Items]\n  helm,\n").SG1.Cell(0, 1), " helm");
+}
+
+TEST(ReadSuit, ReaderRules) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string edit1;
+    bool checkbox1;
+    std::string edit3;
+    std::string memo1;  // lines joined by "|"
+    std::string cell01;
+  };
+  const Case cases[] = {
+      {"keys without regard to case",
+       "[#settings]\nEDIT1=A\ncheckbox1 = yes\nedit3=C\n[#SETTINGS END]\n", "A",
+       true, "C", "", ""},
+      {"comments and blanks", "[#Settings]\n; Edit1=no\nEdit1 = Dark Plate ;old\n"
+       "Checkbox1=FALSE\n[#Settings End]\n", "Dark Plate", false, "", "", ""},
+      {"blocks in any order", "[#Memo1]\nm\n[#Memo1 End]\n[#Items]\n a,\n[#Items End]\n"
+       "[#Settings]\nEdit1=S\n[#Settings End]\n", "S", false, "", "m", "a"},
+      {"missing end marker takes the rest",
+       "[#Memo1]\nx\n[#Items]\n b,\n", "", false, "", "x|[#Items]| b,", "b"},
+      {"CR-only file", "[#Settings]\rEdit1=R\r[#Settings End]\r[#Memo1]\r\r1\r"
+       "[#Memo1 End]\r", "R", false, "", "|1", ""},
+      {"NUL ends the text", std::string("[#Memo1]\na\n\0b\n[#Memo1 End]", 24), "",
+       false, "", "a", ""},
+      {"high bytes pass", "[#Settings]\nEdit1=\x80\xe9\xff\n[#Settings End]\n"
+       "[#Memo1]\n\x81\x8d\xa0\n[#Memo1 End]\n", "\x80\xe9\xff", false, "",
+       "\x81\x8d\xa0", ""},
+      {"no block gives an empty suit", "[ITEMDEF x]\nName=y\n", "", false, "", "", ""},
+      {"value cut at ; and =", "[#Settings]\nEdit1=a=b\nEdit3=c;d\n[#Settings End]\n",
+       "a", false, "c", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SuitState suit = ReadSuit(c.bytes);
+    EXPECT_EQ(suit.Edit1, c.edit1);
+    EXPECT_EQ(suit.CheckBox1, c.checkbox1);
+    EXPECT_EQ(suit.Edit3, c.edit3);
+    std::string memo1;
+    for (std::size_t i = 0; i < suit.Memo1.size(); ++i) {
+      memo1 += (i ? "|" : "") + suit.Memo1[i];
+    }
+    EXPECT_EQ(memo1, c.memo1);
+    EXPECT_EQ(suit.SG1.Cell(0, 1), c.cell01);
+    EXPECT_EQ(suit.SG1.Cell(0, 0), "BaseID");
+    EXPECT_TRUE(suit.Memo6.empty());
+    EXPECT_TRUE(suit.Edit2.empty());
+  }
+}
+
+TEST(ReadSuit, ItemRowsBeyondSixteenAreNotKept) {
+  std::string bytes = "[#Items]\n";
+  for (int k = 1; k <= 20; ++k) bytes += " r" + std::to_string(k) + ",\n";
+  const SuitState suit = ReadSuit(bytes);
+  EXPECT_EQ(suit.SG1.Cell(0, 16), "r16");
+  EXPECT_EQ(suit.SG1.Cell(0, 1), "r1");
+}
+
+TEST(ReadSuit, LargeInputOpens) {
+  // A row of a million commas and long memos are read in one pass each.
+  std::string bytes = "[#Items]\n helm," + std::string(1'000'000, ',') + "\n[#Items End]\n";
+  bytes += "[#Memo1]\n";
+  for (int i = 0; i < 100'000; ++i) bytes += "line\r\n";
+  bytes += "[#Memo1 End]\n";
+  SuitState suit = ReadSuit(bytes);
+  EXPECT_EQ(suit.SG1.Cell(0, 1), "helm");
+  EXPECT_EQ(suit.Memo1.size(), 100'000u);
+  EXPECT_TRUE(Generate(suit));
+}
+
+TEST(ScriptFileName, ScpRuleLooksAtTheFileNameOnly) {
+  struct Case {
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"set1", "set1.scp"},
+      {"set1.txt", "set1.txt"},
+      {"set1.", "set1..scp"},
+      {".scp", ".scp.scp"},
+      {"c:\\my.scripts\\set1", "c:\\my.scripts\\set1.scp"},
+      {"/home/me/my.scripts/set1", "/home/me/my.scripts/set1.scp"},
+      {"/home/me/my.scripts/set1.scp", "/home/me/my.scripts/set1.scp"},
+      {"a.b/", "a.b/.scp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ScriptFileName(c.name), c.expected);
+  }
+}
+
+TEST(OpenSuitFile, ReadsAndReportsErrors) {
+  TempFolder folder;
+  const std::string path = folder.File("suit.scp");
+  Spit(path, ReadTestData("dark_plate.scp"));
+  EXPECT_TRUE(FileExists(path));
+  OpenResult opened = OpenSuitFile(path);
+  EXPECT_FALSE(opened.error);
+  EXPECT_EQ(opened.suit, DarkPlate());
+
+  const std::string missing = folder.File("missing.scp");
+  EXPECT_FALSE(FileExists(missing));
+  EXPECT_FALSE(FileExists(folder.path()));
+  opened = OpenSuitFile(missing);
+  ASSERT_TRUE(opened.error);
+  EXPECT_EQ(opened.error->path, missing);
+  EXPECT_EQ(opened.error->Message(), missing + ": No such file or directory");
+  EXPECT_EQ(opened.suit, MakeNewSuit());
+  EXPECT_TRUE(OpenSuitFile(folder.path()).error);
+}
+
+TEST(WriteFileAtomically, WritesBytesAndKeepsPermissions) {
+  TempFolder folder;
+  const std::string path = folder.File("set1.scp");
+  std::string bytes;
+  for (int c = 0; c < 256; ++c) bytes.push_back(static_cast<char>(c));
+  ASSERT_FALSE(WriteFileAtomically(path, bytes));
+  EXPECT_EQ(Slurp(path), bytes);
+
+  ::chmod(path.c_str(), 0640);
+  ASSERT_FALSE(WriteFileAtomically(path, "new\r\n"));
+  EXPECT_EQ(Slurp(path), "new\r\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"set1.scp"});
+
+  ASSERT_FALSE(WriteFileAtomically(path, ""));
+  EXPECT_EQ(Slurp(path), "");
+}
+
+TEST(WriteFileAtomically, FollowsSymbolicLinks) {
+  TempFolder folder;
+  const std::string target = folder.File("real.scp");
+  const std::string link = folder.File("link.scp");
+  Spit(target, "old");
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  ASSERT_FALSE(WriteFileAtomically(link, "new"));
+  struct stat info {};
+  ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(Slurp(target), "new");
+}
+
+long FailAfterFour(int fd, const void* data, unsigned long size) {
+  static thread_local unsigned long total = 0;
+  if (total >= 4) {
+    total = 0;
+    errno = ENOSPC;
+    return -1;
+  }
+  const unsigned long put = size < 4 - total ? size : 4 - total;
+  total += put;
+  return static_cast<long>(::write(fd, data, put));
+}
+
+TEST(WriteFileAtomically, FailedWriteLeavesOldFileAndNoTemporary) {
+  TempFolder folder;
+  const std::string path = folder.File("set1.scp");
+  Spit(path, "old contents");
+  const auto error = WriteFileAtomically(path, "new contents", &FailAfterFour);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->path, path);
+  EXPECT_EQ(error->reason, "No space left on device");
+  EXPECT_EQ(Slurp(path), "old contents");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"set1.scp"});
+}
+
+TEST(WriteFileAtomically, ReportsFolderErrors) {
+  TempFolder folder;
+  const std::string missing = folder.File("no/such/folder/set1.scp");
+  auto error = WriteFileAtomically(missing, "x");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message(), missing + ": No such file or directory");
+
+  if (::geteuid() != 0) {  // root may write to any folder
+    const std::string path = folder.File("set1.scp");
+    Spit(path, "old");
+    ::chmod(folder.path().c_str(), 0500);
+    error = WriteFileAtomically(path, "new");
+    ::chmod(folder.path().c_str(), 0700);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->reason, "Permission denied");
+    EXPECT_EQ(Slurp(path), "old");
+  }
+}
+
+}  // namespace
+}  // namespace setarmour
