@@ -4,9 +4,9 @@
 // window control that holds it. The names are also the keys and block names
 // of the compiler-info block that saved scripts carry.
 
-#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/LineBlocks.h"
 
@@ -30,16 +30,23 @@ class ItemTable {
 
   // The cell at `column`, `row`; both must be in range.
   [[nodiscard]] const std::string& Cell(int column, int row) const {
-    return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    return cells_[Index(column, row)];
   }
-  std::string& Cell(int column, int row) {
-    return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-  }
+  std::string& Cell(int column, int row) { return cells_[Index(column, row)]; }
 
-  friend bool operator==(const ItemTable&, const ItemTable&) = default;
+  friend bool operator==(const ItemTable& a, const ItemTable& b) {
+    return a.cells_ == b.cells_;
+  }
 
  private:
-  std::array<std::array<std::string, kColumns>, kRows> cells_{};
+  static std::size_t Index(int column, int row) {
+    return static_cast<std::size_t>(row * kColumns + column);
+  }
+
+  // Row by row; a flat vector rather than nested arrays of strings, which
+  // clang 14 fails to compile.
+  std::vector<std::string> cells_ =
+      std::vector<std::string>(static_cast<std::size_t>(kRows * kColumns));
 };
 
 struct SuitState {
