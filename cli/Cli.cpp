@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "generator/Generator.h"
+#include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
 #include "suitfile/SuitFile.h"
@@ -20,6 +21,7 @@ constexpr const char* kVersion = "1.0.0";
 
 constexpr const char* kUsage =
     "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n"
+    "       setarmour-cli check INPUT\n"
     "       setarmour-cli --help | --version\n"
     "\n"
     "Rebuilds a set armour script for a Sphere shard from a saved one.\n"
@@ -28,9 +30,12 @@ constexpr const char* kUsage =
     "                   rebuild the suit from its compiler-info block and\n"
     "                   write the generated script to standard output\n"
     "  -o OUTPUT        write the script to the file OUTPUT instead\n"
+    "  check INPUT      list what in the suit would trip the server, one\n"
+    "                   line per finding: INPUT:ROW:COLUMN: message\n"
     "\n"
-    "Exit status: 0 on success, 1 when the suit has no items, 2 when a file\n"
-    "cannot be read or written or the command line is wrong.\n";
+    "Exit status: 0 on success, 1 when the suit has no items (generate) or\n"
+    "has findings (check), 2 when a file cannot be read or written or the\n"
+    "command line is wrong.\n";
 
 int UsageError(std::ostream& err, const std::string& problem) {
   err << kProgram << ": " << problem << "\n" << kUsage;
@@ -40,6 +45,18 @@ int UsageError(std::ostream& err, const std::string& problem) {
 int FileFailure(std::ostream& err, const FileError& error) {
   err << kProgram << ": " << error.Message() << "\n";
   return kExitError;
+}
+
+// Flushes standard output; a failed write (a full disk, a closed pipe) is an
+// error rather than a silent loss of the script.
+int FinishOutput(std::ostream& out, std::ostream& err, int status) {
+  errno = 0;
+  out.flush();
+  if (out) return status;
+  const int error_number = errno;
+  return FileFailure(
+      err, FileError{"standard output",
+                     error_number != 0 ? std::strerror(error_number) : "write error"});
 }
 
 struct GenerateArgs {
@@ -96,7 +113,7 @@ int RunGenerate(const std::vector<std::string>& args, std::istream& in,
   read.bytes.shrink_to_fit();
   if (!Generate(suit)) {
     err << kProgram << ": " << parsed.input << ": " << suit.Edit2 << "\n";
-    return kExitNoItems;
+    return kExitFindings;
   }
   if (parsed.output) {
     if (auto error = WriteFileAtomically(*parsed.output, suit.Memo6)) {
@@ -105,15 +122,24 @@ int RunGenerate(const std::vector<std::string>& args, std::istream& in,
     return kExitOk;
   }
   out.write(suit.Memo6.data(), static_cast<std::streamsize>(suit.Memo6.size()));
-  out.flush();
-  if (!out) {
-    const int error_number = errno;
-    return FileFailure(err, FileError{"standard output",
-                                      error_number != 0
-                                          ? std::strerror(error_number)
-                                          : "write error"});
+  return FinishOutput(out, err, kExitOk);
+}
+
+int RunCheck(const std::vector<std::string>& args, std::istream& in,
+             std::ostream& out, std::ostream& err) {
+  if (args.size() != 2) {
+    return UsageError(err, args.size() < 2 ? "no input file given"
+                                           : "check takes one input file");
   }
-  return kExitOk;
+  const std::string& input = args[1];
+  const ReadResult read = ReadInput(input, in);
+  if (read.error) return FileFailure(err, *read.error);
+  const std::vector<Finding> findings = CheckSuit(ReadSuit(read.bytes));
+  for (const Finding& finding : findings) {
+    out << input << ':' << finding.row << ':' << finding.column << ": "
+        << finding.message << '\n';
+  }
+  return FinishOutput(out, err, findings.empty() ? kExitOk : kExitFindings);
 }
 
 }  // namespace
@@ -131,6 +157,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
     return kExitOk;
   }
   if (command == "generate") return RunGenerate(args, in, out, err);
+  if (command == "check") return RunCheck(args, in, out, err);
   return UsageError(err, "unknown command " + command);
 }
 

@@ -11,7 +11,7 @@ namespace setarmour {
 // Exit statuses of the command-line program.
 enum ExitStatus : int {
   kExitOk = 0,
-  kExitNoItems = 1,  // generate: the suit has no items
+  kExitFindings = 1,  // generate: the suit has no items; check: findings
   kExitError = 2,    // unreadable input, unwritable output, wrong usage
 };
 

@@ -122,3 +122,41 @@ TEST(CliProgram, RunsAsAProcess) {
 
 }  // namespace
 }  // namespace setarmour
+
+namespace setarmour {
+namespace {
+
+TEST(CliCheck, ListsFindingsInCompilerForm) {
+  // The bundled example trips the server twice: IDs "140a" and "eed".
+  const CliRun run = RunWith({"check", kExample});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            kExample + ":1:2: ID '140a' starts with 1 but holds a hex letter: the "
+            "server reads it as decimal 140 (0x8c), not 0x140a; write 0140a for "
+            "the hex number\n" +
+            kExample + ":2:2: ID 'eed' does not start with a digit: the server "
+            "reads it as the name of another definition (Undefined symbol 'eed') "
+            "and the item gets no graphic; write a hex graphic with a leading 0, "
+            "such as 0eed\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(CliCheck, ExitStatus) {
+  const std::string clean =
+      "[#Settings]\r\nEdit1=S\r\n[#Settings End]\r\n[#Items]\r\n"
+      " helm, 0140a, t_armor,\r\n[#Items End]\r\n";
+  CliRun run = RunWith({"check", "-"}, clean);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  run = RunWith({"check", TempPath("missing")});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("No such file or directory"), std::string::npos);
+  run = RunWith({"check"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("Usage:"), std::string::npos);
+  run = RunWith({"check", "a", "b"});
+  EXPECT_EQ(run.status, 2);
+}
+
+}  // namespace
+}  // namespace setarmour
