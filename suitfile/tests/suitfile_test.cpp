@@ -289,15 +289,16 @@ TEST(WriteFileAtomically, FollowsSymbolicLinks) {
   EXPECT_EQ(Slurp(target), "new");
 }
 
-long FailAfterFour(int fd, const void* data, unsigned long size) {
-  static thread_local unsigned long total = 0;
-  if (total >= 4) {
-    total = 0;
+// A disk that fills up after `g_room` bytes: writes up to it, then fails.
+unsigned long g_room = 0;
+unsigned long g_written = 0;
+long FailAfterRoom(int fd, const void* data, unsigned long size) {
+  if (g_written >= g_room) {
     errno = ENOSPC;
     return -1;
   }
-  const unsigned long put = size < 4 - total ? size : 4 - total;
-  total += put;
+  const unsigned long put = size < g_room - g_written ? size : g_room - g_written;
+  g_written += put;
   return static_cast<long>(::write(fd, data, put));
 }
 
@@ -305,12 +306,22 @@ TEST(WriteFileAtomically, FailedWriteLeavesOldFileAndNoTemporary) {
   TempFolder folder;
   const std::string path = folder.File("set1.scp");
   Spit(path, "old contents");
-  const auto error = WriteFileAtomically(path, "new contents", &FailAfterFour);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->path, path);
-  EXPECT_EQ(error->reason, "No space left on device");
-  EXPECT_EQ(Slurp(path), "old contents");
-  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"set1.scp"});
+  const std::string bytes = "new contents,\r\nlonger than the old\r\n";
+  for (unsigned long room = 0; room < bytes.size(); ++room) {
+    SCOPED_TRACE(room);
+    g_room = room;
+    g_written = 0;
+    const auto error = WriteFileAtomically(path, bytes, &FailAfterRoom);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->path, path);
+    EXPECT_EQ(error->reason, "No space left on device");
+    EXPECT_EQ(Slurp(path), "old contents");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"set1.scp"});
+  }
+  g_room = bytes.size();
+  g_written = 0;
+  EXPECT_FALSE(WriteFileAtomically(path, bytes, &FailAfterRoom));
+  EXPECT_EQ(Slurp(path), bytes);
 }
 
 TEST(WriteFileAtomically, ReportsFolderErrors) {
