@@ -80,10 +80,12 @@ SuitState ReadSuit(std::string_view bytes) {
   SuitState suit = MakeNewSuit();
   const std::size_t nul = bytes.find('\0');
   if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
-  const LineList lines = SplitLines(bytes);
+  // Views into the bytes: only the lines that the suit keeps are copied.
+  const LineViews lines = SplitLineViews(bytes);
 
-  const LineList settings =
-      ExtractBlock(lines, "[#Settings]", "[#Settings End]");
+  const LineViews settings_lines =
+      ExtractBlockViews(lines, "[#Settings]", "[#Settings End]");
+  const LineList settings(settings_lines.begin(), settings_lines.end());
   auto setting = [&](std::string_view key) {
     return Trim(LookupKey(settings, key, '=', ';'));
   };
@@ -93,15 +95,16 @@ SuitState ReadSuit(std::string_view bytes) {
   suit.Edit3 = setting("Edit3");
   suit.Edit4 = setting("Edit4");
 
-  const LineList items = ExtractBlock(lines, "[#Items]", "[#Items End]");
+  const LineViews items = ExtractBlockViews(lines, "[#Items]", "[#Items End]");
   for (std::size_t k = 1; k <= items.size() && k <= ItemTable::kItemRows; ++k) {
     SetStoredRow(items[k - 1], suit.SG1, static_cast<int>(k));
   }
 
   const auto memos = Memos(suit);
   for (std::size_t m = 0; m < memos.size(); ++m) {
-    *memos[m] =
-        ExtractBlock(lines, MemoMarker(m + 1, false), MemoMarker(m + 1, true));
+    const LineViews memo =
+        ExtractBlockViews(lines, MemoMarker(m + 1, false), MemoMarker(m + 1, true));
+    memos[m]->assign(memo.begin(), memo.end());
   }
   return suit;
 }

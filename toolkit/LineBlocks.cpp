@@ -25,42 +25,74 @@ bool ContainsMarker(std::string_view line, std::string_view marker) {
   if (marker.empty()) return true;
   if (line.size() < marker.size()) return false;
   const char first = marker.front();
-  const char first_lower =
-      (first >= 'A' && first <= 'Z') ? static_cast<char>(first - 'A' + 'a')
-                                      : first;
   const std::size_t last_start = line.size() - marker.size();
-  for (std::size_t i = 0; i <= last_start; ++i) {
-    const char c = line[i];
-    if (c != first && c != first_lower) continue;
-    bool match = true;
+  auto matches_at = [&](std::size_t i) {
     for (std::size_t j = 1; j < marker.size(); ++j) {
-      if (AsciiUpper(line[i + j]) != marker[j]) {
-        match = false;
-        break;
-      }
+      if (AsciiUpper(line[i + j]) != marker[j]) return false;
     }
-    if (match) return true;
+    return true;
+  };
+  if (first < 'A' || first > 'Z') {
+    // Markers start with "[", which has no lower-case form: jump from one
+    // candidate to the next.
+    const char* data = line.data();
+    std::size_t i = 0;
+    while (i <= last_start) {
+      const void* hit = std::memchr(data + i, first, last_start - i + 1);
+      if (hit == nullptr) return false;
+      i = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+      if (matches_at(i)) return true;
+      ++i;
+    }
+    return false;
+  }
+  for (std::size_t i = 0; i <= last_start; ++i) {
+    if (AsciiUpper(line[i]) == first && matches_at(i)) return true;
   }
   return false;
 }
 
-}  // namespace
+template <typename Line>
+std::vector<Line> ExtractBlockOf(const std::vector<Line>& lines,
+                                 std::string_view start_marker,
+                                 std::string_view end_marker) {
+  std::vector<Line> result;
+  const std::string start = NormaliseMarker(start_marker);
+  const std::string end = NormaliseMarker(end_marker);
+  bool inside = false;
+  for (const Line& line : lines) {
+    if (inside && ContainsMarker(line, end)) inside = false;
+    if (inside) result.push_back(line);
+    if (!inside && ContainsMarker(line, start)) inside = true;
+  }
+  return result;
+}
 
-LineList SplitLines(std::string_view text) {
-  LineList lines;
+template <typename Lines>
+Lines SplitLinesOf(std::string_view text) {
+  Lines lines;
   std::size_t start = 0;
   const std::size_t size = text.size();
   while (start < size) {
     std::size_t stop = start;
     while (stop < size && text[stop] != '\r' && text[stop] != '\n') ++stop;
     lines.emplace_back(text.substr(start, stop - start));
-    if (stop < size && text[stop] == '\r' && stop + 1 < size &&
-        text[stop + 1] == '\n') {
+    if (stop + 1 < size && text[stop] == '\r' && text[stop + 1] == '\n') {
       ++stop;
     }
     start = stop + 1;
   }
   return lines;
+}
+
+}  // namespace
+
+LineList SplitLines(std::string_view text) {
+  return SplitLinesOf<LineList>(text);
+}
+
+LineViews SplitLineViews(std::string_view text) {
+  return SplitLinesOf<LineViews>(text);
 }
 
 void AppendLine(std::string& out, std::string_view line) {
@@ -70,16 +102,13 @@ void AppendLine(std::string& out, std::string_view line) {
 
 LineList ExtractBlock(const LineList& lines, std::string_view start_marker,
                       std::string_view end_marker) {
-  LineList result;
-  const std::string start = NormaliseMarker(start_marker);
-  const std::string end = NormaliseMarker(end_marker);
-  bool inside = false;
-  for (const std::string& line : lines) {
-    if (inside && ContainsMarker(line, end)) inside = false;
-    if (inside) result.push_back(line);
-    if (!inside && ContainsMarker(line, start)) inside = true;
-  }
-  return result;
+  return ExtractBlockOf(lines, start_marker, end_marker);
+}
+
+LineViews ExtractBlockViews(const LineViews& lines,
+                            std::string_view start_marker,
+                            std::string_view end_marker) {
+  return ExtractBlockOf(lines, start_marker, end_marker);
 }
 
 std::string LookupKey(const LineList& lines, std::string_view key, char sep,

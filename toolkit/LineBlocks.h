@@ -10,12 +10,18 @@
 namespace setarmour {
 
 using LineList = std::vector<std::string>;
+// Lines as views into a text that outlives them; for reading whole files
+// without copying every line.
+using LineViews = std::vector<std::string_view>;
 
 // Returns the lines of `text`, cut at every CR LF, lone CR or lone LF. A
 // break at the very end adds no empty last line; inner empty lines count; an
 // empty text has no lines.
 //   SplitLines("a\r\n\nb\r") == {"a", "", "b"};  SplitLines("\n") == {""}
 [[nodiscard]] LineList SplitLines(std::string_view text);
+
+// Returns the lines of `text` as SplitLines cuts them, as views into it.
+[[nodiscard]] LineViews SplitLineViews(std::string_view text);
 
 // Appends `line` and CR LF to `out`.
 void AppendLine(std::string& out, std::string_view line);
@@ -33,6 +39,11 @@ void AppendLine(std::string& out, std::string_view line);
 [[nodiscard]] LineList ExtractBlock(const LineList& lines,
                                     std::string_view start_marker,
                                     std::string_view end_marker);
+
+// ExtractBlock over views; the result views the same text.
+[[nodiscard]] LineViews ExtractBlockViews(const LineViews& lines,
+                                          std::string_view start_marker,
+                                          std::string_view end_marker);
 
 // Returns the value of the first line whose key equals the upper-cased
 // `key`, or empty when none does. Each line is cut at `comment` (unless it

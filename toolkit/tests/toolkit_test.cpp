@@ -159,6 +159,23 @@ TEST(ExtractBlock, MarkersGetBrackets) {
             LineList{});
 }
 
+TEST(ExtractBlock, MarkerStartingWithALetter) {
+  // A marker that holds "[" is used as given, so it may start with a letter.
+  const LineList lines = {"xab[y", "a", "AB[ end", "b"};
+  EXPECT_EQ(ExtractBlock(lines, "ab[", "ab[ end"), LineList{"a"});
+}
+
+TEST(LineViews, AgreeWithCopies) {
+  const std::string text = "x\r\n[#items]\r\n\ra\n[#Items End]\r\nb";
+  const LineList lines = SplitLines(text);
+  const LineViews views = SplitLineViews(text);
+  EXPECT_EQ(LineList(views.begin(), views.end()), lines);
+  const LineViews block = ExtractBlockViews(views, "[#Items]", "[#Items End]");
+  EXPECT_EQ(LineList(block.begin(), block.end()),
+            ExtractBlock(lines, "[#Items]", "[#Items End]"));
+  EXPECT_EQ(block.size(), 2u);
+}
+
 TEST(LookupKey, Cases) {
   struct Case {
     LineList lines;
