@@ -161,8 +161,8 @@ TEST(ExtractBlock, MarkersGetBrackets) {
 
 TEST(ExtractBlock, MarkerStartingWithALetter) {
   // A marker that holds "[" is used as given, so it may start with a letter.
-  const LineList lines = {"xab[y", "a", "AB[ end", "b"};
-  EXPECT_EQ(ExtractBlock(lines, "ab[", "ab[ end"), LineList{"a"});
+  const LineList lines = {"xab[y", "a", "zZ[", "b"};
+  EXPECT_EQ(ExtractBlock(lines, "ab[", "zz["), LineList{"a"});
 }
 
 TEST(LineViews, AgreeWithCopies) {
