@@ -1,0 +1,49 @@
+# A thin layer over CMake. Each target installs the Debian packages that are
+# missing first (scripts/install-deps.sh).
+#
+#   make run     build and start the window (setarmour)
+#   make test    build everything with warnings as errors and run all tests
+#   make bench   Release build of the benchmarks, then run them
+#   make clean   remove the build folders
+#
+# Variables: BUILD_DIR (build), BENCH_DIR (build-bench), JOBS (all cores),
+# CMAKE_ARGS (extra configure options), BENCH_ARGS (benchmark options).
+
+BUILD_DIR  ?= build
+BENCH_DIR  ?= build-bench
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_ARGS ?=
+BENCH_ARGS ?=
+
+# The window is built when its sources are in the tree.
+UI := $(if $(wildcard ui/CMakeLists.txt),ON,OFF)
+RUN_TARGETS := setarmour-cli $(if $(filter ON,$(UI)),setarmour)
+
+.PHONY: all run test bench deps clean
+
+all: run
+
+deps:
+	@bash scripts/install-deps.sh
+
+run: deps
+	cmake -S . -B $(BUILD_DIR) -DSETARMOUR_BUILD_UI=$(UI) $(CMAKE_ARGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS)
+	@bash scripts/run-window.sh $(BUILD_DIR)
+
+test: deps
+	cmake -S . -B $(BUILD_DIR) -DSETARMOUR_WERROR=ON -DSETARMOUR_BUILD_TESTS=ON \
+	  -DSETARMOUR_BUILD_UI=$(UI) $(CMAKE_ARGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DSETARMOUR_BUILD_BENCH=ON -DSETARMOUR_BUILD_TESTS=OFF \
+	  -DSETARMOUR_BUILD_UI=OFF $(CMAKE_ARGS)
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target setarmour_bench setarmour-cli
+	$(BENCH_DIR)/bench/setarmour_bench $(BENCH_ARGS)
+	@bash bench/measure-memory.sh $(BENCH_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) build-asan

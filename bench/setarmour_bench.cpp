@@ -1,0 +1,252 @@
+// Benchmarks of opening a saved script (ReadSuit), Generate (GenerateScript)
+// and the command-line program's whole "generate" (RunCli, file in, file
+// out), on suits of 1x, 2x, 4x and 8x a base size: five memos of 25,000
+// lines each and an items line of 250,000 commas. A baseline copies the
+// same bytes (read the file, write a file) so that the other times can be
+// read relative to it.
+//
+// The large saved scripts are built here with the engine: a suit is filled,
+// generated, and its first items line replaced by a long one.
+//
+//   setarmour_bench [benchmark options]
+//   setarmour_bench --write-input=PATH [--scale=N]   write the saved script
+//                                                    of scale N and exit
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include "cli/Cli.h"
+#include "generator/Generator.h"
+#include "suit/SuitState.h"
+#include "suitfile/CompilerInfo.h"
+#include "suitfile/SuitFile.h"
+
+namespace {
+
+using setarmour::ItemTable;
+using setarmour::SuitState;
+
+constexpr long kBaseMemoLines = 25'000;
+constexpr long kBaseItemCommas = 250'000;
+
+// Returns the memo of `lines` lines, each of them different.
+setarmour::LineList MakeMemo(const std::string& prefix, long lines) {
+  setarmour::LineList memo;
+  memo.reserve(static_cast<std::size_t>(lines));
+  for (long i = 0; i < lines; ++i) {
+    memo.push_back(prefix + " " + std::to_string(i));
+  }
+  return memo;
+}
+
+// Returns the saved script of a suit of `scale` times the base size.
+std::string MakeSavedScript(int scale) {
+  const long memo_lines = kBaseMemoLines * scale;
+  const long item_commas = kBaseItemCommas * scale;
+
+  SuitState suit = setarmour::MakeNewSuit();
+  suit.Edit1 = "Dark Plate";
+  suit.CheckBox1 = true;
+  suit.CheckBox2 = true;
+  suit.Edit4 = "Armour";
+  setarmour::SetGridRow("helm,140a,t_armor,Helm,6,5,200,30,,40,481", suit.SG1,
+                        1);
+  setarmour::SetGridRow("token,eed,t_normal,Set Token,0,1", suit.SG1, 2);
+  suit.Memo1 = MakeMemo("src.sysmessage Equipped", memo_lines);
+  suit.Memo2 = MakeMemo("src.sysmessage Unequipped", memo_lines);
+  suit.Memo3 = MakeMemo("src.sysmessage Full set", memo_lines);
+  suit.Memo4 = MakeMemo("src.sysmessage Set broken", memo_lines);
+  suit.Memo5 = MakeMemo("on=@Click", memo_lines);
+  std::string script = setarmour::GenerateScript(suit);
+
+  // Replace the first items line by one of `item_commas` commas: the helm's
+  // eleven cells, then fields that the reader drops.
+  const std::string items_marker = "[#Items]\r\n";
+  const std::size_t start = script.find(items_marker);
+  if (start == std::string::npos) {
+    std::cerr << "setarmour_bench: no items block in the generated script\n";
+    std::exit(2);
+  }
+  const std::size_t line_start = start + items_marker.size();
+  const std::size_t line_end = script.find("\r\n", line_start);
+  std::string line = setarmour::GridRowText(suit.SG1, 1);  // 11 commas
+  line.reserve(line.size() + 3 * static_cast<std::size_t>(item_commas));
+  for (long i = 11; i < item_commas; ++i) line += " x,";
+  script.replace(line_start, line_end - line_start, line);
+  return script;
+}
+
+// One scale's saved script, in memory and as a file.
+struct Input {
+  std::string bytes;
+  std::string path;
+};
+
+std::filesystem::path& WorkDir() {
+  static std::filesystem::path dir;
+  return dir;
+}
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::cerr << "setarmour_bench: cannot write " << path << "\n";
+    std::exit(2);
+  }
+}
+
+const Input& InputOfScale(int scale) {
+  static std::map<int, Input> inputs;
+  auto found = inputs.find(scale);
+  if (found != inputs.end()) return found->second;
+  Input input;
+  input.bytes = MakeSavedScript(scale);
+  input.path = (WorkDir() / ("suit-" + std::to_string(scale) + "x.scp")).string();
+  WriteBytes(input.path, input.bytes);
+  return inputs.emplace(scale, std::move(input)).first->second;
+}
+
+std::string OutputPath(const char* name) {
+  return (WorkDir() / name).string();
+}
+
+void SetCounters(benchmark::State& state, const Input& input) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(input.bytes.size()));
+  state.counters["MB"] =
+      static_cast<double>(input.bytes.size()) / (1024.0 * 1024.0);
+}
+
+// Baseline: what `cat INPUT > OUTPUT` does, read the file and write a file.
+void BM_CopyFile(benchmark::State& state) {
+  const Input& input = InputOfScale(static_cast<int>(state.range(0)));
+  const std::string output = OutputPath("copy.scp");
+  std::vector<char> buffer(128 * 1024);
+  for (auto _ : state) {
+    std::FILE* in = std::fopen(input.path.c_str(), "rb");
+    std::FILE* out = std::fopen(output.c_str(), "wb");
+    if (in == nullptr || out == nullptr) {
+      state.SkipWithError("cannot open the copy's files");
+      break;
+    }
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+      std::fwrite(buffer.data(), 1, n, out);
+    }
+    std::fclose(in);
+    std::fclose(out);
+  }
+  SetCounters(state, input);
+}
+
+// Opening: the saved script's bytes to a suit.
+void BM_ReadSuit(benchmark::State& state) {
+  const Input& input = InputOfScale(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    SuitState suit = setarmour::ReadSuit(input.bytes);
+    benchmark::DoNotOptimize(suit);
+  }
+  SetCounters(state, input);
+}
+
+// Generate: the opened suit to the script text.
+void BM_GenerateScript(benchmark::State& state) {
+  const Input& input = InputOfScale(static_cast<int>(state.range(0)));
+  const SuitState suit = setarmour::ReadSuit(input.bytes);
+  for (auto _ : state) {
+    std::string script = setarmour::GenerateScript(suit);
+    benchmark::DoNotOptimize(script);
+  }
+  SetCounters(state, input);
+}
+
+// The command-line program: setarmour-cli generate INPUT -o OUTPUT.
+void BM_CliGenerate(benchmark::State& state) {
+  const Input& input = InputOfScale(static_cast<int>(state.range(0)));
+  const std::vector<std::string> args = {"generate", input.path, "-o",
+                                         OutputPath("cli-out.scp")};
+  for (auto _ : state) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    if (setarmour::RunCli(args, in, out, err) != setarmour::kExitOk) {
+      state.SkipWithError(err.str().c_str());
+      break;
+    }
+  }
+  SetCounters(state, input);
+}
+
+void Scales(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_CopyFile)->Apply(Scales);
+BENCHMARK(BM_ReadSuit)->Apply(Scales);
+BENCHMARK(BM_GenerateScript)->Apply(Scales);
+BENCHMARK(BM_CliGenerate)->Apply(Scales);
+
+// Handles --write-input=PATH [--scale=N]; returns -1 when not asked to.
+int WriteInputIfAsked(int argc, char** argv) {
+  std::string path;
+  int scale = 8;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.rfind("--write-input=", 0) == 0) {
+      path = std::string(arg.substr(14));
+    } else if (arg.rfind("--scale=", 0) == 0) {
+      scale = std::atoi(std::string(arg.substr(8)).c_str());
+    }
+  }
+  if (path.empty()) return -1;
+  if (scale < 1) {
+    std::cerr << "setarmour_bench: --scale needs a positive number\n";
+    return 2;
+  }
+  WriteBytes(path, MakeSavedScript(scale));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const int status = WriteInputIfAsked(argc, argv); status >= 0) {
+    return status;
+  }
+  // A fixed mmap threshold: every large buffer comes fresh from the system,
+  // as in a single run of the program, whatever its size. Without it glibc
+  // raises the threshold after the first free and reuses buffers of up to
+  // 32 MiB, which makes the small scales look faster than they are.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+
+  std::error_code error;
+  WorkDir() = std::filesystem::temp_directory_path() /
+              ("setarmour-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(WorkDir(), error);
+  if (error) {
+    std::cerr << "setarmour_bench: cannot create " << WorkDir() << ": "
+              << error.message() << "\n";
+    return 2;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(WorkDir(), error);
+  return 0;
+}
