@@ -1,0 +1,26 @@
+#pragma once
+
+// The properties the fuzz targets check, shared with the regression test
+// that replays every saved fixture through them. Each returns empty text
+// when the property holds and a description of the failure otherwise.
+
+#include <string>
+#include <string_view>
+
+namespace setarmour::fuzz {
+
+// Arbitrary bytes opened as a saved script, generated, the text opened and
+// generated again: the second text equals the first and the suit comes back
+// the same. Inputs whose values or memo lines hold a block marker text,
+// which the format cannot carry, are checked only for not crashing.
+[[nodiscard]] std::string CheckOpenRoundTrip(std::string_view bytes);
+
+// Every toolkit operation on text, separators, field numbers, positions,
+// markers and keys taken from the bytes, compared with the plain reference.
+// The bytes are laid out as described in ToolkitProperty.cpp.
+[[nodiscard]] std::string CheckToolkit(std::string_view bytes);
+
+// The text with bytes outside printable ASCII shown as \xNN, for messages.
+[[nodiscard]] std::string Escaped(std::string_view text);
+
+}  // namespace setarmour::fuzz
