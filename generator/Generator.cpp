@@ -52,6 +52,7 @@ class ScriptWriter {
         display_name_(ReplaceChar(suit_key_, '_', ' ')) {}
 
   std::string Write() {
+    out_.reserve(EstimatedSize());
     for (int row = 1; row <= ItemTable::kItemRows; ++row) AppendItem(row);
     AppendLinkFunction();
     AppendDelinkFunction();
@@ -61,6 +62,31 @@ class ScriptWriter {
   }
 
  private:
+  // Close to the script's size, so that the text is not copied as it grows:
+  // every item repeats three memos, and the block repeats all five.
+  std::size_t EstimatedSize() const {
+    auto bytes = [](const LineList& lines) {
+      std::size_t total = 0;
+      for (const std::string& line : lines) total += line.size() + 2;
+      return total;
+    };
+    std::size_t rows = 0;
+    for (int row = 1; row <= ItemTable::kItemRows; ++row) {
+      for (int column = 0; column < ItemTable::kColumns; ++column) {
+        rows += suit_.SG1.Cell(column, row).size() + 2;
+      }
+    }
+    const auto items = static_cast<std::size_t>(CountItems(suit_.SG1));
+    const std::size_t per_item = bytes(suit_.Memo1) + bytes(suit_.Memo2) +
+                                 bytes(suit_.Memo5) + suit_.Edit3.size() +
+                                 suit_.Edit4.size() + 8 * suit_key_.size() + 1024;
+    const std::size_t memos = bytes(suit_.Memo1) + bytes(suit_.Memo2) +
+                              bytes(suit_.Memo3) + bytes(suit_.Memo4) +
+                              bytes(suit_.Memo5);
+    return items * per_item + 2 * rows + memos + bytes(suit_.Memo3) +
+           bytes(suit_.Memo4) + 4096;
+  }
+
   std::string ItemDefName(std::string_view base_id) const {
     return Join({"i_", suit_key_, "_", base_id});
   }

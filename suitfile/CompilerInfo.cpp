@@ -83,9 +83,17 @@ SuitState ReadSuit(std::string_view bytes) {
   // Views into the bytes: only the lines that the suit keeps are copied.
   const LineViews lines = SplitLineViews(bytes);
 
-  const LineViews settings_lines =
-      ExtractBlockViews(lines, "[#Settings]", "[#Settings End]");
-  const LineList settings(settings_lines.begin(), settings_lines.end());
+  std::vector<BlockMarkers> markers = {{"[#Settings]", "[#Settings End]"},
+                                       {"[#Items]", "[#Items End]"}};
+  std::array<std::string, 10> memo_markers;
+  for (std::size_t m = 0; m < 5; ++m) {
+    memo_markers[2 * m] = MemoMarker(m + 1, false);
+    memo_markers[2 * m + 1] = MemoMarker(m + 1, true);
+    markers.push_back({memo_markers[2 * m], memo_markers[2 * m + 1]});
+  }
+  const std::vector<LineViews> blocks = ExtractBlocksViews(lines, markers);
+
+  const LineList settings(blocks[0].begin(), blocks[0].end());
   auto setting = [&](std::string_view key) {
     return Trim(LookupKey(settings, key, '=', ';'));
   };
@@ -95,16 +103,14 @@ SuitState ReadSuit(std::string_view bytes) {
   suit.Edit3 = setting("Edit3");
   suit.Edit4 = setting("Edit4");
 
-  const LineViews items = ExtractBlockViews(lines, "[#Items]", "[#Items End]");
+  const LineViews& items = blocks[1];
   for (std::size_t k = 1; k <= items.size() && k <= ItemTable::kItemRows; ++k) {
     SetStoredRow(items[k - 1], suit.SG1, static_cast<int>(k));
   }
 
   const auto memos = Memos(suit);
   for (std::size_t m = 0; m < memos.size(); ++m) {
-    const LineViews memo =
-        ExtractBlockViews(lines, MemoMarker(m + 1, false), MemoMarker(m + 1, true));
-    memos[m]->assign(memo.begin(), memo.end());
+    memos[m]->assign(blocks[2 + m].begin(), blocks[2 + m].end());
   }
   return suit;
 }

@@ -1,5 +1,6 @@
 #include "toolkit/LineBlocks.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "toolkit/Fields.h"
@@ -68,18 +69,30 @@ std::vector<Line> ExtractBlockOf(const std::vector<Line>& lines,
   return result;
 }
 
+// Position of the next `c` at or after `from`, or `text.size()`.
+std::size_t NextOf(std::string_view text, std::size_t from, char c) {
+  if (from >= text.size()) return text.size();
+  const void* hit = std::memchr(text.data() + from, c, text.size() - from);
+  return hit == nullptr ? text.size()
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) -
+                                                   text.data());
+}
+
 template <typename Lines>
 Lines SplitLinesOf(std::string_view text) {
   Lines lines;
-  std::size_t start = 0;
   const std::size_t size = text.size();
+  // The next CR and LF are found with memchr and kept until passed, so each
+  // byte is looked at a bounded number of times whatever the mix of breaks.
+  std::size_t next_cr = NextOf(text, 0, '\r');
+  std::size_t next_lf = NextOf(text, 0, '\n');
+  std::size_t start = 0;
   while (start < size) {
-    std::size_t stop = start;
-    while (stop < size && text[stop] != '\r' && text[stop] != '\n') ++stop;
+    if (next_cr < start) next_cr = NextOf(text, start, '\r');
+    if (next_lf < start) next_lf = NextOf(text, start, '\n');
+    std::size_t stop = std::min(next_cr, next_lf);
     lines.emplace_back(text.substr(start, stop - start));
-    if (stop + 1 < size && text[stop] == '\r' && text[stop + 1] == '\n') {
-      ++stop;
-    }
+    if (stop == next_cr && stop + 1 == next_lf) ++stop;
     start = stop + 1;
   }
   return lines;
@@ -109,6 +122,36 @@ LineViews ExtractBlockViews(const LineViews& lines,
                             std::string_view start_marker,
                             std::string_view end_marker) {
   return ExtractBlockOf(lines, start_marker, end_marker);
+}
+
+std::vector<LineViews> ExtractBlocksViews(
+    const LineViews& lines, const std::vector<BlockMarkers>& blocks) {
+  struct Block {
+    std::string start;
+    std::string end;
+    bool inside = false;
+  };
+  std::vector<Block> state;
+  state.reserve(blocks.size());
+  for (const BlockMarkers& markers : blocks) {
+    state.push_back({NormaliseMarker(markers.start), NormaliseMarker(markers.end)});
+  }
+  std::vector<LineViews> result(blocks.size());
+  for (std::string_view line : lines) {
+    // Every marker holds "[", so a line without one changes no block.
+    const bool may_mark = std::memchr(line.data(), '[', line.size()) != nullptr;
+    for (std::size_t b = 0; b < state.size(); ++b) {
+      Block& block = state[b];
+      if (!may_mark) {
+        if (block.inside) result[b].push_back(line);
+        continue;
+      }
+      if (block.inside && ContainsMarker(line, block.end)) block.inside = false;
+      if (block.inside) result[b].push_back(line);
+      if (!block.inside && ContainsMarker(line, block.start)) block.inside = true;
+    }
+  }
+  return result;
 }
 
 std::string LookupKey(const LineList& lines, std::string_view key, char sep,

@@ -45,6 +45,16 @@ void AppendLine(std::string& out, std::string_view line);
                                           std::string_view start_marker,
                                           std::string_view end_marker);
 
+struct BlockMarkers {
+  std::string_view start;
+  std::string_view end;
+};
+
+// Returns, for each pair of markers, what ExtractBlockViews gives for it, in
+// one pass over the lines instead of one pass per block.
+[[nodiscard]] std::vector<LineViews> ExtractBlocksViews(
+    const LineViews& lines, const std::vector<BlockMarkers>& blocks);
+
 // Returns the value of the first line whose key equals the upper-cased
 // `key`, or empty when none does. Each line is cut at `comment` (unless it
 // is a blank) and trimmed; its key is field 1 at `sep`, upper-cased, with

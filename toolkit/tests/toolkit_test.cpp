@@ -176,6 +176,21 @@ TEST(LineViews, AgreeWithCopies) {
   EXPECT_EQ(block.size(), 2u);
 }
 
+TEST(LineViews, OnePassAgreesWithOneBlockAtATime) {
+  const std::string text =
+      "[#A]\na\n[#B]\nb\n[#A End]\nc [#b end] [#A]\nd\n[#B]\ne\n[#a end]";
+  const LineViews lines = SplitLineViews(text);
+  const std::vector<BlockMarkers> markers = {
+      {"[#A]", "[#A End]"}, {"[#B]", "[#B End]"}, {"c", "d"}};
+  const std::vector<LineViews> blocks = ExtractBlocksViews(lines, markers);
+  ASSERT_EQ(blocks.size(), markers.size());
+  for (std::size_t b = 0; b < markers.size(); ++b) {
+    SCOPED_TRACE(markers[b].start);
+    EXPECT_EQ(blocks[b], ExtractBlockViews(lines, markers[b].start, markers[b].end));
+  }
+  EXPECT_EQ(blocks[0].size(), 4u);
+}
+
 TEST(LookupKey, Cases) {
   struct Case {
     LineList lines;
