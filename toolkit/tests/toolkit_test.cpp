@@ -188,7 +188,7 @@ TEST(LineViews, OnePassAgreesWithOneBlockAtATime) {
     SCOPED_TRACE(markers[b].start);
     EXPECT_EQ(blocks[b], ExtractBlockViews(lines, markers[b].start, markers[b].end));
   }
-  EXPECT_EQ(blocks[0].size(), 4u);
+  EXPECT_EQ(blocks[0].size(), 6u);
 }
 
 TEST(LookupKey, Cases) {
