@@ -2,43 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "generator/tests/ExampleSuit.h"
 #include "suit/SuitState.h"
 #include "toolkit/LineBlocks.h"
 
 namespace setarmour {
 namespace {
 
-std::string ReadTestData(const std::string& name) {
-  std::ifstream file(std::string(SETARMOUR_TESTDATA) + "/" + name,
-                     std::ios::binary);
-  EXPECT_TRUE(file) << name;
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void SetRow(SuitState& suit, int row, std::initializer_list<const char*> cells) {
-  int column = 0;
-  for (const char* cell : cells) suit.SG1.Cell(column++, row) = cell;
-}
-
-// The suit of the worked example: a helm worn on layer 6 and a carried token.
-SuitState DarkPlate() {
-  SuitState suit = MakeNewSuit();
-  suit.Edit1 = "Dark Plate";
-  suit.CheckBox1 = true;
-  suit.CheckBox2 = true;
-  suit.Edit4 = "Armour";
-  suit.Memo1 = {"src.sysmessage Equipped"};
-  suit.Memo3 = {"src.sysmessage Full set"};
-  suit.Memo5 = {"on=@Click"};
-  SetRow(suit, 1, {"helm", "140a", "t_armor", "Helm", "6", "5", "200", "30", "",
-                   "40", "481"});
-  SetRow(suit, 2, {"token", "eed", "t_normal", "Set Token", "0", "1"});
-  return suit;
-}
+using testing_support::DarkPlate;
+using testing_support::ReadTestData;
+using testing_support::SetRow;
 
 // The lines of the script from its first item definition up to "[EOF]".
 LineList ScriptPart(const SuitState& suit) {

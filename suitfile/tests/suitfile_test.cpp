@@ -12,19 +12,13 @@
 #include <string>
 
 #include "generator/Generator.h"
+#include "generator/tests/ExampleSuit.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
 #include "suitfile/SuitFile.h"
 
 namespace setarmour {
 namespace {
-
-std::string ReadTestData(const std::string& name) {
-  std::ifstream file(std::string(SETARMOUR_TESTDATA) + "/" + name,
-                     std::ios::binary);
-  EXPECT_TRUE(file) << name;
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::string Slurp(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -67,26 +61,8 @@ class TempFolder {
   std::string path_;
 };
 
-// The worked example's suit, as the golden trailing block stores it.
-SuitState DarkPlate() {
-  SuitState suit = MakeNewSuit();
-  suit.Edit1 = "Dark Plate";
-  suit.CheckBox1 = true;
-  suit.CheckBox2 = true;
-  suit.Edit4 = "Armour";
-  suit.Memo1 = {"src.sysmessage Equipped"};
-  suit.Memo3 = {"src.sysmessage Full set"};
-  suit.Memo5 = {"on=@Click"};
-  const char* helm[] = {"helm", "140a", "t_armor", "Helm", "6", "5",
-                        "200",  "30",   "",        "40",   "481"};
-  const char* token[] = {"token", "eed", "t_normal", "Set Token", "0", "1",
-                         "", "", "", "", ""};
-  for (int column = 0; column < ItemTable::kColumns; ++column) {
-    suit.SG1.Cell(column, 1) = helm[column];
-    suit.SG1.Cell(column, 2) = token[column];
-  }
-  return suit;
-}
+using testing_support::DarkPlate;
+using testing_support::ReadTestData;
 
 TEST(ReadSuit, GoldenBlockOpensToTheSuit) {
   EXPECT_EQ(ReadSuit(ReadTestData("dark_plate_block.scp")), DarkPlate());
