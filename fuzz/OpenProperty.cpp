@@ -184,6 +184,10 @@ std::string CheckOpenRoundTrip(std::string_view bytes) {
   return "";
 }
 
+bool RoundTripApplies(std::string_view bytes) {
+  return !CarriesMarker(ReadSuit(bytes));
+}
+
 std::string Escaped(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string result;

@@ -15,6 +15,10 @@ namespace setarmour::fuzz {
 // which the format cannot carry, are checked only for not crashing.
 [[nodiscard]] std::string CheckOpenRoundTrip(std::string_view bytes);
 
+// False when the suit opened from the bytes carries a marker text in a value
+// or memo line, so that only the first open and generate are checked.
+[[nodiscard]] bool RoundTripApplies(std::string_view bytes);
+
 // Every toolkit operation on text, separators, field numbers, positions,
 // markers and keys taken from the bytes, compared with the plain reference.
 // The bytes are laid out as described in ToolkitProperty.cpp.

@@ -14,9 +14,10 @@ namespace {
 // little-endian), start position (2 bytes), field limit; then either one
 // byte choosing a pair of the reader's markers (flag 2) or two markers of
 // their own, each a length byte (mod 16) and its bytes; then a key, a length
-// byte and its bytes; the rest is the text. Flag 1 repeats the text to more
-// than 131070 bytes, so that field numbers and counts reach their 16-bit
-// limit.
+// byte and its bytes; the rest is the text. Flags 0xF1 all set repeat the
+// text to more than 131070 bytes, so that field numbers and counts reach
+// their 16-bit limit; such a text is cut at the given separator only, as the
+// big texts cost far more than the rest.
 class ByteReader {
  public:
   explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
@@ -55,6 +56,7 @@ constexpr std::array<std::array<std::string_view, 2>, 7> kReaderMarkers = {{
 // the text once per field.
 constexpr std::size_t kDefinitionLimit = 512;
 constexpr std::size_t kRepeatedSize = 140000;
+constexpr unsigned kRepeatFlags = 0xF1;
 
 std::string Show(std::string_view text) { return "[" + Escaped(text) + "]"; }
 std::string Show(char c) { return Show(std::string_view(&c, 1)); }
@@ -194,7 +196,8 @@ std::string CheckToolkit(std::string_view bytes) {
   }
   const std::string_view key = reader.Take(reader.NextByte() % 16);
   std::string text(reader.Rest());
-  if ((flags & 1) && !text.empty()) {
+  const bool repeated = (flags & kRepeatFlags) == kRepeatFlags && !text.empty();
+  if (repeated) {
     const std::string unit = text;
     while (text.size() <= kRepeatedSize) text += unit;
   }
@@ -202,7 +205,10 @@ std::string CheckToolkit(std::string_view bytes) {
   Checker check;
   check.Expect(BoolToText(true), std::string("TRUE"), "BoolToText");
   check.Expect(BoolToText(false), std::string("FALSE"), "BoolToText");
-  for (char c : {sep, other, ',', ' ', '.', '='}) {
+  const std::vector<char> separators =
+      repeated ? std::vector<char>{sep}
+               : std::vector<char>{sep, other, ',', ' ', '.', '='};
+  for (char c : separators) {
     CheckFields(text, c, n, limit, check);
     CheckCharacters(text, c, other, start, check);
   }

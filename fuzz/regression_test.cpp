@@ -56,6 +56,12 @@ TEST(FuzzRegression, OpenRoundTripHoldsForEverySavedInput) {
     SCOPED_TRACE(file.string());
     EXPECT_EQ(CheckOpenRoundTrip(ReadBytes(file)), "");
   }
+  // The golden scripts carry no marker text, so the whole round trip is
+  // checked on them.
+  for (const fs::path& file : golden) {
+    SCOPED_TRACE(file.string());
+    EXPECT_TRUE(RoundTripApplies(ReadBytes(file)));
+  }
 }
 
 TEST(FuzzRegression, ToolkitAgreesWithTheReferenceForEverySavedInput) {
