@@ -1,0 +1,85 @@
+#pragma once
+
+// The window's memo and item grid: Qt widgets with the look and keyboard of
+// the window's design, refusing characters no script file can hold.
+
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTableWidget>
+
+#include "ui/TextGuard.h"
+
+class QLineEdit;
+class QMimeData;
+
+namespace setarmour::ui {
+
+// Navy multi-line box with yellow fixed-width text, both scroll bars, no
+// wrapping; Tab types a tab.
+class TMemo : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit TMemo(QWidget* parent);
+
+  // The text with "\n" between lines, every character kept.
+  [[nodiscard]] QString Text() const;
+  // Replaces the text; "\n" breaks lines.
+  void SetText(const QString& text);
+
+ signals:
+  void Refused(const QString& message);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  bool Accepts(const QString& text);
+};
+
+// Makes `edit` refuse `refusals` and what Windows-1252 lacks; the returned
+// validator, owned by the edit, reports each refusal.
+TGuardValidator* GuardLineEdit(QLineEdit& edit, TRefusals refusals);
+
+// The header row: the grid's standard painting at the grid's row height.
+class THeaderRow : public QHeaderView {
+  Q_OBJECT
+ public:
+  THeaderRow(int height, QWidget* parent);
+  [[nodiscard]] QSize sizeHint() const override;
+
+ private:
+  int height_;
+};
+
+// The item grid: header row 0 in the fixed header, item rows 1 to 16 below
+// it, each cell edited in place. Cells refuse commas and line breaks.
+class TStringGrid : public QTableWidget {
+  Q_OBJECT
+ public:
+  TStringGrid(int columns, int item_rows, int row_height, QWidget* parent);
+
+  // Cell text in grid rows: row 0 is the header.
+  [[nodiscard]] QString Cell(int column, int row) const;
+  void SetCell(int column, int row, const QString& text);
+
+  // Stores what an open cell editor holds and closes it.
+  void CommitEdit();
+
+  [[nodiscard]] const TRefusals& CellRefusals() const { return refusals_; }
+
+ signals:
+  // Paints item row `row` (from 1) of `column` into `rect`.
+  void DrawCell(QPainter* canvas, int column, int row, const QRect& rect);
+  void Refused(const QString& message);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  TRefusals refusals_;
+};
+
+}  // namespace setarmour::ui

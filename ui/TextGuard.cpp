@@ -1,0 +1,72 @@
+#include "ui/TextGuard.h"
+
+#include "ui/Cp1252.h"
+
+namespace setarmour::ui {
+namespace {
+
+// How the status line names a character: itself where it shows, its code
+// point where it does not.
+QString Describe(char32_t c) {
+  const bool shows = c > 0x20 && c != 0x7F && (c < 0x80 || c > 0xA0) &&
+                     UnicodeToCp1252(c).has_value();
+  if (shows) return QStringLiteral("\"%1\"").arg(QString::fromUcs4(&c, 1));
+  return QStringLiteral("U+") +
+         QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(
+             4, QChar(u'0'));
+}
+
+QString Message(char32_t c, const QString& reason) {
+  return QStringLiteral("%1 not accepted: %2").arg(Describe(c), reason);
+}
+
+}  // namespace
+
+TRefusal LineBreakRefusal() {
+  return {QStringLiteral("\r\n"),
+          QStringLiteral("this box holds a single line")};
+}
+
+TRefusal CommaRefusal() {
+  return {QStringLiteral(","),
+          QStringLiteral("a comma would split the cell in the saved script")};
+}
+
+TRefusal SettingRefusal(const QString& what) {
+  return {QStringLiteral(";="),
+          QStringLiteral("the %1 would be cut there when the script is opened")
+              .arg(what)};
+}
+
+QString RefusalMessage(QStringView text, const TRefusals& refusals) {
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    char32_t c = text[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      ++i;
+    }
+    for (const TRefusal& r : refusals) {
+      if (c <= 0xFFFF && r.Chars.contains(QChar(static_cast<char16_t>(c)))) {
+        return Message(c, r.Reason);
+      }
+    }
+    if (!UnicodeToCp1252(c)) {
+      return Message(c, QStringLiteral("Windows-1252 has no such character, "
+                                       "so no script file can hold it"));
+    }
+  }
+  return {};
+}
+
+TGuardValidator::TGuardValidator(TRefusals refusals, QObject* parent)
+    : QValidator(parent), refusals_(std::move(refusals)) {}
+
+QValidator::State TGuardValidator::validate(QString& input, int& /*pos*/) const {
+  const QString message = RefusalMessage(input, refusals_);
+  if (message.isEmpty()) return Acceptable;
+  emit Refused(message);
+  return Invalid;
+}
+
+}  // namespace setarmour::ui

@@ -1,0 +1,825 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "generator/Generator.h"
+#include "suit/SuitState.h"
+#include "ui/Controls.h"
+#include "ui/Cp1252.h"
+#include "ui/FormDialogs.h"
+#include "ui/SetArmourUnit1.h"
+
+using setarmour::SuitState;
+using setarmour::ui::TAnswer;
+using setarmour::ui::TFileDialogSettings;
+using setarmour::ui::TFormDialogs;
+using setarmour::ui::TMemo;
+
+Q_DECLARE_METATYPE(TAnswer)
+
+namespace {
+
+// Answers the window's dialogs as a test scripts them and records what
+// was shown.
+class TFakeDialogs final : public TFormDialogs {
+ public:
+  QString open_file;
+  QString save_file;
+  TAnswer answer = TAnswer::Yes;
+  QStringList shown;
+
+  QString ChooseOpenFile(QWidget*, const TFileDialogSettings& s) override {
+    shown << QStringLiteral("open: ") + s.Title;
+    return open_file;
+  }
+  QString ChooseSaveFile(QWidget*, const TFileDialogSettings& s) override {
+    shown << QStringLiteral("save: ") + s.Title;
+    return save_file;
+  }
+  void ShowMessage(QWidget*, const QString& text) override {
+    shown << QStringLiteral("message: ") + text;
+  }
+  TAnswer AskYesNoCancel(QWidget*, const QString& caption,
+                         const QString& text) override {
+    shown << QStringLiteral("ask: ") + caption + QStringLiteral(" | ") + text;
+    return answer;
+  }
+  void ShowError(QWidget*, const QString& text) override {
+    shown << QStringLiteral("error: ") + text;
+  }
+};
+
+// A shown window on a fresh suit, its dialogs answered by a fake.
+struct TWindow {
+  TFakeDialogs dialogs;
+  TSetArmourForm form;
+  TWindow() {
+    form.UseDialogs(dialogs);
+    form.show();
+  }
+};
+
+std::string ReadBytes(const QString& path) {
+  std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const QString& path, const std::string& bytes) {
+  std::ofstream out(QFile::encodeName(path).toStdString(), std::ios::binary);
+  out << bytes;
+}
+
+// Types `text` into `widget` key by key, one code point a key.
+void Type(QWidget* widget, const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype n = text[i].isHighSurrogate() ? 2 : 1;
+    const QString typed = text.mid(i, n);
+    i += n - 1;
+    const QChar c = typed.front();
+    const Qt::Key key = c.unicode() < 0x80 && c.isLetterOrNumber()
+                            ? static_cast<Qt::Key>(c.toUpper().unicode())
+                            : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, widget, key, typed, Qt::NoModifier);
+  }
+}
+
+// Replaces item cell (column, row) by typing into its editor.
+void TypeCell(TSetArmourForm& form, int column, int row, const QString& text) {
+  form.SG1->setCurrentCell(row - 1, column);
+  QTest::keyClick(form.SG1, Qt::Key_F2);
+  QWidget* editor = form.SG1->indexWidget(form.SG1->currentIndex());
+  QVERIFY(editor != nullptr);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  Type(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the grid stores the cell queued
+}
+
+void Retype(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  Type(edit, text);
+}
+
+void Retype(TMemo* memo, const QString& text) {
+  memo->selectAll();
+  QTest::keyClick(memo, Qt::Key_Delete);
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (i > 0) QTest::keyClick(memo, Qt::Key_Return);
+    Type(memo, lines[i]);
+  }
+}
+
+void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+// What a caption shows: "&&" is one "&", a single "&" marks a shortcut.
+QString Shown(QString caption) {
+  caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  caption.remove(QLatin1Char('&'));
+  caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+  return caption;
+}
+
+// Everything the controls show, one line per control, for comparing.
+QStringList Snapshot(const TSetArmourForm& form) {
+  QStringList s;
+  s << form.Edit1->text() << form.Edit2->text() << form.Edit3->text()
+    << form.Edit4->text()
+    << QString::number(form.CheckBox1->isChecked())
+    << QString::number(form.CheckBox2->isChecked());
+  for (const TMemo* m : {form.Memo1, form.Memo2, form.Memo3, form.Memo4,
+                         form.Memo5, form.Memo6}) {
+    s << m->Text();
+  }
+  for (int r = 0; r < setarmour::ItemTable::kRows; ++r) {
+    for (int c = 0; c < setarmour::ItemTable::kColumns; ++c) {
+      s << form.SG1->Cell(c, r);
+    }
+  }
+  return s;
+}
+
+QLabel* LabelWithText(const QWidget& parent, const QString& text) {
+  for (QLabel* label : parent.findChildren<QLabel*>()) {
+    if (label->text() == text) return label;
+  }
+  return nullptr;
+}
+
+// The next control Tab reaches after `from` in the focus chain, whichever
+// page it is on (a page control stands for its tab bar).
+QWidget* NextTabStop(QWidget* from) {
+  while (from->focusProxy()) from = from->focusProxy();
+  for (QWidget* w = from->nextInFocusChain(); w != from;
+       w = w->nextInFocusChain()) {
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+        !w->isHidden() && !w->focusProxy()) {
+      const bool own_tab_bar = qobject_cast<QTabBar*>(w) &&
+                               qobject_cast<QTabWidget*>(w->parentWidget());
+      return own_tab_bar ? w->parentWidget() : w;
+    }
+  }
+  return from;
+}
+
+// The saved script as the engine writes it for `suit`.
+QString ExpectedPreview(const SuitState& suit) {
+  QString text = setarmour::ui::DecodeCp1252(setarmour::GenerateScript(suit));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+}  // namespace
+
+class TestSetArmourForm : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void codePage();
+  void geometry_data();
+  void geometry();
+  void captions_data();
+  void captions();
+  void tabOrder_data();
+  void tabOrder();
+  void startUp();
+  void controlsLook();
+  void dialogBoxes();
+  void newSuit();
+  void generate_data();
+  void generate();
+  void fullCycle();
+  void invalidFilename();
+  void overwrite_data();
+  void overwrite();
+  void failedWrite();
+  void refusedCharacters_data();
+  void refusedCharacters();
+  void refusedPaste();
+  void byteRoundTrip();
+  void rowColours();
+};
+
+void TestSetArmourForm::codePage() {
+  using namespace setarmour::ui;
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  const QString text = DecodeCp1252(all);
+  QCOMPARE(text.size(), 256);
+  QVERIFY(EncodeCp1252(text) == all);
+  for (const int unassigned : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+    QCOMPARE(text[unassigned].unicode(), static_cast<char16_t>(unassigned));
+  }
+  QCOMPARE(text[0x80], QChar(0x20AC));
+  QCOMPARE(text[0x9F], QChar(0x0178));
+  QCOMPARE(text[0xE9], QChar(0x00E9));
+  QVERIFY(!EncodeCp1252(QStringLiteral("a\u2192b")));
+  QVERIFY(FirstNonCp1252(QStringLiteral("a\U0001F600")) == U'\U0001F600');
+  QVERIFY(!FirstNonCp1252(text));
+}
+
+void TestSetArmourForm::geometry_data() {
+  QTest::addColumn<QString>("control");  // object name, or a label's text
+  QTest::addColumn<QRect>("geometry");   // an empty size: position only
+  const auto row = [](const char* control, QRect r) {
+    QTest::newRow(control) << QString::fromUtf8(control) << r;
+  };
+  row("Panel1", {0, 0, 746, 41});
+  row("SpeedButton2", {8, 8, 23, 22});
+  row("SpeedButton1", {32, 8, 23, 22});
+  row("Suit Name :", {66, 12, 0, 0});
+  row("Edit1", {128, 8, 417, 21});
+  row("BitBtn1", {664, 8, 75, 25});
+  row("PageControl1", {0, 48, 745, 249});
+  row("Here is where you define the basic qualities of the items to be "
+      "created for the suit", {0, 0, 0, 0});
+  row("If a cell is left blank it is assumed that the field does not exist "
+      "for that item ", {384, 0, 0, 0});
+  row("Layer of 0 or Blank = Item need only be held for the Set Effect to "
+      "occur (Has no other impact)", {288, 16, 0, 0});
+  row("CheckBox1", {0, 16, 217, 17});
+  row("SG1", {0, 32, 737, 185});
+  row("Here you enter the script that occurs during the @Equip and "
+      "@Unequip Events", {8, 8, 0, 0});
+  row("ON=@Equip", {8, 24, 0, 0});
+  row("Memo1", {8, 40, 321, 177});
+  row("ON=@Unequip", {336, 24, 0, 0});
+  row("Memo2", {336, 40, 393, 177});
+  row("Here you enter the script that occurs when all the items in the set "
+      "are equipped", {112, 0, 0, 0});
+  row("Wearing Full Set", {8, 16, 0, 0});
+  row("Memo3", {8, 32, 345, 177});
+  row("Not Wearing Full Set", {360, 16, 0, 0});
+  row("Memo4", {360, 32, 369, 177});
+  row("Here you can enter code that is added to each of the items in the "
+      "set. Such as on=@Click script and so forth", {32, 8, 0, 0});
+  row("Memo5", {8, 32, 721, 177});
+  row("CheckBox2", {0, 8, 369, 17});
+  row("BitBtn2", {0, 32, 113, 25});
+  row("Edit2", {115, 34, 246, 21});
+  row("Axis Definitions", {456, 0, 0, 0});
+  row("Category :", {388, 20, 0, 0});
+  row("Edit3", {440, 16, 137, 21});
+  row("Subsection :", {377, 44, 0, 0});
+  row("Edit4", {440, 40, 137, 21});
+  row("BitBtn3", {584, 32, 147, 25});
+  row("Memo6", {0, 64, 737, 153});
+}
+
+void TestSetArmourForm::geometry() {
+  QFETCH(QString, control);
+  QFETCH(QRect, geometry);
+  TWindow w;
+  QCOMPARE(w.form.size(), QSize(746, 299));
+  QWidget* widget = w.form.findChild<QWidget*>(control);
+  if (widget == nullptr) widget = LabelWithText(w.form, control);
+  QVERIFY(widget != nullptr);
+  // Only the top panel follows the window's width.
+  for (const int width : {746, 900, 500}) {
+    w.form.resize(width, 299);
+    QCoreApplication::processEvents();
+    QRect expected = geometry;
+    if (control == QLatin1String("Panel1")) expected.setWidth(width);
+    if (expected.isEmpty()) {
+      QCOMPARE(widget->pos(), expected.topLeft());
+    } else {
+      QCOMPARE(widget->geometry(), expected);
+    }
+  }
+}
+
+void TestSetArmourForm::captions_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("shown");
+  const auto row = [](const char* control, const char* shown) {
+    QTest::newRow(control) << QString::fromUtf8(control)
+                           << QString::fromUtf8(shown);
+  };
+  row("Label1", "Suit Name :");
+  row("BitBtn1", "Close");
+  row("BitBtn2", "Generate Script");
+  row("BitBtn3", "Save Previewed Script");
+  row("CheckBox1", "Preface Item names with the suit name");
+  row("CheckBox2",
+      "Consume Non Equippable Items when the set it is complete and enacted");
+  row("TabSheet1", "#1 Suit Contents");
+  row("TabSheet2", "Specifc Effects");
+  row("TabSheet3", "Set Effects");
+  row("TabSheet4", "Other Item Triggers");
+  row("TabSheet5", "Generate & Preview Script");
+}
+
+void TestSetArmourForm::captions() {
+  QFETCH(QString, control);
+  QFETCH(QString, shown);
+  TWindow w;
+  QWidget* widget = w.form.findChild<QWidget*>(control);
+  QVERIFY(widget != nullptr);
+  QString caption;
+  if (const auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    caption = Shown(button->text());
+  } else if (const auto* label = qobject_cast<QLabel*>(widget)) {
+    caption = label->text();
+  } else {
+    const int page = w.form.PageControl1->indexOf(widget);
+    QVERIFY(page >= 0);
+    caption = Shown(w.form.PageControl1->tabText(page));
+    QCOMPARE(page, control.back().digitValue() - 1);
+  }
+  QCOMPARE(caption, shown);
+}
+
+void TestSetArmourForm::tabOrder_data() {
+  QTest::addColumn<QString>("from");
+  QTest::addColumn<QString>("to");
+  const QStringList order = {
+      "Edit1", "BitBtn1", "PageControl1", "SG1",   "CheckBox1", "Memo1",
+      "Memo2", "Memo3",   "Memo4",        "Memo5", "CheckBox2", "BitBtn2",
+      "Memo6", "BitBtn3", "Edit3",        "Edit4"};
+  for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+    QTest::newRow(qPrintable(order[i])) << order[i] << order[i + 1];
+  }
+}
+
+void TestSetArmourForm::tabOrder() {
+  QFETCH(QString, from);
+  QFETCH(QString, to);
+  TWindow w;
+  QWidget* start = w.form.findChild<QWidget*>(from);
+  QVERIFY(start != nullptr);
+  QCOMPARE(NextTabStop(start)->objectName(), to);
+}
+
+void TestSetArmourForm::startUp() {
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  QCOMPARE(f.objectName(), QStringLiteral("SetArmourForm"));
+  QVERIFY(f.windowTitle().contains(QStringLiteral("Sphere")));
+  QVERIFY(f.windowTitle().contains(QStringLiteral("set armour")));
+  QCOMPARE(f.focusWidget(), f.Edit1);
+  QCOMPARE(f.PageControl1->currentIndex(), 0);
+  const QStringList titles = {"BaseID", "ID",     "Type",   "Name",
+                              "Layer",  "Weight", "Value",  "Armour",
+                              "Damage", "Hitpoints", "Colour"};
+  QStringList expected = {"New Suit", "", "VLM Set Items", "", "0", "0",
+                          "",         "", "",              "", "", ""};
+  expected << titles;
+  for (int i = 0; i < 16 * 11; ++i) expected << QString();
+  QCOMPARE(Snapshot(f), expected);
+  for (int c = 0; c < 11; ++c) {
+    QCOMPARE(f.SG1->horizontalHeaderItem(c)->text(), titles[c]);
+  }
+  QCOMPARE(f.OD1.Title, QStringLiteral("Choose the Generated Set Armour Edit"));
+  QCOMPARE(f.OD1.Filter,
+           QStringLiteral("Script Files (*.scp);;All Files (*.*)"));
+  QCOMPARE(f.SD1.Title, QStringLiteral("Choose Where to Save the Script"));
+  QCOMPARE(f.SD1.Filter,
+           QStringLiteral("Script Files (*.Scp);;All Files (*.*)"));
+  const QString start = QDir(QStringLiteral("c:\\sphere\\scripts")).exists()
+                            ? QStringLiteral("c:\\sphere\\scripts")
+                            : QDir::homePath();
+  QCOMPARE(f.OD1.InitialDir, start);
+  QCOMPARE(f.SD1.InitialDir, start);
+}
+
+void TestSetArmourForm::controlsLook() {
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  for (TMemo* memo : {f.Memo1, f.Memo2, f.Memo3, f.Memo4, f.Memo5, f.Memo6}) {
+    QCOMPARE(memo->palette().color(QPalette::Base), QColor(0, 0, 128));
+    QCOMPARE(memo->palette().color(QPalette::Text), QColor(255, 255, 0));
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(QFontInfo(memo->font()).fixedPitch());
+    QCOMPARE(memo->font().pixelSize(), 11);
+  }
+  f.PageControl1->setCurrentIndex(1);
+  QTest::keyClick(f.Memo1, Qt::Key_Tab);
+  QCOMPARE(f.Memo1->Text(), QStringLiteral("\t"));
+
+  QCOMPARE(f.Edit2->palette().color(QPalette::Base), QColor(192, 192, 192));
+  QVERIFY(!(f.Edit2->focusPolicy() & Qt::TabFocus));
+  for (QWidget* speed : {static_cast<QWidget*>(f.SpeedButton1), static_cast<QWidget*>(f.SpeedButton2)}) {
+    QCOMPARE(speed->focusPolicy(), Qt::NoFocus);
+  }
+  for (const QIcon& icon :
+       {f.SpeedButton1->icon(), f.SpeedButton2->icon(), f.BitBtn1->icon(),
+        f.BitBtn2->icon(), f.BitBtn3->icon()}) {
+    QVERIFY(!icon.pixmap(16, 16).isNull());
+  }
+
+  f.PageControl1->setCurrentIndex(0);
+  setarmour::ui::TStringGrid& g = *f.SG1;
+  QCOMPARE(g.rowCount(), 16);
+  QCOMPARE(g.columnCount(), 11);
+  const int widths[] = {122, 55, 54, 174, 40, 44, 43, 42, 41, 41, 49};
+  for (int c = 0; c < 11; ++c) QCOMPARE(g.columnWidth(c), widths[c]);
+  for (int r = 0; r < 16; ++r) QCOMPARE(g.rowHeight(r), 16);
+  QCOMPARE(g.horizontalHeader()->height(), 16);
+  QVERIFY(g.verticalHeader()->isHidden());
+  QCOMPARE(g.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  QVERIFY(g.verticalScrollBar()->isVisible());
+  QVERIFY(g.verticalScrollBar()->maximum() > 0);
+  QCOMPARE(g.selectionMode(), QAbstractItemView::SingleSelection);
+  QCOMPARE(g.selectionBehavior(), QAbstractItemView::SelectItems);
+  QCOMPARE(g.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+  // Tab moves from cell to cell, typing edits in place.
+  g.setCurrentCell(0, 0);
+  QTest::keyClick(&g, Qt::Key_Tab);
+  QCOMPARE(g.currentColumn(), 1);
+  Type(&g, QStringLiteral("a"));
+  QVERIFY(g.indexWidget(g.currentIndex()) != nullptr);
+}
+
+void TestSetArmourForm::dialogBoxes() {
+  using namespace setarmour::ui;
+  const auto question = MakeQuestionBox(nullptr, QStringLiteral("Please Confirm"),
+                                        QStringLiteral("Overwrite file/x ?"));
+  QCOMPARE(question->windowTitle(), QStringLiteral("Please Confirm"));
+  QCOMPARE(question->text(), QStringLiteral("Overwrite file/x ?"));
+  QCOMPARE(question->icon(), QMessageBox::NoIcon);
+  QCOMPARE(question->standardButtons(),
+           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  QCOMPARE(question->defaultButton(), question->button(QMessageBox::Yes));
+
+  const auto message = MakeMessageBox(nullptr, QStringLiteral("Invalid Filename"));
+  QCOMPARE(message->text(), QStringLiteral("Invalid Filename"));
+  QCOMPARE(message->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+  QCOMPARE(message->icon(), QMessageBox::NoIcon);
+
+  const TFileDialogSettings settings{QStringLiteral("Title"),
+                                     QStringLiteral("Script Files (*.scp);;All Files (*.*)"),
+                                     QDir::tempPath()};
+  const auto open = MakeOpenDialog(nullptr, settings);
+  const auto save = MakeSaveDialog(nullptr, settings);
+  QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
+  QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+  for (QFileDialog* d : {open.get(), save.get()}) {
+    QCOMPARE(d->windowTitle(), settings.Title);
+    QCOMPARE(d->nameFilters(),
+             QStringList({"Script Files (*.scp)", "All Files (*.*)"}));
+    QCOMPARE(d->directory().absolutePath(), QDir(QDir::tempPath()).absolutePath());
+    QCOMPARE(d->fileMode(), QFileDialog::AnyFile);
+    QVERIFY(d->defaultSuffix().isEmpty());
+  }
+  QVERIFY(save->testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+void TestSetArmourForm::newSuit() {
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  const QStringList fresh = Snapshot(f);
+  Retype(f.Edit1, QStringLiteral("Dark Plate"));
+  TypeCell(f, 0, 1, QStringLiteral("helm"));
+  TypeCell(f, 10, 16, QStringLiteral("481"));
+  Click(f.CheckBox1);
+  f.PageControl1->setCurrentIndex(1);
+  Retype(f.Memo1, QStringLiteral("say hello"));
+  f.PageControl1->setCurrentIndex(4);
+  Click(f.CheckBox2);
+  Retype(f.Edit3, QStringLiteral("Cat"));
+  Retype(f.Edit4, QStringLiteral("Sub"));
+  Retype(f.Memo6, QStringLiteral("preview"));
+  Click(f.BitBtn2);
+  QVERIFY(Snapshot(f) != fresh);
+  Click(f.SpeedButton2);
+  QCOMPARE(Snapshot(f), fresh);
+  QVERIFY(w.dialogs.shown.isEmpty());
+}
+
+void TestSetArmourForm::generate_data() {
+  QTest::addColumn<QString>("baseId");
+  QTest::addColumn<QString>("status");
+  QTest::newRow("with an item") << "helm" << "Done";
+  QTest::newRow("without items") << "" << "No Items Specified";
+  QTest::newRow("BaseID 0 is no item") << " 0 " << "No Items Specified";
+}
+
+void TestSetArmourForm::generate() {
+  QFETCH(QString, baseId);
+  QFETCH(QString, status);
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  f.PageControl1->setCurrentIndex(4);
+  Retype(f.Memo6, QStringLiteral("previous"));
+  f.PageControl1->setCurrentIndex(0);
+  TypeCell(f, 0, 1, baseId);
+  TypeCell(f, 3, 1, QStringLiteral("Great Helm"));
+  f.PageControl1->setCurrentIndex(4);
+  Click(f.BitBtn2);
+  QCOMPARE(f.Edit2->text(), status);
+  if (status == QLatin1String("Done")) {
+    SuitState suit = setarmour::MakeNewSuit();
+    suit.SG1.Cell(0, 1) = baseId.toStdString();
+    suit.SG1.Cell(3, 1) = "Great Helm";
+    QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
+    Click(f.BitBtn2);  // the same text again
+    QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
+  } else {
+    QCOMPARE(f.Memo6->Text(), QStringLiteral("previous"));
+  }
+}
+
+void TestSetArmourForm::fullCycle() {
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  QTemporaryDir dir;
+  Retype(f.Edit1, QStringLiteral("Dark Plate"));
+  const QStringList helm = {"helm", "140a", "t_armor", "Helm", "6", "5",
+                            "200",  "30",   "",        "40",   "481"};
+  for (int c = 0; c < 11; ++c) TypeCell(f, c, 1, helm[c]);
+  TypeCell(f, 0, 16, QStringLiteral("ring"));
+  TypeCell(f, 3, 16, QStringLiteral("  Ring of Night"));
+  Click(f.CheckBox1);
+  f.PageControl1->setCurrentIndex(1);
+  Retype(f.Memo1, QStringLiteral("say Hello\n\n  indented"));
+  Retype(f.Memo2, QStringLiteral("say Bye\n"));
+  f.PageControl1->setCurrentIndex(2);
+  Retype(f.Memo3, QStringLiteral("\n"));
+  Retype(f.Memo4, QStringLiteral("\tsay broken"));
+  f.PageControl1->setCurrentIndex(3);
+  Retype(f.Memo5, QStringLiteral("On=@Click\nsay click"));
+  f.PageControl1->setCurrentIndex(4);
+  Click(f.CheckBox2);
+  Retype(f.Edit3, QStringLiteral("Axis Sets"));
+  Retype(f.Edit4, QStringLiteral("Plate"));
+  Click(f.BitBtn2);
+  QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
+  // What the user types into the preview is saved.
+  f.Memo6->moveCursor(QTextCursor::Start);
+  Type(f.Memo6, QStringLiteral("// checked"));
+  QTest::keyClick(f.Memo6, Qt::Key_Return);
+  QStringList before = Snapshot(f);
+  const QString preview = f.Memo6->Text();
+  QVERIFY(preview.startsWith(QStringLiteral("// checked\n")));
+
+  w.dialogs.save_file = dir.filePath(QStringLiteral("dark"));
+  Click(f.BitBtn3);
+  QString saved_bytes = preview;
+  saved_bytes.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  QCOMPARE(QString::fromStdString(ReadBytes(dir.filePath("dark.scp"))),
+           saved_bytes);
+
+  Click(f.SpeedButton2);
+  QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
+  w.dialogs.open_file = dir.filePath(QStringLiteral("dark.scp"));
+  Click(f.SpeedButton1);
+  before[1].clear();   // status line
+  before[11].clear();  // preview: opening does not generate
+  QCOMPARE(Snapshot(f), before);
+  QCOMPARE(w.dialogs.shown,
+           QStringList({"save: Choose Where to Save the Script",
+                        "open: Choose the Generated Set Armour Edit"}));
+}
+
+void TestSetArmourForm::invalidFilename() {
+  TWindow w;
+  QTemporaryDir dir;
+  Retype(w.form.Edit1, QStringLiteral("Kept"));
+  const QStringList before = Snapshot(w.form);
+  for (const QString& name : {dir.filePath("missing.scp"), dir.path()}) {
+    w.dialogs.shown.clear();
+    w.dialogs.open_file = name;
+    Click(w.form.SpeedButton1);
+    QCOMPARE(w.dialogs.shown,
+             QStringList({"open: Choose the Generated Set Armour Edit",
+                          "message: Invalid Filename"}));
+    QCOMPARE(Snapshot(w.form), before);
+  }
+  // Cancelling the dialog does nothing.
+  w.dialogs.open_file.clear();
+  Click(w.form.SpeedButton1);
+  QCOMPARE(Snapshot(w.form), before);
+}
+
+void TestSetArmourForm::overwrite_data() {
+  QTest::addColumn<TAnswer>("answer");
+  QTest::addColumn<QString>("content");
+  QTest::newRow("Yes") << TAnswer::Yes << "new";
+  QTest::newRow("No") << TAnswer::No << "old";
+  QTest::newRow("Cancel") << TAnswer::Cancel << "old";
+}
+
+void TestSetArmourForm::overwrite() {
+  QFETCH(TAnswer, answer);
+  QFETCH(QString, content);
+  TWindow w;
+  QTemporaryDir dir;
+  const QString target = dir.filePath(QStringLiteral("old.scp"));
+  WriteBytes(target, "old");
+  w.form.PageControl1->setCurrentIndex(4);
+  Retype(w.form.Memo6, QStringLiteral("new"));
+  w.dialogs.answer = answer;
+  w.dialogs.save_file = dir.filePath(QStringLiteral("old"));  // ".scp" added
+  Click(w.form.BitBtn3);
+  QCOMPARE(w.dialogs.shown,
+           QStringList({"save: Choose Where to Save the Script",
+                        "ask: Please Confirm | Overwrite file" +
+                            QDir::toNativeSeparators(target) + " ?"}));
+  QCOMPARE(QString::fromStdString(ReadBytes(target)), content);
+}
+
+void TestSetArmourForm::failedWrite() {
+  TWindow w;
+  QTemporaryDir dir;
+  w.form.PageControl1->setCurrentIndex(4);
+  Retype(w.form.Memo6, QStringLiteral("text"));
+  const QStringList before = Snapshot(w.form);
+  const QString target = dir.filePath(QStringLiteral("no/such/folder/x.scp"));
+  w.dialogs.save_file = target;
+  Click(w.form.BitBtn3);
+  QCOMPARE(w.dialogs.shown.size(), 2);
+  const QString error = w.dialogs.shown[1];
+  QVERIFY2(error.startsWith("error: Cannot create file \"" +
+                            QDir::toNativeSeparators(target) + "\""),
+           qPrintable(error));
+  QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(ENOENT))),
+           qPrintable(error));
+  QCOMPARE(Snapshot(w.form), before);
+  QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestSetArmourForm::refusedCharacters_data() {
+  QTest::addColumn<QString>("control");  // "cell": typed into a cell editor
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("result");
+  QTest::addColumn<QString>("status");
+  QTest::newRow("comma in a cell")
+      << "cell" << "a,b" << "ab" << "\",\" not accepted: a comma would split";
+  QTest::newRow("comma opens no cell")
+      << "SG1" << "," << "" << "\",\" not accepted: a comma would split";
+  QTest::newRow("semicolon in suit name")
+      << "Edit1" << "a;b" << "ab" << "\";\" not accepted: the suit name";
+  QTest::newRow("equals in suit name")
+      << "Edit1" << "a=b" << "ab" << "\"=\" not accepted: the suit name";
+  QTest::newRow("semicolon in category")
+      << "Edit3" << "a;b" << "ab" << "\";\" not accepted: the category";
+  QTest::newRow("equals in subsection")
+      << "Edit4" << "a=b" << "ab" << "\"=\" not accepted: the subsection";
+  QTest::newRow("arrow in a memo")
+      << "Memo1" << "a\u2192b" << "ab" << "U+2192 not accepted";
+  QTest::newRow("emoji in suit name")
+      << "Edit1" << "a\U0001F600b" << "ab" << "U+1F600 not accepted";
+  QTest::newRow("arrow in a cell")
+      << "cell" << "a\u2192b" << "ab" << "U+2192 not accepted";
+  QTest::newRow("euro sign is Windows-1252")
+      << "Edit1" << "a\u20ACb" << "a\u20ACb" << "";
+}
+
+void TestSetArmourForm::refusedCharacters() {
+  QFETCH(QString, control);
+  QFETCH(QString, typed);
+  QFETCH(QString, result);
+  QFETCH(QString, status);
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  QString text;
+  if (control == QLatin1String("cell")) {
+    TypeCell(f, 0, 1, typed);
+    text = f.SG1->Cell(0, 1);
+  } else if (control == QLatin1String("SG1")) {
+    f.SG1->setCurrentCell(0, 0);
+    Type(f.SG1, typed);
+    QVERIFY(f.SG1->indexWidget(f.SG1->currentIndex()) == nullptr);
+    text = f.SG1->Cell(0, 1);
+  } else if (auto* memo = f.findChild<TMemo*>(control)) {
+    Retype(memo, typed);
+    text = memo->Text();
+  } else {
+    auto* edit = f.findChild<QLineEdit*>(control);
+    Retype(edit, typed);
+    text = edit->text();
+  }
+  QCOMPARE(text, result);
+  if (status.isEmpty()) {
+    QCOMPARE(f.Edit2->text(), status);
+  } else {
+    QVERIFY2(f.Edit2->text().startsWith(status), qPrintable(f.Edit2->text()));
+  }
+}
+
+void TestSetArmourForm::refusedPaste() {
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  f.PageControl1->setCurrentIndex(1);
+  clipboard->setText(QStringLiteral("x\u2192y"));
+  QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(f.Memo1->Text(), QString());
+  QVERIFY(f.Edit2->text().startsWith(QStringLiteral("U+2192 not accepted")));
+  clipboard->setText(QStringLiteral("p\r\nq"));
+  QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(f.Memo1->Text(), QStringLiteral("p\nq"));
+
+  clipboard->setText(QStringLiteral("a\nb"));
+  QTest::keyClick(f.Edit1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
+  QVERIFY(f.Edit2->text().startsWith(QStringLiteral("U+000A not accepted")));
+  clipboard->setText(QStringLiteral("a;b"));
+  f.Edit1->selectAll();
+  QTest::keyClick(f.Edit1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
+}
+
+void TestSetArmourForm::byteRoundTrip() {
+  // Every byte a saved script can carry in each field, through the
+  // controls, Generate and Save.
+  const auto bytes = [](const std::string& refused) {
+    std::string text = "x";
+    for (int b = 1; b < 256; ++b) {
+      if (b != '\r' && b != '\n' && refused.find(static_cast<char>(b)) == std::string::npos) {
+        text.push_back(static_cast<char>(b));
+      }
+    }
+    return text + "x";
+  };
+  SuitState suit = setarmour::MakeNewSuit();
+  suit.Edit1 = bytes(";=");
+  suit.Edit3 = bytes(";=");
+  suit.Edit4 = bytes(";=");
+  suit.CheckBox1 = true;
+  for (int c = 0; c < 11; ++c) suit.SG1.Cell(c, 1) = bytes(",");
+  suit.SG1.Cell(0, 16) = bytes(",");
+  for (setarmour::LineList* memo :
+       {&suit.Memo1, &suit.Memo2, &suit.Memo3, &suit.Memo4, &suit.Memo5}) {
+    *memo = {bytes(""), "", bytes("")};
+  }
+  const std::string script = setarmour::GenerateScript(suit);
+  for (int b = 1; b < 256; ++b) {
+    QVERIFY(script.find(static_cast<char>(b)) != std::string::npos);
+  }
+
+  TWindow w;
+  QTemporaryDir dir;
+  WriteBytes(dir.filePath("in.scp"), script);
+  w.dialogs.open_file = dir.filePath(QStringLiteral("in.scp"));
+  Click(w.form.SpeedButton1);
+  QVERIFY(w.form.Memo1->Text().contains(QChar(0x20AC)));
+  QVERIFY(w.form.Memo1->Text().contains(QChar(0x81)));
+  QVERIFY(w.form.Edit1->text().contains(QChar(0xA0)));
+  w.form.PageControl1->setCurrentIndex(4);
+  Click(w.form.BitBtn2);
+  QCOMPARE(w.form.Edit2->text(), QStringLiteral("Done"));
+  w.dialogs.save_file = dir.filePath(QStringLiteral("out.scp"));
+  Click(w.form.BitBtn3);
+  QVERIFY(ReadBytes(dir.filePath("out.scp")) == script);
+}
+
+void TestSetArmourForm::rowColours() {
+  TWindow w;
+  setarmour::ui::TStringGrid& g = *w.form.SG1;
+  g.SetCell(3, 1, QStringLiteral("x"));
+  g.SetCell(3, 3, QStringLiteral("   x"));
+  g.setFocus();
+  const QImage image = g.grab().toImage();
+  const auto cell = [&](int column, int row) {
+    return g.visualRect(g.model()->index(row - 1, column))
+        .translated(g.viewport()->pos());
+  };
+  const QColor blue(150, 150, 255);
+  const QColor red(255, 150, 150);
+  for (int row = 1; row <= 8; ++row) {
+    for (const int column : {0, 5, 10}) {
+      QCOMPARE(image.pixelColor(cell(column, row).center()),
+               row % 2 == 1 ? blue : red);
+    }
+  }
+  const QColor header = image.pixelColor(g.horizontalHeader()->geometry().center());
+  QVERIFY(header != blue && header != red);
+
+  // Black text from 2 px right of the cell's left edge, leading blanks drawn.
+  const auto first_ink = [&](const QRect& r) {
+    for (int x = r.left(); x <= r.right(); ++x) {
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        if (qGray(image.pixel(x, y)) < 60) return x - r.left();
+      }
+    }
+    return -1;
+  };
+  const int plain = first_ink(cell(3, 1));
+  const int blanks = first_ink(cell(3, 3));
+  QVERIFY2(plain >= 2 && plain < 6, qPrintable(QString::number(plain)));
+  QVERIFY2(blanks > plain + 4, qPrintable(QString::number(blanks)));
+}
+
+QTEST_MAIN(TestSetArmourForm)
+#include "ui_test.moc"
