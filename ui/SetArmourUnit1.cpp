@@ -143,8 +143,12 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   setWindowTitle(QStringLiteral(
       "SetArmour - writes set armour scripts for Sphere shards"));
   setWindowIcon(Picture("generate"));
+  // Narrow sans-serif faces first, so that the labels fit where they stand.
   QFont font;
   font.setFamilies({QStringLiteral("MS Sans Serif"),
+                    QStringLiteral("Microsoft Sans Serif"),
+                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                    QStringLiteral("DejaVu Sans Condensed"),
                     QApplication::font().family()});
   font.setPixelSize(11);
   setFont(font);
