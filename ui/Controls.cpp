@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <limits>
+
 namespace setarmour::ui {
 namespace {
 
@@ -61,6 +63,8 @@ class TCellDelegate final : public QStyledItemDelegate {
 }  // namespace
 
 TGuardValidator* GuardLineEdit(QLineEdit& edit, TRefusals refusals) {
+  // A line edit cuts longer text silently; opened files may hold more.
+  edit.setMaxLength(std::numeric_limits<int>::max());
   auto* guard = new TGuardValidator(std::move(refusals), &edit);
   edit.setValidator(guard);
   return guard;

@@ -5,7 +5,6 @@
 
 #include <QHeaderView>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QTableWidget>
 
 #include "ui/TextGuard.h"

@@ -776,6 +776,11 @@ void TestSetArmourForm::byteRoundTrip() {
   QVERIFY(w.form.Memo1->Text().contains(QChar(0x20AC)));
   QVERIFY(w.form.Memo1->Text().contains(QChar(0x81)));
   QVERIFY(w.form.Edit1->text().contains(QChar(0xA0)));
+  // Long settings are not cut by the boxes.
+  const QString long_name(40000, QLatin1Char('n'));
+  w.form.Edit3->setText(long_name);
+  QCOMPARE(w.form.Edit3->text(), long_name);
+  w.form.Edit3->setText(setarmour::ui::DecodeCp1252(suit.Edit3));
   w.form.PageControl1->setCurrentIndex(4);
   Click(w.form.BitBtn2);
   QCOMPARE(w.form.Edit2->text(), QStringLiteral("Done"));
