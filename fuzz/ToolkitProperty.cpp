@@ -16,8 +16,9 @@ namespace {
 // their own, each a length byte (mod 16) and its bytes; then a key, a length
 // byte and its bytes; the rest is the text. Flags 0xF1 all set repeat the
 // text to more than 131070 bytes, so that field numbers and counts reach
-// their 16-bit limit; such a text is cut at the given separator only, as the
-// big texts cost far more than the rest.
+// their 16-bit limit; such a text goes only through the operations that
+// take field numbers or positions, at the given separator, as the big texts
+// cost far more than the rest.
 class ByteReader {
  public:
   explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
@@ -205,10 +206,14 @@ std::string CheckToolkit(std::string_view bytes) {
   Checker check;
   check.Expect(BoolToText(true), std::string("TRUE"), "BoolToText");
   check.Expect(BoolToText(false), std::string("FALSE"), "BoolToText");
-  const std::vector<char> separators =
-      repeated ? std::vector<char>{sep}
-               : std::vector<char>{sep, other, ',', ' ', '.', '='};
-  for (char c : separators) {
+  if (repeated) {
+    // Only the 16-bit numbers are at stake here.
+    CheckFields(text, sep, n, limit, check);
+    check.Expect(CopyUntil(text, start, sep), ref::CopyUntil(text, start, sep),
+                 "CopyUntil from " + std::to_string(start));
+    return check.Failure();
+  }
+  for (char c : {sep, other, ',', ' ', '.', '='}) {
     CheckFields(text, c, n, limit, check);
     CheckCharacters(text, c, other, start, check);
   }
