@@ -64,6 +64,40 @@ TEST(FuzzRegression, OpenRoundTripHoldsForEverySavedInput) {
   }
 }
 
+// Which suits the format cannot carry: a marker text written by a value or
+// memo line, also once the item definitions remove a column's blanks or put
+// "]" after the BaseID. Marker texts that arise only where nothing can open
+// a block, such as an end marker made of the suit name and an item name,
+// leave the round trip intact.
+TEST(FuzzRegression, RoundTripAppliesUnlessAValueWritesAMarker) {
+  struct Case {
+    std::string name;
+    std::string items;
+    std::string memo;
+    bool applies;
+  };
+  const Case cases[] = {
+      {"Dark Plate", " helm, 1, t, Helm,", "say hi", true},
+      {"Dark Plate", " helm,", "x [#items end] y", false},
+      {"[#Memo3]", " helm,", "", false},
+      {"Dark Plate", " helm, 1, [#Ite ms],", "", false},  // Type=[#Items]
+      {"Dark Plate", " [#Items,", "", false},   // [ITEMDEF i_Dark_Plate_[#Items]
+      {"Dark Plate", " helm, 1, t, [#Items,", "", true},  // Name=[#Items
+      {"x [#Items", " helm, , , End],", "", true},  // Name=x [#Items End]
+      {"[#Items_End]", " helm,", "", true},  // display name [#Items End]
+      {"[#Items", " ]helm,", "", true},  // suit key and BaseID kept apart
+  };
+  for (const Case& c : cases) {
+    const std::string bytes = "[#Settings]\nEdit1=" + c.name +
+                              "\nCheckbox1=TRUE\n[#Settings End]\n[#Items]\n" +
+                              c.items + "\n[#Items End]\n[#Memo1]\n" + c.memo +
+                              "\n[#Memo1 End]\n";
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(RoundTripApplies(bytes), c.applies);
+    EXPECT_EQ(CheckOpenRoundTrip(bytes), "");
+  }
+}
+
 TEST(FuzzRegression, ToolkitAgreesWithTheReferenceForEverySavedInput) {
   const std::vector<fs::path> files = FilesIn(
       {kFuzzDir / "regressions" / "toolkit", kFuzzDir / "corpus" / "toolkit"});
