@@ -24,6 +24,21 @@ long PosixWrite(int fd, const void* data, unsigned long size) {
   return static_cast<long>(::write(fd, data, size));
 }
 
+// Writes every byte; returns 0, or the errno of the failure.
+int WriteAll(int fd, std::string_view bytes, WriteCall write_call) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const long put = write_call(fd, bytes.data() + written, bytes.size() - written);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (put == 0) return ENOSPC;
+    written += static_cast<std::size_t>(put);
+  }
+  return 0;
+}
+
 // The folder part of `path` including its final "/", or empty.
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -126,13 +141,26 @@ std::optional<FileError> WriteFileAtomically(const std::string& path,
                                              WriteCall write_call) {
   if (write_call == nullptr) write_call = &PosixWrite;
   const std::string target = ReplacedFile(path);
+  struct stat old_info {};
+  const bool exists = ::stat(target.c_str(), &old_info) == 0;
+  if (exists && S_ISDIR(old_info.st_mode)) return SystemError(path, EISDIR);
+  if (exists && !S_ISREG(old_info.st_mode)) {
+    // A device or pipe, such as /dev/null, cannot be replaced by a file
+    // without destroying it: it is written in place.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return SystemError(path, errno);
+    const int error_number = WriteAll(fd, bytes, write_call);
+    if (::close(fd) != 0 && error_number == 0) return SystemError(path, errno);
+    if (error_number != 0) return SystemError(path, error_number);
+    return std::nullopt;
+  }
+
   TemporaryFile temp(FolderOf(target) + ".setarmour-XXXXXX");
   if (temp.fd() < 0) return SystemError(path, errno);
 
   // A replaced file keeps its permissions; a new one gets the usual mode.
-  struct stat old_info {};
   mode_t mode = 0;
-  if (::stat(target.c_str(), &old_info) == 0) {
+  if (exists) {
     mode = old_info.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
@@ -141,16 +169,8 @@ std::optional<FileError> WriteFileAtomically(const std::string& path,
   }
   if (::fchmod(temp.fd(), mode) != 0) return SystemError(path, errno);
 
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const long put = write_call(temp.fd(), bytes.data() + written,
-                                bytes.size() - written);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return SystemError(path, errno);
-    }
-    if (put == 0) return SystemError(path, ENOSPC);
-    written += static_cast<std::size_t>(put);
+  if (const int error_number = WriteAll(temp.fd(), bytes, write_call)) {
+    return SystemError(path, error_number);
   }
   if (::fsync(temp.fd()) != 0) return SystemError(path, errno);
   if (!temp.Close()) return SystemError(path, errno);

@@ -53,7 +53,9 @@ using WriteCall = long (*)(int fd, const void* data, unsigned long size);
 // flushed to disk, then renamed over the target. On failure the old file is
 // untouched, the temporary file is removed and the error is returned. A
 // replaced file keeps its permissions; a symbolic link keeps pointing at
-// the file it named, which is the one replaced.
+// the file it named, which is the one replaced. A device or pipe (such as
+// /dev/null) is written in place, since replacing it would destroy it; a
+// folder is an error.
 [[nodiscard]] std::optional<FileError> WriteFileAtomically(
     const std::string& path, std::string_view bytes,
     WriteCall write_call = nullptr);

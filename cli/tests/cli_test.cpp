@@ -73,6 +73,8 @@ TEST(CliGenerate, ExitStatusAndMessages) {
        missing + ": No such file or directory"},
       {"unwritable output", {"generate", kExample, "-o", no_folder}, "", 2,
        no_folder + ": No such file or directory"},
+      {"full disk", {"generate", kExample, "-o", "/dev/full"}, "", 2,
+       "/dev/full: No space left on device"},
       {"no command", {}, "", 2, "Usage: setarmour-cli"},
       {"unknown command", {"make"}, "", 2, "unknown command make"},
       {"no input", {"generate"}, "", 2, "no input file given"},

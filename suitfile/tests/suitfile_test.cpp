@@ -300,12 +300,27 @@ TEST(WriteFileAtomically, FailedWriteLeavesOldFileAndNoTemporary) {
   EXPECT_EQ(Slurp(path), bytes);
 }
 
+TEST(WriteFileAtomically, DevicesAreWrittenInPlace) {
+  ASSERT_FALSE(WriteFileAtomically("/dev/null", "script\r\n"));
+  struct stat info {};
+  ASSERT_EQ(::stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  const auto error = WriteFileAtomically("/dev/full", "script\r\n");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message(), "/dev/full: No space left on device");
+  ASSERT_EQ(::stat("/dev/full", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
 TEST(WriteFileAtomically, ReportsFolderErrors) {
   TempFolder folder;
   const std::string missing = folder.File("no/such/folder/set1.scp");
   auto error = WriteFileAtomically(missing, "x");
   ASSERT_TRUE(error);
   EXPECT_EQ(error->Message(), missing + ": No such file or directory");
+  error = WriteFileAtomically(folder.path(), "x");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->reason, "Is a directory");
 
   if (::geteuid() != 0) {  // root may write to any folder
     const std::string path = folder.File("set1.scp");
