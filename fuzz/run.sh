@@ -16,6 +16,34 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" \
   -DSETARMOUR_FUZZ=ON -DSETARMOUR_BUILD_UI=OFF -DSETARMOUR_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_open fuzz_toolkit
 
+# Big seeds for the second session of each target, made here rather than
+# checked in: a saved script with a 250,000-comma items line, a settings
+# line of 50,000 equals signs and 8,000-line memos; and toolkit texts of
+# 400,000 bytes, mostly separators.
+big_seeds=$build/fuzz-big-seeds
+mkdir -p "$big_seeds/open" "$big_seeds/toolkit"
+# repeat TEXT COUNT: TEXT written COUNT times.
+repeat() { awk -v t="$1" -v n="$2" 'BEGIN { for (i = 0; i < n; i++) printf "%s", t }'; }
+{
+  printf '[#Settings]\r\nEdit1=Big Suit\r\nCheckbox1=TRUE\r\nEdit3='
+  repeat '=' 50000
+  printf '\r\n[#Settings End]\r\n[#Items]\r\n helm'
+  repeat ',' 250000
+  printf '\r\n token, eed, t_normal, Set Token, 0, 1,\r\n[#Items End]\r\n'
+  for m in 1 3 5; do
+    printf '[#Memo%s]\r\n' "$m"
+    repeat 'src.sysmessage Equipped\r\n' 8000
+    printf '[#Memo%s End]\r\n' "$m"
+  done
+} >"$big_seeds/open/big_suit"
+for sep in ',' ' ' '='; do
+  # separator, second character, flags, field number, start, limit, two
+  # reader markers, no key; then the text.
+  { printf '%s;\002\377\377\377\377\377\001\000' "$sep"
+    repeat "$sep" 200000; repeat "a$sep$sep" 66000
+  } >"$big_seeds/toolkit/separators_$(printf '%02x' "'$sep")"
+done
+
 big_seconds=$(( seconds / 5 ))
 small_seconds=$(( seconds - big_seconds ))
 failed=0
@@ -34,6 +62,7 @@ run() {
   if [[ $target == open ]]; then
     seeds+=("$root/generator/tests/data" "$root/examples")
   fi
+  if [[ $max_len -gt 4096 ]]; then seeds+=("$big_seeds/$target"); fi
   [[ $time -gt 0 ]] || return 0
   echo "fuzzing $target for ${time}s, inputs up to $max_len bytes"
   local status=0
