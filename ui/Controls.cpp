@@ -1,11 +1,15 @@
 #include "ui/Controls.h"
 
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
+#include <QUrl>
 
 #include <limits>
 
@@ -138,6 +142,19 @@ void TMemo::insertFromMimeData(const QMimeData* source) {
   if (Accepts(text)) insertPlainText(text);
 }
 
+bool TMemo::canInsertFromMimeData(const QMimeData* source) const {
+  return DroppedFile(source).isEmpty() &&
+         QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+QString DroppedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return {};
+}
+
 THeaderRow::THeaderRow(int height, QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent), height_(height) {}
 
@@ -191,6 +208,57 @@ void TStringGrid::SetCell(int column, int row, const QString& text) {
   if (cell && cell->text() != text) cell->setText(text);
 }
 
+QString TStringGrid::Note(int column, int row) const {
+  const QTableWidgetItem* cell = row > 0 ? item(row - 1, column) : nullptr;
+  return cell ? cell->toolTip() : QString();
+}
+
+void TStringGrid::SetNote(int column, int row, const QString& note) {
+  QTableWidgetItem* cell = row > 0 ? item(row - 1, column) : nullptr;
+  if (cell && cell->toolTip() != note) cell->setToolTip(note);
+}
+
+void TStringGrid::Paste(const QString& text) {
+  if (text.isEmpty()) return;
+  static const QRegularExpression line_break(QStringLiteral("\\r\\n|\\r|\\n"));
+  QStringList rows = text.split(line_break);
+  if (rows.size() > 1 && rows.back().isEmpty()) rows.removeLast();
+  QList<QStringList> cells;
+  for (const QString& row : rows) {
+    cells.append(row.split(QLatin1Char('\t')));
+    for (const QString& cell : cells.back()) {
+      const QString message = RefusalMessage(cell, refusals_);
+      if (!message.isEmpty()) {
+        emit Refused(message);
+        return;
+      }
+    }
+  }
+  const QModelIndex start = currentIndex();
+  const int top = start.isValid() ? start.row() : 0;
+  const int left = start.isValid() ? start.column() : 0;
+  int dropped = 0;
+  for (qsizetype i = 0; i < cells.size(); ++i) {
+    for (qsizetype j = 0; j < cells[i].size(); ++j) {
+      const qsizetype row = top + i;
+      const qsizetype column = left + j;
+      if (row < rowCount() && column < columnCount()) {
+        SetCell(static_cast<int>(column), static_cast<int>(row) + 1,
+                cells[i][j]);
+      } else {
+        ++dropped;
+      }
+    }
+  }
+  if (dropped > 0) {
+    emit Told(QStringLiteral("%1 pasted %2 dropped, past the last column or "
+                             "row")
+                  .arg(dropped)
+                  .arg(dropped == 1 ? QStringLiteral("cell")
+                                    : QStringLiteral("cells")));
+  }
+}
+
 void TStringGrid::CommitEdit() {
   if (QWidget* editor = indexWidget(currentIndex())) {
     commitData(editor);
@@ -199,6 +267,29 @@ void TStringGrid::CommitEdit() {
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
+  // An open cell editor has the keyboard, so these reach the grid only
+  // between edits.
+  const QModelIndex current = currentIndex();
+  if (event->matches(QKeySequence::Paste)) {
+    Paste(QGuiApplication::clipboard()->text());
+    event->accept();
+    return;
+  }
+  if (event->matches(QKeySequence::Copy)) {
+    if (current.isValid()) {
+      QGuiApplication::clipboard()->setText(
+          Cell(current.column(), current.row() + 1));
+    }
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    if (current.isValid()) {
+      SetCell(current.column(), current.row() + 1, QString());
+    }
+    event->accept();
+    return;
+  }
   // A refused key must not even open the cell's editor.
   const QString typed = TypedText(*event);
   if (!typed.isEmpty() && state() != QAbstractItemView::EditingState) {

@@ -15,7 +15,8 @@ class QMimeData;
 namespace setarmour::ui {
 
 // Navy multi-line box with yellow fixed-width text, both scroll bars, no
-// wrapping; Tab types a tab.
+// wrapping; Tab types a tab. A dropped file is left to the window, which
+// opens it, rather than typed in as its name.
 class TMemo : public QPlainTextEdit {
   Q_OBJECT
  public:
@@ -33,6 +34,8 @@ class TMemo : public QPlainTextEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
+  [[nodiscard]] bool canInsertFromMimeData(
+      const QMimeData* source) const override;
 
  private:
   bool Accepts(const QString& text);
@@ -53,8 +56,13 @@ class THeaderRow : public QHeaderView {
   int height_;
 };
 
+// The first local file among dropped data, or an empty text.
+[[nodiscard]] QString DroppedFile(const QMimeData* data);
+
 // The item grid: header row 0 in the fixed header, item rows 1 to 16 below
 // it, each cell edited in place. Cells refuse commas and line breaks.
+// Ctrl+V pastes rows of tab-separated cells as spreadsheets copy them,
+// Ctrl+C copies the current cell and Delete empties it.
 class TStringGrid : public QTableWidget {
   Q_OBJECT
  public:
@@ -63,6 +71,17 @@ class TStringGrid : public QTableWidget {
   // Cell text in grid rows: row 0 is the header.
   [[nodiscard]] QString Cell(int column, int row) const;
   void SetCell(int column, int row, const QString& text);
+
+  // A note on item cell (column, row), shown as the cell's tooltip; an
+  // empty note removes it.
+  [[nodiscard]] QString Note(int column, int row) const;
+  void SetNote(int column, int row, const QString& note);
+
+  // Pastes `text` from the current cell on: rows at line breaks (a final
+  // break adds no row), cells at tabs. Cells past the last column or row
+  // are dropped and counted in Told. A refused character anywhere refuses
+  // the whole paste.
+  void Paste(const QString& text);
 
   // Stores what an open cell editor holds and closes it.
   void CommitEdit();
@@ -73,6 +92,8 @@ class TStringGrid : public QTableWidget {
   // Paints item row `row` (from 1) of `column` into `rect`.
   void DrawCell(QPainter* canvas, int column, int row, const QRect& rect);
   void Refused(const QString& message);
+  // A status line about what a command did, such as cells a paste dropped.
+  void Told(const QString& message);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -19,6 +22,7 @@
 #include <string>
 
 #include "generator/Generator.h"
+#include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
 #include "suitfile/SuitFile.h"
 #include "ui/Controls.h"
@@ -33,6 +37,7 @@ static void InitPictures() { Q_INIT_RESOURCE(setarmour); }
 
 namespace {
 
+using setarmour::Finding;
 using setarmour::ItemTable;
 using setarmour::LineList;
 using setarmour::SuitState;
@@ -42,6 +47,9 @@ using setarmour::ui::TMemo;
 constexpr std::array<int, ItemTable::kColumns> kColumnWidths = {
     122, 55, 54, 174, 40, 44, 43, 42, 41, 41, 49};
 constexpr int kRowHeight = 16;
+// The corner mark of a cell with a server finding.
+const QColor kFindingMark(255, 0, 0);
+constexpr int kFindingMarkSize = 6;
 
 QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top) {
   auto* label = new QLabel(text, parent);
@@ -126,6 +134,22 @@ QString FileErrorText(const QString& what, const setarmour::FileError& error) {
            QString::fromLocal8Bit(QByteArray::fromStdString(error.reason)));
 }
 
+void AddLine(QString& text, const QString& line) {
+  if (!text.isEmpty()) text += QLatin1Char('\n');
+  text += line;
+}
+
+QString FindingCount(std::size_t count) {
+  if (count == 0) return QStringLiteral("No server findings");
+  if (count == 1) return QStringLiteral("1 server finding");
+  return QStringLiteral("%1 server findings").arg(count);
+}
+
+bool IsMemoFinding(const Finding& finding) {
+  return finding.place != Finding::Place::kSuitName &&
+         finding.place != Finding::Place::kGrid;
+}
+
 // Where the file dialogs start: the shard's script folder where it exists.
 QString ScriptsFolder() {
   const QString sphere = QStringLiteral("c:\\sphere\\scripts");
@@ -142,7 +166,8 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   setObjectName(QStringLiteral("SetArmourForm"));
   setWindowTitle(QStringLiteral(
       "SetArmour - writes set armour scripts for Sphere shards"));
-  setWindowIcon(Picture("generate"));
+  setWindowIcon(QIcon(QStringLiteral(":/setarmour/images/setarmour.png")));
+  setAcceptDrops(true);
   // Narrow sans-serif faces first, so that the labels fit where they stand.
   QFont font;
   font.setFamilies({QStringLiteral("MS Sans Serif"),
@@ -165,6 +190,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   BuildPanel();
   BuildPages();
   BindEvents();
+  BindShortcuts();
   FormCreate();
 }
 
@@ -172,6 +198,10 @@ TSetArmourForm::~TSetArmourForm() = default;
 
 void TSetArmourForm::UseDialogs(setarmour::ui::TFormDialogs& dialogs) {
   dialogs_ = &dialogs;
+}
+
+void TSetArmourForm::UseWriteCall(setarmour::WriteCall write_call) {
+  write_call_ = write_call;
 }
 
 void TSetArmourForm::BuildPanel() {
@@ -334,8 +364,18 @@ void TSetArmourForm::BindEvents() {
   }
   connect(SG1, &setarmour::ui::TStringGrid::Refused, this,
           &TSetArmourForm::ShowStatus);
+  connect(SG1, &setarmour::ui::TStringGrid::Told, this,
+          &TSetArmourForm::ShowStatus);
   connect(SG1, &setarmour::ui::TStringGrid::DrawCell, this,
           &TSetArmourForm::SG1DrawCell);
+  connect(SG1, &QTableWidget::itemChanged, this, &TSetArmourForm::RecheckItems);
+  connect(Edit1, &QLineEdit::textChanged, this, &TSetArmourForm::RecheckItems);
+
+  // The boxes take dropped text and would type a dropped file's name; the
+  // memos pass dropped files on to the window themselves.
+  for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4}) {
+    edit->installEventFilter(this);
+  }
 
   connect(SpeedButton2, &QToolButton::clicked, this,
           &TSetArmourForm::SpeedButton2Click);
@@ -344,6 +384,38 @@ void TSetArmourForm::BindEvents() {
   connect(BitBtn1, &QPushButton::clicked, this, &TSetArmourForm::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TSetArmourForm::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &TSetArmourForm::BitBtn3Click);
+}
+
+void TSetArmourForm::BindShortcuts() {
+  struct TCommand {
+    QAbstractButton* button;
+    QKeySequence keys;
+    const char* tip;
+    void (TSetArmourForm::*handler)();
+  };
+  const std::array<TCommand, 5> commands = {{
+      {SpeedButton2, QKeySequence(Qt::CTRL | Qt::Key_N), "New suit",
+       &TSetArmourForm::SpeedButton2Click},
+      {SpeedButton1, QKeySequence(Qt::CTRL | Qt::Key_O),
+       "Open a saved script", &TSetArmourForm::SpeedButton1Click},
+      {BitBtn3, QKeySequence(Qt::CTRL | Qt::Key_S),
+       "Save the previewed script", &TSetArmourForm::BitBtn3Click},
+      {BitBtn2, QKeySequence(Qt::Key_F9), "Generate the script",
+       &TSetArmourForm::BitBtn2Click},
+      {BitBtn1, QKeySequence(Qt::CTRL | Qt::Key_Q), "Close the window",
+       &TSetArmourForm::BitBtn1Click},
+  }};
+  // Window-wide, so that they work from any control; none of them is a key
+  // the memos, boxes or the grid use.
+  for (const TCommand& command : commands) {
+    auto* shortcut = new QShortcut(command.keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, command.handler);
+    command.button->setToolTip(
+        QStringLiteral("%1 (%2)").arg(QLatin1String(command.tip),
+                                      command.keys.toString(
+                                          QKeySequence::NativeText)));
+  }
 }
 
 std::optional<SuitState> TSetArmourForm::ReadControls() {
@@ -382,6 +454,7 @@ std::optional<SuitState> TSetArmourForm::ReadControls() {
 
 void TSetArmourForm::WriteControls(const SuitState& suit) {
   SG1->CommitEdit();
+  const QScopedValueRollback<bool> filling(filling_, true);
   SetText(*Edit1, DecodeCp1252(suit.Edit1));
   for (int r = 0; r < ItemTable::kRows; ++r) {
     for (int c = 0; c < ItemTable::kColumns; ++c) {
@@ -406,10 +479,89 @@ void TSetArmourForm::ShowStatus(const QString& text) {
   Edit2->setCursorPosition(0);
 }
 
+std::optional<SuitState> TSetArmourForm::ReadItems() const {
+  SuitState suit;
+  std::optional<std::string> name = setarmour::ui::EncodeCp1252(Edit1->text());
+  if (!name) return std::nullopt;
+  suit.Edit1 = std::move(*name);
+  for (int r = 1; r < ItemTable::kRows; ++r) {
+    for (int c = 0; c < ItemTable::kColumns; ++c) {
+      std::optional<std::string> cell =
+          setarmour::ui::EncodeCp1252(SG1->Cell(c, r));
+      if (!cell) return std::nullopt;
+      suit.SG1.Cell(c, r) = std::move(*cell);
+    }
+  }
+  return suit;
+}
+
+void TSetArmourForm::ShowChecked(const SuitState& suit) {
+  WriteControls(suit);
+  ShowFindings(setarmour::CheckSuit(suit));
+}
+
+void TSetArmourForm::RecheckItems() {
+  if (filling_) return;
+  const std::optional<SuitState> items = ReadItems();
+  if (!items) return;
+  std::vector<Finding> findings = setarmour::CheckSuit(*items);
+  for (const Finding& finding : findings_) {
+    if (IsMemoFinding(finding)) findings.push_back(finding);
+  }
+  ShowFindings(std::move(findings));
+}
+
+void TSetArmourForm::ShowFindings(std::vector<Finding> findings) {
+  const QScopedValueRollback<bool> filling(filling_, true);
+  findings_ = std::move(findings);
+  QString name_note;
+  std::array<QString, 5> memo_notes;
+  std::vector<QString> cell_notes(
+      static_cast<std::size_t>(ItemTable::kRows * ItemTable::kColumns));
+  for (const Finding& finding : findings_) {
+    const QString message = DecodeCp1252(finding.message);
+    switch (finding.place) {
+      case Finding::Place::kSuitName:
+        AddLine(name_note, message);
+        break;
+      case Finding::Place::kGrid:
+        if (finding.row >= 1 && finding.row < ItemTable::kRows &&
+            finding.column >= 1 && finding.column <= ItemTable::kColumns) {
+          AddLine(cell_notes[static_cast<std::size_t>(
+                      finding.row * ItemTable::kColumns + finding.column - 1)],
+                  message);
+        }
+        break;
+      case Finding::Place::kMemo1:
+      case Finding::Place::kMemo2:
+      case Finding::Place::kMemo3:
+      case Finding::Place::kMemo4:
+      case Finding::Place::kMemo5: {
+        const auto memo = static_cast<std::size_t>(finding.place) -
+                          static_cast<std::size_t>(Finding::Place::kMemo1);
+        AddLine(memo_notes[memo],
+                QStringLiteral("Line %1: %2").arg(finding.row).arg(message));
+      }
+    }
+  }
+  Edit1->setToolTip(name_note);
+  for (int r = 1; r < ItemTable::kRows; ++r) {
+    for (int c = 0; c < ItemTable::kColumns; ++c) {
+      const auto i = static_cast<std::size_t>(r * ItemTable::kColumns + c);
+      SG1->SetNote(c, r, cell_notes[i]);
+    }
+  }
+  const std::array<TMemo*, 5> memos = {Memo1, Memo2, Memo3, Memo4, Memo5};
+  for (std::size_t i = 0; i < memos.size(); ++i) {
+    memos[i]->setToolTip(memo_notes[i]);
+  }
+  Edit2->setToolTip(FindingCount(findings_.size()));
+}
+
 void TSetArmourForm::NewSuitCommand() {
   SuitState suit;
   setarmour::NewSuit(suit);
-  WriteControls(suit);
+  ShowChecked(suit);
 }
 
 void TSetArmourForm::FormCreate() {
@@ -422,7 +574,14 @@ void TSetArmourForm::SpeedButton2Click() { NewSuitCommand(); }
 
 void TSetArmourForm::SpeedButton1Click() {
   const QString name = dialogs_->ChooseOpenFile(this, OD1);
-  if (name.isEmpty()) return;
+  if (!name.isEmpty()) OpenFile(name);
+}
+
+void TSetArmourForm::OpenStartupFile(const QStringList& arguments) {
+  if (arguments.size() > 1) OpenFile(arguments.at(1));
+}
+
+void TSetArmourForm::OpenFile(const QString& name) {
   const std::string path = FilePath(name);
   if (!setarmour::FileExists(path)) {
     dialogs_->ShowMessage(this, QStringLiteral("Invalid Filename"));
@@ -434,7 +593,7 @@ void TSetArmourForm::SpeedButton1Click() {
                                             *opened.error));
     return;
   }
-  WriteControls(opened.suit);
+  ShowChecked(opened.suit);
 }
 
 void TSetArmourForm::BitBtn1Click() { close(); }
@@ -443,7 +602,7 @@ void TSetArmourForm::BitBtn2Click() {
   std::optional<SuitState> suit = ReadControls();
   if (!suit) return;
   setarmour::Generate(*suit);
-  WriteControls(*suit);
+  ShowChecked(*suit);
 }
 
 void TSetArmourForm::BitBtn3Click() {
@@ -462,7 +621,7 @@ void TSetArmourForm::BitBtn3Click() {
     if (answer != setarmour::ui::TAnswer::Yes) return;
   }
   if (const std::optional<setarmour::FileError> error =
-          setarmour::WriteFileAtomically(path, suit->Memo6)) {
+          setarmour::WriteFileAtomically(path, suit->Memo6, write_call_)) {
     dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"),
                                             *error));
   }
@@ -492,10 +651,61 @@ void TSetArmourForm::SG1DrawCell(QPainter* Canvas, int ACol, int ARow,
   Canvas->drawText(Rect.adjusted(2, 0, 0, 0),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    SG1->Cell(ACol, ARow));
+  // A server finding: a red top-right corner, as spreadsheets mark a note.
+  if (!SG1->Note(ACol, ARow).isEmpty()) {
+    const QPoint corner = Rect.topRight();
+    const std::array<QPoint, 3> mark = {
+        corner, corner - QPoint(kFindingMarkSize, 0),
+        corner + QPoint(0, kFindingMarkSize)};
+    Canvas->setPen(kFindingMark);
+    Canvas->setBrush(kFindingMark);
+    Canvas->drawPolygon(mark.data(), static_cast<int>(mark.size()));
+  }
 }
 
 void TSetArmourForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // Only the top panel follows the window's width.
   if (Panel1) Panel1->resize(width(), Panel1->height());
+}
+
+bool TSetArmourForm::TakeFileDrag(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (setarmour::ui::DroppedFile(drag->mimeData()).isEmpty()) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QString name = setarmour::ui::DroppedFile(drop->mimeData());
+      if (name.isEmpty()) return false;
+      drop->acceptProposedAction();
+      // Opened once the drop is over, so that a message box does not hold
+      // up the program the file was dragged from.
+      QMetaObject::invokeMethod(
+          this, [this, name] { OpenFile(name); }, Qt::QueuedConnection);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TSetArmourForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (!TakeFileDrag(event)) event->ignore();
+}
+
+void TSetArmourForm::dragMoveEvent(QDragMoveEvent* event) {
+  if (!TakeFileDrag(event)) event->ignore();
+}
+
+void TSetArmourForm::dropEvent(QDropEvent* event) {
+  if (!TakeFileDrag(event)) event->ignore();
+}
+
+bool TSetArmourForm::eventFilter(QObject* watched, QEvent* event) {
+  return TakeFileDrag(event) || QWidget::eventFilter(watched, event);
 }

@@ -2,16 +2,22 @@
 
 // The main window: its controls hold the suit, its buttons run the
 // commands. Each command reads the controls into a SuitState, runs the
-// engine on it and writes the result back.
+// engine on it and writes the result back. Server checks of the suit are
+// shown beside it: a red corner and a tooltip on each cell with a finding.
 
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ui/FormDialogs.h"
 
 class QCheckBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -21,7 +27,10 @@ class QTabWidget;
 class QToolButton;
 
 namespace setarmour {
+struct Finding;
 struct SuitState;
+// As suitfile/SuitFile.h declares it; the compiler checks that both agree.
+using WriteCall = long (*)(int fd, const void* data, unsigned long size);
 }
 
 namespace setarmour::ui {
@@ -44,6 +53,19 @@ class TSetArmourForm : public QWidget {
   [[nodiscard]] std::optional<setarmour::SuitState> ReadControls();
   // Shows `suit` in the controls.
   void WriteControls(const setarmour::SuitState& suit);
+
+  // Opens the saved script `name` as the open button does once its dialog
+  // has chosen: "Invalid Filename" when no such file exists, the error box
+  // when it cannot be read, otherwise the suit in the controls with an
+  // empty preview. The button, a file named at start-up and a dropped file
+  // all open through here.
+  void OpenFile(const QString& name);
+  // Opens the file named first after the program in `arguments`, if any.
+  void OpenStartupFile(const QStringList& arguments);
+
+  // The system call saving writes with, so that tests can make it fail;
+  // nullptr is the real one.
+  void UseWriteCall(setarmour::WriteCall write_call);
 
   QFrame* Panel1 = nullptr;
   QToolButton* SpeedButton2 = nullptr;
@@ -85,16 +107,36 @@ class TSetArmourForm : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildPanel();
   void BuildPages();
   void BindEvents();
+  void BindShortcuts();
   void NewSuitCommand();
   void ShowStatus(const QString& text);
+  // Shows `suit` in the controls with the server's findings on it.
+  void ShowChecked(const setarmour::SuitState& suit);
+  void ShowFindings(std::vector<setarmour::Finding> findings);
+  // Checks the suit name and the item rows again after an edit; the memos
+  // keep the findings of the last command, as checking them is not cheap.
+  void RecheckItems();
+  [[nodiscard]] std::optional<setarmour::SuitState> ReadItems() const;
+  // Takes a dragged or dropped file wherever it lands on the window;
+  // returns false for anything else, which the control under it handles.
+  bool TakeFileDrag(QEvent* event);
 
   std::unique_ptr<setarmour::ui::TQtDialogs> own_dialogs_;
   setarmour::ui::TFormDialogs* dialogs_ = nullptr;
+  setarmour::WriteCall write_call_ = nullptr;
+  std::vector<setarmour::Finding> findings_;
+  // Set while the form fills its own controls, whose change signals then
+  // start no check.
+  bool filling_ = false;
 };
 
 // The program's main window, as the application creates it.

@@ -1,13 +1,20 @@
 #include <QApplication>
+#include <QIcon>
 
 #include "ui/SetArmourUnit1.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("SetArmour"));
+  // Ties the window to the installed desktop entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("setarmour"));
   TSetArmourForm form;
   SetArmourForm = &form;
+  QApplication::setWindowIcon(form.windowIcon());
   form.show();
+  // `setarmour FILE` starts with FILE opened, after the window shows, so
+  // that "Invalid Filename" stands over it.
+  form.OpenStartupFile(QApplication::arguments());
   const int status = QApplication::exec();
   SetArmourForm = nullptr;
   return status;

@@ -6,14 +6,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QUrl>
 #include <QtTest>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -21,6 +26,7 @@
 #include <string>
 
 #include "generator/Generator.h"
+#include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
 #include "ui/Controls.h"
 #include "ui/Cp1252.h"
@@ -118,6 +124,11 @@ void Retype(QLineEdit* edit, const QString& text) {
   Type(edit, text);
 }
 
+void Erase(QLineEdit* edit) {
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+}
+
 void Retype(TMemo* memo, const QString& text) {
   memo->selectAll();
   QTest::keyClick(memo, Qt::Key_Delete);
@@ -180,6 +191,84 @@ QWidget* NextTabStop(QWidget* from) {
   return from;
 }
 
+// The example suit; its IDs "140a" on row 1 and "eed" on row 2 trip the
+// server.
+QString ExamplePath() {
+  return QStringLiteral(SETARMOUR_EXAMPLES "/dark_plate.scp");
+}
+
+// Shows the page that holds `widget`, if any.
+void ShowPageOf(TSetArmourForm& form, QWidget* widget) {
+  for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    const int page = form.PageControl1->indexOf(w);
+    if (page >= 0) {
+      form.PageControl1->setCurrentIndex(page);
+      return;
+    }
+  }
+}
+
+// Makes the window the active one, as window-wide shortcuts need.
+bool Activate(QWidget& window) {
+  QApplication::setActiveWindow(&window);
+  return QTest::qWaitForWindowActive(&window);
+}
+
+// Cells written "column,row" (grid row, from 1) with what they hold.
+using TCells = QMap<QString, QString>;
+
+TCells FilledCells(const TSetArmourForm& form) {
+  TCells cells;
+  for (int r = 1; r < setarmour::ItemTable::kRows; ++r) {
+    for (int c = 0; c < setarmour::ItemTable::kColumns; ++c) {
+      const QString text = form.SG1->Cell(c, r);
+      if (!text.isEmpty()) cells[QStringLiteral("%1,%2").arg(c).arg(r)] = text;
+    }
+  }
+  return cells;
+}
+
+// The cells (column, grid row) that carry a note.
+QStringList NotedCells(const TSetArmourForm& form) {
+  QStringList cells;
+  for (int r = 1; r < setarmour::ItemTable::kRows; ++r) {
+    for (int c = 0; c < setarmour::ItemTable::kColumns; ++c) {
+      if (!form.SG1->Note(c, r).isEmpty()) {
+        cells << QStringLiteral("%1,%2").arg(c).arg(r);
+      }
+    }
+  }
+  return cells;
+}
+
+// A drag of `mime` entered and dropped on `target` at its centre; returns
+// whether the drag was taken.
+bool DragAndDrop(QWidget* target, QMimeData* mime) {
+  const QPointF centre = QRectF(target->rect()).center();
+  QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, mime, Qt::LeftButton,
+                        Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(centre, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+  QCoreApplication::processEvents();  // a dropped file opens queued
+  return drop.isAccepted();
+}
+
+// The save tests' write call: writes `g_room` bytes in all, then fails as
+// a full disk does.
+long g_room = 0;
+long FailAfterRoom(int fd, const void* data, unsigned long size) {
+  if (g_room <= 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const unsigned long n = std::min(size, static_cast<unsigned long>(g_room));
+  const long put = ::write(fd, data, n);
+  if (put > 0) g_room -= put;
+  return put;
+}
+
 // The saved script as the engine writes it for `suit`.
 QString ExpectedPreview(const SuitState& suit) {
   QString text = setarmour::ui::DecodeCp1252(setarmour::GenerateScript(suit));
@@ -216,6 +305,20 @@ class TestSetArmourForm : public QObject {
   void refusedPaste();
   void byteRoundTrip();
   void rowColours();
+  void paste_data();
+  void paste();
+  void copyAndDelete();
+  void editingKeys();
+  void drop_data();
+  void drop();
+  void startUpFile_data();
+  void startUpFile();
+  void shortcuts_data();
+  void shortcuts();
+  void findingMarks();
+  void findingsFollowCommands_data();
+  void findingsFollowCommands();
+  void saveFaults();
 };
 
 void TestSetArmourForm::codePage() {
@@ -824,6 +927,406 @@ void TestSetArmourForm::rowColours() {
   const int blanks = first_ink(cell(3, 3));
   QVERIFY2(plain >= 2 && plain < 6, qPrintable(QString::number(plain)));
   QVERIFY2(blanks > plain + 4, qPrintable(QString::number(blanks)));
+}
+
+void TestSetArmourForm::paste_data() {
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QPoint>("start");  // column, grid row
+  QTest::addColumn<TCells>("cells");  // over "old" in cell 1,2
+  QTest::addColumn<QString>("status");
+  QTest::newRow("rows at the current cell")
+      << "helm\t0140a\nring\t0108a\n" << QPoint(0, 1)
+      << TCells{{"0,1", "helm"}, {"1,1", "0140a"}, {"0,2", "ring"},
+                {"1,2", "0108a"}}
+      << "";
+  QTest::newRow("CR LF rows, blanks kept, empty cells empty")
+      << "a\r\n b\r\n\t" << QPoint(1, 1)
+      << TCells{{"1,1", "a"}, {"1,2", " b"}} << "";
+  QTest::newRow("a single cell")
+      << "481" << QPoint(10, 16) << TCells{{"1,2", "old"}, {"10,16", "481"}}
+      << "";
+  QTest::newRow("past the last column")
+      << "x\ty\tz" << QPoint(9, 3)
+      << TCells{{"1,2", "old"}, {"9,3", "x"}, {"10,3", "y"}}
+      << "1 pasted cell dropped, past the last column or row";
+  QTest::newRow("past the last row and column")
+      << "p\tq\nr\ts\nt\tu\n" << QPoint(10, 15)
+      << TCells{{"1,2", "old"}, {"10,15", "p"}, {"10,16", "r"}}
+      << "4 pasted cells dropped, past the last column or row";
+  QTest::newRow("a comma refuses the paste")
+      << "a\tb\nc,d\te" << QPoint(0, 1) << TCells{{"1,2", "old"}}
+      << "\",\" not accepted: a comma would split the cell";
+  QTest::newRow("a character Windows-1252 lacks refuses the paste")
+      << "a\u2192b" << QPoint(1, 2) << TCells{{"1,2", "old"}}
+      << "U+2192 not accepted";
+}
+
+void TestSetArmourForm::paste() {
+  QFETCH(QString, clipboard);
+  QFETCH(QPoint, start);
+  QFETCH(TCells, cells);
+  QFETCH(QString, status);
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  f.SG1->SetCell(1, 2, QStringLiteral("old"));
+  QGuiApplication::clipboard()->setText(clipboard);
+  f.SG1->setFocus();
+  f.SG1->setCurrentCell(start.y() - 1, start.x());
+  QTest::keyClick(f.SG1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(FilledCells(f), cells);
+  QVERIFY(f.SG1->indexWidget(f.SG1->currentIndex()) == nullptr);
+  if (status.isEmpty()) {
+    QCOMPARE(f.Edit2->text(), QString());
+  } else {
+    QVERIFY2(f.Edit2->text().startsWith(status), qPrintable(f.Edit2->text()));
+  }
+}
+
+void TestSetArmourForm::copyAndDelete() {
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  TypeCell(f, 3, 2, QStringLiteral("  Great Helm"));
+  f.SG1->setFocus();
+  f.SG1->setCurrentCell(1, 3);
+  QTest::keyClick(f.SG1, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(clipboard->text(), QStringLiteral("  Great Helm"));
+  QTest::keyClick(f.SG1, Qt::Key_Delete);
+  QCOMPARE(f.SG1->Cell(3, 2), QString());
+  QVERIFY(f.SG1->indexWidget(f.SG1->currentIndex()) == nullptr);
+  f.SG1->setCurrentCell(5, 3);
+  QTest::keyClick(f.SG1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(FilledCells(f), TCells({{"3,6", "  Great Helm"}}));
+}
+
+void TestSetArmourForm::editingKeys() {
+  // With the window-wide shortcuts in place, the memos and boxes keep
+  // their own copy, paste, delete and undo.
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  QVERIFY(Activate(f));
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  f.PageControl1->setCurrentIndex(1);
+  f.Memo1->setFocus();
+  f.Memo1->SetText(QStringLiteral("say hi"));
+  f.Memo1->selectAll();
+  QTest::keyClick(f.Memo1, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(clipboard->text(), QStringLiteral("say hi"));
+  f.Memo1->moveCursor(QTextCursor::End);
+  QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(f.Memo1->Text(), QStringLiteral("say hisay hi"));
+  QTest::keyClick(f.Memo1, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(f.Memo1->Text(), QStringLiteral("say hi"));
+  f.Memo1->moveCursor(QTextCursor::Start);
+  QTest::keyClick(f.Memo1, Qt::Key_Delete);
+  QCOMPARE(f.Memo1->Text(), QStringLiteral("ay hi"));
+  QTest::keyClick(f.Memo1, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(f.Memo1->Text(), QStringLiteral("say hi"));
+  QTest::keyClick(f.Memo1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(f.Memo1->Text(), QStringLiteral("ay hi"));
+
+  f.Edit1->setFocus();
+  f.Edit1->selectAll();
+  QTest::keyClick(f.Edit1, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(clipboard->text(), QStringLiteral("New Suit"));
+  QTest::keyClick(f.Edit1, Qt::Key_Delete);
+  QCOMPARE(f.Edit1->text(), QString());
+  QTest::keyClick(f.Edit1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
+  QVERIFY(w.dialogs.shown.isEmpty());
+}
+
+void TestSetArmourForm::drop_data() {
+  QTest::addColumn<QString>("target");  // object name; "" is the window
+  QTest::addColumn<bool>("exists");
+  QTest::newRow("on the window") << "" << true;
+  QTest::newRow("on the grid") << "SG1" << true;
+  QTest::newRow("on a memo") << "Memo1" << true;
+  QTest::newRow("on the preview") << "Memo6" << true;
+  QTest::newRow("on the suit name") << "Edit1" << true;
+  QTest::newRow("a missing file") << "Memo1" << false;
+}
+
+void TestSetArmourForm::drop() {
+  QFETCH(QString, target);
+  QFETCH(bool, exists);
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  QTemporaryDir dir;
+  const QString name = dir.filePath(QStringLiteral("dropped.scp"));
+  if (exists) {
+    SuitState suit = setarmour::MakeNewSuit();
+    suit.Edit1 = "Dropped";
+    suit.SG1.Cell(0, 1) = "helm";
+    suit.Memo1 = {"say dropped"};
+    WriteBytes(name, setarmour::GenerateScript(suit));
+  }
+  f.PageControl1->setCurrentIndex(4);
+  Retype(f.Memo6, QStringLiteral("previous"));
+  const QStringList before = Snapshot(f);
+
+  QWidget* widget = target.isEmpty() ? &f : f.findChild<QWidget*>(target);
+  QVERIFY(widget != nullptr);
+  if (auto* memo = qobject_cast<TMemo*>(widget)) widget = memo->viewport();
+  if (auto* grid = qobject_cast<QAbstractScrollArea*>(widget)) {
+    widget = grid->viewport();
+  }
+  ShowPageOf(f, widget);
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(name)});
+  mime.setText(name);  // as file managers add it
+  QVERIFY(DragAndDrop(widget, &mime));
+  if (exists) {
+    QCOMPARE(w.dialogs.shown, QStringList());
+    QCOMPARE(f.Edit1->text(), QStringLiteral("Dropped"));
+    QCOMPARE(f.SG1->Cell(0, 1), QStringLiteral("helm"));
+    QCOMPARE(f.Memo1->Text(), QStringLiteral("say dropped\n"));
+    QCOMPARE(f.Memo6->Text(), QString());
+  } else {
+    QCOMPARE(w.dialogs.shown, QStringList({"message: Invalid Filename"}));
+    QCOMPARE(Snapshot(f), before);
+  }
+
+  // Text dragged from elsewhere still goes into a memo, not to the window.
+  QMimeData text;
+  text.setText(QStringLiteral("dragged"));
+  QVERIFY(!DragAndDrop(&f, &text));
+  f.PageControl1->setCurrentIndex(1);
+  QVERIFY(DragAndDrop(f.Memo2->viewport(), &text));
+  QVERIFY2(f.Memo2->Text().contains(QStringLiteral("dragged")),
+           qPrintable(f.Memo2->Text()));
+}
+
+void TestSetArmourForm::startUpFile_data() {
+  QTest::addColumn<QStringList>("arguments");  // "EXAMPLE" stands for the file
+  QTest::addColumn<QString>("suitName");
+  QTest::addColumn<QStringList>("shown");
+  QTest::newRow("no file") << QStringList{"setarmour"} << "New Suit"
+                           << QStringList();
+  QTest::newRow("a saved script")
+      << QStringList{"setarmour", "EXAMPLE"} << "Dark Plate" << QStringList();
+  QTest::newRow("only the first file")
+      << QStringList{"setarmour", "EXAMPLE", "missing.scp"} << "Dark Plate"
+      << QStringList();
+  QTest::newRow("a missing file")
+      << QStringList{"setarmour", "no/such/file.scp"} << "New Suit"
+      << QStringList{"message: Invalid Filename"};
+}
+
+void TestSetArmourForm::startUpFile() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QString, suitName);
+  QFETCH(QStringList, shown);
+  arguments.replaceInStrings(QStringLiteral("EXAMPLE"), ExamplePath());
+  TWindow w;
+  w.form.OpenStartupFile(arguments);
+  QCOMPARE(w.dialogs.shown, shown);
+  QCOMPARE(w.form.Edit1->text(), suitName);
+  QCOMPARE(w.form.Memo6->Text(), QString());
+  QCOMPARE(w.form.PageControl1->currentIndex(), 0);
+}
+
+void TestSetArmourForm::shortcuts_data() {
+  QTest::addColumn<QKeySequence>("keys");
+  QTest::addColumn<QString>("focus");   // the control the keys are typed in
+  QTest::addColumn<QString>("button");  // whose tooltip names the keys
+  QTest::addColumn<QString>("tooltip");
+  QTest::newRow("Ctrl+N") << QKeySequence(Qt::CTRL | Qt::Key_N) << "Memo1"
+                          << "SpeedButton2" << "New suit (Ctrl+N)";
+  QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << "Edit3"
+                          << "SpeedButton1" << "Open a saved script (Ctrl+O)";
+  QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << "SG1"
+                          << "BitBtn3" << "Save the previewed script (Ctrl+S)";
+  QTest::newRow("F9") << QKeySequence(Qt::Key_F9) << "Memo5" << "BitBtn2"
+                      << "Generate the script (F9)";
+  QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q) << "Edit1"
+                          << "BitBtn1" << "Close the window (Ctrl+Q)";
+}
+
+void TestSetArmourForm::shortcuts() {
+  QFETCH(QKeySequence, keys);
+  QFETCH(QString, focus);
+  QFETCH(QString, button);
+  QFETCH(QString, tooltip);
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  QCOMPARE(f.findChild<QWidget*>(button)->toolTip(), tooltip);
+  TypeCell(f, 0, 1, QStringLiteral("helm"));
+  Retype(f.Edit1, QStringLiteral("Changed"));
+  QTemporaryDir dir;
+  w.dialogs.open_file = ExamplePath();
+  w.dialogs.save_file = dir.filePath(QStringLiteral("saved"));
+  QVERIFY(Activate(f));
+  QWidget* control = f.findChild<QWidget*>(focus);
+  QVERIFY(control != nullptr);
+  ShowPageOf(f, control);
+  control->setFocus();
+  QCOMPARE(QApplication::focusWidget(), control);
+  QTest::keySequence(control, keys);
+
+  const QString name = QTest::currentDataTag();
+  QCOMPARE(f.isVisible(), name != QLatin1String("Ctrl+Q"));
+  QCOMPARE(f.Edit1->text(), name == QLatin1String("Ctrl+N")   ? "New Suit"
+                            : name == QLatin1String("Ctrl+O") ? "Dark Plate"
+                                                              : "Changed");
+  QCOMPARE(f.Edit2->text(),
+           name == QLatin1String("F9") ? QStringLiteral("Done") : QString());
+  QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("saved.scp"))),
+           name == QLatin1String("Ctrl+S"));
+}
+
+void TestSetArmourForm::findingMarks() {
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  const QStringList helm = {"helm", "140a", "t_armor", "Helm"};
+  const QStringList ring = {"HELM", "eed", "", "Ring"};
+  for (int c = 0; c < 4; ++c) {
+    TypeCell(f, c, 1, helm[c]);
+    TypeCell(f, c, 3, ring[c]);
+  }
+  TypeCell(f, 0, 2, QStringLiteral("boots"));
+  TypeCell(f, 1, 2, QStringLiteral("0170b"));
+  TypeCell(f, 2, 2, QStringLiteral("t_armor"));
+  Erase(f.Edit1);
+  f.PageControl1->setCurrentIndex(2);
+  Retype(f.Memo3, QStringLiteral("say set\nsay [#Memo1]"));
+  f.PageControl1->setCurrentIndex(4);
+  Click(f.BitBtn2);
+  // Checks block nothing: the script is written as ever.
+  QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
+  QVERIFY(f.Memo6->Text().contains(QStringLiteral("[ITEMDEF")));
+
+  const std::optional<SuitState> suit = f.ReadControls();
+  QVERIFY(suit.has_value());
+  const std::vector<setarmour::Finding> findings = setarmour::CheckSuit(*suit);
+  QCOMPARE(f.Edit2->toolTip(),
+           QStringLiteral("%1 server findings").arg(findings.size()));
+  QStringList expected;
+  for (const setarmour::Finding& finding : findings) {
+    if (finding.place != setarmour::Finding::Place::kGrid) continue;
+    const QString cell =
+        QStringLiteral("%1,%2").arg(finding.column - 1).arg(finding.row);
+    if (!expected.contains(cell)) expected << cell;
+    QVERIFY(f.SG1->Note(finding.column - 1, finding.row)
+                .contains(QString::fromStdString(finding.message)));
+  }
+  std::sort(expected.begin(), expected.end());
+  QStringList noted = NotedCells(f);
+  std::sort(noted.begin(), noted.end());
+  QCOMPARE(noted, expected);
+  // ID "140a", and on row 3 the repeated BaseID, ID "eed" and empty Type.
+  for (const char* cell : {"1,1", "0,3", "1,3", "2,3"}) {
+    QVERIFY2(noted.contains(QLatin1String(cell)), cell);
+  }
+  const QModelIndex index = f.SG1->model()->index(0, 1);
+  QCOMPARE(index.data(Qt::ToolTipRole).toString(), f.SG1->Note(1, 1));
+  QVERIFY(f.SG1->Note(1, 1).contains(QStringLiteral("0140a")));
+  QVERIFY(!f.Edit1->toolTip().isEmpty());
+  QVERIFY2(f.Memo3->toolTip().startsWith(QStringLiteral("Line 2: ")),
+           qPrintable(f.Memo3->toolTip()));
+  QVERIFY(f.Memo1->toolTip().isEmpty());
+
+  // The mark: the cell's top-right corner red, after the row colour.
+  f.PageControl1->setCurrentIndex(0);
+  f.SG1->setCurrentCell(6, 10);  // its focus frame away from the marks
+  setarmour::ui::TStringGrid& g = *f.SG1;
+  const QImage image = g.grab().toImage();
+  const auto cell = [&](int column, int row) {
+    return g.visualRect(g.model()->index(row - 1, column))
+        .translated(g.viewport()->pos());
+  };
+  const QColor red(255, 0, 0);
+  for (int row = 1; row <= 3; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      const QRect r = cell(column, row);
+      const bool marked =
+          noted.contains(QStringLiteral("%1,%2").arg(column).arg(row));
+      QCOMPARE(image.pixelColor(r.topRight()) == red, marked);
+      QCOMPARE(image.pixelColor(r.topRight() + QPoint(-1, 1)) == red, marked);
+      QCOMPARE(image.pixelColor(r.bottomRight() - QPoint(1, 1)),
+               row % 2 == 1 ? QColor(150, 150, 255) : QColor(255, 150, 150));
+    }
+  }
+}
+
+void TestSetArmourForm::findingsFollowCommands_data() {
+  // Each starts from Generate on the example's two findings plus an empty
+  // Type on row 3.
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QStringList>("noted");
+  QTest::addColumn<QString>("count");
+  QTest::newRow("generated") << "none" << QStringList{"1,1", "1,2", "2,3"}
+                             << "3 server findings";
+  QTest::newRow("new suit")
+      << "new suit" << QStringList() << "No server findings";
+  QTest::newRow("open") << "open" << QStringList{"1,1", "1,2"}
+                        << "2 server findings";
+  QTest::newRow("mending a cell")
+      << "mend" << QStringList{"1,2", "2,3"} << "2 server findings";
+  QTest::newRow("a new finding while typing")
+      << "break" << QStringList{"1,1", "1,2", "1,4", "2,3", "2,4"}
+      << "5 server findings";
+  QTest::newRow("suit name emptied")
+      << "no name" << QStringList{"1,1", "1,2", "2,3"} << "4 server findings";
+}
+
+void TestSetArmourForm::findingsFollowCommands() {
+  QFETCH(QString, command);
+  QFETCH(QStringList, noted);
+  QFETCH(QString, count);
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  w.dialogs.open_file = ExamplePath();
+  Click(f.SpeedButton1);
+  TypeCell(f, 0, 3, QStringLiteral("boots"));
+  TypeCell(f, 1, 3, QStringLiteral("0170b"));
+  f.PageControl1->setCurrentIndex(4);
+  Click(f.BitBtn2);
+  QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
+  if (command == QLatin1String("new suit")) Click(f.SpeedButton2);
+  if (command == QLatin1String("open")) Click(f.SpeedButton1);
+  if (command == QLatin1String("mend")) TypeCell(f, 1, 1, "0140a");
+  if (command == QLatin1String("break")) TypeCell(f, 0, 4, "gorget");
+  if (command == QLatin1String("no name")) Erase(f.Edit1);
+  QStringList shown = NotedCells(f);
+  std::sort(shown.begin(), shown.end());
+  QCOMPARE(shown, noted);
+  QCOMPARE(f.Edit2->toolTip(), count);
+  QCOMPARE(f.Edit1->toolTip().isEmpty(), command != QLatin1String("no name"));
+}
+
+void TestSetArmourForm::saveFaults() {
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  QTemporaryDir dir;
+  const QString target = dir.filePath(QStringLiteral("old.scp"));
+  const std::string old_bytes = "old script\r\n[EOF]\r\n";
+  WriteBytes(target, old_bytes);
+  f.PageControl1->setCurrentIndex(4);
+  Retype(f.Memo6, QStringLiteral("[ITEMDEF i_new]\nID=0eed\n"));
+  const std::string new_bytes = "[ITEMDEF i_new]\r\nID=0eed\r\n";
+  w.dialogs.save_file = target;
+  w.dialogs.answer = TAnswer::Yes;
+  f.UseWriteCall(&FailAfterRoom);
+  const QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+  for (long n = 0; n < static_cast<long>(new_bytes.size()); ++n) {
+    w.dialogs.shown.clear();
+    g_room = n;
+    Click(f.BitBtn3);
+    QVERIFY2(ReadBytes(target) == old_bytes, qPrintable(QString::number(n)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                        QDir::NoDotAndDotDot),
+             QStringList({"old.scp"}));
+    QCOMPARE(w.dialogs.shown.size(), 3);
+    QCOMPARE(w.dialogs.shown[2],
+             "error: Cannot create file \"" + QDir::toNativeSeparators(target) +
+                 "\". " + reason);
+  }
+  f.UseWriteCall(nullptr);
+  w.dialogs.shown.clear();
+  Click(f.BitBtn3);
+  QCOMPARE(w.dialogs.shown.size(), 2);
+  QVERIFY(ReadBytes(target) == new_bytes);
 }
 
 QTEST_MAIN(TestSetArmourForm)
