@@ -31,6 +31,7 @@
 #include "ui/Controls.h"
 #include "ui/Cp1252.h"
 #include "ui/FormDialogs.h"
+#include "ui/ScriptHighlighter.h"
 #include "ui/SetArmourUnit1.h"
 
 using setarmour::SuitState;
@@ -514,6 +515,7 @@ void TestSetArmourForm::controlsLook() {
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(QFontInfo(memo->font()).fixedPitch());
     QCOMPARE(memo->font().pixelSize(), 11);
+    QVERIFY(memo->document()->findChild<setarmour::ui::TScriptHighlighter*>());
   }
   f.PageControl1->setCurrentIndex(1);
   QTest::keyClick(f.Memo1, Qt::Key_Tab);
