@@ -211,7 +211,7 @@ void ShowPageOf(TSetArmourForm& form, QWidget* widget) {
 
 // Makes the window the active one, as window-wide shortcuts need.
 bool Activate(QWidget& window) {
-  QApplication::setActiveWindow(&window);
+  window.activateWindow();
   return QTest::qWaitForWindowActive(&window);
 }
 
