@@ -1,9 +1,11 @@
 #include "generator/SuitCheck.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <tuple>
 
 #include "suit/SuitState.h"
 #include "toolkit/Fields.h"
@@ -84,7 +86,16 @@ class Checker {
           "the suit name is empty: the definitions are named like i__helm; "
           "give the suit a name");
     }
+    CheckMarker(suit_.Edit1, "the suit name", Finding::Place::kSuitName, 0, 0);
+    CheckMarker(suit_.Edit3, "the category", Finding::Place::kCategory, 0, 0);
+    CheckMarker(suit_.Edit4, "the subsection", Finding::Place::kSubsection, 0, 0);
+    const auto grid_start = static_cast<std::ptrdiff_t>(findings_.size());
     for (int row = 1; row <= ItemTable::kItemRows; ++row) CheckRow(row);
+    // Cells in reading order, whichever check found them.
+    std::stable_sort(findings_.begin() + grid_start, findings_.end(),
+                     [](const Finding& a, const Finding& b) {
+                       return std::tie(a.row, a.column) < std::tie(b.row, b.column);
+                     });
     const std::array<const LineList*, 5> memos = {
         &suit_.Memo1, &suit_.Memo2, &suit_.Memo3, &suit_.Memo4, &suit_.Memo5};
     for (std::size_t m = 0; m < memos.size(); ++m) {
@@ -108,9 +119,27 @@ class Checker {
     return StripChar(suit_.SG1.Cell(column, row), ' ');
   }
 
+  // A text holding "[#" is written into the script and the trailing block,
+  // where opening the file would take it for a block marker.
+  void CheckMarker(std::string_view written, std::string_view what,
+                   Finding::Place place, int row, int column) {
+    if (written.find("[#") == std::string_view::npos) return;
+    Add(place, row, column,
+        std::string(what) + " holds \"[#\": opening the saved script would "
+        "misread it as a block marker; write it without \"[#\"");
+  }
+
   void CheckRow(int row) {
     const std::string base_id = Value(row, ItemTable::kBaseId);
-    if (base_id.empty() || base_id == "0") return;
+    const bool is_item = !base_id.empty() && base_id != "0";
+    for (int column = 0; column < ItemTable::kColumns; ++column) {
+      const std::string& cell = suit_.SG1.Cell(column, row);
+      const std::string title = GetField(
+          ItemTable::kHeaderText, static_cast<FieldNumber>(column + 1), ',');
+      CheckMarker(is_item && column != ItemTable::kName ? Value(row, column) : cell,
+                  title, Finding::Place::kGrid, row, column + 1);
+    }
+    if (!is_item) return;
 
     for (int earlier = 1; earlier < row; ++earlier) {
       if (UpperCase(Value(earlier, ItemTable::kBaseId)) == UpperCase(base_id)) {

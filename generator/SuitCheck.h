@@ -15,8 +15,11 @@ struct Finding {
   // Where the finding stands. For kGrid, `row` is the item row (1 to 16) and
   // `column` the grid column counted from 1 (1 is BaseID, 11 is Colour). For
   // a memo, `row` is the memo line and `column` the character position, both
-  // counted from 1. For the suit name both are 0.
-  enum class Place { kSuitName, kGrid, kMemo1, kMemo2, kMemo3, kMemo4, kMemo5 };
+  // counted from 1. For the suit name, category and subsection both are 0.
+  enum class Place {
+    kSuitName, kGrid, kMemo1, kMemo2, kMemo3, kMemo4, kMemo5, kCategory,
+    kSubsection
+  };
   Place place;
   int row;
   int column;
@@ -26,10 +29,11 @@ struct Finding {
   friend bool operator==(const Finding&, const Finding&) = default;
 };
 
-// Returns the findings for the suit, in order: suit name, item rows with
-// their cells left to right, then memos 1 to 5 line by line. Only item rows
-// (a BaseID neither empty nor "0") are checked. Values are checked as
-// Generate writes them, with blanks removed.
+// Returns the findings for the suit, in order: suit name, category,
+// subsection, item rows with their cells left to right, then memos 1 to 5
+// line by line. Values are checked as Generate writes them, with blanks
+// removed; the server's rules apply to item rows (a BaseID neither empty
+// nor "0") only.
 //
 // - an empty ID or Type;
 // - an ID that does not start with a digit (read as another definition's
@@ -41,8 +45,10 @@ struct Finding {
 //   decimal point) or 0 followed by hex digits;
 // - a BaseID that stands on an earlier item row too (letter case aside);
 // - an empty suit name;
-// - a memo line holding "[#", which opening the saved file would misread as
-//   a block marker.
+// - a memo line, suit name, category, subsection or cell holding "[#" as
+//   it is written (blanks removed, but for the Name), which opening the
+//   saved file would misread as a block marker; rows that are no item are
+//   checked for this too, since the file stores every row.
 [[nodiscard]] std::vector<Finding> CheckSuit(const SuitState& suit);
 
 }  // namespace setarmour

@@ -147,8 +147,20 @@ QString FindingCount(std::size_t count) {
 }
 
 bool IsMemoFinding(const Finding& finding) {
-  return finding.place != Finding::Place::kSuitName &&
-         finding.place != Finding::Place::kGrid;
+  switch (finding.place) {
+    case Finding::Place::kMemo1:
+    case Finding::Place::kMemo2:
+    case Finding::Place::kMemo3:
+    case Finding::Place::kMemo4:
+    case Finding::Place::kMemo5:
+      return true;
+    case Finding::Place::kSuitName:
+    case Finding::Place::kCategory:
+    case Finding::Place::kSubsection:
+    case Finding::Place::kGrid:
+      return false;
+  }
+  return false;
 }
 
 // Where the file dialogs start: the shard's script folder where it exists.
@@ -371,7 +383,9 @@ void TSetArmourForm::BindEvents() {
   connect(SG1, &setarmour::ui::TStringGrid::DrawCell, this,
           &TSetArmourForm::SG1DrawCell);
   connect(SG1, &QTableWidget::itemChanged, this, &TSetArmourForm::RecheckItems);
-  connect(Edit1, &QLineEdit::textChanged, this, &TSetArmourForm::RecheckItems);
+  for (QLineEdit* edit : {Edit1, Edit3, Edit4}) {
+    connect(edit, &QLineEdit::textChanged, this, &TSetArmourForm::RecheckItems);
+  }
 
   // The boxes take dropped text and would type a dropped file's name; the
   // memos pass dropped files on to the window themselves.
@@ -486,6 +500,11 @@ std::optional<SuitState> TSetArmourForm::ReadItems() const {
   std::optional<std::string> name = setarmour::ui::EncodeCp1252(Edit1->text());
   if (!name) return std::nullopt;
   suit.Edit1 = std::move(*name);
+  std::optional<std::string> category = setarmour::ui::EncodeCp1252(Edit3->text());
+  std::optional<std::string> subsection = setarmour::ui::EncodeCp1252(Edit4->text());
+  if (!category || !subsection) return std::nullopt;
+  suit.Edit3 = std::move(*category);
+  suit.Edit4 = std::move(*subsection);
   for (int r = 1; r < ItemTable::kRows; ++r) {
     for (int c = 0; c < ItemTable::kColumns; ++c) {
       std::optional<std::string> cell =
@@ -517,6 +536,8 @@ void TSetArmourForm::ShowFindings(std::vector<Finding> findings) {
   const QScopedValueRollback<bool> filling(filling_, true);
   findings_ = std::move(findings);
   QString name_note;
+  QString category_note;
+  QString subsection_note;
   std::array<QString, 5> memo_notes;
   std::vector<QString> cell_notes(
       static_cast<std::size_t>(ItemTable::kRows * ItemTable::kColumns));
@@ -525,6 +546,12 @@ void TSetArmourForm::ShowFindings(std::vector<Finding> findings) {
     switch (finding.place) {
       case Finding::Place::kSuitName:
         AddLine(name_note, message);
+        break;
+      case Finding::Place::kCategory:
+        AddLine(category_note, message);
+        break;
+      case Finding::Place::kSubsection:
+        AddLine(subsection_note, message);
         break;
       case Finding::Place::kGrid:
         if (finding.row >= 1 && finding.row < ItemTable::kRows &&
@@ -547,6 +574,8 @@ void TSetArmourForm::ShowFindings(std::vector<Finding> findings) {
     }
   }
   Edit1->setToolTip(name_note);
+  Edit3->setToolTip(category_note);
+  Edit4->setToolTip(subsection_note);
   for (int r = 1; r < ItemTable::kRows; ++r) {
     for (int c = 0; c < ItemTable::kColumns; ++c) {
       const auto i = static_cast<std::size_t>(r * ItemTable::kColumns + c);

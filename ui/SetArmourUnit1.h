@@ -122,9 +122,11 @@ class TSetArmourForm : public QWidget {
   // Shows `suit` in the controls with the server's findings on it.
   void ShowChecked(const setarmour::SuitState& suit);
   void ShowFindings(std::vector<setarmour::Finding> findings);
-  // Checks the suit name and the item rows again after an edit; the memos
-  // keep the findings of the last command, as checking them is not cheap.
+  // Checks the one-line boxes and the item rows again after an edit; the
+  // memos keep the findings of the last command, as checking them is not
+  // cheap.
   void RecheckItems();
+  // The suit name, category, subsection and item rows, without the memos.
   [[nodiscard]] std::optional<setarmour::SuitState> ReadItems() const;
   // Takes a dragged or dropped file wherever it lands on the window;
   // returns false for anything else, which the control under it handles.

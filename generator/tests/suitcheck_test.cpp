@@ -106,3 +106,38 @@ TEST(CheckSuit, DuplicateBaseIdNameAndMemoFindings) {
 
 }  // namespace
 }  // namespace setarmour
+
+namespace setarmour {
+namespace {
+
+TEST(CheckSuit, MarkerTextsAnywhereTheFileStoresThem) {
+  SuitState suit = SuitWithCell(ItemTable::kType, "[ #Items]");
+  suit.Edit1 = "Dark [#Plate";
+  suit.Edit3 = "[#Memo1 End]";
+  suit.Edit4 = "fine [ #";
+  suit.SG1.Cell(ItemTable::kName, 1) = "[ #Name is written as typed";
+  suit.SG1.Cell(ItemTable::kValue, 5) = "[#Items End]";  // a row without an item
+  const auto findings = CheckSuit(suit);
+  ASSERT_EQ(findings.size(), 4u);
+  EXPECT_EQ(findings[0].place, Place::kSuitName);
+  EXPECT_EQ(findings[1].place, Place::kCategory);
+  EXPECT_EQ(findings[2].place, Place::kGrid);
+  EXPECT_EQ(findings[2].row, 1);
+  EXPECT_EQ(findings[2].column, ItemTable::kType + 1);
+  EXPECT_EQ(findings[2].message.rfind("Type holds \"[#\"", 0), 0u);
+  EXPECT_EQ(findings[3].row, 5);
+  EXPECT_EQ(findings[3].column, ItemTable::kValue + 1);
+}
+
+TEST(CheckSuit, CellsInReadingOrder) {
+  SuitState suit = SuitWithCell(ItemTable::kColour, "[#");
+  suit.SG1.Cell(ItemTable::kId, 1) = "eed";
+  const auto findings = CheckSuit(suit);
+  ASSERT_EQ(findings.size(), 3u);  // ID, and Colour twice: marker, no number
+  EXPECT_EQ(findings[0].column, ItemTable::kId + 1);
+  EXPECT_EQ(findings[1].column, ItemTable::kColour + 1);
+  EXPECT_EQ(findings[2].column, ItemTable::kColour + 1);
+}
+
+}  // namespace
+}  // namespace setarmour

@@ -1193,6 +1193,9 @@ void TestSetArmourForm::findingMarks() {
   f.PageControl1->setCurrentIndex(2);
   Retype(f.Memo3, QStringLiteral("say set\nsay [#Memo1]"));
   f.PageControl1->setCurrentIndex(4);
+  QTest::keyClicks(f.Edit4, QStringLiteral("x[#y"));
+  QVERIFY(!f.Edit4->toolTip().isEmpty());  // checked as it is typed
+  QVERIFY(f.Edit3->toolTip().isEmpty());
   Click(f.BitBtn2);
   // Checks block nothing: the script is written as ever.
   QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
