@@ -5,8 +5,7 @@
 // same bytes (read the file, write a file) so that the other times can be
 // read relative to it.
 //
-// The large saved scripts are built here with the engine: a suit is filled,
-// generated, and its first items line replaced by a long one.
+// The large saved scripts are built with the engine (bench/BenchSuits.h).
 //
 //   setarmour_bench [benchmark options]
 //   setarmour_bench --write-input=PATH [--scale=N]   write the saved script
@@ -17,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -29,6 +27,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include "bench/BenchSuits.h"
 #include "cli/Cli.h"
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
@@ -37,58 +36,9 @@
 
 namespace {
 
-using setarmour::ItemTable;
 using setarmour::SuitState;
-
-constexpr long kBaseMemoLines = 25'000;
-constexpr long kBaseItemCommas = 250'000;
-
-// Returns the memo of `lines` lines, each of them different.
-setarmour::LineList MakeMemo(const std::string& prefix, long lines) {
-  setarmour::LineList memo;
-  memo.reserve(static_cast<std::size_t>(lines));
-  for (long i = 0; i < lines; ++i) {
-    memo.push_back(prefix + " " + std::to_string(i));
-  }
-  return memo;
-}
-
-// Returns the saved script of a suit of `scale` times the base size.
-std::string MakeSavedScript(int scale) {
-  const long memo_lines = kBaseMemoLines * scale;
-  const long item_commas = kBaseItemCommas * scale;
-
-  SuitState suit = setarmour::MakeNewSuit();
-  suit.Edit1 = "Dark Plate";
-  suit.CheckBox1 = true;
-  suit.CheckBox2 = true;
-  suit.Edit4 = "Armour";
-  setarmour::SetGridRow("helm,140a,t_armor,Helm,6,5,200,30,,40,481", suit.SG1,
-                        1);
-  setarmour::SetGridRow("token,eed,t_normal,Set Token,0,1", suit.SG1, 2);
-  suit.Memo1 = MakeMemo("src.sysmessage Equipped", memo_lines);
-  suit.Memo2 = MakeMemo("src.sysmessage Unequipped", memo_lines);
-  suit.Memo3 = MakeMemo("src.sysmessage Full set", memo_lines);
-  suit.Memo4 = MakeMemo("src.sysmessage Set broken", memo_lines);
-  suit.Memo5 = MakeMemo("on=@Click", memo_lines);
-  std::string script = setarmour::GenerateScript(suit);
-
-  // Replace the first items line by one of `item_commas` commas: the helm's
-  // eleven cells, then fields that the reader drops.
-  const std::string items_marker = "[#Items]\r\n";
-  const std::size_t start = script.find(items_marker);
-  if (start == std::string::npos) {
-    std::cerr << "setarmour_bench: no items block in the generated script\n";
-    std::exit(2);
-  }
-  const std::size_t line_start = start + items_marker.size();
-  const std::size_t line_end = script.find("\r\n", line_start);
-  std::string line = setarmour::GridRowText(suit.SG1, 1);  // 11 commas
-  line.reserve(line.size() + 3 * static_cast<std::size_t>(item_commas));
-  for (long i = 11; i < item_commas; ++i) line += " x,";
-  script.replace(line_start, line_end - line_start, line);
-  return script;
-}
+using setarmour::bench::MakeSavedScript;
+using setarmour::bench::WriteBytes;
 
 // One scale's saved script, in memory and as a file.
 struct Input {
@@ -99,15 +49,6 @@ struct Input {
 std::filesystem::path& WorkDir() {
   static std::filesystem::path dir;
   return dir;
-}
-
-void WriteBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
-    std::cerr << "setarmour_bench: cannot write " << path << "\n";
-    std::exit(2);
-  }
 }
 
 const Input& InputOfScale(int scale) {
@@ -132,12 +73,25 @@ void SetCounters(benchmark::State& state, const Input& input) {
       static_cast<double>(input.bytes.size()) / (1024.0 * 1024.0);
 }
 
+// Gives the memory that earlier iterations and benchmarks freed back to the
+// system, untimed, so that every iteration gets fresh pages as one run of
+// the program does. Without it a small scale reuses pages that a larger
+// one faulted in and freed, and looks faster than it is, while a scale
+// whose buffers no longer fit in the freed space pays for every page: that
+// made the doubling from 2x to 4x look like 5x to 8x.
+void FreshMemory(benchmark::State& state) {
+  state.PauseTiming();
+  malloc_trim(0);
+  state.ResumeTiming();
+}
+
 // Baseline: what `cat INPUT > OUTPUT` does, read the file and write a file.
 void BM_CopyFile(benchmark::State& state) {
   const Input& input = InputOfScale(static_cast<int>(state.range(0)));
   const std::string output = OutputPath("copy.scp");
   std::vector<char> buffer(128 * 1024);
   for (auto _ : state) {
+    FreshMemory(state);
     std::FILE* in = std::fopen(input.path.c_str(), "rb");
     std::FILE* out = std::fopen(output.c_str(), "wb");
     if (in == nullptr || out == nullptr) {
@@ -158,6 +112,7 @@ void BM_CopyFile(benchmark::State& state) {
 void BM_ReadSuit(benchmark::State& state) {
   const Input& input = InputOfScale(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    FreshMemory(state);
     SuitState suit = setarmour::ReadSuit(input.bytes);
     benchmark::DoNotOptimize(suit);
   }
@@ -169,6 +124,7 @@ void BM_GenerateScript(benchmark::State& state) {
   const Input& input = InputOfScale(static_cast<int>(state.range(0)));
   const SuitState suit = setarmour::ReadSuit(input.bytes);
   for (auto _ : state) {
+    FreshMemory(state);
     std::string script = setarmour::GenerateScript(suit);
     benchmark::DoNotOptimize(script);
   }
@@ -181,6 +137,7 @@ void BM_CliGenerate(benchmark::State& state) {
   const std::vector<std::string> args = {"generate", input.path, "-o",
                                          OutputPath("cli-out.scp")};
   for (auto _ : state) {
+    FreshMemory(state);
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;

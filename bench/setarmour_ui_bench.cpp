@@ -1,0 +1,294 @@
+// Benchmarks of the window on the suits of bench/BenchSuits.h (1x, 2x, 4x
+// and 8x a base size): opening a saved script through the open button,
+// Generate through its button and two of its steps, what Qt alone takes to
+// fill the preview, and a key typed in a highlighted memo. Runs on Qt's
+// offscreen platform unless QT_QPA_PLATFORM says otherwise.
+//
+// Each timed step ends with the event loop emptied, so that work Qt defers
+// (layout, highlighting, painting) is counted with the step that causes it.
+//
+// The second argument of open and Generate says whether the six memos carry
+// script highlighters, as the window has them, or not.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include "bench/BenchSuits.h"
+#include "generator/Generator.h"
+#include "suit/SuitState.h"
+#include "ui/Controls.h"
+#include "ui/FormDialogs.h"
+#include "ui/ScriptHighlighter.h"
+#include "ui/SetArmourUnit1.h"
+
+namespace {
+
+using setarmour::ui::TFileDialogSettings;
+using setarmour::ui::TMemo;
+
+// The open dialog answers with the benchmark's file; nothing else is asked.
+class TBenchDialogs final : public setarmour::ui::TFormDialogs {
+ public:
+  QString open_file;
+  QString ChooseOpenFile(QWidget*, const TFileDialogSettings&) override {
+    return open_file;
+  }
+  QString ChooseSaveFile(QWidget*, const TFileDialogSettings&) override {
+    return {};
+  }
+  void ShowMessage(QWidget*, const QString& text) override { Unexpected(text); }
+  setarmour::ui::TAnswer AskYesNoCancel(QWidget*, const QString&,
+                                        const QString& text) override {
+    Unexpected(text);
+    return setarmour::ui::TAnswer::Cancel;
+  }
+  void ShowError(QWidget*, const QString& text) override { Unexpected(text); }
+
+ private:
+  static void Unexpected(const QString& text) {
+    std::cerr << "setarmour_ui_bench: unexpected box: " << text.toStdString()
+              << "\n";
+    std::exit(2);
+  }
+};
+
+std::filesystem::path& WorkDir() {
+  static std::filesystem::path dir;
+  return dir;
+}
+
+// The saved script of `scale`, written once per run.
+const std::string& InputPath(int scale) {
+  static std::map<int, std::string> paths;
+  auto found = paths.find(scale);
+  if (found != paths.end()) return found->second;
+  const std::string path =
+      (WorkDir() / ("suit-" + std::to_string(scale) + "x.scp")).string();
+  setarmour::bench::WriteBytes(path, setarmour::bench::MakeSavedScript(scale));
+  return paths.emplace(scale, path).first->second;
+}
+
+void Settle() { QCoreApplication::processEvents(); }
+
+// A shown window whose open button opens `path`.
+struct TWindow {
+  TBenchDialogs dialogs;
+  TSetArmourForm form;
+
+  TWindow(const std::string& path, bool highlighted) {
+    form.UseDialogs(dialogs);
+    dialogs.open_file = QString::fromStdString(path);
+    // With or without the memos' highlighters, whether or not the form
+    // attaches them itself.
+    for (TMemo* memo : Memos()) {
+      const auto attached =
+          memo->document()->findChildren<setarmour::ui::TScriptHighlighter*>();
+      if (!highlighted) {
+        qDeleteAll(attached);
+      } else if (attached.isEmpty()) {
+        new setarmour::ui::TScriptHighlighter(memo->document());
+      }
+    }
+    form.show();
+    Settle();
+  }
+
+  [[nodiscard]] std::array<TMemo*, 6> Memos() const {
+    return {form.Memo1, form.Memo2, form.Memo3,
+            form.Memo4, form.Memo5, form.Memo6};
+  }
+};
+
+void SetCounters(benchmark::State& state, int scale) {
+  state.counters["memo_lines"] = static_cast<double>(
+      setarmour::bench::kBaseMemoLines * scale);
+}
+
+// Open: the open button on a window that shows a new suit.
+void BM_WindowOpen(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  TWindow window(InputPath(scale), state.range(1) != 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.form.SpeedButton2Click();
+    Settle();
+    state.ResumeTiming();
+    window.form.SpeedButton1Click();
+    Settle();
+  }
+  const long lines = setarmour::bench::kBaseMemoLines * scale;
+  // The memo's text ends with a line break, which leaves an empty last line.
+  if (window.form.Memo1->blockCount() != lines + 1) {
+    state.SkipWithError("the memo does not hold the opened lines");
+  }
+  SetCounters(state, scale);
+}
+
+// Generate: the Generate button on the opened suit, its preview emptied
+// before each press so that every press fills it.
+void BM_WindowGenerate(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  TWindow window(InputPath(scale), state.range(1) != 0);
+  window.form.SpeedButton1Click();
+  Settle();
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.form.Memo6->SetText(QString());
+    Settle();
+    state.ResumeTiming();
+    window.form.BitBtn2Click();
+    Settle();
+  }
+  if (window.form.Memo6->blockCount() < 5 * setarmour::bench::kBaseMemoLines * scale) {
+    state.SkipWithError("the preview does not hold the script");
+  }
+  SetCounters(state, scale);
+}
+
+// Generate's first step alone: the controls read into a suit (the preview
+// empty).
+void BM_WindowReadControls(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  TWindow window(InputPath(scale), false);
+  window.form.SpeedButton1Click();
+  Settle();
+  for (auto _ : state) {
+    std::optional<setarmour::SuitState> suit = window.form.ReadControls();
+    benchmark::DoNotOptimize(suit);
+  }
+  SetCounters(state, scale);
+}
+
+// Generate's last step alone: the generated suit shown, where only the
+// preview differs from what the controls hold.
+void BM_WindowFillPreview(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  TWindow window(InputPath(scale), false);
+  window.form.SpeedButton1Click();
+  Settle();
+  std::optional<setarmour::SuitState> suit = window.form.ReadControls();
+  setarmour::Generate(*suit);
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.form.Memo6->SetText(QString());
+    Settle();
+    state.ResumeTiming();
+    window.form.WriteControls(*suit);
+    Settle();
+  }
+  SetCounters(state, scale);
+}
+
+// What Qt alone takes to show the preview's text, decoded beforehand: the
+// least that filling the preview can cost.
+void BM_MemoSetText(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  TWindow window(InputPath(scale), false);
+  window.form.SpeedButton1Click();
+  std::optional<setarmour::SuitState> suit = window.form.ReadControls();
+  setarmour::Generate(*suit);
+  QString text = QString::fromLatin1(suit->Memo6.data(),
+                                     static_cast<qsizetype>(suit->Memo6.size()));
+  text.remove(QLatin1Char('\r'));
+  Settle();
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.form.Memo6->SetText(QString());
+    Settle();
+    state.ResumeTiming();
+    window.form.Memo6->SetText(text);
+    Settle();
+  }
+  state.counters["lines"] = window.form.Memo6->blockCount();
+  SetCounters(state, scale);
+}
+
+// A key typed in the middle of a highlighted memo of 25,000 x scale lines,
+// until the memo has painted it.
+void BM_TypeInHighlightedMemo(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  TWindow window(InputPath(scale), true);
+  window.form.SpeedButton1Click();
+  window.form.PageControl1->setCurrentIndex(1);
+  Settle();
+  TMemo* memo = window.form.Memo1;
+  memo->setFocus();
+  QTextCursor cursor(memo->document()->findBlockByNumber(memo->blockCount() / 2));
+  cursor.insertText(QStringLiteral("IF <src.x> // "));
+  memo->setTextCursor(cursor);
+  memo->centerCursor();
+  Settle();
+  for (auto _ : state) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,
+                    QStringLiteral("x"));
+    QApplication::sendEvent(memo, &press);
+    Settle();
+  }
+  SetCounters(state, scale);
+}
+
+void Scales(benchmark::internal::Benchmark* b) {
+  for (const int highlighted : {0, 1}) {
+    for (const int scale : {1, 2, 4, 8}) b->Args({scale, highlighted});
+  }
+  b->ArgNames({"scale", "highlighted"})->Unit(benchmark::kMillisecond);
+}
+
+void ScalesOnly(benchmark::internal::Benchmark* b) {
+  b->ArgName("scale")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_WindowOpen)->Apply(Scales);
+BENCHMARK(BM_WindowGenerate)->Apply(Scales);
+BENCHMARK(BM_WindowReadControls)->Apply(ScalesOnly);
+BENCHMARK(BM_WindowFillPreview)->Apply(ScalesOnly);
+BENCHMARK(BM_MemoSetText)->Apply(ScalesOnly);
+BENCHMARK(BM_TypeInHighlightedMemo)
+    ->ArgName("scale")
+    ->Arg(1)->Arg(4)->Arg(8)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The same allocator setting as setarmour_bench, for the same reason:
+  // large buffers come fresh from the system at every size.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication application(argc, argv);
+
+  std::error_code error;
+  WorkDir() = std::filesystem::temp_directory_path() /
+              ("setarmour-ui-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(WorkDir(), error);
+  if (error) {
+    std::cerr << "setarmour_ui_bench: cannot create " << WorkDir() << ": "
+              << error.message() << "\n";
+    return 2;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(WorkDir(), error);
+  return 0;
+}
