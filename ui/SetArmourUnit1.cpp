@@ -96,11 +96,17 @@ QString LinesText(const LineList& lines) {
   return text;
 }
 
-// The preview's bytes break lines with CR LF; the memo with "\n".
+// The preview's bytes break lines with CR LF; the memo with "\n". One pass:
+// replacing each CR LF in place moves the rest of the text every time,
+// which grows with the square of the preview's length.
 QString PreviewText(std::string_view bytes) {
-  QString text = DecodeCp1252(bytes);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return text;
+  std::string lines;
+  lines.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    lines.push_back(bytes[i]);
+  }
+  return DecodeCp1252(lines);
 }
 
 std::string PreviewBytes(std::string_view text) {
@@ -633,12 +639,27 @@ void TSetArmourForm::BitBtn2Click() {
   std::optional<SuitState> suit = ReadControls();
   if (!suit) return;
   setarmour::Generate(*suit);
-  ShowChecked(*suit);
+  // Generate changes only the preview and the status line; the other
+  // controls already hold the suit, and refilling long memos is not cheap.
+  SetText(*Memo6, PreviewText(suit->Memo6));
+  SetText(*Edit2, DecodeCp1252(suit->Edit2));
+  ShowFindings(setarmour::CheckSuit(*suit));
+}
+
+std::optional<std::string> TSetArmourForm::ReadPreview() {
+  const QString text = Memo6->Text();
+  const std::optional<std::string> bytes = setarmour::ui::EncodeCp1252(text);
+  if (!bytes) {
+    ShowStatus(setarmour::ui::RefusalMessage(text, {}));
+    return std::nullopt;
+  }
+  return PreviewBytes(*bytes);
 }
 
 void TSetArmourForm::BitBtn3Click() {
-  const std::optional<SuitState> suit = ReadControls();
-  if (!suit) return;
+  // Save writes the preview only.
+  const std::optional<std::string> preview = ReadPreview();
+  if (!preview) return;
   const QString chosen = dialogs_->ChooseSaveFile(this, SD1);
   if (chosen.isEmpty()) return;
   const std::string path = setarmour::ScriptFileName(FilePath(chosen));
@@ -652,7 +673,7 @@ void TSetArmourForm::BitBtn3Click() {
     if (answer != setarmour::ui::TAnswer::Yes) return;
   }
   if (const std::optional<setarmour::FileError> error =
-          setarmour::WriteFileAtomically(path, suit->Memo6, write_call_)) {
+          setarmour::WriteFileAtomically(path, *preview, write_call_)) {
     dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"),
                                             *error));
   }

@@ -53,6 +53,9 @@ class TSetArmourForm : public QWidget {
   [[nodiscard]] std::optional<setarmour::SuitState> ReadControls();
   // Shows `suit` in the controls.
   void WriteControls(const setarmour::SuitState& suit);
+  // The preview's bytes as Save writes them, or nothing when it holds a
+  // character that Windows-1252 cannot (the status line says which).
+  [[nodiscard]] std::optional<std::string> ReadPreview();
 
   // Opens the saved script `name` as the open button does once its dialog
   // has chosen: "Invalid Filename" when no such file exists, the error box

@@ -157,10 +157,14 @@ QStringList Snapshot(const TSetArmourForm& form) {
     << form.Edit4->text()
     << QString::number(form.CheckBox1->isChecked())
     << QString::number(form.CheckBox2->isChecked());
+  // A memo's lines: a final line break or none holds the same lines.
   for (const TMemo* m : {form.Memo1, form.Memo2, form.Memo3, form.Memo4,
-                         form.Memo5, form.Memo6}) {
-    s << m->Text();
+                         form.Memo5}) {
+    QString text = m->Text();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
+    s << text;
   }
+  s << form.Memo6->Text();
   for (int r = 0; r < setarmour::ItemTable::kRows; ++r) {
     for (int c = 0; c < setarmour::ItemTable::kColumns; ++c) {
       s << form.SG1->Cell(c, r);
@@ -669,6 +673,9 @@ void TestSetArmourForm::fullCycle() {
   Retype(f.Edit4, QStringLiteral("Plate"));
   Click(f.BitBtn2);
   QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
+  // Generate leaves the memos as typed, their undo history included.
+  QCOMPARE(f.Memo1->Text(), QStringLiteral("say Hello\n\n  indented"));
+  QVERIFY(f.Memo1->document()->isUndoAvailable());
   // What the user types into the preview is saved.
   f.Memo6->moveCursor(QTextCursor::Start);
   Type(f.Memo6, QStringLiteral("// checked"));
