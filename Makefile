@@ -19,7 +19,7 @@ BENCH_ARGS ?=
 UI := $(if $(wildcard ui/CMakeLists.txt),ON,OFF)
 RUN_TARGETS := setarmour-cli $(if $(filter ON,$(UI)),setarmour)
 
-.PHONY: all run test bench deps clean
+.PHONY: all run test bench bench-ui deps clean
 
 all: run
 
@@ -45,5 +45,13 @@ bench: deps
 	$(BENCH_DIR)/bench/setarmour_bench $(BENCH_ARGS)
 	@bash bench/measure-memory.sh $(BENCH_DIR)
 
+# The window's benchmarks, on Qt's offscreen platform; they take a while.
+bench-ui: deps
+	cmake -S . -B $(BENCH_DIR)-ui -DCMAKE_BUILD_TYPE=Release \
+	  -DSETARMOUR_BUILD_BENCH=ON -DSETARMOUR_BUILD_TESTS=OFF \
+	  -DSETARMOUR_BUILD_UI=ON $(CMAKE_ARGS)
+	cmake --build $(BENCH_DIR)-ui -j $(JOBS) --target setarmour_ui_bench
+	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)-ui/bench/setarmour_ui_bench $(BENCH_ARGS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) build-asan
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(BENCH_DIR)-ui build-asan
