@@ -1,8 +1,7 @@
 #include "ui/ScriptHighlighter.h"
 
-#include <QColor>
 #include <QFont>
-#include <QTextDocument>
+#include <QTextCharFormat>
 
 #include <algorithm>
 #include <array>
@@ -74,110 +73,126 @@ int TriggerLength(const QString& text, int at, int end) {
   return i - at;
 }
 
-QTextCharFormat Coloured(const QColor& colour, bool bold, bool italic) {
-  QTextCharFormat format;
-  format.setForeground(colour);
-  if (bold) format.setFontWeight(QFont::Bold);
-  if (italic) format.setFontItalic(true);
-  return format;
-}
-
-}  // namespace
-
-// Colours chosen for contrast on the memos' navy (#000080), each at least
-// 7:1, and apart from their yellow text.
-TScriptHighlighter::TScriptHighlighter(QTextDocument* document)
-    : QSyntaxHighlighter(document),
-      header_(Coloured(QColor(0x00, 0xFF, 0xFF), true, false)),
-      trigger_(Coloured(QColor(0x90, 0xEE, 0x90), true, false)),
-      keyword_(Coloured(QColor(0xFF, 0xFF, 0xFF), true, false)),
-      expression_(Coloured(QColor(0xFF, 0xB8, 0x80), false, false)),
-      comment_(Coloured(QColor(0xA8, 0xB8, 0xD8), false, true)) {}
-
-const QTextCharFormat& TScriptHighlighter::Format(Kind kind) const {
-  switch (kind) {
-    case Kind::Header: return header_;
-    case Kind::Trigger: return trigger_;
-    case Kind::Keyword: return keyword_;
-    case Kind::Expression: return expression_;
-    case Kind::Comment: break;
+// Adds a span, joined with the one before when it is of the same kind and
+// they touch.
+void Push(std::vector<TSpan>& spans, TSpanKind kind, int start, int length) {
+  if (!spans.empty() && spans.back().Kind == kind &&
+      spans.back().Start + spans.back().Length == start) {
+    spans.back().Length += length;
+    return;
   }
-  return comment_;
-}
-
-void TScriptHighlighter::highlightBlock(const QString& text) {
-  const int length = static_cast<int>(text.size());
-  // The server drops everything from "//" on, wherever it stands.
-  int code_end = static_cast<int>(text.indexOf(QLatin1String("//")));
-  if (code_end < 0) {
-    code_end = length;
-  } else {
-    setFormat(code_end, length - code_end, comment_);
-  }
-
-  int first = 0;
-  while (first < code_end && IsBlank(text[first])) ++first;
-  if (first == code_end) return;
-
-  int rest = first;
-  if (text[first] == QLatin1Char('[')) {
-    const int close = static_cast<int>(text.indexOf(QLatin1Char(']'), first));
-    if (close >= 0 && close < code_end) {
-      setFormat(first, close - first + 1, header_);
-      rest = close + 1;
-    }
-  } else if (const int trigger = TriggerLength(text, first, code_end)) {
-    setFormat(first, trigger, trigger_);
-    rest = first + trigger;
-  } else {
-    // Statements stand first on their line, so "for" in a message's words
-    // stays plain.
-    int word_end = first;
-    while (word_end < code_end && IsWordChar(text[word_end])) ++word_end;
-    const bool whole = word_end == code_end || text[word_end] != QLatin1Char('.');
-    if (word_end > first && whole && IsKeyword(text, first, word_end)) {
-      setFormat(first, word_end - first, keyword_);
-      rest = word_end;
-    }
-  }
-  HighlightExpressions(text, rest, code_end);
+  spans.push_back({kind, start, length});
 }
 
 // Brackets are matched with a stack. An unclosed "<" does not hide the
 // expressions closed inside it: they are found by a second pass that skips
 // the unclosed ones, which leaves every other match as it was. Both passes
-// are linear in the line's length.
-void TScriptHighlighter::HighlightExpressions(const QString& text, int begin,
-                                              int end) {
-  open_.clear();
+// are linear in the line's length, and the spans come out in order.
+void PushExpressions(std::vector<TSpan>& spans, const QString& text, int begin,
+                     int end) {
+  std::vector<int> open;
   for (int i = begin; i < end; ++i) {
     const QChar c = text[i];
     if (c == QLatin1Char('<') && OpensExpression(text, i, end)) {
-      open_.push_back(i);
-    } else if (c == QLatin1Char('>') && !open_.empty()) {
-      const int start = open_.back();
-      open_.pop_back();
-      if (open_.empty()) setFormat(start, i - start + 1, expression_);
+      open.push_back(i);
+    } else if (c == QLatin1Char('>') && !open.empty()) {
+      const int start = open.back();
+      open.pop_back();
+      if (open.empty()) Push(spans, TSpanKind::Expression, start, i - start + 1);
     }
   }
-  if (open_.empty()) return;
+  if (open.empty()) return;
 
-  unclosed_.swap(open_);
-  open_.clear();
+  std::vector<int> unclosed;
+  unclosed.swap(open);
   std::size_t skip = 0;
-  for (int i = unclosed_.front(); i < end; ++i) {
-    if (skip < unclosed_.size() && unclosed_[skip] == i) {
+  for (int i = unclosed.front(); i < end; ++i) {
+    if (skip < unclosed.size() && unclosed[skip] == i) {
       ++skip;
       continue;
     }
     const QChar c = text[i];
     if (c == QLatin1Char('<') && OpensExpression(text, i, end)) {
-      open_.push_back(i);
-    } else if (c == QLatin1Char('>') && !open_.empty()) {
-      const int start = open_.back();
-      open_.pop_back();
-      if (open_.empty()) setFormat(start, i - start + 1, expression_);
+      open.push_back(i);
+    } else if (c == QLatin1Char('>') && !open.empty()) {
+      const int start = open.back();
+      open.pop_back();
+      if (open.empty()) Push(spans, TSpanKind::Expression, start, i - start + 1);
     }
+  }
+}
+
+}  // namespace
+
+std::vector<TSpan> ScriptSpans(const QString& text) {
+  std::vector<TSpan> spans;
+  const int length = static_cast<int>(text.size());
+  // The server drops everything from "//" on, wherever it stands.
+  int code_end = static_cast<int>(text.indexOf(QLatin1String("//")));
+  if (code_end < 0) code_end = length;
+
+  int first = 0;
+  while (first < code_end && IsBlank(text[first])) ++first;
+  if (first < code_end) {
+    int rest = first;
+    if (text[first] == QLatin1Char('[')) {
+      const int close = static_cast<int>(text.indexOf(QLatin1Char(']'), first));
+      if (close >= 0 && close < code_end) {
+        Push(spans, TSpanKind::Header, first, close - first + 1);
+        rest = close + 1;
+      }
+    } else if (const int trigger = TriggerLength(text, first, code_end)) {
+      Push(spans, TSpanKind::Trigger, first, trigger);
+      rest = first + trigger;
+    } else {
+      // Statements stand first on their line, so "for" in a message's words
+      // stays plain.
+      int word_end = first;
+      while (word_end < code_end && IsWordChar(text[word_end])) ++word_end;
+      const bool whole =
+          word_end == code_end || text[word_end] != QLatin1Char('.');
+      if (word_end > first && whole && IsKeyword(text, first, word_end)) {
+        Push(spans, TSpanKind::Keyword, first, word_end - first);
+        rest = word_end;
+      }
+    }
+    PushExpressions(spans, text, rest, code_end);
+  }
+  if (code_end < length) {
+    Push(spans, TSpanKind::Comment, code_end, length - code_end);
+  }
+  return spans;
+}
+
+// Colours chosen for contrast on the memos' navy (#000080), each at least
+// 7:1, and apart from their yellow text.
+const TSpanStyle& SpanStyle(TSpanKind kind) {
+  static const TSpanStyle header{QColor(0x00, 0xFF, 0xFF), true, false};
+  static const TSpanStyle trigger{QColor(0x90, 0xEE, 0x90), true, false};
+  static const TSpanStyle keyword{QColor(0xFF, 0xFF, 0xFF), true, false};
+  static const TSpanStyle expression{QColor(0xFF, 0xB8, 0x80), false, false};
+  static const TSpanStyle comment{QColor(0xA8, 0xB8, 0xD8), false, true};
+  switch (kind) {
+    case TSpanKind::Header: return header;
+    case TSpanKind::Trigger: return trigger;
+    case TSpanKind::Keyword: return keyword;
+    case TSpanKind::Expression: return expression;
+    case TSpanKind::Comment: break;
+  }
+  return comment;
+}
+
+TScriptHighlighter::TScriptHighlighter(QTextDocument* document)
+    : QSyntaxHighlighter(document) {}
+
+void TScriptHighlighter::highlightBlock(const QString& text) {
+  for (const TSpan& span : ScriptSpans(text)) {
+    const TSpanStyle& style = SpanStyle(span.Kind);
+    QTextCharFormat format;
+    format.setForeground(style.Colour);
+    if (style.Bold) format.setFontWeight(QFont::Bold);
+    if (style.Italic) format.setFontItalic(true);
+    setFormat(span.Start, span.Length, format);
   }
 }
 

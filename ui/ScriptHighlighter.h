@@ -4,40 +4,45 @@
 // block markers, trigger lines, statement keywords, <...> expressions and
 // // comments. Plain text keeps the memo's own colour.
 
+#include <QColor>
+#include <QString>
 #include <QSyntaxHighlighter>
-#include <QTextCharFormat>
 
 #include <vector>
 
-class QTextDocument;
-
 namespace setarmour::ui {
+
+// What a span of a line is; each has its own style.
+enum class TSpanKind { Header, Trigger, Keyword, Expression, Comment };
+
+// Characters [Start, Start + Length) of a line are of kind Kind.
+struct TSpan {
+  TSpanKind Kind;
+  int Start;
+  int Length;
+  friend bool operator==(const TSpan&, const TSpan&) = default;
+};
+
+// The coloured spans of one line, in order, none overlapping; adjacent
+// spans of one kind are joined. Text outside them is plain.
+[[nodiscard]] std::vector<TSpan> ScriptSpans(const QString& line);
+
+struct TSpanStyle {
+  QColor Colour;
+  bool Bold;
+  bool Italic;
+};
+
+[[nodiscard]] const TSpanStyle& SpanStyle(TSpanKind kind);
 
 class TScriptHighlighter : public QSyntaxHighlighter {
   Q_OBJECT
  public:
-  // What a span of a line is; each has its own format.
-  enum class Kind { Header, Trigger, Keyword, Expression, Comment };
-
   // Attaches to `document`, which owns the highlighter from then on.
   explicit TScriptHighlighter(QTextDocument* document);
 
-  [[nodiscard]] const QTextCharFormat& Format(Kind kind) const;
-
  protected:
   void highlightBlock(const QString& text) override;
-
- private:
-  void HighlightExpressions(const QString& text, int begin, int end);
-
-  QTextCharFormat header_;
-  QTextCharFormat trigger_;
-  QTextCharFormat keyword_;
-  QTextCharFormat expression_;
-  QTextCharFormat comment_;
-  // Kept between lines so that scanning a line allocates nothing.
-  std::vector<int> open_;
-  std::vector<int> unclosed_;
 };
 
 }  // namespace setarmour::ui

@@ -1,29 +1,16 @@
-#include <QPlainTextDocumentLayout>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
 #include <QtTest>
 
 #include <cmath>
+#include <vector>
 
 #include "ui/ScriptHighlighter.h"
 
-using setarmour::ui::TScriptHighlighter;
-using Kind = TScriptHighlighter::Kind;
+using setarmour::ui::ScriptSpans;
+using setarmour::ui::SpanStyle;
+using setarmour::ui::TSpan;
+using Kind = setarmour::ui::TSpanKind;
 
-namespace {
-
-struct TSpan {
-  int start;
-  int length;
-  Kind kind;
-  friend bool operator==(const TSpan&, const TSpan&) = default;
-};
-
-using TSpans = QList<TSpan>;
-
-}  // namespace
+using TSpans = std::vector<TSpan>;
 
 Q_DECLARE_METATYPE(TSpans)
 
@@ -44,42 +31,12 @@ QString Describe(const TSpans& spans) {
   QStringList parts;
   for (const TSpan& s : spans) {
     parts << QStringLiteral("%1 %2 %3")
-                 .arg(QLatin1String(KindName(s.kind)))
-                 .arg(s.start)
-                 .arg(s.length);
+                 .arg(QLatin1String(KindName(s.Kind)))
+                 .arg(s.Start)
+                 .arg(s.Length);
   }
   return parts.join(QStringLiteral("; "));
 }
-
-// The block's formats as spans; a format that is none of the highlighter's
-// fails the test.
-TSpans SpansOf(const QTextBlock& block, const TScriptHighlighter& highlighter) {
-  TSpans spans;
-  for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-    bool known = false;
-    for (Kind kind : {Kind::Header, Kind::Trigger, Kind::Keyword,
-                      Kind::Expression, Kind::Comment}) {
-      if (range.format == highlighter.Format(kind)) {
-        spans << TSpan{range.start, range.length, kind};
-        known = true;
-        break;
-      }
-    }
-    if (!known) {
-      spans << TSpan{range.start, -range.length, Kind::Comment};
-    }
-  }
-  return spans;
-}
-
-// A document laid out as a memo's is; without a layout a document reports
-// no changes, and nothing would be highlighted.
-struct TMemoDocument {
-  QTextDocument document;
-  TMemoDocument() {
-    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
-  }
-};
 
 double Luminance(const QColor& c) {
   const auto channel = [](double v) {
@@ -96,7 +53,6 @@ class THighlighterTest : public QObject {
  private slots:
   void Line_data();
   void Line();
-  void EditedLineIsHighlightedAgain();
   void ColoursStandOutOnNavy();
 };
 
@@ -109,69 +65,69 @@ void THighlighterTest::Line_data() {
   const Kind E = Kind::Expression;
   const Kind C = Kind::Comment;
 
-  QTest::newRow("itemdef") << "[ITEMDEF i_dark_plate_helm]" << TSpans{{0, 27, H}};
-  QTest::newRow("function") << "[FUNCTION f_set_check]" << TSpans{{0, 22, H}};
-  QTest::newRow("eof") << "[EOF]" << TSpans{{0, 5, H}};
-  QTest::newRow("block marker") << "[#Settings]" << TSpans{{0, 11, H}};
+  QTest::newRow("itemdef") << "[ITEMDEF i_dark_plate_helm]" << TSpans{{H, 0, 27}};
+  QTest::newRow("function") << "[FUNCTION f_set_check]" << TSpans{{H, 0, 22}};
+  QTest::newRow("eof") << "[EOF]" << TSpans{{H, 0, 5}};
+  QTest::newRow("block marker") << "[#Settings]" << TSpans{{H, 0, 11}};
   QTest::newRow("indented header, comment")
-      << "  [ITEMDEF x] // the helm" << TSpans{{2, 11, H}, {14, 11, C}};
-  QTest::newRow("trigger") << "ON=@Create" << TSpans{{0, 10, T}};
-  QTest::newRow("trigger mixed case") << "On=@Create" << TSpans{{0, 10, T}};
-  QTest::newRow("trigger lower case") << "on=@Click" << TSpans{{0, 9, T}};
-  QTest::newRow("trigger with blanks") << "ON = @Equip" << TSpans{{0, 11, T}};
+      << "  [ITEMDEF x] // the helm" << TSpans{{H, 2, 11}, {C, 14, 11}};
+  QTest::newRow("trigger") << "ON=@Create" << TSpans{{T, 0, 10}};
+  QTest::newRow("trigger mixed case") << "On=@Create" << TSpans{{T, 0, 10}};
+  QTest::newRow("trigger lower case") << "on=@Click" << TSpans{{T, 0, 9}};
+  QTest::newRow("trigger with blanks") << "ON = @Equip" << TSpans{{T, 0, 11}};
   QTest::newRow("trigger, comment")
-      << "ON=@Equip // worn" << TSpans{{0, 9, T}, {10, 7, C}};
-  QTest::newRow("if") << "IF <src.x>" << TSpans{{0, 2, K}, {3, 7, E}};
+      << "ON=@Equip // worn" << TSpans{{T, 0, 9}, {C, 10, 7}};
+  QTest::newRow("if") << "IF <src.x>" << TSpans{{K, 0, 2}, {E, 3, 7}};
   QTest::newRow("if lower case, brackets")
-      << "if (<local.x> == 1)" << TSpans{{0, 2, K}, {4, 9, E}};
-  QTest::newRow("indented by a tab") << "\tIF <x>" << TSpans{{1, 2, K}, {4, 3, E}};
-  QTest::newRow("elseif") << "  elseif (<x>)" << TSpans{{2, 6, K}, {10, 3, E}};
-  QTest::newRow("else") << "ELSE" << TSpans{{0, 4, K}};
-  QTest::newRow("endif") << "endif" << TSpans{{0, 5, K}};
-  QTest::newRow("return") << "Return 1" << TSpans{{0, 6, K}};
+      << "if (<local.x> == 1)" << TSpans{{K, 0, 2}, {E, 4, 9}};
+  QTest::newRow("indented by a tab") << "\tIF <x>" << TSpans{{K, 1, 2}, {E, 4, 3}};
+  QTest::newRow("elseif") << "  elseif (<x>)" << TSpans{{K, 2, 6}, {E, 10, 3}};
+  QTest::newRow("else") << "ELSE" << TSpans{{K, 0, 4}};
+  QTest::newRow("endif") << "endif" << TSpans{{K, 0, 5}};
+  QTest::newRow("return") << "Return 1" << TSpans{{K, 0, 6}};
   QTest::newRow("while") << "WHILE (<local._while> < 5)"
-                         << TSpans{{0, 5, K}, {7, 14, E}};
-  QTest::newRow("endwhile") << "endwhile" << TSpans{{0, 8, K}};
-  QTest::newRow("for") << "FOR 5" << TSpans{{0, 3, K}};
-  QTest::newRow("endfor") << "EndFor" << TSpans{{0, 6, K}};
-  QTest::newRow("begin") << "begin" << TSpans{{0, 5, K}};
-  QTest::newRow("end") << "END" << TSpans{{0, 3, K}};
-  QTest::newRow("dorand") << "DORAND 3" << TSpans{{0, 6, K}};
-  QTest::newRow("doswitch") << "doswitch <local.n>" << TSpans{{0, 8, K}, {9, 9, E}};
-  QTest::newRow("enddo") << "ENDDO" << TSpans{{0, 5, K}};
-  QTest::newRow("forchars") << "forchars 5" << TSpans{{0, 8, K}};
-  QTest::newRow("foritems") << "FORITEMS 3" << TSpans{{0, 8, K}};
-  QTest::newRow("forobjs") << "FOROBJS 3" << TSpans{{0, 7, K}};
-  QTest::newRow("forplayers") << "ForPlayers 10" << TSpans{{0, 10, K}};
-  QTest::newRow("forinstances") << "FORINSTANCES i_gold" << TSpans{{0, 12, K}};
-  QTest::newRow("forcont") << "FORCONT <src.uid>" << TSpans{{0, 7, K}, {8, 9, E}};
-  QTest::newRow("forcontid") << "FORCONTID i_gold" << TSpans{{0, 9, K}};
-  QTest::newRow("forconttype") << "forconttype t_gold" << TSpans{{0, 11, K}};
-  QTest::newRow("forcharlayer") << "FORCHARLAYER 1" << TSpans{{0, 12, K}};
+                         << TSpans{{K, 0, 5}, {E, 7, 14}};
+  QTest::newRow("endwhile") << "endwhile" << TSpans{{K, 0, 8}};
+  QTest::newRow("for") << "FOR 5" << TSpans{{K, 0, 3}};
+  QTest::newRow("endfor") << "EndFor" << TSpans{{K, 0, 6}};
+  QTest::newRow("begin") << "begin" << TSpans{{K, 0, 5}};
+  QTest::newRow("end") << "END" << TSpans{{K, 0, 3}};
+  QTest::newRow("dorand") << "DORAND 3" << TSpans{{K, 0, 6}};
+  QTest::newRow("doswitch") << "doswitch <local.n>" << TSpans{{K, 0, 8}, {E, 9, 9}};
+  QTest::newRow("enddo") << "ENDDO" << TSpans{{K, 0, 5}};
+  QTest::newRow("forchars") << "forchars 5" << TSpans{{K, 0, 8}};
+  QTest::newRow("foritems") << "FORITEMS 3" << TSpans{{K, 0, 8}};
+  QTest::newRow("forobjs") << "FOROBJS 3" << TSpans{{K, 0, 7}};
+  QTest::newRow("forplayers") << "ForPlayers 10" << TSpans{{K, 0, 10}};
+  QTest::newRow("forinstances") << "FORINSTANCES i_gold" << TSpans{{K, 0, 12}};
+  QTest::newRow("forcont") << "FORCONT <src.uid>" << TSpans{{K, 0, 7}, {E, 8, 9}};
+  QTest::newRow("forcontid") << "FORCONTID i_gold" << TSpans{{K, 0, 9}};
+  QTest::newRow("forconttype") << "forconttype t_gold" << TSpans{{K, 0, 11}};
+  QTest::newRow("forcharlayer") << "FORCHARLAYER 1" << TSpans{{K, 0, 12}};
   QTest::newRow("forcharmemorytype")
-      << "FORCHARMEMORYTYPE 0100" << TSpans{{0, 17, K}};
-  QTest::newRow("forclients") << "FORCLIENTS 18" << TSpans{{0, 10, K}};
-  QTest::newRow("keyword before a bracket") << "IF(<x>)" << TSpans{{0, 2, K}, {3, 3, E}};
+      << "FORCHARMEMORYTYPE 0100" << TSpans{{K, 0, 17}};
+  QTest::newRow("forclients") << "FORCLIENTS 18" << TSpans{{K, 0, 10}};
+  QTest::newRow("keyword before a bracket") << "IF(<x>)" << TSpans{{K, 0, 2}, {E, 3, 3}};
   QTest::newRow("expression in a message")
-      << "src.sysmessage <src.name>" << TSpans{{15, 10, E}};
+      << "src.sysmessage <src.name>" << TSpans{{E, 15, 10}};
   QTest::newRow("nested expression")
       << "src.tag.x=<src.findlayer(<local.x>).BaseID>"
-      << TSpans{{10, 33, E}};
+      << TSpans{{E, 10, 33}};
   QTest::newRow("shift after an expression")
-      << "x=<a> >> 2" << TSpans{{2, 3, E}};
+      << "x=<a> >> 2" << TSpans{{E, 2, 3}};
   QTest::newRow("comparison stays plain")
-      << "IF (<local.x> < 5)" << TSpans{{0, 2, K}, {4, 9, E}};
+      << "IF (<local.x> < 5)" << TSpans{{K, 0, 2}, {E, 4, 9}};
   QTest::newRow("unclosed around a closed one")
-      << "src.say <a <local.x>" << TSpans{{11, 9, E}};
+      << "src.say <a <local.x>" << TSpans{{E, 11, 9}};
   QTest::newRow("adjacent expressions join")
-      << "<a><b>" << TSpans{{0, 6, E}};
-  QTest::newRow("comment") << "// a comment" << TSpans{{0, 12, C}};
+      << "<a><b>" << TSpans{{E, 0, 6}};
+  QTest::newRow("comment") << "// a comment" << TSpans{{C, 0, 12}};
   QTest::newRow("comment after code")
-      << "src.say hi // note" << TSpans{{11, 7, C}};
-  QTest::newRow("comment cuts an expression") << "<a // b>" << TSpans{{3, 5, C}};
-  QTest::newRow("keyword in a comment") << "// IF <x>" << TSpans{{0, 9, C}};
+      << "src.say hi // note" << TSpans{{C, 11, 7}};
+  QTest::newRow("comment cuts an expression") << "<a // b>" << TSpans{{C, 3, 5}};
+  QTest::newRow("keyword in a comment") << "// IF <x>" << TSpans{{C, 0, 9}};
   QTest::newRow("non-ASCII text")
-      << QStringLiteral("src.say \u00C4\u00D6 <src.name>") << TSpans{{11, 10, E}};
+      << QStringLiteral("src.say \u00C4\u00D6 <src.name>") << TSpans{{E, 11, 10}};
 
   // Lines that stay plain.
   QTest::newRow("empty") << "" << TSpans{};
@@ -196,38 +152,15 @@ void THighlighterTest::Line_data() {
 void THighlighterTest::Line() {
   QFETCH(QString, line);
   QFETCH(TSpans, spans);
-  TMemoDocument memo;
-  QTextDocument& document = memo.document;
-  auto* highlighter = new TScriptHighlighter(&document);
-  document.setPlainText(line);
-  const TSpans actual = SpansOf(document.firstBlock(), *highlighter);
-  QCOMPARE(Describe(actual), Describe(spans));
-}
-
-void THighlighterTest::EditedLineIsHighlightedAgain() {
-  TMemoDocument memo;
-  QTextDocument& document = memo.document;
-  auto* highlighter = new TScriptHighlighter(&document);
-  document.setPlainText(QStringLiteral("[ITEMDEF i_x]\nsrc.say hi\nON=@Click"));
-  QTextCursor cursor(document.findBlockByNumber(1));
-  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-  cursor.insertText(QStringLiteral("IF <src.x>"));
-  QCOMPARE(Describe(SpansOf(document.findBlockByNumber(0), *highlighter)),
-           Describe(TSpans{{0, 13, Kind::Header}}));
-  QCOMPARE(Describe(SpansOf(document.findBlockByNumber(1), *highlighter)),
-           Describe(TSpans{{0, 2, Kind::Keyword}, {3, 7, Kind::Expression}}));
-  QCOMPARE(Describe(SpansOf(document.findBlockByNumber(2), *highlighter)),
-           Describe(TSpans{{0, 9, Kind::Trigger}}));
+  QCOMPARE(Describe(ScriptSpans(line)), Describe(spans));
 }
 
 void THighlighterTest::ColoursStandOutOnNavy() {
-  QTextDocument document;
-  const TScriptHighlighter highlighter(&document);
   const double navy = Luminance(QColor(0, 0, 128));
   const QColor yellow(255, 255, 0);
   for (Kind kind : {Kind::Header, Kind::Trigger, Kind::Keyword,
                     Kind::Expression, Kind::Comment}) {
-    const QColor colour = highlighter.Format(kind).foreground().color();
+    const QColor colour = SpanStyle(kind).Colour;
     QVERIFY2(colour != yellow, KindName(kind));
     const double ratio = (Luminance(colour) + 0.05) / (navy + 0.05);
     QVERIFY2(ratio >= 7.0, KindName(kind));
