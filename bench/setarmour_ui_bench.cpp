@@ -1,22 +1,20 @@
 // Benchmarks of the window on the suits of bench/BenchSuits.h (1x, 2x, 4x
 // and 8x a base size): opening a saved script through the open button,
-// Generate through its button and two of its steps, what Qt alone takes to
-// fill the preview, and a key typed in a highlighted memo. Runs on Qt's
-// offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// Generate through its button and two of its steps, what the memo alone
+// takes to fill the preview, and a key typed in a highlighted memo. Runs on
+// Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 //
 // Each timed step ends with the event loop emptied, so that work Qt defers
 // (layout, highlighting, painting) is counted with the step that causes it.
 //
-// The second argument of open and Generate says whether the six memos carry
-// script highlighters, as the window has them, or not.
+// The second argument of open and Generate says whether the six memos are
+// highlighted, as the window has them, or not.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTabWidget>
-#include <QTextBlock>
-#include <QTextCursor>
 
 #include <array>
 #include <cstdlib>
@@ -35,7 +33,6 @@
 #include "suit/SuitState.h"
 #include "ui/Controls.h"
 #include "ui/FormDialogs.h"
-#include "ui/ScriptHighlighter.h"
 #include "ui/SetArmourUnit1.h"
 
 namespace {
@@ -95,17 +92,7 @@ struct TWindow {
   TWindow(const std::string& path, bool highlighted) {
     form.UseDialogs(dialogs);
     dialogs.open_file = QString::fromStdString(path);
-    // With or without the memos' highlighters, whether or not the form
-    // attaches them itself.
-    for (TMemo* memo : Memos()) {
-      const auto attached =
-          memo->document()->findChildren<setarmour::ui::TScriptHighlighter*>();
-      if (!highlighted) {
-        qDeleteAll(attached);
-      } else if (attached.isEmpty()) {
-        new setarmour::ui::TScriptHighlighter(memo->document());
-      }
-    }
+    for (TMemo* memo : Memos()) memo->SetHighlighted(highlighted);
     form.show();
     Settle();
   }
@@ -135,7 +122,7 @@ void BM_WindowOpen(benchmark::State& state) {
   }
   const long lines = setarmour::bench::kBaseMemoLines * scale;
   // The memo's text ends with a line break, which leaves an empty last line.
-  if (window.form.Memo1->blockCount() != lines + 1) {
+  if (window.form.Memo1->LineCount() != lines + 1) {
     state.SkipWithError("the memo does not hold the opened lines");
   }
   SetCounters(state, scale);
@@ -156,7 +143,7 @@ void BM_WindowGenerate(benchmark::State& state) {
     window.form.BitBtn2Click();
     Settle();
   }
-  if (window.form.Memo6->blockCount() < 5 * setarmour::bench::kBaseMemoLines * scale) {
+  if (window.form.Memo6->LineCount() < 5 * setarmour::bench::kBaseMemoLines * scale) {
     state.SkipWithError("the preview does not hold the script");
   }
   SetCounters(state, scale);
@@ -196,7 +183,7 @@ void BM_WindowFillPreview(benchmark::State& state) {
   SetCounters(state, scale);
 }
 
-// What Qt alone takes to show the preview's text, decoded beforehand: the
+// What the memo alone takes to show the preview's text, decoded beforehand: the
 // least that filling the preview can cost.
 void BM_MemoSetText(benchmark::State& state) {
   const int scale = static_cast<int>(state.range(0));
@@ -216,7 +203,7 @@ void BM_MemoSetText(benchmark::State& state) {
     window.form.Memo6->SetText(text);
     Settle();
   }
-  state.counters["lines"] = window.form.Memo6->blockCount();
+  state.counters["lines"] = window.form.Memo6->LineCount();
   SetCounters(state, scale);
 }
 
@@ -230,10 +217,8 @@ void BM_TypeInHighlightedMemo(benchmark::State& state) {
   Settle();
   TMemo* memo = window.form.Memo1;
   memo->setFocus();
-  QTextCursor cursor(memo->document()->findBlockByNumber(memo->blockCount() / 2));
-  cursor.insertText(QStringLiteral("IF <src.x> // "));
-  memo->setTextCursor(cursor);
-  memo->centerCursor();
+  memo->MoveCaretTo(memo->LineCount() / 2, 0);
+  memo->Insert(QStringLiteral("IF <src.x> // "));
   Settle();
   for (auto _ : state) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,

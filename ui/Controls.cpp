@@ -1,7 +1,6 @@
 #include "ui/Controls.h"
 
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,18 +14,6 @@
 
 namespace setarmour::ui {
 namespace {
-
-// Text a key types, when it types a visible character (not Tab, Return or
-// a shortcut).
-QString TypedText(const QKeyEvent& event) {
-  const QString text = event.text();
-  if (text.isEmpty() || text.front().unicode() < 0x20 ||
-      text.front().unicode() == 0x7F) {
-    return {};
-  }
-  if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return {};
-  return text;
-}
 
 // Item cells: painted by the grid's DrawCell, edited in a guarded line edit.
 class TCellDelegate final : public QStyledItemDelegate {
@@ -72,79 +59,6 @@ TGuardValidator* GuardLineEdit(QLineEdit& edit, TRefusals refusals) {
   auto* guard = new TGuardValidator(std::move(refusals), &edit);
   edit.setValidator(guard);
   return guard;
-}
-
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
-  setLineWrapMode(QPlainTextEdit::NoWrap);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setTabChangesFocus(false);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Base, QColor(0, 0, 128));
-  colours.setColor(QPalette::Text, QColor(255, 255, 0));
-  setPalette(colours);
-  QFont font;
-  font.setFamilies({QStringLiteral("Courier New"),
-                    QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
-  font.setPixelSize(11);
-  setFont(font);
-  setTabStopDistance(8 * fontMetrics().horizontalAdvance(QLatin1Char(' ')));
-}
-
-QString TMemo::Text() const {
-  // toPlainText would turn no-break spaces into blanks.
-  QString text = document()->toRawText();
-  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-  return text;
-}
-
-void TMemo::SetText(const QString& text) { setPlainText(text); }
-
-bool TMemo::Accepts(const QString& text) {
-  const QString message = RefusalMessage(text, {});
-  if (message.isEmpty()) return true;
-  emit Refused(message);
-  return false;
-}
-
-void TMemo::keyPressEvent(QKeyEvent* event) {
-  const bool is_return =
-      event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (is_return && (event->modifiers() & Qt::ShiftModifier)) {
-    // Shift+Return would insert a Unicode line separator; make it a line.
-    QKeyEvent plain(event->type(), event->key(),
-                    event->modifiers() & ~Qt::ShiftModifier, event->text(),
-                    event->isAutoRepeat(), static_cast<ushort>(event->count()));
-    QPlainTextEdit::keyPressEvent(&plain);
-    return;
-  }
-  const QString typed = TypedText(*event);
-  if (!typed.isEmpty() && !Accepts(typed)) {
-    event->accept();
-    return;
-  }
-  QPlainTextEdit::keyPressEvent(event);
-}
-
-void TMemo::inputMethodEvent(QInputMethodEvent* event) {
-  if (!Accepts(event->commitString())) {
-    event->accept();
-    return;
-  }
-  QPlainTextEdit::inputMethodEvent(event);
-}
-
-void TMemo::insertFromMimeData(const QMimeData* source) {
-  if (source == nullptr || !source->hasText()) return;
-  const QString text = source->text();
-  if (Accepts(text)) insertPlainText(text);
-}
-
-bool TMemo::canInsertFromMimeData(const QMimeData* source) const {
-  return DroppedFile(source).isEmpty() &&
-         QPlainTextEdit::canInsertFromMimeData(source);
 }
 
 QString DroppedFile(const QMimeData* data) {

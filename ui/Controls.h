@@ -4,42 +4,15 @@
 // the window's design, refusing characters no script file can hold.
 
 #include <QHeaderView>
-#include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include "ui/Memo.h"
 #include "ui/TextGuard.h"
 
 class QLineEdit;
 class QMimeData;
 
 namespace setarmour::ui {
-
-// Navy multi-line box with yellow fixed-width text, both scroll bars, no
-// wrapping; Tab types a tab. A dropped file is left to the window, which
-// opens it, rather than typed in as its name.
-class TMemo : public QPlainTextEdit {
-  Q_OBJECT
- public:
-  explicit TMemo(QWidget* parent);
-
-  // The text with "\n" between lines, every character kept.
-  [[nodiscard]] QString Text() const;
-  // Replaces the text; "\n" breaks lines.
-  void SetText(const QString& text);
-
- signals:
-  void Refused(const QString& message);
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void inputMethodEvent(QInputMethodEvent* event) override;
-  void insertFromMimeData(const QMimeData* source) override;
-  [[nodiscard]] bool canInsertFromMimeData(
-      const QMimeData* source) const override;
-
- private:
-  bool Accepts(const QString& text);
-};
 
 // Makes `edit` refuse `refusals` and what Windows-1252 lacks; the returned
 // validator, owned by the edit, reports each refusal.

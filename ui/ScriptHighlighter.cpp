@@ -1,8 +1,5 @@
 #include "ui/ScriptHighlighter.h"
 
-#include <QFont>
-#include <QTextCharFormat>
-
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -180,20 +177,6 @@ const TSpanStyle& SpanStyle(TSpanKind kind) {
     case TSpanKind::Comment: break;
   }
   return comment;
-}
-
-TScriptHighlighter::TScriptHighlighter(QTextDocument* document)
-    : QSyntaxHighlighter(document) {}
-
-void TScriptHighlighter::highlightBlock(const QString& text) {
-  for (const TSpan& span : ScriptSpans(text)) {
-    const TSpanStyle& style = SpanStyle(span.Kind);
-    QTextCharFormat format;
-    format.setForeground(style.Colour);
-    if (style.Bold) format.setFontWeight(QFont::Bold);
-    if (style.Italic) format.setFontItalic(true);
-    setFormat(span.Start, span.Length, format);
-  }
 }
 
 }  // namespace setarmour::ui

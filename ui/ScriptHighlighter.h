@@ -6,7 +6,6 @@
 
 #include <QColor>
 #include <QString>
-#include <QSyntaxHighlighter>
 
 #include <vector>
 
@@ -34,15 +33,5 @@ struct TSpanStyle {
 };
 
 [[nodiscard]] const TSpanStyle& SpanStyle(TSpanKind kind);
-
-class TScriptHighlighter : public QSyntaxHighlighter {
-  Q_OBJECT
- public:
-  // Attaches to `document`, which owns the highlighter from then on.
-  explicit TScriptHighlighter(QTextDocument* document);
-
- protected:
-  void highlightBlock(const QString& text) override;
-};
 
 }  // namespace setarmour::ui

@@ -27,7 +27,6 @@
 #include "suitfile/SuitFile.h"
 #include "ui/Controls.h"
 #include "ui/Cp1252.h"
-#include "ui/ScriptHighlighter.h"
 #include "ui/TextGuard.h"
 
 TSetArmourForm* SetArmourForm = nullptr;
@@ -380,7 +379,7 @@ void TSetArmourForm::BindEvents() {
   }
   for (TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5, Memo6}) {
     connect(memo, &TMemo::Refused, this, &TSetArmourForm::ShowStatus);
-    new setarmour::ui::TScriptHighlighter(memo->document());
+    memo->SetHighlighted(true);
   }
   connect(SG1, &setarmour::ui::TStringGrid::Refused, this,
           &TSetArmourForm::ShowStatus);

@@ -1,5 +1,7 @@
 #include "ui/TextGuard.h"
 
+#include <QKeyEvent>
+
 #include "ui/Cp1252.h"
 
 namespace setarmour::ui {
@@ -21,6 +23,16 @@ QString Message(char32_t c, const QString& reason) {
 }
 
 }  // namespace
+
+QString TypedText(const QKeyEvent& event) {
+  const QString text = event.text();
+  if (text.isEmpty() || text.front().unicode() < 0x20 ||
+      text.front().unicode() == 0x7F) {
+    return {};
+  }
+  if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return {};
+  return text;
+}
 
 TRefusal LineBreakRefusal() {
   return {QStringLiteral("\r\n"),

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+class QKeyEvent;
+
 namespace setarmour::ui {
 
 // Characters refused for one reason, given as the end of the status line.
@@ -32,6 +34,10 @@ using TRefusals = std::vector<TRefusal>;
 // Windows-1252 cannot hold or that `refusals` names, or an empty text.
 [[nodiscard]] QString RefusalMessage(QStringView text,
                                      const TRefusals& refusals);
+
+// Text a key types, when it types a visible character (not Tab, Return or
+// a shortcut); otherwise an empty text.
+[[nodiscard]] QString TypedText(const QKeyEvent& event);
 
 // Keeps a line edit free of refused characters: an edit that brings one in
 // is undone, and Refused says which character it was.

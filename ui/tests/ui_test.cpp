@@ -31,7 +31,6 @@
 #include "ui/Controls.h"
 #include "ui/Cp1252.h"
 #include "ui/FormDialogs.h"
-#include "ui/ScriptHighlighter.h"
 #include "ui/SetArmourUnit1.h"
 
 using setarmour::SuitState;
@@ -131,7 +130,7 @@ void Erase(QLineEdit* edit) {
 }
 
 void Retype(TMemo* memo, const QString& text) {
-  memo->selectAll();
+  memo->SelectAll();
   QTest::keyClick(memo, Qt::Key_Delete);
   const QStringList lines = text.split(QLatin1Char('\n'));
   for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -514,12 +513,11 @@ void TestSetArmourForm::controlsLook() {
   for (TMemo* memo : {f.Memo1, f.Memo2, f.Memo3, f.Memo4, f.Memo5, f.Memo6}) {
     QCOMPARE(memo->palette().color(QPalette::Base), QColor(0, 0, 128));
     QCOMPARE(memo->palette().color(QPalette::Text), QColor(255, 255, 0));
-    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(QFontInfo(memo->font()).fixedPitch());
     QCOMPARE(memo->font().pixelSize(), 11);
-    QVERIFY(memo->document()->findChild<setarmour::ui::TScriptHighlighter*>());
+    QVERIFY(memo->Highlighted());
   }
   f.PageControl1->setCurrentIndex(1);
   QTest::keyClick(f.Memo1, Qt::Key_Tab);
@@ -675,9 +673,9 @@ void TestSetArmourForm::fullCycle() {
   QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
   // Generate leaves the memos as typed, their undo history included.
   QCOMPARE(f.Memo1->Text(), QStringLiteral("say Hello\n\n  indented"));
-  QVERIFY(f.Memo1->document()->isUndoAvailable());
+  QVERIFY(f.Memo1->IsUndoAvailable());
   // What the user types into the preview is saved.
-  f.Memo6->moveCursor(QTextCursor::Start);
+  f.Memo6->MoveCaretToStart();
   Type(f.Memo6, QStringLiteral("// checked"));
   QTest::keyClick(f.Memo6, Qt::Key_Return);
   QStringList before = Snapshot(f);
@@ -1018,15 +1016,15 @@ void TestSetArmourForm::editingKeys() {
   f.PageControl1->setCurrentIndex(1);
   f.Memo1->setFocus();
   f.Memo1->SetText(QStringLiteral("say hi"));
-  f.Memo1->selectAll();
+  f.Memo1->SelectAll();
   QTest::keyClick(f.Memo1, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(clipboard->text(), QStringLiteral("say hi"));
-  f.Memo1->moveCursor(QTextCursor::End);
+  f.Memo1->MoveCaretToEnd();
   QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(f.Memo1->Text(), QStringLiteral("say hisay hi"));
   QTest::keyClick(f.Memo1, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(f.Memo1->Text(), QStringLiteral("say hi"));
-  f.Memo1->moveCursor(QTextCursor::Start);
+  f.Memo1->MoveCaretToStart();
   QTest::keyClick(f.Memo1, Qt::Key_Delete);
   QCOMPARE(f.Memo1->Text(), QStringLiteral("ay hi"));
   QTest::keyClick(f.Memo1, Qt::Key_Z, Qt::ControlModifier);

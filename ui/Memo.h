@@ -1,0 +1,158 @@
+#pragma once
+
+// The window's memo: a line-based text box that paints only the lines in
+// view, so that memos of a million lines fill and scroll at once.
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+class QMimeData;
+
+namespace setarmour::ui {
+
+// Navy multi-line box with yellow fixed-width text, both scroll bars, no
+// wrapping; Tab types a tab. A dropped file is left to the window, which
+// opens it, rather than typed in as its name. Characters Windows-1252
+// cannot hold are refused, typed, pasted, dropped or committed by an input
+// method.
+class TMemo : public QAbstractScrollArea {
+  Q_OBJECT
+ public:
+  explicit TMemo(QWidget* parent);
+
+  // The text with "\n" between lines, every character kept.
+  [[nodiscard]] QString Text() const;
+  // Replaces the text and clears the undo history; "\n", "\r\n" and "\r"
+  // break lines.
+  void SetText(const QString& text);
+
+  // Lines held: one more than the line breaks.
+  [[nodiscard]] int LineCount() const;
+
+  // Whether lines are coloured as the server's script language.
+  [[nodiscard]] bool Highlighted() const { return highlighted_; }
+  void SetHighlighted(bool on);
+
+  // The caret at `column` of `line`, both clamped, nothing selected.
+  void MoveCaretTo(int line, int column);
+  void MoveCaretToStart();
+  void MoveCaretToEnd();
+  void SelectAll();
+  [[nodiscard]] QString SelectedText() const;
+
+  // Replaces the selection by `text`, as typing or pasting does; a refused
+  // character refuses all of it.
+  void Insert(const QString& text);
+
+  [[nodiscard]] bool IsUndoAvailable() const { return !undo_.empty(); }
+  [[nodiscard]] bool IsRedoAvailable() const { return !redo_.empty(); }
+  void Undo();
+  void Redo();
+  void Cut();
+  void Copy() const;
+  void Paste();
+
+  [[nodiscard]] QVariant inputMethodQuery(
+      Qt::InputMethodQuery query) const override;
+
+ signals:
+  void Refused(const QString& message);
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // A place between characters: `column` characters into `line`.
+  struct TPos {
+    int line = 0;
+    int column = 0;
+    friend auto operator<=>(const TPos&, const TPos&) = default;
+  };
+  // One undoable change: at `start`, `removed` gave way to `inserted`.
+  struct TEdit {
+    TPos start;
+    TPos removed_end;
+    TPos inserted_end;
+    QString removed;
+    QString inserted;
+    TPos caret_before;
+    TPos anchor_before;
+    bool typing = false;
+  };
+
+  bool Accepts(const QString& text);
+  [[nodiscard]] bool CanInsert(const QMimeData* source) const;
+  [[nodiscard]] TPos SelectionStart() const;
+  [[nodiscard]] TPos SelectionEnd() const;
+  [[nodiscard]] bool HasSelection() const { return caret_ != anchor_; }
+  [[nodiscard]] QString TextOf(TPos from, TPos to) const;
+  [[nodiscard]] TPos End() const;
+  // Replaces [from, to) by `text` and returns the end of the new text.
+  TPos Replace(TPos from, TPos to, const QString& text);
+  // Replaces the selection as one undo step, merged with the step before
+  // when both are typed characters that follow each other.
+  void Edit(const QString& text, bool typing);
+  // Deletes the selection, or else from the caret to `other`.
+  void DeleteSelectionOr(TPos other);
+  void DeleteSelection();
+
+  void CountWidth(const QString& line, int delta);
+  [[nodiscard]] static int Columns(const QString& line, int upto);
+  [[nodiscard]] static int IndexAt(const QString& line, qreal column);
+  [[nodiscard]] int LineHeight() const;
+  [[nodiscard]] qreal CharWidth() const;
+  [[nodiscard]] int VisibleLines() const;
+  [[nodiscard]] QPoint CaretPoint() const;
+  [[nodiscard]] TPos PosAt(const QPoint& point) const;
+  [[nodiscard]] TPos WordLeft(TPos from) const;
+  [[nodiscard]] TPos WordRight(TPos from) const;
+  [[nodiscard]] TPos CharLeft(TPos from) const;
+  [[nodiscard]] TPos CharRight(TPos from) const;
+
+  // Moves the caret; `keep` leaves the anchor, extending the selection.
+  void MoveCaret(TPos to, bool keep, bool vertical = false);
+  void EnsureCaretVisible();
+  void UpdateScrollBars();
+  void RestartBlink();
+  void DrawLine(QPainter& painter, int line, int y, int first_column,
+                int last_column) const;
+
+  std::vector<QString> lines_{QString()};
+  // How many lines are each width in columns, and the widest, so that an
+  // edit updates the horizontal range without a rescan.
+  std::vector<int> width_count_;
+  int widest_ = 0;
+  TPos caret_;
+  TPos anchor_;
+  // The column up and down moves keep to across shorter lines.
+  int goal_column_ = -1;
+  std::vector<TEdit> undo_;
+  std::vector<TEdit> redo_;
+  bool merge_open_ = false;
+  bool highlighted_ = false;
+  bool caret_shown_ = true;
+  QBasicTimer blink_;
+};
+
+}  // namespace setarmour::ui
