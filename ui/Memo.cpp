@@ -31,6 +31,9 @@ std::vector<QString> SplitText(const QString& text) {
   std::vector<QString> lines;
   const QChar* data = text.constData();
   const qsizetype size = text.size();
+  // Counted first: growing the vector would move every line made so far.
+  lines.reserve(static_cast<std::size_t>(
+      std::count(data, data + size, QLatin1Char('\n')) + 1));
   qsizetype begin = 0;
   for (qsizetype i = 0; i < size; ++i) {
     const char16_t u = data[i].unicode();
