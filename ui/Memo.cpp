@@ -24,6 +24,8 @@ namespace setarmour::ui {
 namespace {
 
 constexpr int kTabColumns = 8;
+// Room around the text, as Qt's own text boxes leave.
+constexpr int kMargin = 4;
 
 // The lines of `text`: "\n", "\r\n", "\r" and the paragraph separator
 // break them, as they did in Qt's own text boxes.
@@ -372,22 +374,23 @@ qreal TMemo::CharWidth() const {
 }
 
 int TMemo::VisibleLines() const {
-  return std::max(1, viewport()->height() / LineHeight());
+  return std::max(1, (viewport()->height() - kMargin) / LineHeight());
 }
 
 QPoint TMemo::CaretPoint() const {
   const qreal x = Columns(lines_[caret_.line], caret_.column) * CharWidth();
-  return {static_cast<int>(std::lround(x)) - horizontalScrollBar()->value(),
-          (caret_.line - verticalScrollBar()->value()) * LineHeight()};
+  return {static_cast<int>(std::lround(x)) - horizontalScrollBar()->value() +
+              kMargin,
+          kMargin + (caret_.line - verticalScrollBar()->value()) * LineHeight()};
 }
 
 TMemo::TPos TMemo::PosAt(const QPoint& point) const {
   const int row = static_cast<int>(
-      std::floor(static_cast<double>(point.y()) / LineHeight()));
+      std::floor(static_cast<double>(point.y() - kMargin) / LineHeight()));
   const int line =
       std::clamp(verticalScrollBar()->value() + row, 0, LineCount() - 1);
   const qreal column =
-      (point.x() + horizontalScrollBar()->value()) / CharWidth();
+      (point.x() - kMargin + horizontalScrollBar()->value()) / CharWidth();
   return {line, IndexAt(lines_[line], column)};
 }
 
@@ -467,7 +470,7 @@ void TMemo::EnsureCaretVisible() {
   const qreal width = CharWidth();
   const int x = static_cast<int>(std::lround(
       Columns(lines_[caret_.line], caret_.column) * width));
-  const int room = viewport()->width();
+  const int room = viewport()->width() - 2 * kMargin;
   if (x < horizontal->value()) {
     horizontal->setValue(x);
   } else if (x + static_cast<int>(std::ceil(width)) > horizontal->value() + room) {
@@ -483,7 +486,8 @@ void TMemo::UpdateScrollBars() {
   vertical->setSingleStep(1);
   // One column more than the widest line leaves room for the caret.
   const qreal width = CharWidth();
-  const int content = static_cast<int>(std::ceil((widest_ + 1) * width));
+  const int content =
+      static_cast<int>(std::ceil((widest_ + 1) * width)) + 2 * kMargin;
   QScrollBar* horizontal = horizontalScrollBar();
   horizontal->setRange(0, std::max(0, content - viewport()->width()));
   horizontal->setPageStep(viewport()->width());
@@ -525,14 +529,17 @@ void TMemo::paintEvent(QPaintEvent* event) {
   painter.fillRect(area, palette().color(QPalette::Base));
   const int height = LineHeight();
   const qreal width = CharWidth();
-  const int left = horizontalScrollBar()->value();
-  const int first_column = static_cast<int>((left + area.left()) / width);
+  const int left = horizontalScrollBar()->value() - kMargin;
+  const int first_column =
+      std::max(0, static_cast<int>((left + area.left()) / width));
   const int last_column = static_cast<int>((left + area.right()) / width) + 1;
   const int top = verticalScrollBar()->value();
-  for (int row = area.top() / height; row <= area.bottom() / height; ++row) {
+  const int last_row = (area.bottom() - kMargin) / height;
+  for (int row = std::max(0, (area.top() - kMargin) / height); row <= last_row;
+       ++row) {
     const int line = top + row;
     if (line >= LineCount()) break;
-    DrawLine(painter, line, row * height, first_column, last_column);
+    DrawLine(painter, line, kMargin + row * height, first_column, last_column);
   }
   if (hasFocus() && caret_shown_) {
     const QPoint caret = CaretPoint();
@@ -560,7 +567,7 @@ void TMemo::DrawLine(QPainter& painter, int line, int y, int first_column,
     selected_to = end.line == line ? end.column : size + 1;
   }
   const qreal width = CharWidth();
-  const int left = horizontalScrollBar()->value();
+  const int left = horizontalScrollBar()->value() - kMargin;
   const int ascent = fontMetrics().ascent();
   const int height = LineHeight();
   const QPalette& colours = palette();

@@ -2,8 +2,10 @@
 #include <QClipboard>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <string>
@@ -63,6 +65,7 @@ class TMemoTest : public QObject {
   void Refusals();
   void InputMethod();
   void Mouse();
+  void ContextMenu();
   void HorizontalRangeFollowsWidestLine();
   void Paints();
 };
@@ -296,10 +299,15 @@ void TMemoTest::Mouse() {
   memo.SetText(QStringLiteral("say hello\nsecond line"));
   const qreal column = QFontMetricsF(memo.font()).horizontalAdvance(QLatin1Char(' '));
   const int row = QFontMetrics(memo.font()).lineSpacing();
-  const auto at = [&](qreal c, int line) {
-    return QPoint(static_cast<int>(c * column), line * row + row / 2);
-  };
   QWidget* view = memo.viewport();
+  // Where the text starts in the view: the caret's place at the start.
+  memo.MoveCaretToStart();
+  const QPoint origin =
+      memo.inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft() -
+      view->pos();
+  const auto at = [&](qreal c, int line) {
+    return origin + QPoint(static_cast<int>(c * column), line * row + row / 2);
+  };
   QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, at(5.5, 0));
   Type(&memo, QStringLiteral("bye"));
   QCOMPARE(memo.Text(), QStringLiteral("say bye\nsecond line"));
@@ -312,6 +320,37 @@ void TMemoTest::Mouse() {
   QCOMPARE(memo.SelectedText(), QStringLiteral("eco"));
   QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, at(20, 0));
   QCOMPARE(memo.SelectedText(), QStringLiteral("\ns"));
+}
+
+void TMemoTest::ContextMenu() {
+  QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+  TMemo memo(nullptr);
+  memo.resize(300, 120);
+  memo.show();
+  memo.SetText(QStringLiteral("say hi"));
+  memo.SelectAll();
+  QStringList shown;
+  // The menu runs its own event loop: read it and pick Cut from there.
+  QTimer::singleShot(0, &memo, [&shown] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    QAction* cut = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      shown << action->text() + (action->isEnabled() ? "" : " (off)");
+      if (action->text() == QStringLiteral("Cu&t")) cut = action;
+    }
+    if (cut != nullptr) cut->trigger();
+    menu->close();
+  });
+  const QPoint at(10, 10);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                          memo.viewport()->mapToGlobal(at));
+  QCoreApplication::sendEvent(memo.viewport(), &event);
+  QCOMPARE(shown, QStringList({"&Undo (off)", "&Redo (off)", "Cu&t", "&Copy",
+                               "&Paste", "Delete", "Select All"}));
+  QCOMPARE(memo.Text(), QString());
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("say hi"));
 }
 
 void TMemoTest::HorizontalRangeFollowsWidestLine() {
