@@ -116,6 +116,7 @@ void BM_WindowOpen(benchmark::State& state) {
     state.PauseTiming();
     window.form.SpeedButton2Click();
     Settle();
+    malloc_trim(0);  // fresh pages for every iteration, as the engine's have
     state.ResumeTiming();
     window.form.SpeedButton1Click();
     Settle();
@@ -139,6 +140,7 @@ void BM_WindowGenerate(benchmark::State& state) {
     state.PauseTiming();
     window.form.Memo6->SetText(QString());
     Settle();
+    malloc_trim(0);
     state.ResumeTiming();
     window.form.BitBtn2Click();
     Settle();
