@@ -189,11 +189,7 @@ void TMemo::Undo() {
   anchor_ = edit.anchor_before;
   redo_.push_back(std::move(edit));
   merge_open_ = false;
-  goal_column_ = -1;
-  UpdateScrollBars();
-  EnsureCaretVisible();
-  RestartBlink();
-  viewport()->update();
+  AfterTextChange();
 }
 
 void TMemo::Redo() {
@@ -204,6 +200,10 @@ void TMemo::Redo() {
   caret_ = anchor_ = edit.inserted_end;
   undo_.push_back(std::move(edit));
   merge_open_ = false;
+  AfterTextChange();
+}
+
+void TMemo::AfterTextChange() {
   goal_column_ = -1;
   UpdateScrollBars();
   EnsureCaretVisible();
@@ -317,11 +317,7 @@ void TMemo::Edit(const QString& text, bool typing) {
   }
   caret_ = anchor_ = end;
   merge_open_ = typing;
-  goal_column_ = -1;
-  UpdateScrollBars();
-  EnsureCaretVisible();
-  RestartBlink();
-  viewport()->update();
+  AfterTextChange();
 }
 
 void TMemo::DeleteSelectionOr(TPos other) {

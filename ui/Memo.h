@@ -115,6 +115,9 @@ class TMemo : public QAbstractScrollArea {
   void Edit(const QString& text, bool typing);
   // Deletes the selection, or else from the caret to `other`.
   void DeleteSelectionOr(TPos other);
+  // After the text or the caret changed by an edit, undo or redo: the
+  // scroll ranges, the caret in view and blinking anew, a repaint.
+  void AfterTextChange();
   void DeleteSelection();
 
   void CountWidth(const QString& line, int delta);

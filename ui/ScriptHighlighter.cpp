@@ -81,31 +81,16 @@ void Push(std::vector<TSpan>& spans, TSpanKind kind, int start, int length) {
   spans.push_back({kind, start, length});
 }
 
-// Brackets are matched with a stack. An unclosed "<" does not hide the
-// expressions closed inside it: they are found by a second pass that skips
-// the unclosed ones, which leaves every other match as it was. Both passes
-// are linear in the line's length, and the spans come out in order.
-void PushExpressions(std::vector<TSpan>& spans, const QString& text, int begin,
-                     int end) {
+// Matches brackets in [from, end) with a stack, passing over the positions
+// in `skip` (ascending); pushes each outermost closed expression and returns
+// the positions of the "<" left open.
+std::vector<int> ScanExpressions(std::vector<TSpan>& spans, const QString& text,
+                                 int from, int end, const std::vector<int>& skip) {
   std::vector<int> open;
-  for (int i = begin; i < end; ++i) {
-    const QChar c = text[i];
-    if (c == QLatin1Char('<') && OpensExpression(text, i, end)) {
-      open.push_back(i);
-    } else if (c == QLatin1Char('>') && !open.empty()) {
-      const int start = open.back();
-      open.pop_back();
-      if (open.empty()) Push(spans, TSpanKind::Expression, start, i - start + 1);
-    }
-  }
-  if (open.empty()) return;
-
-  std::vector<int> unclosed;
-  unclosed.swap(open);
-  std::size_t skip = 0;
-  for (int i = unclosed.front(); i < end; ++i) {
-    if (skip < unclosed.size() && unclosed[skip] == i) {
-      ++skip;
+  std::size_t next_skip = 0;
+  for (int i = from; i < end; ++i) {
+    if (next_skip < skip.size() && skip[next_skip] == i) {
+      ++next_skip;
       continue;
     }
     const QChar c = text[i];
@@ -117,6 +102,18 @@ void PushExpressions(std::vector<TSpan>& spans, const QString& text, int begin,
       if (open.empty()) Push(spans, TSpanKind::Expression, start, i - start + 1);
     }
   }
+  return open;
+}
+
+// An unclosed "<" does not hide the expressions closed inside it: they are
+// found by a second pass that skips the unclosed ones, which leaves every
+// other match as it was. Both passes are linear in the line's length, and
+// the spans come out in order.
+void PushExpressions(std::vector<TSpan>& spans, const QString& text, int begin,
+                     int end) {
+  const std::vector<int> unclosed = ScanExpressions(spans, text, begin, end, {});
+  if (unclosed.empty()) return;
+  ScanExpressions(spans, text, unclosed.front(), end, unclosed);
 }
 
 }  // namespace
