@@ -1,5 +1,8 @@
 #include "bench/BenchSuits.h"
 
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -68,6 +71,27 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     std::cerr << "setarmour bench: cannot write " << path << "\n";
     std::exit(2);
   }
+}
+
+std::filesystem::path& WorkDir() {
+  static std::filesystem::path dir;
+  return dir;
+}
+
+int RunInWorkDir(const std::string& program) {
+  std::error_code error;
+  WorkDir() = std::filesystem::temp_directory_path() /
+              (program + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(WorkDir(), error);
+  if (error) {
+    std::cerr << program << ": cannot create " << WorkDir() << ": "
+              << error.message() << "\n";
+    return 2;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(WorkDir(), error);
+  return 0;
 }
 
 }  // namespace setarmour::bench

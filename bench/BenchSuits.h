@@ -4,6 +4,7 @@
 // each and, in the saved script, an items line of 250,000 commas; scale N
 // has N times as many lines and commas.
 
+#include <filesystem>
 #include <string>
 
 namespace setarmour {
@@ -21,6 +22,13 @@ inline constexpr long kBaseItemCommas = 250'000;
 // The saved script of that suit, generated, with its first items line
 // replaced by one of `scale` times the base size's commas.
 [[nodiscard]] std::string MakeSavedScript(int scale);
+
+// The folder the benchmarks keep their input and output files in.
+[[nodiscard]] std::filesystem::path& WorkDir();
+
+// Runs the registered benchmarks with WorkDir a fresh folder named after
+// `program`, removed afterwards; returns the exit status.
+int RunInWorkDir(const std::string& program);
 
 // Writes `bytes` to `path`; exits with status 2 when it cannot.
 void WriteBytes(const std::string& path, const std::string& bytes);

@@ -46,10 +46,7 @@ struct Input {
   std::string path;
 };
 
-std::filesystem::path& WorkDir() {
-  static std::filesystem::path dir;
-  return dir;
-}
+using setarmour::bench::WorkDir;
 
 const Input& InputOfScale(int scale) {
   static std::map<int, Input> inputs;
@@ -193,17 +190,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 
-  std::error_code error;
-  WorkDir() = std::filesystem::temp_directory_path() /
-              ("setarmour-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(WorkDir(), error);
-  if (error) {
-    std::cerr << "setarmour_bench: cannot create " << WorkDir() << ": "
-              << error.message() << "\n";
-    return 2;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::filesystem::remove_all(WorkDir(), error);
-  return 0;
+  return setarmour::bench::RunInWorkDir("setarmour-bench");
 }

@@ -66,10 +66,7 @@ class TBenchDialogs final : public setarmour::ui::TFormDialogs {
   }
 };
 
-std::filesystem::path& WorkDir() {
-  static std::filesystem::path dir;
-  return dir;
-}
+using setarmour::bench::WorkDir;
 
 // The saved script of `scale`, written once per run.
 const std::string& InputPath(int scale) {
@@ -265,17 +262,5 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
 
-  std::error_code error;
-  WorkDir() = std::filesystem::temp_directory_path() /
-              ("setarmour-ui-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(WorkDir(), error);
-  if (error) {
-    std::cerr << "setarmour_ui_bench: cannot create " << WorkDir() << ": "
-              << error.message() << "\n";
-    return 2;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::filesystem::remove_all(WorkDir(), error);
-  return 0;
+  return setarmour::bench::RunInWorkDir("setarmour-ui-bench");
 }
