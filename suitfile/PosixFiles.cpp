@@ -109,7 +109,7 @@ ReadResult ReadDescriptor(int fd, const std::string& name,
     if (error_number != 0) return ReadResult{{}, SystemError(name, error_number)};
     result.bytes.resize(got);
   } catch (const std::bad_alloc&) {
-    return ReadResult{{}, SystemError(name, ENOMEM)};
+    return ReadResult{{}, FileError{name, "not enough memory to read it"}};
   }
   return result;
 }
