@@ -8,6 +8,7 @@
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
 #include "suitfile/OutputFile.h"
+#include "toolkit/ChunkedWriter.h"
 
 namespace setarmour {
 
@@ -117,6 +118,16 @@ class FileOutput : public CliOutput {
   OutputFile file_;
 };
 
+// Hands the generator's pieces to an output.
+class OutputSink : public TextSink {
+ public:
+  explicit OutputSink(CliOutput& out) : out_(out) {}
+  void Put(std::string_view text) override { out_.Write(text); }
+
+ private:
+  CliOutput& out_;
+};
+
 struct GenerateArgs {
   std::string input;
   std::optional<std::string> output;
@@ -157,18 +168,20 @@ int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
     ReadResult read = ReadInput(parsed.input, streams);
     if (read.error) return FileFailure(streams, *read.error);
 
-    SuitState suit = ReadSuit(read.bytes);
-    read.bytes.clear();
-    read.bytes.shrink_to_fit();
-    if (!Generate(suit)) {
-      Report(streams, FileError{parsed.input, suit.Edit2});
+    // The memos stay in the input's bytes, and the script goes out piece by
+    // piece as it is made: the whole script is never held.
+    const SavedSuit suit = ScanSavedSuit(read.bytes);
+    if (CountItems(suit.SG1) == 0) {
+      Report(streams, FileError{parsed.input, std::string(kNoItemsStatus)});
       return kExitFindings;
     }
     const std::unique_ptr<CliOutput> out =
         parsed.output && *parsed.output != "-"
             ? std::make_unique<FileOutput>(*parsed.output)
             : streams.OpenOutput();
-    out->Write(suit.Memo6);
+    OutputSink sink(*out);
+    ChunkedWriter writer(sink);
+    WriteScript(suit.View(), writer);
     if (auto error = out->Finish()) return FileFailure(streams, *error);
     return kExitOk;
   } catch (const std::bad_alloc&) {

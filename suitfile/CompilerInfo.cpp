@@ -1,5 +1,6 @@
 #include "suitfile/CompilerInfo.h"
 
+#include <algorithm>
 #include <array>
 
 #include "suit/SuitState.h"
@@ -11,23 +12,12 @@ namespace setarmour {
 namespace {
 
 // The memos in block order, "[#Memo1]" to "[#Memo5]".
-std::array<const LineList*, 5> Memos(const SuitState& suit) {
-  return {&suit.Memo1, &suit.Memo2, &suit.Memo3, &suit.Memo4, &suit.Memo5};
-}
 std::array<LineList*, 5> Memos(SuitState& suit) {
   return {&suit.Memo1, &suit.Memo2, &suit.Memo3, &suit.Memo4, &suit.Memo5};
 }
 
 std::string MemoMarker(std::size_t number, bool end) {
   return "[#Memo" + std::to_string(number) + (end ? " End]" : "]");
-}
-
-void AppendKeyLine(std::string_view key, std::string_view value,
-                   std::string& out) {
-  std::string line(key);
-  line.push_back('=');
-  line.append(value);
-  AppendLine(out, line);
 }
 
 // Fills an item row from its stored row text. The row text put one blank
@@ -45,40 +35,59 @@ void SetStoredRow(std::string_view text, ItemTable& table, int row) {
 
 }  // namespace
 
-void AppendCompilerInfo(const SuitState& suit, std::string& out) {
-  AppendLine(out, "[EOF]");
-  AppendLine(out, kBanner);
-  AppendLine(out, "//**       COMPILER INFO                    **");
-  AppendLine(out, kBanner);
+void WriteCompilerInfo(const SuitView& suit, ChunkedWriter& out) {
+  out.Line("[EOF]");
+  out.Line(kBanner);
+  out.Line("//**       COMPILER INFO                    **");
+  out.Line(kBanner);
 
-  AppendLine(out, "[#Settings]");
-  AppendKeyLine("Edit1", suit.Edit1, out);
-  AppendKeyLine("Checkbox1", BoolToText(suit.CheckBox1), out);
-  AppendKeyLine("CheckBox2", BoolToText(suit.CheckBox2), out);
-  AppendKeyLine("Edit3", suit.Edit3, out);
-  AppendKeyLine("Edit4", suit.Edit4, out);
-  AppendLine(out, "[#Settings End]");
+  auto key_line = [&](std::string_view key, std::string_view value) {
+    std::string line(key);
+    line.push_back('=');
+    line.append(value);
+    out.Line(line);
+  };
+  out.Line("[#Settings]");
+  key_line("Edit1", suit.Edit1);
+  key_line("Checkbox1", BoolToText(suit.CheckBox1));
+  key_line("CheckBox2", BoolToText(suit.CheckBox2));
+  key_line("Edit3", suit.Edit3);
+  key_line("Edit4", suit.Edit4);
+  out.Line("[#Settings End]");
 
-  AppendLine(out, "[#Items]");
+  out.Line("[#Items]");
   for (int row = 1; row <= ItemTable::kItemRows; ++row) {
-    AppendLine(out, GridRowText(suit.SG1, row));
+    out.Line(GridRowText(*suit.SG1, row));
   }
-  AppendLine(out, "[#Items End]");
+  out.Line("[#Items End]");
 
-  const auto memos = Memos(suit);
-  for (std::size_t m = 0; m < memos.size(); ++m) {
-    AppendLine(out, MemoMarker(m + 1, false));
-    for (const std::string& line : *memos[m]) AppendLine(out, line);
-    AppendLine(out, MemoMarker(m + 1, true));
+  for (std::size_t m = 0; m < suit.memos.size(); ++m) {
+    out.Line(MemoMarker(m + 1, false));
+    suit.memos[m].WriteTo(out);
+    out.Line(MemoMarker(m + 1, true));
   }
 }
 
-SuitState ReadSuit(std::string_view bytes) {
-  SuitState suit = MakeNewSuit();
+void AppendCompilerInfo(const SuitState& suit, std::string& out) {
+  ChunkedWriter writer(out);
+  WriteCompilerInfo(ViewOf(suit), writer);
+}
+
+SuitView SavedSuit::View() const {
+  SuitView view;
+  view.Edit1 = Edit1;
+  view.SG1 = &SG1;
+  view.CheckBox1 = CheckBox1;
+  view.CheckBox2 = CheckBox2;
+  view.Edit3 = Edit3;
+  view.Edit4 = Edit4;
+  for (std::size_t m = 0; m < memos.size(); ++m) view.memos[m] = MemoView(memos[m]);
+  return view;
+}
+
+SavedSuit ScanSavedSuit(std::string_view bytes) {
   const std::size_t nul = bytes.find('\0');
   if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
-  // Views into the bytes: only the lines that the suit keeps are copied.
-  const LineViews lines = SplitLineViews(bytes);
 
   std::vector<BlockMarkers> markers = {{"[#Settings]", "[#Settings End]"},
                                        {"[#Items]", "[#Items End]"}};
@@ -88,9 +97,11 @@ SuitState ReadSuit(std::string_view bytes) {
     memo_markers[2 * m + 1] = MemoMarker(m + 1, true);
     markers.push_back({memo_markers[2 * m], memo_markers[2 * m + 1]});
   }
-  const std::vector<LineViews> blocks = ExtractBlocksViews(lines, markers);
+  std::vector<std::vector<LineSpan>> blocks = ExtractBlockSpans(bytes, markers);
 
-  const LineList settings(blocks[0].begin(), blocks[0].end());
+  SavedSuit suit;
+  suit.SG1 = MakeNewSuit().SG1;
+  const LineList settings = MemoView(blocks[0]).Lines();
   auto setting = [&](std::string_view key) {
     return Trim(LookupKey(settings, key, '=', ';'));
   };
@@ -100,14 +111,41 @@ SuitState ReadSuit(std::string_view bytes) {
   suit.Edit3 = setting("Edit3");
   suit.Edit4 = setting("Edit4");
 
-  const LineViews& items = blocks[1];
-  for (std::size_t k = 1; k <= items.size() && k <= ItemTable::kItemRows; ++k) {
-    SetStoredRow(items[k - 1], suit.SG1, static_cast<int>(k));
+  // Only the first rows' lines are cut out: the block may run on for long.
+  std::size_t k = 1;
+  for (const LineSpan& span : blocks[1]) {
+    std::size_t start = 0;
+    const std::string_view text = span.text;
+    while (start < text.size() && k <= ItemTable::kItemRows) {
+      const std::size_t stop_cr = text.find('\r', start);
+      std::size_t stop = std::min(stop_cr, text.find('\n', start));
+      if (stop == std::string_view::npos) stop = text.size();
+      SetStoredRow(text.substr(start, stop - start), suit.SG1, static_cast<int>(k));
+      ++k;
+      if (stop < text.size() && text[stop] == '\r' && stop + 1 < text.size() &&
+          text[stop + 1] == '\n') {
+        ++stop;
+      }
+      start = stop + 1;
+    }
   }
 
-  const auto memos = Memos(suit);
+  for (std::size_t m = 0; m < 5; ++m) suit.memos[m] = std::move(blocks[2 + m]);
+  return suit;
+}
+
+SuitState ReadSuit(std::string_view bytes) {
+  SavedSuit saved = ScanSavedSuit(bytes);
+  SuitState suit = MakeNewSuit();
+  suit.Edit1 = std::move(saved.Edit1);
+  suit.CheckBox1 = saved.CheckBox1;
+  suit.CheckBox2 = saved.CheckBox2;
+  suit.Edit3 = std::move(saved.Edit3);
+  suit.Edit4 = std::move(saved.Edit4);
+  suit.SG1 = std::move(saved.SG1);
+  const std::array<LineList*, 5> memos = Memos(suit);
   for (std::size_t m = 0; m < memos.size(); ++m) {
-    memos[m]->assign(blocks[2 + m].begin(), blocks[2 + m].end());
+    *memos[m] = MemoView(saved.memos[m]).Lines();
   }
   return suit;
 }

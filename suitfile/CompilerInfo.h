@@ -4,21 +4,48 @@
 // generated script, and the reader that rebuilds a suit from a script's
 // bytes.
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "suit/SuitState.h"
+#include "suit/SuitView.h"
+#include "toolkit/ChunkedWriter.h"
+#include "toolkit/LineBlocks.h"
 
 namespace setarmour {
-
-struct SuitState;
 
 // The 46-character line of stars above and below every section title of a
 // generated script, the COMPILER INFO title included.
 inline constexpr std::string_view kBanner =
     "//********************************************";
 
-// Appends "[EOF]", the COMPILER INFO banner and the seven blocks (settings,
+// Writes "[EOF]", the COMPILER INFO banner and the seven blocks (settings,
 // items, memos 1 to 5) for `suit`, each line ended by CR LF.
+void WriteCompilerInfo(const SuitView& suit, ChunkedWriter& out);
+
+// WriteCompilerInfo appended to a whole text.
 void AppendCompilerInfo(const SuitState& suit, std::string& out);
+
+// The suit stored in a saved script, as ReadSuit reads it, but with its
+// memos left in the bytes as spans: the bytes must outlive it.
+struct SavedSuit {
+  std::string Edit1;
+  ItemTable SG1;
+  bool CheckBox1 = false;
+  bool CheckBox2 = false;
+  std::string Edit3;
+  std::string Edit4;
+  std::array<std::vector<LineSpan>, 5> memos;  // Memo1 to Memo5
+
+  // The suit for the generator; this must outlive it.
+  [[nodiscard]] SuitView View() const;
+};
+
+// Returns the suit stored in a saved script's bytes as ReadSuit finds it,
+// without copying the memos' lines. Never fails.
+[[nodiscard]] SavedSuit ScanSavedSuit(std::string_view bytes);
 
 // Returns the suit stored in a saved script's bytes: a fresh suit, then the
 // settings, item rows and memos found by their block markers anywhere in the

@@ -55,6 +55,20 @@ struct BlockMarkers {
 [[nodiscard]] std::vector<LineViews> ExtractBlocksViews(
     const LineViews& lines, const std::vector<BlockMarkers>& blocks);
 
+// A run of whole lines of a text, with their line breaks; the last line may
+// lack its break at the end of the text.
+struct LineSpan {
+  std::string_view text;
+  bool crlf = false;  // every line ends with CR LF: the text is as written
+};
+
+// Returns, for each pair of markers, the lines that ExtractBlocksViews gives
+// for SplitLineViews(text), as spans of `text`: lines that follow each other
+// in the text form one span. Only lines holding "[" are cut out and
+// matched, so a long text is read about once.
+[[nodiscard]] std::vector<std::vector<LineSpan>> ExtractBlockSpans(
+    std::string_view text, const std::vector<BlockMarkers>& blocks);
+
 // Returns the value of the first line whose key equals the upper-cased
 // `key`, or empty when none does. Each line is cut at `comment` (unless it
 // is a blank) and trimmed; its key is field 1 at `sep`, upper-cased, with
