@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "suit/SuitState.h"
+#include "toolkit/BlockScanner.h"
 #include "toolkit/ChunkedWriter.h"
 
 namespace setarmour {

@@ -12,6 +12,7 @@
 #include "suit/SuitState.h"
 #include "suit/SuitView.h"
 #include "toolkit/ChunkedWriter.h"
+#include "toolkit/BlockScanner.h"
 #include "toolkit/LineBlocks.h"
 
 namespace setarmour {

@@ -55,19 +55,13 @@ struct BlockMarkers {
 [[nodiscard]] std::vector<LineViews> ExtractBlocksViews(
     const LineViews& lines, const std::vector<BlockMarkers>& blocks);
 
-// A run of whole lines of a text, with their line breaks; the last line may
-// lack its break at the end of the text.
-struct LineSpan {
-  std::string_view text;
-  bool crlf = false;  // every line ends with CR LF: the text is as written
-};
+// Returns the marker as blocks match it: upper-cased, with "[" in front
+// when it has none and then also "]" at its end when it has none.
+[[nodiscard]] std::string NormaliseMarker(std::string_view marker);
 
-// Returns, for each pair of markers, the lines that ExtractBlocksViews gives
-// for SplitLineViews(text), as spans of `text`: lines that follow each other
-// in the text form one span. Only lines holding "[" are cut out and
-// matched, so a long text is read about once.
-[[nodiscard]] std::vector<std::vector<LineSpan>> ExtractBlockSpans(
-    std::string_view text, const std::vector<BlockMarkers>& blocks);
+// True when the upper-cased `line` holds `marker`, which NormaliseMarker
+// gave; the line is compared in place, not copied.
+[[nodiscard]] bool ContainsMarker(std::string_view line, std::string_view marker);
 
 // Returns the value of the first line whose key equals the upper-cased
 // `key`, or empty when none does. Each line is cut at `comment` (unless it

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/ChunkedWriter.h"
+#include "toolkit/BlockScanner.h"
 #include "toolkit/LineBlocks.h"
 
 namespace setarmour {
