@@ -134,7 +134,9 @@ void BM_GenerateScript(benchmark::State& state) {
 // written to standard input and output; standard error is kept.
 class FileOnlyStreams : public setarmour::CliStreams {
  public:
-  setarmour::ReadResult ReadInput() override { return {}; }
+  std::optional<setarmour::FileError> ReadInput(const setarmour::PieceCall&) override {
+    return std::nullopt;
+  }
   std::unique_ptr<setarmour::CliOutput> OpenOutput() override { return nullptr; }
   void WriteError(std::string_view text) override { err.append(text); }
   std::string err;

@@ -8,6 +8,7 @@
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
 #include "suitfile/OutputFile.h"
+#include "suitfile/SavedSuitReader.h"
 #include "toolkit/ChunkedWriter.h"
 
 namespace setarmour {
@@ -102,9 +103,12 @@ std::string InputName(const std::string& input) {
   return input == "-" ? std::string("standard input") : input;
 }
 
-ReadResult ReadInput(const std::string& input, CliStreams& streams) {
-  if (input == "-") return streams.ReadInput();
-  return ReadFileBytes(input, InputKind::kRegularPipeOrTerminal);
+// Reads INPUT piece by piece into the reader of its suit.
+std::optional<FileError> ReadInput(const std::string& input, CliStreams& streams,
+                                   SavedSuitReader& reader) {
+  const PieceCall take = [&reader](std::string_view piece) { reader.Feed(piece); };
+  if (input == "-") return streams.ReadInput(take);
+  return ReadFilePieces(input, InputKind::kRegularPipeOrTerminal, take);
 }
 
 // A file named with -o, replaced whole when the output is finished.
@@ -165,12 +169,13 @@ int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
     return UsageError(streams, *problem);
   }
   try {
-    ReadResult read = ReadInput(parsed.input, streams);
-    if (read.error) return FileFailure(streams, *read.error);
-
-    // The memos stay in the input's bytes, and the script goes out piece by
-    // piece as it is made: the whole script is never held.
-    const SavedSuit suit = ScanSavedSuit(read.bytes);
+    // Only the suit is kept of the input, and the script goes out piece by
+    // piece as it is made: neither is ever held whole.
+    SavedSuitReader reader;
+    if (auto error = ReadInput(parsed.input, streams, reader)) {
+      return FileFailure(streams, *error);
+    }
+    const SavedSuit suit = reader.Finish();
     if (CountItems(suit.SG1) == 0) {
       Report(streams, FileError{parsed.input, std::string(kNoItemsStatus)});
       return kExitFindings;
@@ -198,9 +203,9 @@ int RunCheck(const std::vector<std::string>& args, CliStreams& streams) {
   const std::string& input = args[1];
   if (input.size() > 1 && input[0] == '-') return UsageError(streams, "unknown option " + input);
   try {
-    const ReadResult read = ReadInput(input, streams);
-    if (read.error) return FileFailure(streams, *read.error);
-    const std::vector<Finding> findings = CheckSuit(ReadSuit(read.bytes));
+    SavedSuitReader reader;
+    if (auto error = ReadInput(input, streams, reader)) return FileFailure(streams, *error);
+    const std::vector<Finding> findings = CheckSuit(SuitOfSaved(reader.Finish()));
     const std::string shown = EscapedName(input);
     std::string text;
     for (const Finding& finding : findings) {
@@ -227,7 +232,9 @@ class ProcessOutput : public CliOutput {
 
 class ProcessStreamsImpl : public CliStreams {
  public:
-  ReadResult ReadInput() override { return ReadStandardInput(); }
+  std::optional<FileError> ReadInput(const PieceCall& take) override {
+    return ReadStandardInputPieces(take);
+  }
   std::unique_ptr<CliOutput> OpenOutput() override {
     return std::make_unique<ProcessOutput>();
   }

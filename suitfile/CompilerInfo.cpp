@@ -4,6 +4,7 @@
 #include <array>
 
 #include "suit/SuitState.h"
+#include "suitfile/SavedSuitReader.h"
 #include "toolkit/Fields.h"
 #include "toolkit/LineBlocks.h"
 
@@ -20,9 +21,10 @@ std::string MemoMarker(std::size_t number, bool end) {
   return "[#Memo" + std::to_string(number) + (end ? " End]" : "]");
 }
 
-// Fills an item row from its stored row text. The row text put one blank
-// before every cell; only that blank is removed, so cells survive any
-// number of saves and opens unchanged.
+}  // namespace
+
+// The row text put one blank before every cell; only that blank is
+// removed, so cells survive any number of saves and opens unchanged.
 void SetStoredRow(std::string_view text, ItemTable& table, int row) {
   SetGridRow(text, table, row);
   const std::size_t fields =
@@ -32,8 +34,6 @@ void SetStoredRow(std::string_view text, ItemTable& table, int row) {
     if (!cell.empty() && cell.front() == ' ') cell.erase(0, 1);
   }
 }
-
-}  // namespace
 
 void WriteCompilerInfo(const SuitView& suit, ChunkedWriter& out) {
   out.Line("[EOF]");
@@ -81,61 +81,19 @@ SuitView SavedSuit::View() const {
   view.CheckBox2 = CheckBox2;
   view.Edit3 = Edit3;
   view.Edit4 = Edit4;
-  for (std::size_t m = 0; m < memos.size(); ++m) view.memos[m] = MemoView(memos[m]);
+  for (std::size_t m = 0; m < memos.size(); ++m) {
+    view.memos[m] = MemoView(std::vector<LineSpan>{LineSpan{memos[m], true}});
+  }
   return view;
 }
 
 SavedSuit ScanSavedSuit(std::string_view bytes) {
-  const std::size_t nul = bytes.find('\0');
-  if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
-
-  std::vector<BlockMarkers> markers = {{"[#Settings]", "[#Settings End]"},
-                                       {"[#Items]", "[#Items End]"}};
-  std::array<std::string, 10> memo_markers;
-  for (std::size_t m = 0; m < 5; ++m) {
-    memo_markers[2 * m] = MemoMarker(m + 1, false);
-    memo_markers[2 * m + 1] = MemoMarker(m + 1, true);
-    markers.push_back({memo_markers[2 * m], memo_markers[2 * m + 1]});
-  }
-  std::vector<std::vector<LineSpan>> blocks = ExtractBlockSpans(bytes, markers);
-
-  SavedSuit suit;
-  suit.SG1 = MakeNewSuit().SG1;
-  const LineList settings = MemoView(blocks[0]).Lines();
-  auto setting = [&](std::string_view key) {
-    return Trim(LookupKey(settings, key, '=', ';'));
-  };
-  suit.Edit1 = setting("Edit1");
-  suit.CheckBox1 = TextToBool(setting("Checkbox1"));
-  suit.CheckBox2 = TextToBool(setting("Checkbox2"));
-  suit.Edit3 = setting("Edit3");
-  suit.Edit4 = setting("Edit4");
-
-  // Only the first rows' lines are cut out: the block may run on for long.
-  std::size_t k = 1;
-  for (const LineSpan& span : blocks[1]) {
-    std::size_t start = 0;
-    const std::string_view text = span.text;
-    while (start < text.size() && k <= ItemTable::kItemRows) {
-      const std::size_t stop_cr = text.find('\r', start);
-      std::size_t stop = std::min(stop_cr, text.find('\n', start));
-      if (stop == std::string_view::npos) stop = text.size();
-      SetStoredRow(text.substr(start, stop - start), suit.SG1, static_cast<int>(k));
-      ++k;
-      if (stop < text.size() && text[stop] == '\r' && stop + 1 < text.size() &&
-          text[stop + 1] == '\n') {
-        ++stop;
-      }
-      start = stop + 1;
-    }
-  }
-
-  for (std::size_t m = 0; m < 5; ++m) suit.memos[m] = std::move(blocks[2 + m]);
-  return suit;
+  SavedSuitReader reader;
+  reader.Feed(bytes);
+  return reader.Finish();
 }
 
-SuitState ReadSuit(std::string_view bytes) {
-  SavedSuit saved = ScanSavedSuit(bytes);
+SuitState SuitOfSaved(SavedSuit saved) {
   SuitState suit = MakeNewSuit();
   suit.Edit1 = std::move(saved.Edit1);
   suit.CheckBox1 = saved.CheckBox1;
@@ -145,9 +103,11 @@ SuitState ReadSuit(std::string_view bytes) {
   suit.SG1 = std::move(saved.SG1);
   const std::array<LineList*, 5> memos = Memos(suit);
   for (std::size_t m = 0; m < memos.size(); ++m) {
-    *memos[m] = MemoView(saved.memos[m]).Lines();
+    for (std::string_view line : SplitLineViews(saved.memos[m])) memos[m]->emplace_back(line);
   }
   return suit;
 }
+
+SuitState ReadSuit(std::string_view bytes) { return SuitOfSaved(ScanSavedSuit(bytes)); }
 
 }  // namespace setarmour

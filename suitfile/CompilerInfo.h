@@ -29,8 +29,9 @@ void WriteCompilerInfo(const SuitView& suit, ChunkedWriter& out);
 // WriteCompilerInfo appended to a whole text.
 void AppendCompilerInfo(const SuitState& suit, std::string& out);
 
-// The suit stored in a saved script, as ReadSuit reads it, but with its
-// memos left in the bytes as spans: the bytes must outlive it.
+// The suit stored in a saved script as ReadSuit reads it, with each memo
+// kept as one text, every line ended by CR LF, which the generator writes
+// whole.
 struct SavedSuit {
   std::string Edit1;
   ItemTable SG1;
@@ -38,14 +39,21 @@ struct SavedSuit {
   bool CheckBox2 = false;
   std::string Edit3;
   std::string Edit4;
-  std::array<std::vector<LineSpan>, 5> memos;  // Memo1 to Memo5
+  std::array<std::string, 5> memos;  // Memo1 to Memo5
 
   // The suit for the generator; this must outlive it.
   [[nodiscard]] SuitView View() const;
 };
 
+// Returns the window's suit for a saved one: the memos cut into lines.
+[[nodiscard]] SuitState SuitOfSaved(SavedSuit saved);
+
+// Fills item row `row` from its stored row text: as SetGridRow, then every
+// filled cell loses the one blank its row text put before it.
+void SetStoredRow(std::string_view text, ItemTable& table, int row);
+
 // Returns the suit stored in a saved script's bytes as ReadSuit finds it,
-// without copying the memos' lines. Never fails.
+// without cutting the memos into lines. Never fails.
 [[nodiscard]] SavedSuit ScanSavedSuit(std::string_view bytes);
 
 // Returns the suit stored in a saved script's bytes: a fresh suit, then the
