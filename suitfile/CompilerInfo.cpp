@@ -73,6 +73,45 @@ void AppendCompilerInfo(const SuitState& suit, std::string& out) {
   WriteCompilerInfo(ViewOf(suit), writer);
 }
 
+void KeptLines::AppendLines(std::string_view lines) {
+  if (lines.empty()) return;
+  if (pieces_.empty() || pieces_.back().size() >= kPieceBytes) {
+    pieces_.emplace_back();
+    pieces_.back().reserve(std::max(lines.size(), kPieceBytes));
+  }
+  pieces_.back().append(lines);
+}
+
+void KeptLines::AppendLine(std::string_view line) {
+  if (pieces_.empty() || pieces_.back().size() >= kPieceBytes) {
+    pieces_.emplace_back();
+    pieces_.back().reserve(kPieceBytes + line.size() + 2);
+  }
+  pieces_.back().append(line);
+  pieces_.back().append("\r\n");
+}
+
+void KeptLines::AppendToLine(std::string_view part) {
+  if (pieces_.empty()) pieces_.emplace_back();
+  pieces_.back().append(part);
+}
+
+KeptLines::Mark KeptLines::Here() const {
+  return pieces_.empty() ? Mark{} : Mark{pieces_.size(), pieces_.back().size()};
+}
+
+void KeptLines::BackTo(Mark mark) {
+  pieces_.resize(mark.pieces);
+  if (!pieces_.empty()) pieces_.back().resize(mark.bytes);
+}
+
+std::vector<LineSpan> KeptLines::Spans() const {
+  std::vector<LineSpan> spans;
+  spans.reserve(pieces_.size());
+  for (const std::string& piece : pieces_) spans.push_back({piece, true});
+  return spans;
+}
+
 SuitView SavedSuit::View() const {
   SuitView view;
   view.Edit1 = Edit1;
@@ -82,7 +121,7 @@ SuitView SavedSuit::View() const {
   view.Edit3 = Edit3;
   view.Edit4 = Edit4;
   for (std::size_t m = 0; m < memos.size(); ++m) {
-    view.memos[m] = MemoView(std::vector<LineSpan>{LineSpan{memos[m], true}});
+    view.memos[m] = MemoView(memos[m].Spans());
   }
   return view;
 }
@@ -103,7 +142,9 @@ SuitState SuitOfSaved(SavedSuit saved) {
   suit.SG1 = std::move(saved.SG1);
   const std::array<LineList*, 5> memos = Memos(suit);
   for (std::size_t m = 0; m < memos.size(); ++m) {
-    for (std::string_view line : SplitLineViews(saved.memos[m])) memos[m]->emplace_back(line);
+    for (const std::string& piece : saved.memos[m].pieces()) {
+      for (std::string_view line : SplitLineViews(piece)) memos[m]->emplace_back(line);
+    }
   }
   return suit;
 }

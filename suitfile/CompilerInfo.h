@@ -29,8 +29,38 @@ void WriteCompilerInfo(const SuitView& suit, ChunkedWriter& out);
 // WriteCompilerInfo appended to a whole text.
 void AppendCompilerInfo(const SuitState& suit, std::string& out);
 
+// Lines kept of a saved script, each ended by CR LF, in pieces of whole
+// lines, so that keeping more never moves what is kept.
+class KeptLines {
+ public:
+  // Appends whole lines, each ended by CR LF.
+  void AppendLines(std::string_view lines);
+  // Appends one line and CR LF.
+  void AppendLine(std::string_view line);
+  // Appends a part of the line being kept; its CR LF follows last.
+  void AppendToLine(std::string_view part);
+
+  // A point to go back to, dropping what was kept after it.
+  struct Mark {
+    std::size_t pieces = 0;
+    std::size_t bytes = 0;  // of the last piece
+  };
+  [[nodiscard]] Mark Here() const;
+  void BackTo(Mark mark);
+
+  // The pieces, each of whole lines.
+  [[nodiscard]] const std::vector<std::string>& pieces() const { return pieces_; }
+  // The pieces as spans, for a MemoView; they must outlive it.
+  [[nodiscard]] std::vector<LineSpan> Spans() const;
+
+  static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+ private:
+  std::vector<std::string> pieces_;
+};
+
 // The suit stored in a saved script as ReadSuit reads it, with each memo
-// kept as one text, every line ended by CR LF, which the generator writes
+// kept as text, every line ended by CR LF, which the generator writes
 // whole.
 struct SavedSuit {
   std::string Edit1;
@@ -39,7 +69,7 @@ struct SavedSuit {
   bool CheckBox2 = false;
   std::string Edit3;
   std::string Edit4;
-  std::array<std::string, 5> memos;  // Memo1 to Memo5
+  std::array<KeptLines, 5> memos;  // Memo1 to Memo5
 
   // The suit for the generator; this must outlive it.
   [[nodiscard]] SuitView View() const;

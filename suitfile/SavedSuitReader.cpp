@@ -73,13 +73,12 @@ void SavedSuitReader::KeepLine(std::size_t block, std::string_view line) {
     rows_.push_back(std::move(row.text));
     return;
   }
-  kept_[block].append(line);
-  kept_[block].append("\r\n");
+  kept_[block].AppendLine(line);
 }
 
 void SavedSuitReader::KeepSpan(std::size_t block, LineSpan span) {
   if (span.crlf && block != kItems) {
-    kept_[block].append(span.text);
+    kept_[block].AppendLines(span.text);
     return;
   }
   for (std::string_view line : SplitLineViews(span.text)) KeepLine(block, line);
@@ -95,7 +94,7 @@ void SavedSuitReader::BeginLongLine() {
   for (std::size_t b = 0; b < scanner_.size(); ++b) {
     if (!scanner_.inside(b)) continue;
     long_keeps_[b] = true;
-    long_from_[b] = kept_[b].size();
+    long_from_[b] = kept_[b].Here();
   }
   long_row_ = Row{};
 }
@@ -107,7 +106,7 @@ void SavedSuitReader::LongLinePiece(std::string_view piece) {
     if (b == kItems) {
       long_row_.Add(piece);
     } else {
-      kept_[b].append(piece);
+      kept_[b].AppendToLine(piece);
     }
   }
 }
@@ -122,9 +121,9 @@ void SavedSuitReader::EndLongLine() {
         rows_.push_back(std::move(long_row_.text));
       }
     } else if (taken[b]) {
-      kept_[b].append("\r\n");
+      kept_[b].AppendToLine("\r\n");
     } else {
-      kept_[b].resize(long_from_[b]);
+      kept_[b].BackTo(long_from_[b]);
     }
   }
   in_long_line_ = false;
@@ -215,7 +214,9 @@ SavedSuit SavedSuitReader::Finish() {
   SavedSuit suit;
   suit.SG1 = MakeNewSuit().SG1;
   LineList settings;
-  for (std::string_view line : SplitLineViews(kept_[kSettings])) settings.emplace_back(line);
+  for (const std::string& piece : kept_[kSettings].pieces()) {
+    for (std::string_view line : SplitLineViews(piece)) settings.emplace_back(line);
+  }
   auto setting = [&](std::string_view key) {
     return Trim(LookupKey(settings, key, '=', ';'));
   };

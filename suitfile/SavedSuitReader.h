@@ -52,13 +52,13 @@ class SavedSuitReader {
 
   std::size_t long_line_bytes_;
   BlockScanner scanner_;
-  std::array<std::string, 7> kept_;  // settings, items (unused), memos 1 to 5
+  std::array<KeptLines, 7> kept_;  // settings, items (unused), memos 1 to 5
   std::vector<std::string> rows_;
   std::string pending_;        // the start of a line not yet ended
   bool in_long_line_ = false;  // a long line is being read in pieces
   bool skip_line_feed_ = false;  // a long line ended at CR: a LF next is its
   std::vector<bool> long_keeps_;  // blocks the long line started inside
-  std::array<std::size_t, 7> long_from_{};  // where its kept bytes start
+  std::array<KeptLines::Mark, 7> long_from_{};  // where its kept bytes start
   Row long_row_;
   bool ended_ = false;  // a NUL was read
 };

@@ -59,7 +59,9 @@ SuitState SuitOf(const SavedSuit& saved) {
   suit.SG1 = saved.SG1;
   LineList* memos[] = {&suit.Memo1, &suit.Memo2, &suit.Memo3, &suit.Memo4, &suit.Memo5};
   for (std::size_t m = 0; m < 5; ++m) {
-    for (std::string_view line : SplitLineViews(saved.memos[m])) memos[m]->emplace_back(line);
+    for (const std::string& piece : saved.memos[m].pieces()) {
+      for (std::string_view line : SplitLineViews(piece)) memos[m]->emplace_back(line);
+    }
   }
   return suit;
 }
