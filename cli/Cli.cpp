@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "generator/Generator.h"
+#include "generator/ShardScripts.h"
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
@@ -21,7 +22,7 @@ constexpr const char* kVersion = "1.0.0";
 
 constexpr const char* kUsage =
     "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n"
-    "       setarmour-cli check INPUT\n"
+    "       setarmour-cli check [--scripts DIR] INPUT\n"
     "       setarmour-cli --help | --version\n"
     "\n"
     "Rebuilds a set armour script for a Sphere shard from a saved one.\n"
@@ -32,6 +33,9 @@ constexpr const char* kUsage =
     "  -o OUTPUT        write the script to the file OUTPUT instead\n"
     "  check INPUT      list what in the suit would trip the server, one\n"
     "                   line per finding: INPUT:ROW:COLUMN: message\n"
+    "  --scripts DIR    also check the suit against the names that the\n"
+    "                   shard's scripts define: every .scp file under the\n"
+    "                   folder DIR and its subfolders\n"
     "\n"
     "Exit status: 0 on success, 1 when the suit has no items (generate) or\n"
     "has findings (check), 2 when a file cannot be read or written or the\n"
@@ -125,16 +129,66 @@ int RunGenerate(const std::vector<std::string>& args, std::istream& in,
   return FinishOutput(out, err, kExitOk);
 }
 
+struct CheckArgs {
+  std::string input;
+  std::optional<std::string> scripts;
+};
+
+// Parses the arguments after "check"; returns the problem on failure.
+std::optional<std::string> ParseCheck(const std::vector<std::string>& args,
+                                      CheckArgs& parsed) {
+  std::optional<std::string> input;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--scripts") {
+      if (i + 1 >= args.size()) return "option " + arg + " needs a folder";
+      if (parsed.scripts) return "more than one script folder given";
+      parsed.scripts = args[++i];
+    } else if (arg.rfind("--scripts=", 0) == 0) {
+      if (parsed.scripts) return "more than one script folder given";
+      parsed.scripts = arg.substr(10);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return "unknown option " + arg;
+    } else if (input) {
+      return "check takes one input file";
+    } else {
+      input = arg;
+    }
+  }
+  if (!input) return std::string("no input file given");
+  parsed.input = *input;
+  return std::nullopt;
+}
+
+// Reads the shard's script folder, leaving out the input itself; files that
+// cannot be read are named on `err` and skipped.
+std::optional<FileError> ReadScriptsOption(const CheckArgs& parsed,
+                                           std::ostream& err,
+                                           std::optional<ShardScripts>& shard) {
+  if (!parsed.scripts) return std::nullopt;
+  shard = ReadShardScripts(*parsed.scripts, parsed.input == "-" ? "" : parsed.input);
+  if (shard->error) return shard->error;
+  for (const FileError& skipped : shard->unreadable) {
+    err << kProgram << ": " << skipped.Message() << " (skipped)\n";
+  }
+  return std::nullopt;
+}
+
 int RunCheck(const std::vector<std::string>& args, std::istream& in,
              std::ostream& out, std::ostream& err) {
-  if (args.size() != 2) {
-    return UsageError(err, args.size() < 2 ? "no input file given"
-                                           : "check takes one input file");
-  }
-  const std::string& input = args[1];
+  CheckArgs parsed;
+  if (auto problem = ParseCheck(args, parsed)) return UsageError(err, *problem);
+  const std::string& input = parsed.input;
   const ReadResult read = ReadInput(input, in);
   if (read.error) return FileFailure(err, *read.error);
-  const std::vector<Finding> findings = CheckSuit(ReadSuit(read.bytes));
+  std::optional<ShardScripts> shard;
+  if (auto error = ReadScriptsOption(parsed, err, shard)) {
+    return FileFailure(err, *error);
+  }
+  CheckContext context;
+  context.shard = shard ? &shard->names : nullptr;
+  context.stored_fields = StoredRowFields(read.bytes);
+  const std::vector<Finding> findings = CheckSuit(ReadSuit(read.bytes), context);
   for (const Finding& finding : findings) {
     out << input << ':' << finding.row << ':' << finding.column << ": "
         << finding.message << '\n';
