@@ -4,6 +4,7 @@
 // answered by a fake that records what each showed.
 
 #include <QDropEvent>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QStringList>
@@ -17,6 +18,7 @@
 #include "ui/Controls.h"
 #include "ui/FormDialogs.h"
 #include "ui/Memo.h"
+#include "suit/SuitState.h"
 #include "ui/SetArmourUnit1.h"
 
 namespace setarmour::ui {
@@ -70,6 +72,29 @@ struct TWindow {
     form.show();
   }
 };
+
+// Everything the controls show, one line per control, for comparing.
+inline QStringList Snapshot(const TSetArmourForm& form) {
+  QStringList s;
+  s << form.Edit1->text() << form.Edit2->text() << form.Edit3->text()
+    << form.Edit4->text()
+    << QString::number(form.CheckBox1->isChecked())
+    << QString::number(form.CheckBox2->isChecked());
+  // A memo's lines: a final line break or none holds the same lines.
+  for (const TMemo* m : {form.Memo1, form.Memo2, form.Memo3, form.Memo4,
+                         form.Memo5}) {
+    QString text = m->Text();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
+    s << text;
+  }
+  s << form.Memo6->Text();
+  for (int r = 0; r < setarmour::ItemTable::kRows; ++r) {
+    for (int c = 0; c < setarmour::ItemTable::kColumns; ++c) {
+      s << form.SG1->Cell(c, r);
+    }
+  }
+  return s;
+}
 
 // Driving the real widgets by keyboard and mouse.
 

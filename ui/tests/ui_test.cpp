@@ -46,6 +46,7 @@ using setarmour::ui::Erase;
 using setarmour::ui::ReadBytes;
 using setarmour::ui::Retype;
 using setarmour::ui::ShowPageOf;
+using setarmour::ui::Snapshot;
 using setarmour::ui::Type;
 using setarmour::ui::TypeCell;
 using setarmour::ui::TWindow;
@@ -66,29 +67,6 @@ QString Shown(QString caption) {
   caption.remove(QLatin1Char('&'));
   caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
   return caption;
-}
-
-// Everything the controls show, one line per control, for comparing.
-QStringList Snapshot(const TSetArmourForm& form) {
-  QStringList s;
-  s << form.Edit1->text() << form.Edit2->text() << form.Edit3->text()
-    << form.Edit4->text()
-    << QString::number(form.CheckBox1->isChecked())
-    << QString::number(form.CheckBox2->isChecked());
-  // A memo's lines: a final line break or none holds the same lines.
-  for (const TMemo* m : {form.Memo1, form.Memo2, form.Memo3, form.Memo4,
-                         form.Memo5}) {
-    QString text = m->Text();
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
-    s << text;
-  }
-  s << form.Memo6->Text();
-  for (int r = 0; r < setarmour::ItemTable::kRows; ++r) {
-    for (int c = 0; c < setarmour::ItemTable::kColumns; ++c) {
-      s << form.SG1->Cell(c, r);
-    }
-  }
-  return s;
 }
 
 QLabel* LabelWithText(const QWidget& parent, const QString& text) {
