@@ -209,6 +209,7 @@ void TMemo::AfterTextChange() {
   EnsureCaretVisible();
   RestartBlink();
   viewport()->update();
+  emit Edited();
 }
 
 void TMemo::Cut() {

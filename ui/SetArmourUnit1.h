@@ -15,6 +15,7 @@
 #include "ui/FormDialogs.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -23,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPainter;
 class QPushButton;
+class QSessionManager;
 class QTabWidget;
 class QToolButton;
 
@@ -111,6 +113,8 @@ class TSetArmourForm : public QWidget {
   void SG1DrawCell(QPainter* Canvas, int ACol, int ARow, const QRect& Rect);
 
  protected:
+  // Closing asks first when the suit has changes not yet saved.
+  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -123,6 +127,27 @@ class TSetArmourForm : public QWidget {
   void BindEvents();
   void BindShortcuts();
   void NewSuitCommand();
+  // Opens `name` without asking: OpenFile once the suit may be set aside.
+  void LoadFile(const QString& name);
+  // Generate; false when the controls could not be read or the suit has
+  // no items, the preview then as it was.
+  bool GenerateCommand();
+  // Save; true only when the file was written.
+  bool SaveCommand();
+  // Whether the suit may be replaced or the window closed: at once when
+  // nothing would be lost, otherwise as the user answers Save (true once the
+  // file is written), Discard (true) or Cancel (false). `before` completes
+  // the question, as "closing".
+  bool MaySetSuitAside(const QString& before);
+  // A control of the suit changed by the user: the suit is modified and
+  // the preview older than the suit.
+  void SuitEdited();
+  // The preview or the status line changed by the user.
+  void PreviewEdited();
+  // The suit as the controls now hold it counts as saved.
+  void MarkSaved();
+  // The session is ending: asks as closing does, where the session allows.
+  void CommitSessionData(QSessionManager& manager);
   void ShowStatus(const QString& text);
   // Shows `suit` in the controls with the server's findings on it.
   void ShowChecked(const setarmour::SuitState& suit);
@@ -148,6 +173,12 @@ class TSetArmourForm : public QWidget {
   setarmour::WriteCall write_call_ = nullptr;
   std::vector<setarmour::Finding> findings_;
   // Set while the form fills its own controls, whose change signals then
-  // start no check.
+  // start no check and mark nothing modified.
   bool filling_ = false;
+  // A control of the suit changed after the preview was last generated, or
+  // after the new suit or open that emptied it.
+  bool preview_stale_ = false;
+  // The user chose Discard as the session ends; the close that follows
+  // asks nothing more unless the suit changes again.
+  bool discard_on_close_ = false;
 };
