@@ -3,6 +3,7 @@
 
 #include "ui/Memo.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +18,7 @@
 #include <algorithm>
 
 #include "ui/Controls.h"
+#include "ui/MemoAccessible.h"
 #include "ui/TextGuard.h"
 
 namespace setarmour::ui {
@@ -88,11 +90,18 @@ TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
   font.setPixelSize(11);
   setFont(font);
   UpdateScrollBars();
+  InstallMemoAccessibility();
+  text_.SetChangeListener(
+      [this](const TTextChange& change) { ReportChange(change); });
 }
 
 QString TMemo::Text() const { return text_.Text(); }
 
 void TMemo::SetText(const QString& text) {
+  if (MemoAccessibleListened()) {
+    QAccessibleTextUpdateEvent event(this, 0, text_.Text(), text);
+    TellMemoAccessible(event);
+  }
   text_.SetText(text);
   goal_column_ = -1;
   UpdateScrollBars();
@@ -129,6 +138,49 @@ void TMemo::Insert(const QString& text) {
   Edit(text, false);
 }
 
+void TMemo::ReplaceRange(TPos from, TPos to, const QString& text) {
+  if (!Accepts(text)) return;
+  text_.Select(from, to);
+  if (text_.Edit(text, false)) {
+    AfterTextChange();
+  } else {
+    MoveCaret(text_.Caret(), true);
+  }
+}
+
+void TMemo::SetSelection(TPos anchor, TPos caret) {
+  text_.MoveCaret(anchor, false);
+  MoveCaret(caret, true);
+}
+
+void TMemo::ReportChange(const TTextChange& change) {
+  if (!MemoAccessibleListened()) return;
+  const int at = text_.OffsetOf(change.start);
+  if (change.removed.isEmpty()) {
+    QAccessibleTextInsertEvent event(this, at, change.inserted.toString());
+    TellMemoAccessible(event);
+  } else if (change.inserted.isEmpty()) {
+    QAccessibleTextRemoveEvent event(this, at, change.removed.toString());
+    TellMemoAccessible(event);
+  } else {
+    QAccessibleTextUpdateEvent event(this, at, change.removed.toString(),
+                                     change.inserted.toString());
+    TellMemoAccessible(event);
+  }
+}
+
+void TMemo::ReportCaret() {
+  if (!MemoAccessibleListened()) return;
+  QAccessibleTextCursorEvent caret(this, text_.OffsetOf(text_.Caret()));
+  TellMemoAccessible(caret);
+  if (!text_.HasSelection() && !reported_selection_) return;
+  reported_selection_ = text_.HasSelection();
+  QAccessibleTextSelectionEvent selection(
+      this, text_.OffsetOf(text_.SelectionStart()),
+      text_.OffsetOf(text_.SelectionEnd()));
+  TellMemoAccessible(selection);
+}
+
 void TMemo::Undo() {
   if (text_.Undo()) AfterTextChange();
 }
@@ -138,6 +190,7 @@ void TMemo::Redo() {
 }
 
 void TMemo::AfterTextChange() {
+  ReportCaret();
   goal_column_ = -1;
   UpdateScrollBars();
   EnsureCaretVisible();
@@ -189,6 +242,7 @@ int TMemo::CaretColumn() const {
 
 void TMemo::MoveCaret(TPos to, bool keep, bool vertical) {
   text_.MoveCaret(to, keep);
+  ReportCaret();
   if (!vertical) goal_column_ = -1;
   EnsureCaretVisible();
   RestartBlink();

@@ -83,6 +83,7 @@ class TMemo : public QAbstractScrollArea {
   void changeEvent(QEvent* event) override;
 
  private:
+  friend class TMemoAccessible;
   using TPos = TTextPos;
   // Room around the text, as Qt's own text boxes leave.
   static constexpr int kMargin = 4;
@@ -98,6 +99,15 @@ class TMemo : public QAbstractScrollArea {
   // scroll ranges, the caret in view and blinking anew, a repaint.
   void AfterTextChange();
   void DeleteSelection();
+  // Replaces [from, to) by `text` as one undo step, unless a character of
+  // it is refused; the caret ends after it.
+  void ReplaceRange(TPos from, TPos to, const QString& text);
+  // Selects from `anchor` to `caret` and shows the caret.
+  void SetSelection(TPos anchor, TPos caret);
+  // Tells assistive technology of a change of the text, and of the caret
+  // and the selection.
+  void ReportChange(const TTextChange& change);
+  void ReportCaret();
 
   // The caret's column, tabs counted to their stop.
   [[nodiscard]] int CaretColumn() const;
@@ -106,10 +116,14 @@ class TMemo : public QAbstractScrollArea {
   [[nodiscard]] int VisibleLines() const;
   [[nodiscard]] QPoint CaretPoint() const;
   [[nodiscard]] TPos PosAt(const QPoint& point) const;
+  // The box of the character at `at` in the view, a line break one column.
+  [[nodiscard]] QRect CharRect(TPos at) const;
 
   // Moves the caret; `keep` leaves the anchor, extending the selection.
   void MoveCaret(TPos to, bool keep, bool vertical = false);
   void EnsureCaretVisible();
+  // Scrolls the least that brings `at` into view.
+  void EnsureVisible(TPos at);
   void UpdateScrollBars();
   void RestartBlink();
   void DrawLine(QPainter& painter, int line, int y, int first_column,
@@ -120,6 +134,8 @@ class TMemo : public QAbstractScrollArea {
   int goal_column_ = -1;
   bool highlighted_ = false;
   bool caret_shown_ = true;
+  // Whether assistive technology was last told of a selection.
+  bool reported_selection_ = false;
   QBasicTimer blink_;
 };
 

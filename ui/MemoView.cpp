@@ -47,17 +47,20 @@ TMemo::TPos TMemo::PosAt(const QPoint& point) const {
   return {line, TMemoText::IndexAt(text_.Line(line), column)};
 }
 
-void TMemo::EnsureCaretVisible() {
+void TMemo::EnsureCaretVisible() { EnsureVisible(text_.Caret()); }
+
+void TMemo::EnsureVisible(TPos at) {
   QScrollBar* vertical = verticalScrollBar();
   const int visible = VisibleLines();
-  if (text_.Caret().line < vertical->value()) {
-    vertical->setValue(text_.Caret().line);
-  } else if (text_.Caret().line >= vertical->value() + visible) {
-    vertical->setValue(text_.Caret().line - visible + 1);
+  if (at.line < vertical->value()) {
+    vertical->setValue(at.line);
+  } else if (at.line >= vertical->value() + visible) {
+    vertical->setValue(at.line - visible + 1);
   }
   QScrollBar* horizontal = horizontalScrollBar();
   const qreal width = CharWidth();
-  const int x = static_cast<int>(std::lround(CaretColumn() * width));
+  const int x = static_cast<int>(
+      std::lround(TMemoText::Columns(text_.Line(at.line), at.column) * width));
   const int room = viewport()->width() - 2 * kMargin;
   if (x < horizontal->value()) {
     horizontal->setValue(x);
@@ -65,6 +68,23 @@ void TMemo::EnsureCaretVisible() {
              horizontal->value() + room) {
     horizontal->setValue(x + static_cast<int>(std::ceil(width)) - room);
   }
+}
+
+QRect TMemo::CharRect(TPos at) const {
+  const QString& line = text_.Line(at.line);
+  const int column = TMemoText::Columns(line, at.column);
+  // A line break is one column wide, as its selection shows.
+  const int next = at.column < line.size()
+                       ? TMemoText::NextColumn(line[at.column], column)
+                       : column + 1;
+  const qreal width = CharWidth();
+  const int left = static_cast<int>(std::lround(column * width)) -
+                   horizontalScrollBar()->value() + kMargin;
+  const int right = static_cast<int>(std::lround(next * width)) -
+                    horizontalScrollBar()->value() + kMargin;
+  return {left,
+          kMargin + (at.line - verticalScrollBar()->value()) * LineHeight(),
+          right - left, LineHeight()};
 }
 
 void TMemo::UpdateScrollBars() {
