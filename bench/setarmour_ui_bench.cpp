@@ -33,6 +33,7 @@
 #include "suit/SuitState.h"
 #include "ui/Controls.h"
 #include "ui/FormDialogs.h"
+#include "ui/Memo.h"
 #include "ui/SetArmourUnit1.h"
 
 namespace {

@@ -41,9 +41,11 @@ class TempFolder {
     return path_ + "/" + name;
   }
   [[nodiscard]] const std::string& path() const { return path_; }
-  [[nodiscard]] std::vector<std::string> Entries() const {
+  [[nodiscard]] std::vector<std::string> Entries() const { return EntriesOf(path_); }
+  // The names in `folder` but "." and "..", in the order the system lists them.
+  [[nodiscard]] static std::vector<std::string> EntriesOf(const std::string& folder) {
     std::vector<std::string> names;
-    if (DIR* dir = ::opendir(path_.c_str())) {
+    if (DIR* dir = ::opendir(folder.c_str())) {
       while (dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..") names.push_back(name);

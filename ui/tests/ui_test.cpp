@@ -31,6 +31,7 @@
 #include "ui/Controls.h"
 #include "ui/Cp1252.h"
 #include "ui/FormDialogs.h"
+#include "ui/Memo.h"
 #include "ui/SetArmourUnit1.h"
 
 using setarmour::SuitState;
