@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,12 +27,36 @@ struct CliRun {
   std::string err;
 };
 
+// Standard streams over strings.
+class StringStreams : public CliStreams {
+ public:
+  explicit StringStreams(std::string input) : input_(std::move(input)) {}
+  ReadResult ReadInput() override { return {input_, std::nullopt}; }
+  std::unique_ptr<CliOutput> OpenOutput() override {
+    return std::make_unique<StringOutput>(out);
+  }
+  void WriteError(std::string_view text) override { err.append(text); }
+
+  std::string out;
+  std::string err;
+
+ private:
+  class StringOutput : public CliOutput {
+   public:
+    explicit StringOutput(std::string& out) : out_(out) {}
+    void Write(std::string_view bytes) override { out_.append(bytes); }
+    std::optional<FileError> Finish() override { return std::nullopt; }
+
+   private:
+    std::string& out_;
+  };
+  std::string input_;
+};
+
 CliRun RunCheckCli(const std::vector<std::string>& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunCli(args, in, out, err);
-  return {status, out.str(), err.str()};
+  StringStreams streams(input);
+  const int status = RunCli(args, streams);
+  return {status, streams.out, streams.err};
 }
 
 // A saved suit of one row, as the window stores it.
