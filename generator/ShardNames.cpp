@@ -63,8 +63,8 @@ void ShardNames::AddScript(std::string_view bytes, std::string_view file) {
   std::size_t line_number = 0;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = bytes.size();
+    std::size_t end = pos;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
     std::string_view line = bytes.substr(pos, end - pos);
     pos = end;
     if (pos < bytes.size()) {
