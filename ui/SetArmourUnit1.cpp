@@ -18,6 +18,7 @@
 #include "suitfile/SuitFile.h"
 #include "ui/ControlText.h"
 #include "ui/Controls.h"
+#include "ui/ScriptFolder.h"
 
 // Outside any namespace, as Qt's resource initialisation requires; the
 // pictures live in a static library that nothing else references.
@@ -52,7 +53,8 @@ QString ScriptsFolder() {
 TSetArmourForm::TSetArmourForm(QWidget* parent)
     : QWidget(parent),
       own_dialogs_(std::make_unique<setarmour::ui::TQtDialogs>()),
-      dialogs_(own_dialogs_.get()) {
+      dialogs_(own_dialogs_.get()),
+      script_folder_(new setarmour::ui::TScriptFolder(this)) {
   InitPictures();
   setObjectName(QStringLiteral("SetArmourForm"));
   // "[*]" shows where Qt marks a suit with changes not yet saved.
@@ -177,6 +179,7 @@ void TSetArmourForm::LoadFile(const QString& name) {
   ShowChecked(opened.suit);
   MarkSaved();
   preview_stale_ = false;
+  script_folder_->Follow(path);
 }
 
 void TSetArmourForm::BitBtn1Click() { close(); }
@@ -218,7 +221,7 @@ bool TSetArmourForm::GenerateCommand() {
   // Generate changes only the preview and the status line; the other
   // controls already hold the suit, and refilling long memos is not cheap.
   WritePreview(*suit);
-  ShowFindings(setarmour::CheckSuit(*suit));
+  ShowFindings(setarmour::CheckSuit(*suit, script_folder_->Context()));
   if (generated) {
     setWindowModified(true);
     preview_stale_ = false;
@@ -267,5 +270,6 @@ bool TSetArmourForm::SaveCommand() {
     return false;
   }
   MarkSaved();
+  script_folder_->Follow(path);
   return true;
 }
