@@ -18,6 +18,8 @@
 #include "suitfile/SuitFile.h"
 #include "ui/ControlText.h"
 #include "ui/Controls.h"
+#include "ui/Cp1252.h"
+#include "ui/TextGuard.h"
 
 // Outside any namespace, as Qt's resource initialisation requires; the
 // pictures live in a static library that nothing else references.
@@ -175,6 +177,9 @@ void TSetArmourForm::LoadFile(const QString& name) {
     return;
   }
   ShowChecked(opened.suit);
+  if (const QString status = LongValuesStatus(opened.suit); !status.isEmpty()) {
+    ShowStatus(status);
+  }
   MarkSaved();
   preview_stale_ = false;
 }
@@ -212,17 +217,26 @@ void TSetArmourForm::CommitSessionData(QSessionManager& manager) {
 void TSetArmourForm::BitBtn2Click() { GenerateCommand(); }
 
 bool TSetArmourForm::GenerateCommand() {
-  std::optional<SuitState> suit = ReadControls();
-  if (!suit) return false;
+  SG1->CommitEdit();
+  // Without the preview, which Generate replaces.
+  QString refused;
+  std::optional<SuitState> suit = ReadSuit(true, &refused, false);
+  if (!suit) {
+    ShowStatus(setarmour::ui::RefusalMessage(refused, {}));
+    return false;
+  }
   const bool generated = setarmour::Generate(*suit);
   // Generate changes only the preview and the status line; the other
   // controls already hold the suit, and refilling long memos is not cheap.
-  WritePreview(*suit);
-  ShowFindings(setarmour::CheckSuit(*suit));
+  // Without items it leaves the preview as it was, which was not read.
   if (generated) {
+    WritePreview(*suit);
     setWindowModified(true);
     preview_stale_ = false;
+  } else {
+    ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));
   }
+  ShowFindings(setarmour::CheckSuit(*suit));
   return generated;
 }
 
