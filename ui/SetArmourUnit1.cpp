@@ -153,19 +153,20 @@ void TSetArmourForm::SpeedButton2Click() {
 void TSetArmourForm::SpeedButton1Click() {
   if (!MaySetSuitAside(QStringLiteral("opening another script"))) return;
   const QString name = dialogs_->ChooseOpenFile(this, OD1);
-  if (!name.isEmpty()) LoadFile(name);
+  if (!name.isEmpty()) LoadFile(FilePath(name));
 }
 
-void TSetArmourForm::OpenStartupFile(const QStringList& arguments) {
-  if (arguments.size() > 1) OpenFile(arguments.at(1));
+void TSetArmourForm::OpenStartupFile(const std::vector<std::string>& arguments) {
+  if (arguments.size() > 1) OpenPath(arguments[1]);
 }
 
-void TSetArmourForm::OpenFile(const QString& name) {
-  if (MaySetSuitAside(QStringLiteral("opening another script"))) LoadFile(name);
+void TSetArmourForm::OpenFile(const QString& name) { OpenPath(FilePath(name)); }
+
+void TSetArmourForm::OpenPath(const std::string& path) {
+  if (MaySetSuitAside(QStringLiteral("opening another script"))) LoadFile(path);
 }
 
-void TSetArmourForm::LoadFile(const QString& name) {
-  const std::string path = FilePath(name);
+void TSetArmourForm::LoadFile(const std::string& path) {
   if (!setarmour::FileExists(path)) {
     dialogs_->ShowMessage(this, QStringLiteral("Invalid Filename"));
     return;

@@ -67,8 +67,12 @@ class TSetArmourForm : public QWidget {
   // empty preview. The button, a file named at start-up and a dropped file
   // all open through here.
   void OpenFile(const QString& name);
-  // Opens the file named first after the program in `arguments`, if any.
-  void OpenStartupFile(const QStringList& arguments);
+  // As OpenFile, for a file system path taken as it is, bytes that are no
+  // valid text in the system's encoding included.
+  void OpenPath(const std::string& path);
+  // Opens the file named first after the program in `arguments`, the
+  // program's arguments as bytes, if any.
+  void OpenStartupFile(const std::vector<std::string>& arguments);
 
   // The system call saving writes with, so that tests can make it fail;
   // nullptr is the real one.
@@ -129,8 +133,8 @@ class TSetArmourForm : public QWidget {
   void BindEvents();
   void BindShortcuts();
   void NewSuitCommand();
-  // Opens `name` without asking: OpenFile once the suit may be set aside.
-  void LoadFile(const QString& name);
+  // Opens `path` without asking: OpenPath once the suit may be set aside.
+  void LoadFile(const std::string& path);
   // Generate; false when the controls could not be read or the suit has
   // no items, the preview then as it was.
   bool GenerateCommand();

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 
 #include "generator/Generator.h"
@@ -45,6 +46,7 @@ class TestBigInput : public QObject {
   void longValues();
   void refusedFiles_data();
   void refusedFiles();
+  void startUpNameBytes();
 };
 
 void TestBigInput::longValues_data() {
@@ -166,6 +168,23 @@ void TestBigInput::refusedFiles() {
   QVERIFY(w.dialogs.shown[2].contains(path));
   QCOMPARE(Snapshot(f), before);
   QVERIFY(f.isWindowModified());
+}
+
+// `setarmour FILE` opens FILE by its bytes, a name that is no UTF-8 too.
+void TestBigInput::startUpNameBytes() {
+  QTemporaryDir dir;
+  const std::string path =
+      QFile::encodeName(dir.path()).toStdString() + "/set\xE9\xFF.scp";
+  SuitState suit = setarmour::MakeNewSuit();
+  suit.Edit1 = "Latin-1 Name";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << setarmour::GenerateScript(suit);
+  }
+  TWindow w;
+  w.form.OpenStartupFile({"setarmour", path});
+  QCOMPARE(w.dialogs.shown, QStringList());
+  QCOMPARE(w.form.Edit1->text(), QStringLiteral("Latin-1 Name"));
 }
 
 QTEST_MAIN(TestBigInput)
