@@ -997,8 +997,12 @@ void TestSetArmourForm::startUpFile() {
   QFETCH(QString, suitName);
   QFETCH(QStringList, shown);
   arguments.replaceInStrings(QStringLiteral("EXAMPLE"), ExamplePath());
+  std::vector<std::string> bytes;
+  for (const QString& argument : arguments) {
+    bytes.push_back(QFile::encodeName(argument).toStdString());
+  }
   TWindow w;
-  w.form.OpenStartupFile(arguments);
+  w.form.OpenStartupFile(bytes);
   QCOMPARE(w.dialogs.shown, shown);
   QCOMPARE(w.form.Edit1->text(), suitName);
   QCOMPARE(w.form.Memo6->Text(), QString());
