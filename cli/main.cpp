@@ -1,11 +1,11 @@
-#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/Cli.h"
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return setarmour::RunCli(args, std::cin, std::cout, std::cerr);
+  const std::unique_ptr<setarmour::CliStreams> streams = setarmour::ProcessStreams();
+  return setarmour::RunCli(args, *streams);
 }

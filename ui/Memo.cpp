@@ -198,6 +198,7 @@ void TMemo::AfterTextChange() {
   EnsureCaretVisible();
   RestartBlink();
   viewport()->update();
+  emit Edited();
 }
 
 void TMemo::Cut() {

@@ -61,6 +61,9 @@ class TMemo : public QAbstractScrollArea {
 
  signals:
   void Refused(const QString& message);
+  // The text changed by typing, an edit command, undo or redo; SetText
+  // does not emit it.
+  void Edited();
 
  protected:
   bool event(QEvent* event) override;
