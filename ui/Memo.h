@@ -18,7 +18,9 @@ namespace setarmour::ui {
 // wrapping; Tab types a tab. A dropped file is left to the window, which
 // opens it, rather than typed in as its name. Characters Windows-1252
 // cannot hold are refused, typed, pasted, dropped or committed by an input
-// method.
+// method. The mouse selects by characters, words (a double click) or lines
+// (a triple click), and selected text drags out to be moved or, with Ctrl,
+// copied; screen readers read and edit the text.
 class TMemo : public QAbstractScrollArea {
   Q_OBJECT
  public:
@@ -87,6 +89,7 @@ class TMemo : public QAbstractScrollArea {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Reads the text store and edits through the memo, for screen readers.
   friend class TMemoAccessible;
   using TPos = TTextPos;
   // Room around the text, as Qt's own text boxes leave.

@@ -11,6 +11,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <tuple>
+
 #include "ui/Memo.h"
 
 namespace setarmour::ui {
