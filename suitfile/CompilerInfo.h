@@ -5,14 +5,15 @@
 // bytes.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "suit/SuitState.h"
 #include "suit/SuitView.h"
-#include "toolkit/ChunkedWriter.h"
 #include "toolkit/BlockScanner.h"
+#include "toolkit/ChunkedWriter.h"
 #include "toolkit/LineBlocks.h"
 
 namespace setarmour {
@@ -94,5 +95,11 @@ void SetStoredRow(std::string_view text, ItemTable& table, int row);
 // off, empty rows and memos). The preview and status stay empty. Never
 // fails.
 [[nodiscard]] SuitState ReadSuit(std::string_view bytes);
+
+// Returns the number of comma fields of each stored item row text in a
+// saved script's bytes, as ReadSuit finds the rows: element k for item row
+// k, element 0 unused, 0 for a row the file does not store. ReadSuit keeps
+// the first 11 fields of a row and drops the rest.
+[[nodiscard]] std::vector<std::size_t> StoredRowFields(std::string_view bytes);
 
 }  // namespace setarmour

@@ -1,6 +1,7 @@
 // The window's bindings: control names, refusal guards, change checks,
 // button clicks, shortcuts and dropped files.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QDropEvent>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
@@ -16,6 +18,7 @@
 
 #include "ui/Controls.h"
 #include "ui/Memo.h"
+#include "ui/ScriptFolder.h"
 #include "ui/SetArmourUnit1.h"
 #include "ui/TextGuard.h"
 
@@ -70,6 +73,25 @@ void TSetArmourForm::BindEvents() {
   for (QLineEdit* edit : {Edit1, Edit3, Edit4}) {
     connect(edit, &QLineEdit::textChanged, this, &TSetArmourForm::RecheckItems);
   }
+  connect(script_folder_, &setarmour::ui::TScriptFolder::Read, this,
+          &TSetArmourForm::RecheckItems);
+
+  // What the user changes marks the suit modified; the form's own filling
+  // of its controls does not.
+  for (QLineEdit* edit : {Edit1, Edit3, Edit4}) {
+    connect(edit, &QLineEdit::textEdited, this, &TSetArmourForm::SuitEdited);
+  }
+  connect(Edit2, &QLineEdit::textEdited, this, &TSetArmourForm::PreviewEdited);
+  connect(SG1, &QTableWidget::itemChanged, this, &TSetArmourForm::SuitEdited);
+  for (QCheckBox* box : {CheckBox1, CheckBox2}) {
+    connect(box, &QCheckBox::toggled, this, &TSetArmourForm::SuitEdited);
+  }
+  for (TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
+    connect(memo, &TMemo::Edited, this, &TSetArmourForm::SuitEdited);
+  }
+  connect(Memo6, &TMemo::Edited, this, &TSetArmourForm::PreviewEdited);
+  connect(qApp, &QGuiApplication::commitDataRequest, this,
+          &TSetArmourForm::CommitSessionData);
 
   // The boxes take dropped text and would type a dropped file's name; the
   // memos pass dropped files on to the window themselves.

@@ -1,11 +1,13 @@
 #include "ui/SetArmourUnit1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
+#include <QSessionManager>
 #include <QTabWidget>
 
 #include <string>
@@ -16,6 +18,9 @@
 #include "suitfile/SuitFile.h"
 #include "ui/ControlText.h"
 #include "ui/Controls.h"
+#include "ui/Cp1252.h"
+#include "ui/ScriptFolder.h"
+#include "ui/TextGuard.h"
 
 // Outside any namespace, as Qt's resource initialisation requires; the
 // pictures live in a static library that nothing else references.
@@ -50,11 +55,13 @@ QString ScriptsFolder() {
 TSetArmourForm::TSetArmourForm(QWidget* parent)
     : QWidget(parent),
       own_dialogs_(std::make_unique<setarmour::ui::TQtDialogs>()),
-      dialogs_(own_dialogs_.get()) {
+      dialogs_(own_dialogs_.get()),
+      script_folder_(new setarmour::ui::TScriptFolder(this)) {
   InitPictures();
   setObjectName(QStringLiteral("SetArmourForm"));
+  // "[*]" shows where Qt marks a suit with changes not yet saved.
   setWindowTitle(QStringLiteral(
-      "SetArmour - writes set armour scripts for Sphere shards"));
+      "SetArmour[*] - writes set armour scripts for Sphere shards"));
   setWindowIcon(QIcon(QStringLiteral(":/setarmour/images/setarmour.png")));
   setAcceptDrops(true);
   // Narrow sans-serif faces first, so that the labels fit where they stand.
@@ -97,6 +104,42 @@ void TSetArmourForm::NewSuitCommand() {
   SuitState suit;
   setarmour::NewSuit(suit);
   ShowChecked(suit);
+  MarkSaved();
+  preview_stale_ = false;
+}
+
+void TSetArmourForm::MarkSaved() {
+  setWindowModified(false);
+  discard_on_close_ = false;
+}
+
+void TSetArmourForm::SuitEdited() {
+  if (filling_) return;
+  setWindowModified(true);
+  preview_stale_ = true;
+  discard_on_close_ = false;
+}
+
+void TSetArmourForm::PreviewEdited() {
+  if (filling_) return;
+  setWindowModified(true);
+  discard_on_close_ = false;
+}
+
+bool TSetArmourForm::MaySetSuitAside(const QString& before) {
+  if (!isWindowModified()) return true;
+  switch (dialogs_->AskUnsaved(
+      this, QStringLiteral("The suit has changes that are not saved.\n"
+                           "Save the previewed script before %1?")
+                .arg(before))) {
+    case setarmour::ui::TUnsavedAnswer::Save:
+      return SaveCommand();
+    case setarmour::ui::TUnsavedAnswer::Discard:
+      return true;
+    case setarmour::ui::TUnsavedAnswer::Cancel:
+      return false;
+  }
+  return false;
 }
 
 void TSetArmourForm::FormCreate() {
@@ -105,19 +148,27 @@ void TSetArmourForm::FormCreate() {
   Edit1->setFocus();
 }
 
-void TSetArmourForm::SpeedButton2Click() { NewSuitCommand(); }
+void TSetArmourForm::SpeedButton2Click() {
+  if (MaySetSuitAside(QStringLiteral("starting a new suit"))) NewSuitCommand();
+}
 
 void TSetArmourForm::SpeedButton1Click() {
+  if (!MaySetSuitAside(QStringLiteral("opening another script"))) return;
   const QString name = dialogs_->ChooseOpenFile(this, OD1);
-  if (!name.isEmpty()) OpenFile(name);
+  if (!name.isEmpty()) LoadFile(FilePath(name));
 }
 
-void TSetArmourForm::OpenStartupFile(const QStringList& arguments) {
-  if (arguments.size() > 1) OpenFile(arguments.at(1));
+void TSetArmourForm::OpenStartupFile(const std::vector<std::string>& arguments) {
+  if (arguments.size() > 1) OpenPath(arguments[1]);
 }
 
-void TSetArmourForm::OpenFile(const QString& name) {
-  const std::string path = FilePath(name);
+void TSetArmourForm::OpenFile(const QString& name) { OpenPath(FilePath(name)); }
+
+void TSetArmourForm::OpenPath(const std::string& path) {
+  if (MaySetSuitAside(QStringLiteral("opening another script"))) LoadFile(path);
+}
+
+void TSetArmourForm::LoadFile(const std::string& path) {
   if (!setarmour::FileExists(path)) {
     dialogs_->ShowMessage(this, QStringLiteral("Invalid Filename"));
     return;
@@ -129,26 +180,94 @@ void TSetArmourForm::OpenFile(const QString& name) {
     return;
   }
   ShowChecked(opened.suit);
+  if (const QString status = LongValuesStatus(opened.suit); !status.isEmpty()) {
+    ShowStatus(status);
+  }
+  MarkSaved();
+  preview_stale_ = false;
+  script_folder_->Follow(path);
 }
 
 void TSetArmourForm::BitBtn1Click() { close(); }
 
-void TSetArmourForm::BitBtn2Click() {
-  std::optional<SuitState> suit = ReadControls();
-  if (!suit) return;
-  setarmour::Generate(*suit);
-  // Generate changes only the preview and the status line; the other
-  // controls already hold the suit, and refilling long memos is not cheap.
-  WritePreview(*suit);
-  ShowFindings(setarmour::CheckSuit(*suit));
+void TSetArmourForm::closeEvent(QCloseEvent* event) {
+  if (discard_on_close_ || MaySetSuitAside(QStringLiteral("closing"))) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
-void TSetArmourForm::BitBtn3Click() {
+void TSetArmourForm::CommitSessionData(QSessionManager& manager) {
+  if (!isWindowModified() || !manager.allowsInteraction()) return;
+  // Asked outside MaySetSuitAside, which cannot tell Discard from a save.
+  switch (dialogs_->AskUnsaved(
+      this, QStringLiteral("The suit has changes that are not saved.\n"
+                           "Save the previewed script before the session "
+                           "ends?"))) {
+    case setarmour::ui::TUnsavedAnswer::Save:
+      if (!SaveCommand()) manager.cancel();
+      break;
+    case setarmour::ui::TUnsavedAnswer::Discard:
+      discard_on_close_ = true;
+      break;
+    case setarmour::ui::TUnsavedAnswer::Cancel:
+      manager.cancel();
+      break;
+  }
+  manager.release();
+}
+
+void TSetArmourForm::BitBtn2Click() { GenerateCommand(); }
+
+bool TSetArmourForm::GenerateCommand() {
+  SG1->CommitEdit();
+  // Without the preview, which Generate replaces.
+  QString refused;
+  std::optional<SuitState> suit = ReadSuit(true, &refused, false);
+  if (!suit) {
+    ShowStatus(setarmour::ui::RefusalMessage(refused, {}));
+    return false;
+  }
+  const bool generated = setarmour::Generate(*suit);
+  // Generate changes only the preview and the status line; the other
+  // controls already hold the suit, and refilling long memos is not cheap.
+  // Without items it leaves the preview as it was, which was not read.
+  if (generated) {
+    WritePreview(*suit);
+    setWindowModified(true);
+    preview_stale_ = false;
+  } else {
+    ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));
+  }
+  ShowFindings(setarmour::CheckSuit(*suit, script_folder_->Context()));
+  return generated;
+}
+
+void TSetArmourForm::BitBtn3Click() { SaveCommand(); }
+
+bool TSetArmourForm::SaveCommand() {
+  if (preview_stale_) {
+    switch (dialogs_->AskStalePreview(
+        this,
+        QStringLiteral("The suit has changed since the preview was last "
+                       "generated.\nGenerate replaces the preview, hand "
+                       "edits included, and then saves it; or save the "
+                       "preview as it is."))) {
+      case setarmour::ui::TStaleAnswer::Generate:
+        if (!GenerateCommand()) return false;
+        break;
+      case setarmour::ui::TStaleAnswer::SaveAsItIs:
+        break;
+      case setarmour::ui::TStaleAnswer::Cancel:
+        return false;
+    }
+  }
   // Save writes the preview only.
   const std::optional<std::string> preview = ReadPreview();
-  if (!preview) return;
+  if (!preview) return false;
   const QString chosen = dialogs_->ChooseSaveFile(this, SD1);
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty()) return false;
   const std::string path = setarmour::ScriptFileName(FilePath(chosen));
   if (setarmour::FileExists(path)) {
     const QString full = QDir::toNativeSeparators(
@@ -157,11 +276,15 @@ void TSetArmourForm::BitBtn3Click() {
     const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
         this, QStringLiteral("Please Confirm"),
         QStringLiteral("Overwrite file") + full + QStringLiteral(" ?"));
-    if (answer != setarmour::ui::TAnswer::Yes) return;
+    if (answer != setarmour::ui::TAnswer::Yes) return false;
   }
   if (const std::optional<setarmour::FileError> error =
           setarmour::WriteFileAtomically(path, *preview, write_call_)) {
     dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"),
                                             *error));
+    return false;
   }
+  MarkSaved();
+  script_folder_->Follow(path);
+  return true;
 }

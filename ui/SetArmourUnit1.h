@@ -8,13 +8,16 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ui/FormDialogs.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -23,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPainter;
 class QPushButton;
+class QSessionManager;
 class QTabWidget;
 class QToolButton;
 
@@ -35,6 +39,7 @@ using WriteCall = long (*)(int fd, const void* data, unsigned long size);
 
 namespace setarmour::ui {
 class TMemo;
+class TScriptFolder;
 class TStringGrid;
 }
 
@@ -63,8 +68,12 @@ class TSetArmourForm : public QWidget {
   // empty preview. The button, a file named at start-up and a dropped file
   // all open through here.
   void OpenFile(const QString& name);
-  // Opens the file named first after the program in `arguments`, if any.
-  void OpenStartupFile(const QStringList& arguments);
+  // As OpenFile, for a file system path taken as it is, bytes that are no
+  // valid text in the system's encoding included.
+  void OpenPath(const std::string& path);
+  // Opens the file named first after the program in `arguments`, the
+  // program's arguments as bytes, if any.
+  void OpenStartupFile(const std::vector<std::string>& arguments);
 
   // The system call saving writes with, so that tests can make it fail;
   // nullptr is the real one.
@@ -111,6 +120,8 @@ class TSetArmourForm : public QWidget {
   void SG1DrawCell(QPainter* Canvas, int ACol, int ARow, const QRect& Rect);
 
  protected:
+  // Closing asks first when the suit has changes not yet saved.
+  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -123,6 +134,27 @@ class TSetArmourForm : public QWidget {
   void BindEvents();
   void BindShortcuts();
   void NewSuitCommand();
+  // Opens `path` without asking: OpenPath once the suit may be set aside.
+  void LoadFile(const std::string& path);
+  // Generate; false when the controls could not be read or the suit has
+  // no items, the preview then as it was.
+  bool GenerateCommand();
+  // Save; true only when the file was written.
+  bool SaveCommand();
+  // Whether the suit may be replaced or the window closed: at once when
+  // nothing would be lost, otherwise as the user answers Save (true once the
+  // file is written), Discard (true) or Cancel (false). `before` completes
+  // the question, as "closing".
+  bool MaySetSuitAside(const QString& before);
+  // A control of the suit changed by the user: the suit is modified and
+  // the preview older than the suit.
+  void SuitEdited();
+  // The preview or the status line changed by the user.
+  void PreviewEdited();
+  // The suit as the controls now hold it counts as saved.
+  void MarkSaved();
+  // The session is ending: asks as closing does, where the session allows.
+  void CommitSessionData(QSessionManager& manager);
   void ShowStatus(const QString& text);
   // Shows `suit` in the controls with the server's findings on it.
   void ShowChecked(const setarmour::SuitState& suit);
@@ -135,10 +167,14 @@ class TSetArmourForm : public QWidget {
   // (reading them is not cheap); nothing when a control holds a character
   // no script file can hold, whose text then goes to `refused` if given.
   [[nodiscard]] std::optional<setarmour::SuitState> ReadSuit(
-      bool with_memos, QString* refused) const;
+      bool with_memos, QString* refused, bool with_preview = true) const;
   // Shows the preview and status line of `suit`, leaving the other
-  // controls as they are.
-  void WritePreview(const setarmour::SuitState& suit);
+  // controls as they are; takes the preview's bytes, so that the script is
+  // held once as bytes and once as the memo's text at most.
+  void WritePreview(setarmour::SuitState& suit);
+  // The status line for the first value of `suit` too long to draw whole,
+  // or an empty text.
+  [[nodiscard]] static QString LongValuesStatus(const setarmour::SuitState& suit);
   // Takes a dragged or dropped file wherever it lands on the window;
   // returns false for anything else, which the control under it handles.
   bool TakeFileDrag(QEvent* event);
@@ -147,7 +183,18 @@ class TSetArmourForm : public QWidget {
   setarmour::ui::TFormDialogs* dialogs_ = nullptr;
   setarmour::WriteCall write_call_ = nullptr;
   std::vector<setarmour::Finding> findings_;
+  // The shard's names of the file last opened or saved, for the checks.
+  setarmour::ui::TScriptFolder* script_folder_ = nullptr;
   // Set while the form fills its own controls, whose change signals then
-  // start no check.
+  // start no check and mark nothing modified.
   bool filling_ = false;
+  // A control of the suit changed after the preview was last generated, or
+  // after the new suit or open that emptied it.
+  bool preview_stale_ = false;
+  // The whole value of each one-line box too long to draw whole, which the
+  // box then shows the start of, read-only; in the mapping's order.
+  std::array<std::optional<std::string>, 4> whole_lines_;
+  // The user chose Discard as the session ends; the close that follows
+  // asks nothing more unless the suit changes again.
+  bool discard_on_close_ = false;
 };
