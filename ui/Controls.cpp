@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <limits>
+#include <new>
 
 #include "ui/LongText.h"
 
@@ -214,7 +215,12 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
   // between edits.
   const QModelIndex current = currentIndex();
   if (event->matches(QKeySequence::Paste)) {
-    Paste(QGuiApplication::clipboard()->text());
+    try {
+      Paste(QGuiApplication::clipboard()->text());
+    } catch (const std::bad_alloc&) {
+      emit Refused(QStringLiteral("Not enough memory to paste; the cells are "
+                                  "as they were"));
+    }
     event->accept();
     return;
   }

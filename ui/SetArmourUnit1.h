@@ -150,6 +150,12 @@ class TSetArmourForm : public QWidget {
   void SuitEdited();
   // The preview or the status line changed by the user.
   void PreviewEdited();
+  // The error box for a command `what` names ("open the file") that ran
+  // out of memory; each command catches it and leaves the suit as it was.
+  void ShowOutOfMemory(const QString& what);
+  // Shows an opened suit; should memory run out half-way, shows the suit
+  // of before again and passes the failure on.
+  void ShowOpened(const setarmour::SuitState& suit);
   // The suit as the controls now hold it counts as saved.
   void MarkSaved();
   // The session is ending: asks as closing does, where the session allows.
