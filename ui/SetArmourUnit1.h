@@ -161,6 +161,13 @@ class TSetArmourForm : public QWidget {
   // The session is ending: asks as closing does, where the session allows.
   void CommitSessionData(QSessionManager& manager);
   void ShowStatus(const QString& text);
+  // Tells a refused character where the user types: a tooltip at the caret
+  // of `control` (or of its open cell editor, or at its current cell) and
+  // the same line in the status box.
+  void TellRefusal(QWidget* control, const QString& message);
+  // A paste key on a box or memo whose clipboard text holds a refused
+  // character: tells which and takes the key; false for anything else.
+  bool RefusePaste(QObject* watched, QEvent* event);
   // Shows `suit` in the controls with the server's findings on it.
   void ShowChecked(const setarmour::SuitState& suit);
   void ShowFindings(std::vector<setarmour::Finding> findings);
