@@ -89,7 +89,15 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   FormCreate();
 }
 
-TSetArmourForm::~TSetArmourForm() = default;
+TSetArmourForm::~TSetArmourForm() {
+  // QWidget deletes the controls after this part of the window is gone,
+  // and an open cell editor still stores its cell then: none of their
+  // signals may reach this part's slots any more.
+  for (QObject* control : findChildren<QObject*>()) {
+    QObject::disconnect(control, nullptr, this, nullptr);
+  }
+  QObject::disconnect(qApp, nullptr, this, nullptr);
+}
 
 void TSetArmourForm::UseDialogs(setarmour::ui::TFormDialogs& dialogs) {
   dialogs_ = &dialogs;
