@@ -20,6 +20,7 @@
 #include "ui/ControlText.h"
 #include "ui/Controls.h"
 #include "ui/Cp1252.h"
+#include "ui/ScriptFolder.h"
 #include "ui/TextGuard.h"
 
 // Outside any namespace, as Qt's resource initialisation requires; the
@@ -55,7 +56,8 @@ QString ScriptsFolder() {
 TSetArmourForm::TSetArmourForm(QWidget* parent)
     : QWidget(parent),
       own_dialogs_(std::make_unique<setarmour::ui::TQtDialogs>()),
-      dialogs_(own_dialogs_.get()) {
+      dialogs_(own_dialogs_.get()),
+      script_folder_(new setarmour::ui::TScriptFolder(this)) {
   InitPictures();
   setObjectName(QStringLiteral("SetArmourForm"));
   // "[*]" shows where Qt marks a suit with changes not yet saved.
@@ -214,6 +216,7 @@ void TSetArmourForm::LoadFile(const std::string& path) {
     }
     MarkSaved();
     preview_stale_ = false;
+    script_folder_->Follow(path);
   } catch (const std::bad_alloc&) {
     ShowOutOfMemory(QStringLiteral("open the file"));
   }
@@ -272,7 +275,7 @@ bool TSetArmourForm::GenerateCommand() {
     } else {
       ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));
     }
-    ShowFindings(setarmour::CheckSuit(*suit));
+    ShowFindings(setarmour::CheckSuit(*suit, script_folder_->Context()));
     return generated;
   } catch (const std::bad_alloc&) {
     ShowOutOfMemory(QStringLiteral("generate the script"));
@@ -322,6 +325,7 @@ bool TSetArmourForm::SaveCommand() {
       return false;
     }
     MarkSaved();
+    script_folder_->Follow(path);
     return true;
   } catch (const std::bad_alloc&) {
     ShowOutOfMemory(QStringLiteral("save the script"));
