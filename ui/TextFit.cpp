@@ -88,33 +88,42 @@ QList<QFont> FontLadder(const QFont& design, const QStringList& narrow) {
   return ladder;
 }
 
+QSize TextSize(const QFontMetrics& metrics, const QString& text) {
+  const QSize size =
+      metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, text);
+  return {size.width(), std::max(size.height(), metrics.height())};
+}
+
 bool FitsRoom(const QFontMetrics& metrics, const QString& text,
               const QSize& room) {
   if (room.width() < 0 || room.height() < 0) return false;
   if (text.isEmpty()) return true;
-  const QSize size =
-      metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, text);
-  return size.width() <= room.width() &&
-         std::max(size.height(), metrics.height()) <= room.height();
+  const QSize size = TextSize(metrics, text);
+  return size.width() <= room.width() && size.height() <= room.height();
 }
 
 TTextFit FitText(const QString& text, const QSize& room,
                  const QList<QFont>& ladder) {
+  return FitText(text, [&room](const QFontMetrics&) { return room; }, ladder);
+}
+
+TTextFit FitText(const QString& text,
+                 const std::function<QSize(const QFontMetrics&)>& room,
+                 const QList<QFont>& ladder) {
   if (ladder.isEmpty()) return {0, text, true};
   for (qsizetype i = 0; i < ladder.size(); ++i) {
-    if (FitsRoom(QFontMetrics(ladder[i]), text, room)) return {i, text, true};
+    const QFontMetrics metrics(ladder[i]);
+    if (FitsRoom(metrics, text, room(metrics))) return {i, text, true};
   }
   const qsizetype last = ladder.size() - 1;
   const QFontMetrics metrics(ladder[last]);
-  const int width = std::max(0, room.width());
+  const int width = std::max(0, room(metrics).width());
   QString shown =
       metrics.elidedText(text, Qt::ElideRight, width, Qt::TextShowMnemonic);
   // Spaced letters can leave the elided text wider than asked: shorten it
   // further, down to the ellipsis alone and then to nothing.
   const QChar ellipsis(0x2026);
-  while (!shown.isEmpty() &&
-         metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, shown)
-                 .width() > width) {
+  while (!shown.isEmpty() && TextSize(metrics, shown).width() > width) {
     if (shown.size() > 1 && shown.endsWith(ellipsis)) {
       shown = shown.chopped(2) + ellipsis;
     } else {

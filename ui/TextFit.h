@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QFontMetrics;
 class QFontMetricsF;
 
@@ -40,6 +42,10 @@ inline constexpr int kLegiblePixelSize = 9;
 [[nodiscard]] QList<QFont> FontLadder(const QFont& design,
                                       const QStringList& narrow);
 
+// The size `text` takes on one line, mnemonic "&" shown as a control shows
+// it: at least one line of `metrics` high, even when empty.
+[[nodiscard]] QSize TextSize(const QFontMetrics& metrics, const QString& text);
+
 // Whether `text` on one line, mnemonic "&" shown as the control shows it,
 // fits `room` in `metrics`: neither wider nor higher. A room of width or
 // height below zero fits nothing; an empty text fits any other room.
@@ -63,6 +69,12 @@ struct TTextFit {
 // measure with.
 [[nodiscard]] TTextFit FitText(const QString& text, const QSize& room,
                                const QList<QFont>& ladder);
+// The same for a room that depends on the font, as a label's room depends
+// on how high its text stands: `room` gives it for each font's metrics.
+[[nodiscard]] TTextFit FitText(
+    const QString& text,
+    const std::function<QSize(const QFontMetrics&)>& room,
+    const QList<QFont>& ladder);
 
 // Whether the face of `metrics` gives its letters, digits, blank and
 // punctuation one and the same advance, as the memos' columns need.

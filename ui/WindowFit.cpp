@@ -78,8 +78,10 @@ void ShowFit(Control& control, const QString& whole, const TTextFit& fit,
 void FitLabel(QLabel& label, const QList<QFont>& ladder) {
   const QString whole = WholeText(label, label.text());
   if (whole.isEmpty()) return;
-  ShowFit(label, whole, FitText(whole, StandRoom(label).size(), ladder),
-          ladder);
+  const auto room = [&label, &whole](const QFontMetrics& metrics) {
+    return StandRoom(label, TextSize(metrics, whole).height()).size();
+  };
+  ShowFit(label, whole, FitText(whole, room, ladder), ladder);
   label.adjustSize();
 }
 
@@ -87,7 +89,7 @@ void FitCaption(QAbstractButton& button, const QList<QFont>& ladder) {
   const QString whole = WholeText(button, button.text());
   if (whole.isEmpty()) return;
   const QRect room = CaptionRoom(button).translated(button.pos()) &
-                     StandRoom(button);
+                     StandRoom(button, button.height());
   ShowFit(button, whole, FitText(whole, room.size(), ladder), ladder);
 }
 
@@ -218,7 +220,7 @@ class TTextFitter final : public QObject {
 
 }  // namespace
 
-QRect StandRoom(const QWidget& control) {
+QRect StandRoom(const QWidget& control, int height) {
   const QWidget* parent = control.parentWidget();
   if (parent == nullptr) return control.geometry();
   QRect bounds = parent->contentsRect();
@@ -229,30 +231,24 @@ QRect StandRoom(const QWidget& control) {
   }
   const int left = control.x();
   const int top = control.y();
-  std::vector<QRect> siblings;
+  const int band_end = top + std::max(0, height);
+  int right = bounds.x() + bounds.width();
+  int bottom = std::min(band_end, bounds.y() + bounds.height());
   for (const QObject* child : parent->children()) {
     const auto* sibling = qobject_cast<const QWidget*>(child);
     if (sibling == nullptr || sibling == &control || sibling->isWindow() ||
         !sibling->isVisibleTo(parent)) {
       continue;
     }
-    siblings.push_back(sibling->geometry());
-  }
-  int right = bounds.x() + bounds.width();
-  for (const QRect& sibling : siblings) {
-    if (sibling.left() > left && sibling.top() <= top &&
-        sibling.bottom() >= top) {
-      right = std::min(right, sibling.left());
+    const QRect place = sibling->geometry();
+    if (place.top() >= band_end || place.bottom() < top) continue;
+    if (place.left() > left) {
+      right = std::min(right, place.left());
+    } else if (place.right() >= left && place.top() > top) {
+      bottom = std::min(bottom, place.top());
     }
   }
-  int bottom = bounds.y() + bounds.height();
-  for (const QRect& sibling : siblings) {
-    if (sibling.top() > top && sibling.left() < right &&
-        sibling.right() >= left) {
-      bottom = std::min(bottom, sibling.top());
-    }
-  }
-  return {left, top, right - left, bottom - top};
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
 QRect CaptionRoom(const QAbstractButton& button) {

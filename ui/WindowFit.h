@@ -13,15 +13,15 @@ class QWidget;
 
 namespace setarmour::ui {
 
-// The room a control has for its text where it stands, in its parent's
-// coordinates: from its left edge to the nearest sibling beside it (one
-// that spans the control's top row and starts right of its left edge) or
-// the parent's right edge, and from its top to the nearest sibling below
-// it within that width or the parent's bottom edge. Hidden siblings take
-// no room. A page of a stack of pages (as of a tab widget) has the size of
-// the stack, shown or not. A control without a parent has its own
-// geometry.
-[[nodiscard]] QRect StandRoom(const QWidget& control);
+// The room a control has for a text `height` pixels high where it stands,
+// in its parent's coordinates: from its left edge to the nearest sibling
+// beside it in that band of height (one that starts right of its left
+// edge) or the parent's right edge; and as high as asked, unless a sibling
+// under its left edge starts lower within the band or the parent ends
+// first. Hidden siblings take no room. A page of a stack of pages (as of a
+// tab widget) has the size of the stack, shown or not. A control without a
+// parent has its own geometry.
+[[nodiscard]] QRect StandRoom(const QWidget& control, int height);
 
 // The room of a check box's, radio button's or push button's caption
 // inside the button, in the button's coordinates: beside the indicator or

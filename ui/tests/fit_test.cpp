@@ -26,6 +26,7 @@
 #include "ui/Controls.h"
 #include "ui/SetArmourUnit1.h"
 #include "ui/TextFit.h"
+#include "ui/WindowFit.h"
 
 using setarmour::ui::FitText;
 using setarmour::ui::FontLadder;
@@ -40,6 +41,13 @@ const QChar kEllipsis(0x2026);
 QFont Sized(QFont font, int pixel_size) {
   font.setPixelSize(pixel_size);
   return font;
+}
+
+bool SameFace(const QFont& a, const QFont& b) {
+  const QFontInfo x(a);
+  const QFontInfo y(b);
+  return x.family() == y.family() && x.styleName() == y.styleName() &&
+         x.pixelSize() == y.pixelSize();
 }
 
 // The controls a text stands beside: the visible siblings of `control`.
@@ -89,7 +97,17 @@ void CheckLegible(const QWidget& control, const QFont& font,
            qPrintable(Describe(control, text) + QStringLiteral(" is too small")));
 }
 
-void CheckLabel(const QLabel& label) {
+// Whether `rect` (parent coordinates) lies in `control`'s parent, clear of
+// its siblings.
+bool IsClear(const QWidget& control, const QRect& rect) {
+  if (!control.parentWidget()->contentsRect().contains(rect)) return false;
+  for (const QWidget* sibling : Siblings(control)) {
+    if (sibling->geometry().intersects(rect)) return false;
+  }
+  return true;
+}
+
+void CheckLabel(const QLabel& label, const QFont& design) {
   const QString shown = label.text();
   const QString what = Describe(label, shown);
   const QFontMetrics metrics(label.font());
@@ -100,6 +118,21 @@ void CheckLabel(const QLabel& label) {
   QVERIFY2(ShownWhole(shown, label.toolTip()),
            qPrintable(what + QStringLiteral(" is shortened without a tooltip")));
   CheckPlace(label, shown, label.geometry());
+  // No face earlier on the window's ladder would have had room: the label
+  // is no smaller or narrower than it needs.
+  const QString whole = label.toolTip().isEmpty() ? shown : label.toolTip();
+  const QList<QFont> ladder =
+      FontLadder(design, setarmour::ui::NarrowFamilies(design));
+  for (const QFont& step : ladder) {
+    if (SameFace(step, label.font())) break;
+    const QFontMetrics metrics_of_step(step);
+    const QSize size(
+        metrics_of_step.size(kTextFlags, whole).width(),
+        std::max(metrics_of_step.size(kTextFlags, whole).height(),
+                 metrics_of_step.height()));
+    QVERIFY2(!IsClear(label, QRect(label.pos(), size)),
+             qPrintable(what + QStringLiteral(" is made smaller than it needs")));
+  }
 }
 
 void CheckCheckBox(const QCheckBox& box) {
@@ -123,7 +156,7 @@ void CheckCheckBox(const QCheckBox& box) {
   CheckPlace(box, shown, text.translated(box.pos()));
 }
 
-void CheckPushButton(const QPushButton& button) {
+void CheckPushButton(const QPushButton& button, const QFont& design) {
   const QString shown = button.text();
   const QFontMetrics metrics(button.font());
   QStyleOptionButton option;
@@ -134,11 +167,17 @@ void CheckPushButton(const QPushButton& button) {
   // Picture and text side by side, four pixels apart.
   const int picture =
       button.icon().isNull() ? 0 : button.iconSize().width() + 4;
+  const auto fits = [&](const QFontMetrics& face) {
+    return picture + face.size(kTextFlags, shown).width() <= contents.width() &&
+           face.height() <= contents.height();
+  };
   CheckLegible(button, button.font(), shown);
-  QVERIFY2(picture + metrics.size(kTextFlags, shown).width() <=
-                   contents.width() &&
-               metrics.height() <= contents.height(),
+  QVERIFY2(fits(metrics),
            qPrintable(Describe(button, shown) + QStringLiteral(" is cut off")));
+  // The buttons stand clear of the others: what fits in the window's face
+  // keeps it.
+  QVERIFY2(!fits(QFontMetrics(design)) || SameFace(button.font(), design),
+           qPrintable(Describe(button, shown) + QStringLiteral(" is made smaller than it needs")));
   QVERIFY2(ShownWhole(shown, button.toolTip()),
            qPrintable(Describe(button, shown) + QStringLiteral(" has no tooltip")));
   CheckPlace(button, shown, button.geometry());
@@ -172,7 +211,7 @@ void CheckTitles(const QHeaderView& header) {
 void CheckWindow(QWidget& window) {
   for (const QLabel* label : window.findChildren<QLabel*>()) {
     if (!label->isVisible() || label->text().isEmpty()) continue;
-    CheckLabel(*label);
+    CheckLabel(*label, window.font());
     if (QTest::currentTestFailed()) return;
   }
   for (const QCheckBox* box : window.findChildren<QCheckBox*>()) {
@@ -182,7 +221,7 @@ void CheckWindow(QWidget& window) {
   }
   for (const QPushButton* button : window.findChildren<QPushButton*>()) {
     if (!button->isVisible() || button->text().isEmpty()) continue;
-    CheckPushButton(*button);
+    CheckPushButton(*button, window.font());
     if (QTest::currentTestFailed()) return;
   }
   for (const QTabWidget* pages : window.findChildren<QTabWidget*>()) {
@@ -235,6 +274,9 @@ class TestTextFit : public QObject {
   void narrowFacesAreInstalledOthers();
   void firstFittingFont_data();
   void firstFittingFont();
+  void roomThatDependsOnTheFont();
+  void standRoomKeepsClearOfSiblings_data();
+  void standRoomKeepsClearOfSiblings();
   void memoFaceHasEqualWidths_data();
   void memoFaceHasEqualWidths();
   void everyCaptionFits_data();
@@ -352,6 +394,59 @@ void TestTextFit::firstFittingFont() {
   QCOMPARE(nothing_to_measure.font, 0);
   QCOMPARE(nothing_to_measure.shown, text);
   QVERIFY(nothing_to_measure.whole);
+}
+
+void TestTextFit::roomThatDependsOnTheFont() {
+  const QFont face = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  const QList<QFont> ladder = {Sized(face, 24), Sized(face, 16), Sized(face, 10)};
+  const int middle = QFontMetrics(ladder[1]).height();
+  QVERIFY(QFontMetrics(ladder[0]).height() > middle);
+  // Wide open for a text no higher than the middle step, closed otherwise.
+  const auto room = [middle](const QFontMetrics& metrics) {
+    return metrics.height() <= middle ? QSize(10000, middle) : QSize(0, 0);
+  };
+  const TTextFit fit = FitText(QStringLiteral("Suit Name :"), room, ladder);
+  QCOMPARE(fit.font, 1);
+  QVERIFY(fit.whole);
+}
+
+void TestTextFit::standRoomKeepsClearOfSiblings_data() {
+  // A control at (10, 10) in a parent of 200 x 100, asking for `height`.
+  QTest::addColumn<QRect>("sibling");
+  QTest::addColumn<bool>("hidden");
+  QTest::addColumn<int>("height");
+  QTest::addColumn<QRect>("room");
+  const QRect none(300, 300, 1, 1);
+  QTest::newRow("alone") << none << false << 20 << QRect(10, 10, 190, 20);
+  QTest::newRow("to the parent's bottom")
+      << none << false << 200 << QRect(10, 10, 190, 90);
+  QTest::newRow("beside, lower within the band")
+      << QRect(100, 25, 20, 20) << false << 20 << QRect(10, 10, 90, 20);
+  QTest::newRow("beside, higher and reaching into the band")
+      << QRect(100, 0, 20, 11) << false << 20 << QRect(10, 10, 90, 20);
+  QTest::newRow("beside, below the band")
+      << QRect(100, 30, 20, 20) << false << 20 << QRect(10, 10, 190, 20);
+  QTest::newRow("under its left edge within the band")
+      << QRect(0, 25, 50, 10) << false << 20 << QRect(10, 10, 190, 15);
+  QTest::newRow("left of it") << QRect(0, 10, 10, 20) << false << 20
+                              << QRect(10, 10, 190, 20);
+  QTest::newRow("hidden") << QRect(100, 10, 20, 20) << true << 20
+                          << QRect(10, 10, 190, 20);
+}
+
+void TestTextFit::standRoomKeepsClearOfSiblings() {
+  QFETCH(QRect, sibling);
+  QFETCH(bool, hidden);
+  QFETCH(int, height);
+  QFETCH(QRect, room);
+  QWidget parent;
+  parent.resize(200, 100);
+  QWidget control(&parent);
+  control.setGeometry(10, 10, 30, 12);
+  QWidget other(&parent);
+  other.setGeometry(sibling);
+  other.setVisible(!hidden);
+  QCOMPARE(setarmour::ui::StandRoom(control, height), room);
 }
 
 void TestTextFit::memoFaceHasEqualWidths_data() {
