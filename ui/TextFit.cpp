@@ -31,6 +31,8 @@ constexpr std::initializer_list<const char*> kMeasureFixedFaces = {
 constexpr std::initializer_list<const char*> kOtherFixedFaces = {
     "DejaVu Sans Mono", "Noto Sans Mono", "Noto Mono", "FreeMono"};
 
+constexpr QChar kEllipsis(0x2026);
+
 // Letters of every width class, digits, blank and punctuation.
 constexpr char kWidthSample[] = "iIl1|.: WMmw0_#";
 
@@ -98,6 +100,7 @@ bool FitsRoom(const QFontMetrics& metrics, const QString& text,
               const QSize& room) {
   if (room.width() < 0 || room.height() < 0) return false;
   if (text.isEmpty()) return true;
+  if (text.size() > kLongestMeasured) return false;
   const QSize size = TextSize(metrics, text);
   return size.width() <= room.width() && size.height() <= room.height();
 }
@@ -118,19 +121,26 @@ TTextFit FitText(const QString& text,
   const qsizetype last = ladder.size() - 1;
   const QFontMetrics metrics(ladder[last]);
   const int width = std::max(0, room(metrics).width());
-  QString shown =
-      metrics.elidedText(text, Qt::ElideRight, width, Qt::TextShowMnemonic);
+  const QString measured =
+      text.size() > kLongestMeasured ? text.left(kLongestMeasured) + kEllipsis
+                                     : text;
+  QString shown = metrics.elidedText(measured, Qt::ElideRight, width,
+                                     Qt::TextShowMnemonic);
   // Spaced letters can leave the elided text wider than asked: shorten it
   // further, down to the ellipsis alone and then to nothing.
-  const QChar ellipsis(0x2026);
   while (!shown.isEmpty() && TextSize(metrics, shown).width() > width) {
-    if (shown.size() > 1 && shown.endsWith(ellipsis)) {
-      shown = shown.chopped(2) + ellipsis;
+    if (shown.size() > 1 && shown.endsWith(kEllipsis)) {
+      shown = shown.chopped(2) + kEllipsis;
     } else {
       shown.chop(1);
     }
   }
   return {last, shown, shown == text};
+}
+
+QString TipText(const QString& text) {
+  if (text.size() <= kLongestMeasured) return text;
+  return text.left(kLongestMeasured) + kEllipsis;
 }
 
 bool HasEqualWidths(const QFontMetricsF& metrics) {

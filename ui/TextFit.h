@@ -25,6 +25,10 @@ namespace setarmour::ui {
 // words are no longer readable at 96 pixels per inch.
 inline constexpr int kLegiblePixelSize = 9;
 
+// The most characters of a text that are measured or shown as a tooltip:
+// no room is that wide, and shaping a longer text can take seconds.
+inline constexpr qsizetype kLongestMeasured = 4096;
+
 // The window's face as designed: "MS Sans Serif" at 11 pixels, or the
 // first installed of the faces that stand in for it, or the application's
 // face at 11 pixels when none is installed.
@@ -48,7 +52,8 @@ inline constexpr int kLegiblePixelSize = 9;
 
 // Whether `text` on one line, mnemonic "&" shown as the control shows it,
 // fits `room` in `metrics`: neither wider nor higher. A room of width or
-// height below zero fits nothing; an empty text fits any other room.
+// height below zero fits nothing; an empty text fits any other room; a
+// text of more than kLongestMeasured characters fits none.
 [[nodiscard]] bool FitsRoom(const QFontMetrics& metrics, const QString& text,
                             const QSize& room);
 
@@ -64,7 +69,8 @@ struct TTextFit {
 
 // The first font of `ladder` in which `text` fits `room`; when none does,
 // the last font with the text elided at its end to `room`'s width (to the
-// ellipsis alone, or nothing, where even that is too wide). An
+// ellipsis alone, or nothing, where even that is too wide; a text longer
+// than kLongestMeasured is elided from its first kLongestMeasured). An
 // empty ladder gives font 0 and the text whole, as there is nothing to
 // measure with.
 [[nodiscard]] TTextFit FitText(const QString& text, const QSize& room,
@@ -75,6 +81,10 @@ struct TTextFit {
     const QString& text,
     const std::function<QSize(const QFontMetrics&)>& room,
     const QList<QFont>& ladder);
+
+// `text` as a tooltip shows it: whole, or its first kLongestMeasured
+// characters and an ellipsis.
+[[nodiscard]] QString TipText(const QString& text);
 
 // Whether the face of `metrics` gives its letters, digits, blank and
 // punctuation one and the same advance, as the memos' columns need.

@@ -59,7 +59,9 @@ void SetFitTip(QWidget& control, const QString& whole, bool shortened) {
                           ? control.property(kOwnTip).toString()
                           : control.toolTip();
   QString tip = own;
-  if (shortened) tip = own.isEmpty() ? whole : whole + QLatin1Char('\n') + own;
+  if (shortened) {
+    tip = own.isEmpty() ? TipText(whole) : TipText(whole) + QLatin1Char('\n') + own;
+  }
   if (control.toolTip() != tip) control.setToolTip(tip);
   control.setProperty(kOwnTip, own);
   control.setProperty(kFitTip, shortened ? tip : QString());
@@ -132,7 +134,8 @@ void FitTitles(QHeaderView& header, const QList<QFont>& ladder) {
   const QFontMetrics metrics(font);
   for (const TTitle& title : titles) {
     const QString tip =
-        FitsRoom(metrics, title.text, title.room) ? QString() : title.text;
+        FitsRoom(metrics, title.text, title.room) ? QString()
+                                                  : TipText(title.text);
     if (model->headerData(title.section, header.orientation(), Qt::ToolTipRole)
             .toString() != tip) {
       model->setHeaderData(title.section, header.orientation(), tip,
@@ -155,7 +158,7 @@ void FitTabs(QTabWidget& pages, const QList<QFont>& ladder) {
     if (fits) break;
   }
   for (int i = 0; i < tabs->count(); ++i) {
-    tabs->setTabToolTip(i, fits ? QString() : tabs->tabText(i));
+    tabs->setTabToolTip(i, fits ? QString() : TipText(tabs->tabText(i)));
   }
 }
 

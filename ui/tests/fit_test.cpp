@@ -274,6 +274,7 @@ class TestTextFit : public QObject {
   void narrowFacesAreInstalledOthers();
   void firstFittingFont_data();
   void firstFittingFont();
+  void tooltipsOfLongTextsAreBounded();
   void roomThatDependsOnTheFont();
   void standRoomKeepsClearOfSiblings_data();
   void standRoomKeepsClearOfSiblings();
@@ -358,6 +359,9 @@ void TestTextFit::firstFittingFont_data() {
       << QStringLiteral("Generate && Preview") << 1 << 0 << 1 << 1 << true;
   QTest::newRow("empty text fits the largest")
       << QString() << -1 << 0 << 0 << 0 << true;
+  QTest::newRow("longer than is ever measured, in any room")
+      << QString(setarmour::ui::kLongestMeasured + 1, QLatin1Char('i')) << 0
+      << 100 << 0 << 2 << false;
 }
 
 void TestTextFit::firstFittingFont() {
@@ -394,6 +398,16 @@ void TestTextFit::firstFittingFont() {
   QCOMPARE(nothing_to_measure.font, 0);
   QCOMPARE(nothing_to_measure.shown, text);
   QVERIFY(nothing_to_measure.whole);
+}
+
+void TestTextFit::tooltipsOfLongTextsAreBounded() {
+  using setarmour::ui::kLongestMeasured;
+  using setarmour::ui::TipText;
+  const QString longest(kLongestMeasured, QLatin1Char('x'));
+  QCOMPARE(TipText(longest), longest);
+  QCOMPARE(TipText(QString()), QString());
+  const QString tip = TipText(longest + QStringLiteral("yz"));
+  QCOMPARE(tip, longest + kEllipsis);
 }
 
 void TestTextFit::roomThatDependsOnTheFont() {
