@@ -122,9 +122,18 @@ bool FileExists(const std::string& path) {
 }
 
 ReadResult ReadFileBytes(const std::string& path, InputKind kind) {
-  // Non-blocking, so that a FIFO without a writer does not hang the open
-  // before its kind is known.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  // A named pipe that may be read is opened as cat opens it, waiting for its
+  // writer; anything else non-blocking, so that a FIFO where only regular
+  // files are asked for is refused at once instead of waited on. Opening the
+  // pipe once, not first to look and then again to read, leaves no moment
+  // without a reader in which its writer would fail with a broken pipe.
+  struct stat named {};
+  const bool wait_for_writer = kind == InputKind::kRegularPipeOrTerminal &&
+                               ::stat(path.c_str(), &named) == 0 &&
+                               S_ISFIFO(named.st_mode);
+  const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY |
+                    (wait_for_writer ? 0 : O_NONBLOCK);
+  const int fd = ::open(path.c_str(), flags);
   if (fd < 0) return ReadResult{{}, SystemError(path, errno)};
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
@@ -136,14 +145,9 @@ ReadResult ReadFileBytes(const std::string& path, InputKind kind) {
     ::close(fd);
     return ReadResult{{}, FileError{path, *refusal}};
   }
-  if (S_ISFIFO(info.st_mode)) {
-    // A named pipe is read as cat reads it: waiting for its writer.
-    ::close(fd);
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return ReadResult{{}, SystemError(path, errno)};
-  } else {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (!wait_for_writer) {
+    const int now = ::fcntl(fd, F_GETFL);
+    if (now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
   }
   ReadResult result = ReadDescriptor(fd, path, info, /*from_start=*/true);
   ::close(fd);
