@@ -27,11 +27,13 @@ namespace setarmour::ui {
 namespace {
 
 // Kept on each fitted control: its whole text, the text the fitter showed
-// for it, the tooltip the fitter gave it and the control's own tooltip.
+// for it, the tooltip the fitter gave it, the control's own tooltip and the
+// accessible name the fitter gave it.
 constexpr char kWholeText[] = "setarmourWholeText";
 constexpr char kShownText[] = "setarmourShownText";
 constexpr char kFitTip[] = "setarmourFitTip";
 constexpr char kOwnTip[] = "setarmourOwnTip";
+constexpr char kFitName[] = "setarmourFitName";
 
 // Icon and caption of a push button stand this far apart, as Qt's styles
 // draw them.
@@ -67,6 +69,20 @@ void SetFitTip(QWidget& control, const QString& whole, bool shortened) {
   control.setProperty(kFitTip, shortened ? tip : QString());
 }
 
+// A screen reader reads a shortened text whole, unless the control has an
+// accessible name of its own.
+void SetFitName(QWidget& control, const QString& whole, bool shortened) {
+  const QString fit_name = control.property(kFitName).toString();
+  const bool mine = !fit_name.isEmpty() && control.accessibleName() == fit_name;
+  if (shortened && (mine || control.accessibleName().isEmpty())) {
+    control.setAccessibleName(TipText(whole));
+    control.setProperty(kFitName, TipText(whole));
+  } else if (!shortened && mine) {
+    control.setAccessibleName(QString());
+    control.setProperty(kFitName, QString());
+  }
+}
+
 template <typename Control>
 void ShowFit(Control& control, const QString& whole, const TTextFit& fit,
              const QList<QFont>& ladder) {
@@ -75,6 +91,7 @@ void ShowFit(Control& control, const QString& whole, const TTextFit& fit,
   control.setProperty(kWholeText, whole);
   control.setProperty(kShownText, fit.shown);
   SetFitTip(control, whole, !fit.whole);
+  SetFitName(control, whole, !fit.whole);
 }
 
 void FitLabel(QLabel& label, const QList<QFont>& ladder) {

@@ -1,9 +1,10 @@
 #pragma once
 
 // Keeps every caption of a window readable where it stands: its labels,
-// check boxes, buttons and column titles take the face and size that fit
-// their room (see ui/TextFit.h), measured again when the window is shown,
-// when its face or style changes and when a column is resized or retitled.
+// check boxes, buttons, page tabs and column titles take the face and size
+// that fit their room (see ui/TextFit.h), measured again when the window
+// is shown, when its face or style changes and when a column is resized or
+// retitled.
 // Positions and sizes of the controls are left as they are.
 
 class QAbstractButton;
@@ -35,8 +36,10 @@ namespace setarmour::ui {
 // Fits every label, button caption, page tab and column title of `window`
 // now, in faces derived from `window`'s own font. A button's caption stays
 // inside the button and clear of its siblings. A text that no legible size
-// fits is shown shortened, whole as its tooltip; a column title keeps its
-// text (the header shortens it when painting) and gets the tooltip.
+// fits is shown shortened, whole as its tooltip (above the control's own)
+// and, where the control has none of its own, as its accessible name; a
+// column title or page tab keeps its text (the header or tab bar shortens
+// it when painting) and gets the tooltip.
 void FitTexts(QWidget& window);
 
 // Fits the texts of `window` whenever it is shown, its font or style

@@ -5,6 +5,7 @@
 // for anything to fit).
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -256,10 +257,12 @@ struct TShownForm {
 QStringList Captions(const QWidget& window) {
   QStringList captions;
   for (const QLabel* label : window.findChildren<QLabel*>()) {
-    captions << label->text() + QLatin1Char('|') + label->toolTip();
+    captions << label->text() + QLatin1Char('|') + label->toolTip() +
+                    QLatin1Char('|') + label->accessibleName();
   }
   for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-    captions << button->text() + QLatin1Char('|') + button->toolTip();
+    captions << button->text() + QLatin1Char('|') + button->toolTip() +
+                    QLatin1Char('|') + button->accessibleName();
   }
   return captions;
 }
@@ -527,9 +530,19 @@ void TestTextFit::shortenedCaptionsComeBackWhole() {
   // The close button keeps its own tooltip below the whole caption.
   QCOMPARE(shown.form.BitBtn1->toolTip().section(QLatin1Char('\n'), 1),
            design.filter(QStringLiteral("Close|")).value(0).section(
-               QLatin1Char('|'), 1));
+               QLatin1Char('|'), 1, 1));
   CheckWindow(shown.form);
   if (QTest::currentTestFailed()) return;
+  // A screen reader reads a shortened label whole.
+  int shortened = 0;
+  for (QLabel* label : shown.form.findChildren<QLabel*>()) {
+    if (!label->text().endsWith(kEllipsis)) continue;
+    ++shortened;
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(reader != nullptr);
+    QCOMPARE(reader->text(QAccessible::Name), label->toolTip());
+  }
+  QVERIFY(shortened > 0);
   shown.form.setFont(setarmour::ui::WindowFont());
   QApplication::processEvents();
   QCOMPARE(Captions(shown.form), design);
