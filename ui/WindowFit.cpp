@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRect>
@@ -14,9 +15,11 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <algorithm>
 #include <vector>
@@ -189,6 +192,31 @@ QList<Control*> Own(QWidget& window) {
   return own;
 }
 
+// The first face of `ladder` whose lines are no higher than `height`, or
+// the last.
+const QFont& FaceOfHeight(const QList<QFont>& ladder, int height) {
+  const auto fits = std::find_if(ladder.begin(), ladder.end(),
+                                 [height](const QFont& font) {
+                                   return QFontMetrics(font).height() <= height;
+                                 });
+  return fits != ladder.end() ? *fits : ladder.back();
+}
+
+// Text typed into a box or a grid cell is the user's, of any length: only
+// its height is fitted, to the box's text area or the grid's rows.
+void FitLineHeights(QWidget& window, const QList<QFont>& ladder) {
+  if (ladder.isEmpty()) return;
+  for (QLineEdit* edit : Own<QLineEdit>(window)) {
+    const QFont& font = FaceOfHeight(ladder, LineRoom(*edit).height());
+    if (edit->font() != font) edit->setFont(font);
+  }
+  for (QTableView* grid : Own<QTableView>(window)) {
+    const QFont& font =
+        FaceOfHeight(ladder, grid->verticalHeader()->defaultSectionSize());
+    if (grid->font() != font) grid->setFont(font);
+  }
+}
+
 // Fits again whenever the window or one of its headers asks for it.
 class TTextFitter final : public QObject {
  public:
@@ -300,6 +328,22 @@ QRect CaptionRoom(const QAbstractButton& button) {
   return button.rect();
 }
 
+QRect LineRoom(const QLineEdit& edit) {
+  QStyleOptionFrame option;
+  option.initFrom(&edit);
+  option.rect = edit.rect();
+  option.lineWidth =
+      edit.hasFrame()
+          ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option,
+                                      &edit)
+          : 0;
+  option.midLineWidth = 0;
+  const QMargins margins = edit.textMargins();
+  return edit.style()
+      ->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
+      .marginsRemoved(margins);
+}
+
 QRect TitleRoom(const QHeaderView& header, int section) {
   const int height = std::max(header.height(), header.sizeHint().height());
   QStyleOptionHeader option;
@@ -324,6 +368,8 @@ void FitTexts(QWidget& window) {
   for (QAbstractButton* button : Own<QAbstractButton>(window)) {
     FitCaption(*button, ladder);
   }
+  // The grid first: its header takes the grid's font unless given its own.
+  FitLineHeights(window, ladder);
   for (QTabWidget* pages : Own<QTabWidget>(window)) FitTabs(*pages, ladder);
   for (QHeaderView* header : Own<QHeaderView>(window)) {
     if (header->isVisibleTo(&window)) FitTitles(*header, ladder);

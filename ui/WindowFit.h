@@ -9,6 +9,7 @@
 
 class QAbstractButton;
 class QHeaderView;
+class QLineEdit;
 class QRect;
 class QWidget;
 
@@ -29,6 +30,10 @@ namespace setarmour::ui {
 // the picture, within the frame, as the style draws it.
 [[nodiscard]] QRect CaptionRoom(const QAbstractButton& button);
 
+// The text area of a one-line edit box, in the box's coordinates, as the
+// style and the box's text margins leave it.
+[[nodiscard]] QRect LineRoom(const QLineEdit& edit);
+
 // The room of the title of `section` in `header`, in the section's own
 // coordinates: the style's label area wide and the header high.
 [[nodiscard]] QRect TitleRoom(const QHeaderView& header, int section);
@@ -39,7 +44,8 @@ namespace setarmour::ui {
 // fits is shown shortened, whole as its tooltip (above the control's own)
 // and, where the control has none of its own, as its accessible name; a
 // column title or page tab keeps its text (the header or tab bar shortens
-// it when painting) and gets the tooltip.
+// it when painting) and gets the tooltip. Edit boxes and grid cells hold
+// the user's text: they take the first face whose lines fit their height.
 void FitTexts(QWidget& window);
 
 // Fits the texts of `window` whenever it is shown, its font or style

@@ -14,12 +14,15 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <vector>
@@ -224,6 +227,24 @@ void CheckWindow(QWidget& window) {
     if (!button->isVisible() || button->text().isEmpty()) continue;
     CheckPushButton(*button, window.font());
     if (QTest::currentTestFailed()) return;
+  }
+  // Typed text: one line of the box's or the grid's face fits its height.
+  for (const QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+    if (!edit->isVisible()) continue;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth =
+        edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QRect area =
+        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    QVERIFY2(QFontMetrics(edit->font()).height() <= area.height(),
+             qPrintable(edit->objectName() + QStringLiteral(" cuts its text")));
+    QVERIFY(QFontInfo(edit->font()).pixelSize() >= kLegiblePixelSize);
+  }
+  for (const QTableView* grid : window.findChildren<QTableView*>()) {
+    QVERIFY2(QFontMetrics(grid->font()).height() <=
+                 grid->verticalHeader()->defaultSectionSize(),
+             "the grid's cells cut their text");
   }
   for (const QTabWidget* pages : window.findChildren<QTabWidget*>()) {
     const QTabBar& tabs = *pages->tabBar();
