@@ -31,7 +31,7 @@ long FailToWrite(int, const void*, unsigned long) {
 }
 
 // Brings the window to the state a row names.
-void MakeChange(TWindow& w, const QString& change) {
+void MakeChange(TWindow& w, const QString& change, const QDir& folder) {
   TSetArmourForm& f = w.form;
   const QStringList steps = change.split(QStringLiteral(", "));
   for (const QString& step : steps) {
@@ -53,8 +53,7 @@ void MakeChange(TWindow& w, const QString& change) {
       Click(f.BitBtn2);
     } else if (step == QLatin1String("saved")) {
       const QString keep = w.dialogs.save_file;
-      w.dialogs.save_file =
-          QDir(QFileInfo(keep).path()).filePath(QStringLiteral("first.scp"));
+      w.dialogs.save_file = folder.filePath(QStringLiteral("first.scp"));
       f.PageControl1->setCurrentIndex(4);
       Click(f.BitBtn3);
       w.dialogs.save_file = keep;
@@ -214,7 +213,7 @@ void TestUnsavedWork::questions() {
   w.dialogs.open_file = opened;
   w.dialogs.save_file = saveAs.isEmpty() ? QString() : dir.filePath(saveAs);
   if (saveAs == QLatin1String("full.scp")) f.UseWriteCall(&FailToWrite);
-  MakeChange(w, change);
+  MakeChange(w, change, QDir(dir.path()));
   QCOMPARE(f.isWindowModified(), change != QLatin1String("nothing") &&
                                      !change.endsWith(QLatin1String("saved")));
   w.dialogs.shown.clear();
