@@ -21,7 +21,9 @@
 #include "ui/Controls.h"
 #include "ui/Cp1252.h"
 #include "ui/ScriptFolder.h"
+#include "ui/TextFit.h"
 #include "ui/TextGuard.h"
+#include "ui/WindowFit.h"
 
 // Outside any namespace, as Qt's resource initialisation requires; the
 // pictures live in a static library that nothing else references.
@@ -65,15 +67,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
       "SetArmour[*] - writes set armour scripts for Sphere shards"));
   setWindowIcon(QIcon(QStringLiteral(":/setarmour/images/setarmour.png")));
   setAcceptDrops(true);
-  // Narrow sans-serif faces first, so that the labels fit where they stand.
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"),
-                    QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("DejaVu Sans Condensed"),
-                    QApplication::font().family()});
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(setarmour::ui::WindowFont());
   move(9, 124);
   resize(746, 299);
 
@@ -88,6 +82,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   BuildPages();
   BindEvents();
   BindShortcuts();
+  setarmour::ui::KeepTextsFitted(*this);
   FormCreate();
 }
 

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -383,7 +384,12 @@ void TestSetArmourForm::controlsLook() {
     QCOMPARE(memo->palette().color(QPalette::Text), QColor(255, 255, 0));
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QVERIFY(QFontInfo(memo->font()).fixedPitch());
+    // Every character one column wide, whether or not the face says it is
+    // of fixed pitch.
+    const QFontMetricsF metrics(memo->font());
+    for (const QChar c : QStringLiteral("iW.m_0")) {
+      QCOMPARE(metrics.horizontalAdvance(c), metrics.horizontalAdvance(QLatin1Char(' ')));
+    }
     QCOMPARE(memo->font().pixelSize(), 11);
     QVERIFY(memo->Highlighted());
   }
