@@ -1,7 +1,9 @@
 // The server's findings on the suit, shown beside the controls they are
 // about, and the status line.
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QScopedValueRollback>
 
 #include <array>
@@ -10,6 +12,7 @@
 #include "suit/SuitState.h"
 #include "ui/Controls.h"
 #include "ui/Memo.h"
+#include "ui/ScriptFolder.h"
 #include "ui/Cp1252.h"
 #include "ui/SetArmourUnit1.h"
 
@@ -56,16 +59,37 @@ void TSetArmourForm::ShowStatus(const QString& text) {
   Edit2->setCursorPosition(0);
 }
 
+void TSetArmourForm::TellRefusal(QWidget* control, const QString& message) {
+  ShowStatus(message);
+  QWidget* at = control;
+  if (QWidget* focus = QApplication::focusWidget();
+      focus && (focus == control || control->isAncestorOf(focus))) {
+    at = focus;
+  }
+  QRect caret;
+  if (at == SG1) {
+    caret = SG1->visualRect(SG1->currentIndex());
+    at = SG1->viewport();
+  } else {
+    caret = at->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  }
+  if (!caret.isValid() || !at->rect().intersects(caret)) {
+    caret = QRect(at->rect().center(), QSize(1, 1));
+  }
+  QToolTip::showText(at->mapToGlobal(caret.bottomLeft()), message, at);
+}
+
 void TSetArmourForm::ShowChecked(const SuitState& suit) {
   WriteControls(suit);
-  ShowFindings(setarmour::CheckSuit(suit));
+  ShowFindings(setarmour::CheckSuit(suit, script_folder_->Context()));
 }
 
 void TSetArmourForm::RecheckItems() {
   if (filling_) return;
   const std::optional<SuitState> items = ReadSuit(false, nullptr);
   if (!items) return;
-  std::vector<Finding> findings = setarmour::CheckSuit(*items);
+  std::vector<Finding> findings =
+      setarmour::CheckSuit(*items, script_folder_->Context());
   for (const Finding& finding : findings_) {
     if (IsMemoFinding(finding)) findings.push_back(finding);
   }
@@ -126,5 +150,7 @@ void TSetArmourForm::ShowFindings(std::vector<Finding> findings) {
   for (std::size_t i = 0; i < memos.size(); ++i) {
     memos[i]->setToolTip(memo_notes[i]);
   }
-  Edit2->setToolTip(FindingCount(findings_.size()));
+  const QString folder = script_folder_->Note();
+  Edit2->setToolTip(FindingCount(findings_.size()) +
+                    (folder.isEmpty() ? QString() : QLatin1Char('\n') + folder));
 }
