@@ -91,7 +91,7 @@ std::optional<std::string> ParseGenerate(const std::vector<std::string>& args,
 }
 
 ReadResult ReadInput(const std::string& input, std::istream& in) {
-  if (input != "-") return ReadFileBytes(input);
+  if (input != "-") return ReadFileBytes(input, InputKind::kRegularPipeOrTerminal);
   ReadResult result;
   result.bytes.assign(std::istreambuf_iterator<char>(in),
                       std::istreambuf_iterator<char>());

@@ -128,6 +128,10 @@ class ScriptWriter {
     if (!worth.empty()) AppendLine(out_, Join({"Value=", worth}));
     if (!IsAbsentOrZero(armour)) AppendLine(out_, Join({"Armor=", armour}));
     if (!IsAbsentOrZero(damage)) AppendLine(out_, Join({"Dam=", damage}));
+    // The server reads a definition's keys only up to its first trigger.
+    AppendLine(out_, Join({"Category=", suit_.Edit3}));
+    AppendLine(out_, Join({"Subsection=", suit_.Edit4}));
+    AppendLine(out_, Join({"Description=", name}));
     AppendLine(out_, "On=@Create");
     if (!IsAbsentOrZero(hitpoints)) {
       AppendLine(out_, Join({"    Hitpoints=", hitpoints}));
@@ -141,13 +145,13 @@ class ScriptWriter {
     AppendLine(out_, "ON=@UnEquip");
     AppendLines(suit_.Memo2, out_);
     AppendLine(out_, Join({" ", suit_key_, "_DeLinkSet <Name>"}));
-    AppendLine(out_, Join({"Category=", suit_.Edit3}));
-    AppendLine(out_, Join({"Subsection=", suit_.Edit4}));
-    AppendLine(out_, Join({"Description=", name}));
   }
 
   void AppendLayerTest(const LinkEntry& entry, std::string_view result) {
-    AppendLine(out_, Join({" IF !(<src.findlayer(", entry.layer, ").BaseID>==",
+    // An empty layer reads as 0 without an error; `||` stops there, so its
+    // BaseID, which logs "Can't resolve" when the layer is empty, is not read.
+    AppendLine(out_, Join({" IF !(<src.findlayer(", entry.layer, ")>) || "
+                           "!(<src.findlayer(", entry.layer, ").BaseID>==",
                            ItemDefName(entry.base_id), ")"}));
     AppendLine(out_, Join({"    Return ", result}));
     AppendLine(out_, " EndIf");
@@ -175,6 +179,8 @@ class ScriptWriter {
         }
       }
     }
+    // The completion mark: the delink function undoes only what ran here.
+    AppendLine(out_, Join({" src.tag.", suit_key_, "_set=1"}));
     AppendLines(suit_.Memo3, out_);
   }
 
@@ -184,6 +190,10 @@ class ScriptWriter {
     for (const LinkEntry& entry : links_) {
       if (entry.IsWorn()) AppendLayerTest(entry, "0");
     }
+    AppendLine(out_, Join({" IF !(<src.tag0.", suit_key_, "_set>)"}));
+    AppendLine(out_, "    Return 0");
+    AppendLine(out_, " EndIf");
+    AppendLine(out_, Join({" src.tag.", suit_key_, "_set="}));
     AppendLines(suit_.Memo4, out_);
   }
 

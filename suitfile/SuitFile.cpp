@@ -7,8 +7,12 @@ namespace setarmour {
 
 std::string FileError::Message() const { return path + ": " + reason; }
 
-OpenResult OpenSuitFile(const std::string& path) {
-  ReadResult read = ReadFileBytes(path);
+std::string MaxInputText() {
+  return std::to_string(kMaxInputBytes >> 30) + " GiB";
+}
+
+OpenResult OpenSuitFile(const std::string& path, InputKind kind) {
+  ReadResult read = ReadFileBytes(path, kind);
   if (read.error) return {MakeNewSuit(), std::move(read.error)};
   return {ReadSuit(read.bytes), std::nullopt};
 }

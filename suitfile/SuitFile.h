@@ -3,6 +3,7 @@
 // Opening and saving script files: thin wrappers over ReadSuit and the
 // preview's bytes, returning errors as values.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,14 +30,41 @@ struct OpenResult {
   std::optional<FileError> error;
 };
 
+// The most bytes an input may hold: far beyond any real suit, and small
+// enough that a device such as /dev/zero, or a file that grows while it is
+// read, stops with an error before memory runs out.
+inline constexpr std::uint64_t kMaxInputBytes = std::uint64_t{1} << 30;
+
+// "1 GiB": the limit as shown in messages and help texts.
+[[nodiscard]] std::string MaxInputText();
+
+// What a reader accepts as input. Anything else (a folder, a device such
+// as /dev/zero or a disk, a pipe where only regular files are asked for) is
+// refused with an error, without reading and without waiting on a pipe.
+enum class InputKind {
+  kRegularFile,            // the window's open: files on disk only
+  kRegularPipeOrTerminal,  // the command line: also pipes, sockets,
+                           // terminals and the empty device /dev/null
+};
+
 // Returns true when `path` names an existing file (not a folder).
 [[nodiscard]] bool FileExists(const std::string& path);
 
-// Returns the whole file's bytes, or the error.
-[[nodiscard]] ReadResult ReadFileBytes(const std::string& path);
+// Returns the file's bytes, or the error with no bytes. A regular file is
+// read as the size it had when opened, even if it grows meanwhile. Past
+// kMaxInputBytes, or when memory runs out, the error says so. A pipe is
+// read to its end; a FIFO asked for with kRegularFile is refused at once.
+[[nodiscard]] ReadResult ReadFileBytes(
+    const std::string& path, InputKind kind = InputKind::kRegularFile);
+
+// Returns the bytes of the process's standard input under the rules of
+// InputKind::kRegularPipeOrTerminal, or the error; the error's path is
+// "standard input".
+[[nodiscard]] ReadResult ReadStandardInput();
 
 // Returns the suit stored in the file, or the error with a fresh suit.
-[[nodiscard]] OpenResult OpenSuitFile(const std::string& path);
+[[nodiscard]] OpenResult OpenSuitFile(
+    const std::string& path, InputKind kind = InputKind::kRegularFile);
 
 // Returns the name a script is saved under: `name` with ".scp" appended when
 // the file's own name (after the last "/" or "\") has fewer than two fields
@@ -45,8 +73,9 @@ struct OpenResult {
 //   "c:\my.scripts\set1" -> "c:\my.scripts\set1.scp"
 [[nodiscard]] std::string ScriptFileName(std::string_view name);
 
-// The system call that writes bytes to an open file; tests replace it to
-// make a write fail part-way.
+// The call that writes bytes to an open file; tests replace it to make a
+// write fail part-way. `fd` is the C runtime's file number (POSIX write,
+// or _write on Windows); the result is the count written, or -1 with errno.
 using WriteCall = long (*)(int fd, const void* data, unsigned long size);
 
 // Writes `bytes` to `path` atomically: a temporary file in the same folder,

@@ -64,6 +64,9 @@ TEST(Generate, BareItemWritesOnlyFixedLines) {
       "Name=",
       "ID=",
       "Type=",
+      "Category=VLM Set Items",
+      "Subsection=",
+      "Description=",
       "On=@Create",
       "     Attr=0b",
       "ON=@Equip",
@@ -72,9 +75,7 @@ TEST(Generate, BareItemWritesOnlyFixedLines) {
       "",
       "x",
       " _DeLinkSet <Name>",
-      "Category=VLM Set Items",
-      "Subsection=",
-      "Description=",
+      "//********************************************",
   };
   const LineList script = ScriptPart(suit);
   ASSERT_GE(script.size(), expected.size());
@@ -157,17 +158,24 @@ TEST(SetFunctions, OrderOfTestsAndConsumeLines) {
   ASSERT_NE(link, std::string::npos);
   EXPECT_EQ(text.substr(link, delink - link),
             "[FUNCTION S_linkSet]\r\n"
-            " IF !(<src.findlayer(6).BaseID>==i_S_helm)\r\n    Return 1\r\n EndIf\r\n"
-            " IF !(<src.findlayer(3).BaseID>==i_S_boots)\r\n    Return 1\r\n EndIf\r\n"
+            " IF !(<src.findlayer(6)>) || !(<src.findlayer(6).BaseID>==i_S_helm)\r\n"
+            "    Return 1\r\n EndIf\r\n"
+            " IF !(<src.findlayer(3)>) || !(<src.findlayer(3).BaseID>==i_S_boots)\r\n"
+            "    Return 1\r\n EndIf\r\n"
             " IF !(<src.restest 1 i_S_ring>)\r\n    Return 1\r\n EndIf\r\n"
             " IF !(<src.restest 1 i_S_token>)\r\n    Return 1\r\n EndIf\r\n"
-            " Src.Consume 1 i_S_ring\r\n Src.Consume 1 i_S_token\r\nfull\r\n");
+            " Src.Consume 1 i_S_ring\r\n Src.Consume 1 i_S_token\r\n"
+            " src.tag.S_set=1\r\nfull\r\n");
   const std::size_t delink_head = text.find("[FUNCTION S_DelinkSet]\r\n");
   const std::size_t stone = text.find("//***", delink_head);
   EXPECT_EQ(text.substr(delink_head, stone - delink_head),
             "[FUNCTION S_DelinkSet]\r\n"
-            " IF !(<src.findlayer(6).BaseID>==i_S_helm)\r\n    Return 0\r\n EndIf\r\n"
-            " IF !(<src.findlayer(3).BaseID>==i_S_boots)\r\n    Return 0\r\n EndIf\r\n"
+            " IF !(<src.findlayer(6)>) || !(<src.findlayer(6).BaseID>==i_S_helm)\r\n"
+            "    Return 0\r\n EndIf\r\n"
+            " IF !(<src.findlayer(3)>) || !(<src.findlayer(3).BaseID>==i_S_boots)\r\n"
+            "    Return 0\r\n EndIf\r\n"
+            " IF !(<src.tag0.S_set>)\r\n    Return 0\r\n EndIf\r\n"
+            " src.tag.S_set=\r\n"
             "broken\r\n");
   const std::size_t giver = text.find("endif\r\nSrc.Newitem");
   EXPECT_EQ(text.substr(giver, text.find("[EOF]") - giver),
@@ -180,6 +188,40 @@ TEST(SetFunctions, OrderOfTestsAndConsumeLines) {
 
   suit.CheckBox2 = false;
   EXPECT_EQ(GenerateScript(suit).find("Src.Consume"), std::string::npos);
+}
+
+// The completion mark is set after the last test when nothing is consumed,
+// and a suit with no worn piece still checks it before undoing the effect.
+TEST(SetFunctions, CompletionMarkWithoutConsumeOrLayers) {
+  SuitState suit = MakeNewSuit();
+  suit.Edit1 = "S";
+  suit.Memo3 = {"full"};
+  suit.Memo4 = {"broken"};
+  SetRow(suit, 1, {"ring"});
+  const std::string text = GenerateScript(suit);
+  EXPECT_NE(text.find("[FUNCTION S_linkSet]\r\n"
+                      " IF !(<src.restest 1 i_S_ring>)\r\n    Return 1\r\n EndIf\r\n"
+                      " src.tag.S_set=1\r\nfull\r\n//***"),
+            std::string::npos);
+  EXPECT_NE(text.find("[FUNCTION S_DelinkSet]\r\n"
+                      " IF !(<src.tag0.S_set>)\r\n    Return 0\r\n EndIf\r\n"
+                      " src.tag.S_set=\r\nbroken\r\n//***"),
+            std::string::npos);
+}
+
+// Category, subsection and description are keys, so they stand before the
+// first trigger, right after the last of Layer to Dam= that is written.
+TEST(Generate, KeysBeforeTheFirstTrigger) {
+  SuitState suit = MakeNewSuit();
+  suit.Edit3 = "Cat";
+  suit.Edit4 = "Sub";
+  SetRow(suit, 1, {"helm", "0140a", "t_armor", "Helm", "6", "", "", "", "4"});
+  const LineList script = ScriptPart(suit);
+  const LineList expected = {"Layer=6", "Dam=4", "Category=Cat", "Subsection=Sub",
+                             "Description=Helm", "On=@Create"};
+  ASSERT_GE(script.size(), 7 + expected.size());
+  EXPECT_EQ(LineList(script.begin() + 7, script.begin() + 7 + expected.size()),
+            expected);
 }
 
 TEST(Generate, HighBytesPassThrough) {
