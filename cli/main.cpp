@@ -1,11 +1,10 @@
 #include <iostream>
-#include <string>
-#include <vector>
 
 #include "cli/Cli.h"
+#include "cli/Console.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  return setarmour::RunCli(args, std::cin, std::cout, std::cerr);
+  setarmour::ProgramConsole console(argc, argv);
+  return setarmour::RunCli(console.args(), std::cin, std::cout, console.err());
 }

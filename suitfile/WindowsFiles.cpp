@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "suitfile/SuitFile.h"
 #include "suitfile/WindowsText.h"
@@ -150,11 +151,35 @@ std::optional<FileError> WriteInPlace(const std::string& path, HANDLE handle,
   return std::nullopt;
 }
 
+// The attributes a replaced file hands on to the new one.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// Returns `path` as a full path, or `path` itself when the system cannot
+// make one; ReplaceFileW wants full paths on some systems.
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return path;
+  full.resize(length);
+  return full;
+}
+
 // Moves the finished temporary file onto the target: ReplaceFileW for an
-// existing file, which keeps its attributes, security and streams;
-// MoveFileExW for a new one, written through to disk before it returns.
-bool MoveIntoPlace(const std::wstring& temp, const std::wstring& target, bool exists) {
+// existing file, which keeps its security and streams, with the old file's
+// attributes set on the new one first, so that they hold even where the
+// system's replace does not carry them; MoveFileExW for a new file, written
+// through to disk before it returns.
+bool MoveIntoPlace(const std::wstring& temp, const std::wstring& target, bool exists,
+                   DWORD old_attributes) {
   if (exists) {
+    if ((old_attributes & kKeptAttributes) != 0 &&
+        !::SetFileAttributesW(temp.c_str(), old_attributes & kKeptAttributes)) {
+      return false;
+    }
     if (::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
       return true;
@@ -170,6 +195,103 @@ bool MoveIntoPlace(const std::wstring& temp, const std::wstring& target, bool ex
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// True for the names of the empty device, NUL and \\.\NUL.
+bool IsNullDeviceName(std::wstring_view name) {
+  if (name.size() >= 4 && name.substr(0, 4) == L"\\\\.\\") name.remove_prefix(4);
+  return name.size() == 3 && (name[0] | 0x20) == L'n' && (name[1] | 0x20) == L'u' &&
+         (name[2] | 0x20) == L'l';
+}
+
+// Returns why an open input of this kind is refused, or nothing: disk files
+// always pass; pipes, consoles and the empty device only for the command
+// line.
+std::optional<std::string> RefusedInput(HANDLE handle, InputKind kind, bool null_device) {
+  const DWORD type = ::GetFileType(handle);
+  if (type == FILE_TYPE_DISK) return std::nullopt;
+  if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) {
+    return WindowsErrorText(::GetLastError());
+  }
+  if (kind == InputKind::kRegularFile) return std::string("not a regular file");
+  if (type == FILE_TYPE_PIPE) return std::nullopt;
+  DWORD mode = 0;
+  if (type == FILE_TYPE_CHAR && (null_device || ::GetConsoleMode(handle, &mode))) {
+    return std::nullopt;
+  }
+  return std::string("not a regular file, pipe or terminal");
+}
+
+std::string TooLargeReason() {
+  return "larger than " + MaxInputText() + ", the most an input may hold";
+}
+
+// Reads into `bytes` from `at` until `want` bytes are there or the input
+// ends; returns 0 (NO_ERROR), or the system's error.
+DWORD ReadUpTo(HANDLE handle, std::string& bytes, std::size_t at, std::size_t want,
+               std::size_t& got) {
+  got = at;
+  while (got < want) {
+    const std::size_t left = want - got;
+    const DWORD chunk = left > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(left);
+    DWORD put = 0;
+    if (!::ReadFile(handle, bytes.data() + got, chunk, &put, nullptr)) {
+      const DWORD error = ::GetLastError();
+      // The writer closed its end of the pipe: the input is complete.
+      if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) break;
+      return error;
+    }
+    if (put == 0) break;
+    got += put;
+  }
+  return NO_ERROR;
+}
+
+// Reads an accepted input: a disk file up to the size it has now (from its
+// start, or from the current offset for standard input), anything else to
+// its end; never more than kMaxInputBytes.
+ReadResult ReadHandle(HANDLE handle, const std::string& name, bool from_start) {
+  ReadResult result;
+  try {
+    std::size_t got = 0;
+    DWORD error = NO_ERROR;
+    LARGE_INTEGER size{};
+    if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileSizeEx(handle, &size)) {
+      LARGE_INTEGER start{};
+      if (!from_start) {
+        const LARGE_INTEGER none{};
+        if (!::SetFilePointerEx(handle, none, &start, FILE_CURRENT)) start.QuadPart = 0;
+      }
+      const long long left =
+          size.QuadPart > start.QuadPart ? size.QuadPart - start.QuadPart : 0;
+      if (static_cast<std::uint64_t>(left) > kMaxInputBytes) {
+        return ReadResult{{}, FileError{name, TooLargeReason()}};
+      }
+      result.bytes.resize(static_cast<std::size_t>(left));
+      error = ReadUpTo(handle, result.bytes, 0, result.bytes.size(), got);
+    } else {
+      // A stream of unknown length: grows by doubling, one byte past the
+      // limit at most, so that a longer input is told apart.
+      const std::size_t most = static_cast<std::size_t>(kMaxInputBytes) + 1;
+      std::size_t want = std::size_t{1} << 16;
+      for (;;) {
+        result.bytes.resize(want);
+        std::size_t now = 0;
+        error = ReadUpTo(handle, result.bytes, got, want, now);
+        got = now;
+        if (error != NO_ERROR || got < want || want == most) break;
+        want = want > most / 2 ? most : want * 2;
+      }
+      if (error == NO_ERROR && got == most) {
+        return ReadResult{{}, FileError{name, TooLargeReason()}};
+      }
+    }
+    if (error != NO_ERROR) return ReadResult{{}, SystemError(name, error)};
+    result.bytes.resize(got);
+  } catch (const std::bad_alloc&) {
+    return ReadResult{{}, SystemError(name, ERROR_NOT_ENOUGH_MEMORY)};
+  }
+  return result;
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -180,44 +302,38 @@ bool FileExists(const std::string& path) {
          (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-ReadResult ReadFileBytes(const std::string& path) {
-  ReadResult result;
+ReadResult ReadFileBytes(const std::string& path, InputKind kind) {
   std::wstring wide;
   if (!WideFromUtf8(path, wide)) {
-    result.error = SystemError(path, ERROR_NO_UNICODE_TRANSLATION);
-    return result;
+    return ReadResult{{}, SystemError(path, ERROR_NO_UNICODE_TRANSLATION)};
   }
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    result.error = ErrnoError(path, EISDIR);
-    return result;
+    return ReadResult{{}, ErrnoError(path, EISDIR)};
   }
   const Handle file(::CreateFileW(wide.c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) {
-    result.error = LastError(path);
-    return result;
+  if (!file.valid()) return ReadResult{{}, LastError(path)};
+  if (const std::optional<std::string> refusal =
+          RefusedInput(file.get(), kind, IsNullDeviceName(wide))) {
+    return ReadResult{{}, FileError{path, *refusal}};
   }
-  LARGE_INTEGER size{};
-  if (::GetFileType(file.get()) == FILE_TYPE_DISK && ::GetFileSizeEx(file.get(), &size) &&
-      size.QuadPart > 0) {
-    result.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  return ReadHandle(file.get(), path, /*from_start=*/true);
+}
+
+ReadResult ReadStandardInput() {
+  const std::string name = "standard input";
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) {
+    return ReadResult{{}, SystemError(name, ERROR_INVALID_HANDLE)};
   }
-  char buffer[1 << 16];
-  for (;;) {
-    DWORD got = 0;
-    if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
-      const DWORD error = ::GetLastError();
-      if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) break;
-      result.error = SystemError(path, error);
-      result.bytes.clear();
-      break;
-    }
-    if (got == 0) break;
-    result.bytes.append(buffer, got);
+  // A character device that is not a console is what "< NUL" gives.
+  if (const std::optional<std::string> refusal =
+          RefusedInput(input, InputKind::kRegularPipeOrTerminal, /*null_device=*/true)) {
+    return ReadResult{{}, FileError{name, *refusal}};
   }
-  return result;
+  return ReadHandle(input, name, /*from_start=*/false);
 }
 
 std::optional<FileError> WriteFileAtomically(const std::string& path,
@@ -231,6 +347,10 @@ std::optional<FileError> WriteFileAtomically(const std::string& path,
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return ErrnoError(path, EISDIR);
+  // As editors do: a read-only file is not replaced.
+  if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    return SystemError(path, ERROR_ACCESS_DENIED);
+  }
   {
     // A device or pipe (NUL, CON, \\.\pipe\...) is written in place.
     const HANDLE existing = ::CreateFileW(
@@ -244,13 +364,14 @@ std::optional<FileError> WriteFileAtomically(const std::string& path,
     }
   }
 
+  target = FullPath(target);
   TemporaryFile temp(FolderOf(target));
   if (temp.fd() < 0) return SystemError(path, temp.error());
   if (const int error_number = WriteAll(temp.fd(), bytes, write_call)) {
     return ErrnoError(path, error_number);
   }
   if (!temp.FlushAndClose()) return LastError(path);
-  if (!MoveIntoPlace(temp.path(), target, exists)) return LastError(path);
+  if (!MoveIntoPlace(temp.path(), target, exists, attributes)) return LastError(path);
   temp.Keep();
   return std::nullopt;
 }

@@ -1,0 +1,210 @@
+// Suit files on Windows: UTF-8 names reaching the system as UTF-16, the
+// system's reasons, reading by kind, and what a save keeps of the file it
+// replaces.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "suitfile/SuitFile.h"
+#include "suitfile/WindowsText.h"
+#include "suitfile/tests/TestFiles.h"
+
+namespace setarmour {
+namespace {
+
+using testing_support::NoSuchFileReason;
+using testing_support::Slurp;
+using testing_support::Spit;
+using testing_support::TempFolder;
+
+std::wstring Wide(const std::string& utf8) {
+  std::wstring wide;
+  EXPECT_TRUE(WideFromUtf8(utf8, wide)) << utf8;
+  return wide;
+}
+
+// The names in `folder` as the system lists them, in UTF-16.
+std::vector<std::wstring> WideEntries(const std::string& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW((Wide(folder) + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return names;
+}
+
+TEST(WindowsText, ConvertsBetweenUtf8AndUtf16) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::wstring wide;
+  };
+  const Case cases[] = {
+      {"empty", "", L""},
+      {"ASCII", "set1.scp", L"set1.scp"},
+      {"umlaut", "R\xc3\xbcstung.scp", L"R\u00fcstung.scp"},
+      {"beyond the BMP", "\xf0\x9f\x9b\xa1.scp", L"\U0001f6e1.scp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::wstring wide;
+    EXPECT_TRUE(WideFromUtf8(c.utf8, wide));
+    EXPECT_EQ(wide, c.wide);
+    EXPECT_EQ(Utf8FromWide(c.wide), c.utf8);
+  }
+  // Windows-1252 bytes, a cut sequence and an encoded surrogate are no UTF-8.
+  for (const std::string bad : {"R\xfcstung", "R\xc3", "\xed\xa0\x80"}) {
+    std::wstring wide = L"old";
+    EXPECT_FALSE(WideFromUtf8(bad, wide)) << bad;
+  }
+  EXPECT_EQ(Utf8FromWide(std::wstring(1, wchar_t(0xd800))), "\xef\xbf\xbd");
+}
+
+TEST(WindowsText, ErrorTextsInTheMessageForm) {
+  for (const unsigned long code :
+       {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL}) {
+    SCOPED_TRACE(code);
+    const std::string text = WindowsErrorText(code);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.back(), '.');
+    EXPECT_NE(text.back(), ' ');
+    EXPECT_NE(text, "error " + std::to_string(code));
+  }
+  EXPECT_EQ(WindowsErrorText(0x2abcdef), "error 44813807");
+}
+
+TEST(WindowsFiles, NamesReachTheSystemAsUtf16) {
+  TempFolder folder;
+  const std::string name = "R\xc3\xbcstung.scp";
+  const std::string path = folder.File(name);
+  ASSERT_FALSE(WriteFileAtomically(path, "[EOF]\r\n"));
+  EXPECT_EQ(WideEntries(folder.path()), std::vector<std::wstring>{L"R\u00fcstung.scp"});
+  EXPECT_TRUE(FileExists(path));
+  const ReadResult read = ReadFileBytes(path);
+  EXPECT_FALSE(read.error);
+  EXPECT_EQ(read.bytes, "[EOF]\r\n");
+  ASSERT_FALSE(WriteFileAtomically(path, "new"));
+  EXPECT_EQ(Slurp(path), "new");
+
+  // A name that is no UTF-8 is refused before any file is made.
+  const std::string bad = folder.File("R\xfcstung.scp");
+  const auto error = WriteFileAtomically(bad, "x");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message(), bad + ": " + WindowsErrorText(ERROR_NO_UNICODE_TRANSLATION));
+  EXPECT_FALSE(FileExists(bad));
+  EXPECT_TRUE(ReadFileBytes(bad).error);
+  EXPECT_EQ(WideEntries(folder.path()).size(), 1u);
+}
+
+TEST(WindowsFiles, DriveLettersBackslashesAndLongPathForm) {
+  TempFolder folder;
+  std::string native = folder.File("set1.scp");
+  for (char& c : native) {
+    if (c == '/') c = '\\';
+  }
+  ASSERT_GE(native.size(), 3u);
+  ASSERT_EQ(native[1], ':') << native;
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"drive letter and backslashes", native},
+      {"forward slashes", folder.File("set1.scp")},
+      {"long path form", "\\\\?\\" + native},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = "round " + std::to_string(++round) + "\r\n";
+    ASSERT_FALSE(WriteFileAtomically(c.path, bytes));
+    EXPECT_EQ(Slurp(native), bytes);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"set1.scp"});
+    const ReadResult read = ReadFileBytes(c.path);
+    EXPECT_FALSE(read.error);
+    EXPECT_EQ(read.bytes, bytes);
+  }
+}
+
+TEST(WindowsFiles, ReadsByKind) {
+  TempFolder folder;
+  const std::string file = folder.File("suit.scp");
+  Spit(file, "[#Items]\r\n helm,\r\n\x1a more\r\n");
+  const std::string missing = folder.File("missing.scp");
+  constexpr InputKind kFile = InputKind::kRegularFile;
+  constexpr InputKind kAny = InputKind::kRegularPipeOrTerminal;
+  struct Case {
+    const char* name;
+    std::string path;
+    InputKind kind;
+    std::string bytes;
+    std::string reason;  // empty when the read succeeds
+  };
+  const Case cases[] = {
+      {"file, window", file, kFile, "[#Items]\r\n helm,\r\n\x1a more\r\n", ""},
+      {"file, command line", file, kAny, "[#Items]\r\n helm,\r\n\x1a more\r\n", ""},
+      {"missing", missing, kAny, "", NoSuchFileReason()},
+      {"folder", folder.path(), kAny, "", "Is a directory"},
+      {"empty device", "NUL", kAny, "", ""},
+      {"empty device, window", "NUL", kFile, "", "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReadResult read = ReadFileBytes(c.path, c.kind);
+    if (c.reason.empty()) {
+      EXPECT_FALSE(read.error) << read.error->Message();
+      EXPECT_EQ(read.bytes, c.bytes);
+    } else {
+      ASSERT_TRUE(read.error);
+      EXPECT_EQ(read.error->Message(), c.path + ": " + c.reason);
+      EXPECT_TRUE(read.bytes.empty());
+    }
+  }
+}
+
+TEST(WindowsFiles, SaveKeepsAttributesAndRefusesReadOnlyFiles) {
+  TempFolder folder;
+  const std::string path = folder.File("set1.scp");
+  const std::wstring wide = Wide(path);
+  Spit(path, "old");
+  ASSERT_TRUE(::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_FALSE(WriteFileAtomically(path, "new\r\n"));
+  EXPECT_EQ(Slurp(path), "new\r\n");
+  EXPECT_NE(::GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"set1.scp"});
+
+  ASSERT_TRUE(::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+  const auto error = WriteFileAtomically(path, "newer");
+  ::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message(), path + ": " + WindowsErrorText(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(Slurp(path), "new\r\n");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"set1.scp"});
+}
+
+TEST(WindowsFiles, TheEmptyDeviceIsWrittenInPlace) {
+  TempFolder folder;
+  const std::string old_folder = [] {
+    wchar_t buffer[MAX_PATH];
+    const DWORD length = ::GetCurrentDirectoryW(MAX_PATH, buffer);
+    return Utf8FromWide(std::wstring_view(buffer, length));
+  }();
+  ASSERT_TRUE(::SetCurrentDirectoryW(Wide(folder.path()).c_str()));
+  const auto error = WriteFileAtomically("NUL", "script\r\n");
+  const std::vector<std::string> left = folder.Entries();
+  ::SetCurrentDirectoryW(Wide(old_folder).c_str());
+  EXPECT_FALSE(error) << error->Message();
+  EXPECT_TRUE(left.empty());
+}
+
+}  // namespace
+}  // namespace setarmour
