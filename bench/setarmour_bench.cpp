@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -128,6 +128,16 @@ void BM_GenerateScript(benchmark::State& state) {
   SetCounters(state, input);
 }
 
+// Streams for RunCli with a file in and a file out: nothing is read from or
+// written to standard input and output; standard error is kept.
+class FileOnlyStreams : public setarmour::CliStreams {
+ public:
+  setarmour::ReadResult ReadInput() override { return {}; }
+  std::unique_ptr<setarmour::CliOutput> OpenOutput() override { return nullptr; }
+  void WriteError(std::string_view text) override { err.append(text); }
+  std::string err;
+};
+
 // The command-line program: setarmour-cli generate INPUT -o OUTPUT.
 void BM_CliGenerate(benchmark::State& state) {
   const Input& input = InputOfScale(static_cast<int>(state.range(0)));
@@ -135,11 +145,9 @@ void BM_CliGenerate(benchmark::State& state) {
                                          OutputPath("cli-out.scp")};
   for (auto _ : state) {
     FreshMemory(state);
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    if (setarmour::RunCli(args, in, out, err) != setarmour::kExitOk) {
-      state.SkipWithError(err.str().c_str());
+    FileOnlyStreams streams;
+    if (setarmour::RunCli(args, streams) != setarmour::kExitOk) {
+      state.SkipWithError(streams.err.c_str());
       break;
     }
   }

@@ -33,6 +33,7 @@
 #include "suit/SuitState.h"
 #include "ui/Controls.h"
 #include "ui/FormDialogs.h"
+#include "ui/Memo.h"
 #include "ui/SetArmourUnit1.h"
 
 namespace {
@@ -57,6 +58,16 @@ class TBenchDialogs final : public setarmour::ui::TFormDialogs {
     return setarmour::ui::TAnswer::Cancel;
   }
   void ShowError(QWidget*, const QString& text) override { Unexpected(text); }
+  setarmour::ui::TUnsavedAnswer AskUnsaved(QWidget*,
+                                           const QString& text) override {
+    Unexpected(text);
+    return setarmour::ui::TUnsavedAnswer::Cancel;
+  }
+  setarmour::ui::TStaleAnswer AskStalePreview(QWidget*,
+                                              const QString& text) override {
+    Unexpected(text);
+    return setarmour::ui::TStaleAnswer::Cancel;
+  }
 
  private:
   static void Unexpected(const QString& text) {

@@ -1,16 +1,13 @@
 #include "cli/Cli.h"
 
-#include <cerrno>
-#include <cstring>
-#include <iostream>
-#include <iterator>
-#include <optional>
+#include <new>
 
+#include "cli/Console.h"
 #include "generator/Generator.h"
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
-#include "suitfile/SuitFile.h"
+#include "suitfile/OutputFile.h"
 
 namespace setarmour {
 
@@ -19,45 +16,106 @@ namespace {
 constexpr const char* kProgram = "setarmour-cli";
 constexpr const char* kVersion = "1.0.0";
 
-constexpr const char* kUsage =
-    "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n"
-    "       setarmour-cli check INPUT\n"
-    "       setarmour-cli --help | --version\n"
-    "\n"
-    "Rebuilds a set armour script for a Sphere shard from a saved one.\n"
-    "\n"
-    "  generate INPUT   read the saved script INPUT (- for standard input),\n"
-    "                   rebuild the suit from its compiler-info block and\n"
-    "                   write the generated script to standard output\n"
-    "  -o OUTPUT        write the script to the file OUTPUT instead\n"
-    "  check INPUT      list what in the suit would trip the server, one\n"
-    "                   line per finding: INPUT:ROW:COLUMN: message\n"
-    "\n"
-    "Exit status: 0 on success, 1 when the suit has no items (generate) or\n"
-    "has findings (check), 2 when a file cannot be read or written or the\n"
-    "command line is wrong.\n";
+std::string InputLimitText() {
+  return "An INPUT may hold at most " + MaxInputText() +
+         "; a device other than a terminal or /dev/null is refused.\n";
+}
 
-int UsageError(std::ostream& err, const std::string& problem) {
-  err << kProgram << ": " << problem << "\n" << kUsage;
+std::string GenerateHelp() {
+  return "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n"
+         "\n"
+         "Reads the saved script INPUT (- for standard input), rebuilds the suit\n"
+         "from its compiler-info block and writes the generated script to\n"
+         "standard output, or with -o to the file OUTPUT (- for standard output).\n"
+         "The file OUTPUT is replaced only once the whole script is written;\n"
+         "/dev/stdout, /dev/fd/N and devices are written as they are.\n"
+         "\n" +
+         InputLimitText() +
+         "\n"
+         "Exit status: 0 on success, 1 when the suit has no items, 2 when a file\n"
+         "cannot be read or written or the command line is wrong.\n";
+}
+
+std::string CheckHelp() {
+  return "Usage: setarmour-cli check INPUT\n"
+         "\n"
+         "Lists what in the suit saved in INPUT (- for standard input) would trip\n"
+         "the server, one line per finding: INPUT:ROW:COLUMN: message\n"
+         "\n" +
+         InputLimitText() +
+         "\n"
+         "Exit status: 0 when there are no findings, 1 when there are, 2 when the\n"
+         "input cannot be read, the findings cannot be written or the command\n"
+         "line is wrong.\n";
+}
+
+std::string Usage() {
+  return "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n"
+         "       setarmour-cli check INPUT\n"
+         "       setarmour-cli COMMAND --help\n"
+         "       setarmour-cli --help | --version\n"
+         "\n"
+         "Rebuilds a set armour script for a Sphere shard from a saved one.\n"
+         "\n"
+         "  generate INPUT   read the saved script INPUT (- for standard input),\n"
+         "                   rebuild the suit from its compiler-info block and\n"
+         "                   write the generated script to standard output\n"
+         "  -o OUTPUT        write the script to the file OUTPUT instead\n"
+         "  check INPUT      list what in the suit would trip the server, one\n"
+         "                   line per finding: INPUT:ROW:COLUMN: message\n"
+         "\n" +
+         InputLimitText() +
+         "\n"
+         "Exit status: 0 on success, 1 when the suit has no items (generate) or\n"
+         "has findings (check), 2 when a file cannot be read or written or the\n"
+         "command line is wrong.\n";
+}
+
+int UsageError(CliStreams& streams, const std::string& problem) {
+  streams.WriteError(std::string(kProgram) + ": " + EscapedName(problem) + "\n" + Usage());
   return kExitError;
 }
 
-int FileFailure(std::ostream& err, const FileError& error) {
-  err << kProgram << ": " << error.Message() << "\n";
+void Report(CliStreams& streams, const FileError& error) {
+  streams.WriteError(std::string(kProgram) + ": " + EscapedName(error.path) + ": " +
+                     error.reason + "\n");
+}
+
+int FileFailure(CliStreams& streams, const FileError& error) {
+  Report(streams, error);
   return kExitError;
 }
 
-// Flushes standard output; a failed write (a full disk, a closed pipe) is an
-// error rather than a silent loss of the script.
-int FinishOutput(std::ostream& out, std::ostream& err, int status) {
-  errno = 0;
-  out.flush();
-  if (out) return status;
-  const int error_number = errno;
-  return FileFailure(
-      err, FileError{"standard output",
-                     error_number != 0 ? std::strerror(error_number) : "write error"});
+// Writes a whole text to standard output; a failed write is an error.
+int WriteText(CliStreams& streams, std::string_view text) {
+  const std::unique_ptr<CliOutput> out = streams.OpenOutput();
+  out->Write(text);
+  if (auto error = out->Finish()) return FileFailure(streams, *error);
+  return kExitOk;
 }
+
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+// The name under which errors of an INPUT are reported.
+std::string InputName(const std::string& input) {
+  return input == "-" ? std::string("standard input") : input;
+}
+
+ReadResult ReadInput(const std::string& input, CliStreams& streams) {
+  if (input == "-") return streams.ReadInput();
+  return ReadFileBytes(input, InputKind::kRegularPipeOrTerminal);
+}
+
+// A file named with -o, replaced whole when the output is finished.
+class FileOutput : public CliOutput {
+ public:
+  explicit FileOutput(const std::string& path) : file_(path) {}
+  void Write(std::string_view bytes) override { file_.Write(bytes); }
+  std::optional<FileError> Finish() override { return file_.Commit(); }
+
+ private:
+  OutputFile file_;
+};
 
 struct GenerateArgs {
   std::string input;
@@ -90,75 +148,131 @@ std::optional<std::string> ParseGenerate(const std::vector<std::string>& args,
   return std::nullopt;
 }
 
-ReadResult ReadInput(const std::string& input, std::istream& in) {
-  if (input != "-") return ReadFileBytes(input, InputKind::kRegularPipeOrTerminal);
-  ReadResult result;
-  result.bytes.assign(std::istreambuf_iterator<char>(in),
-                      std::istreambuf_iterator<char>());
-  if (in.bad()) result.error = FileError{"standard input", "read error"};
-  return result;
-}
-
-int RunGenerate(const std::vector<std::string>& args, std::istream& in,
-                std::ostream& out, std::ostream& err) {
+int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
   GenerateArgs parsed;
   if (auto problem = ParseGenerate(args, parsed)) {
-    return UsageError(err, *problem);
+    return UsageError(streams, *problem);
   }
-  ReadResult read = ReadInput(parsed.input, in);
-  if (read.error) return FileFailure(err, *read.error);
+  try {
+    ReadResult read = ReadInput(parsed.input, streams);
+    if (read.error) return FileFailure(streams, *read.error);
 
-  SuitState suit = ReadSuit(read.bytes);
-  read.bytes.clear();
-  read.bytes.shrink_to_fit();
-  if (!Generate(suit)) {
-    err << kProgram << ": " << parsed.input << ": " << suit.Edit2 << "\n";
-    return kExitFindings;
-  }
-  if (parsed.output) {
-    if (auto error = WriteFileAtomically(*parsed.output, suit.Memo6)) {
-      return FileFailure(err, *error);
+    SuitState suit = ReadSuit(read.bytes);
+    read.bytes.clear();
+    read.bytes.shrink_to_fit();
+    if (!Generate(suit)) {
+      Report(streams, FileError{parsed.input, suit.Edit2});
+      return kExitFindings;
     }
+    const std::unique_ptr<CliOutput> out =
+        parsed.output && *parsed.output != "-"
+            ? std::make_unique<FileOutput>(*parsed.output)
+            : streams.OpenOutput();
+    out->Write(suit.Memo6);
+    if (auto error = out->Finish()) return FileFailure(streams, *error);
     return kExitOk;
+  } catch (const std::bad_alloc&) {
+    return FileFailure(streams, FileError{InputName(parsed.input),
+                                          "not enough memory to generate its script"});
   }
-  out.write(suit.Memo6.data(), static_cast<std::streamsize>(suit.Memo6.size()));
-  return FinishOutput(out, err, kExitOk);
 }
 
-int RunCheck(const std::vector<std::string>& args, std::istream& in,
-             std::ostream& out, std::ostream& err) {
+int RunCheck(const std::vector<std::string>& args, CliStreams& streams) {
   if (args.size() != 2) {
-    return UsageError(err, args.size() < 2 ? "no input file given"
-                                           : "check takes one input file");
+    return UsageError(streams, args.size() < 2 ? "no input file given"
+                                               : "check takes one input file");
   }
   const std::string& input = args[1];
-  const ReadResult read = ReadInput(input, in);
-  if (read.error) return FileFailure(err, *read.error);
-  const std::vector<Finding> findings = CheckSuit(ReadSuit(read.bytes));
-  for (const Finding& finding : findings) {
-    out << input << ':' << finding.row << ':' << finding.column << ": "
-        << finding.message << '\n';
+  if (input.size() > 1 && input[0] == '-') return UsageError(streams, "unknown option " + input);
+  try {
+    const ReadResult read = ReadInput(input, streams);
+    if (read.error) return FileFailure(streams, *read.error);
+    const std::vector<Finding> findings = CheckSuit(ReadSuit(read.bytes));
+    const std::string shown = EscapedName(input);
+    std::string text;
+    for (const Finding& finding : findings) {
+      text += shown + ':' + std::to_string(finding.row) + ':' +
+              std::to_string(finding.column) + ": " + finding.message + '\n';
+    }
+    if (const int status = WriteText(streams, text); status != kExitOk) return status;
+    return findings.empty() ? kExitOk : kExitFindings;
+  } catch (const std::bad_alloc&) {
+    return FileFailure(streams, FileError{InputName(input), "not enough memory to check it"});
   }
-  return FinishOutput(out, err, findings.empty() ? kExitOk : kExitFindings);
 }
+
+// Standard output through its descriptor, as it is.
+class ProcessOutput : public CliOutput {
+ public:
+  ProcessOutput() : file_(OutputFile::StandardOutput()) {}
+  void Write(std::string_view bytes) override { file_.Write(bytes); }
+  std::optional<FileError> Finish() override { return file_.Commit(); }
+
+ private:
+  OutputFile file_;
+};
+
+class ProcessStreamsImpl : public CliStreams {
+ public:
+  ReadResult ReadInput() override { return ReadStandardInput(); }
+  std::unique_ptr<CliOutput> OpenOutput() override {
+    return std::make_unique<ProcessOutput>();
+  }
+  void WriteError(std::string_view text) override { WriteStandardError(text); }
+};
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::istream& in,
-           std::ostream& out, std::ostream& err) {
-  if (args.empty()) return UsageError(err, "no command given");
-  const std::string& command = args[0];
-  if (command == "--help" || command == "-h") {
-    out << kUsage;
-    return kExitOk;
+std::unique_ptr<CliStreams> ProcessStreams() {
+  return std::make_unique<ProcessStreamsImpl>();
+}
+
+std::string EscapedName(std::string_view name) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(name.size());
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      shown.push_back(c);
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else {
+      shown += "\\x";
+      shown.push_back(kHex[byte >> 4]);
+      shown.push_back(kHex[byte & 0xf]);
+    }
   }
-  if (command == "--version") {
-    out << kProgram << " " << kVersion << "\n";
-    return kExitOk;
+  return shown;
+}
+
+int RunCli(const std::vector<std::string>& args, CliStreams& streams) {
+  try {
+    if (args.empty()) return UsageError(streams, "no command given");
+    const std::string& command = args[0];
+    if (IsHelp(command)) return WriteText(streams, Usage());
+    if (command == "--version") {
+      return WriteText(streams, std::string(kProgram) + " " + kVersion + "\n");
+    }
+    if (command != "generate" && command != "check") {
+      return UsageError(streams, "unknown command " + command);
+    }
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      if (IsHelp(args[i])) {
+        return WriteText(streams, command == "generate" ? GenerateHelp() : CheckHelp());
+      }
+      if (args[i] == "-o" || args[i] == "--output") ++i;  // a file named --help
+    }
+    if (command == "generate") return RunGenerate(args, streams);
+    return RunCheck(args, streams);
+  } catch (const std::bad_alloc&) {
+    streams.WriteError("setarmour-cli: not enough memory to run\n");
+    return kExitError;
   }
-  if (command == "generate") return RunGenerate(args, in, out, err);
-  if (command == "check") return RunCheck(args, in, out, err);
-  return UsageError(err, "unknown command " + command);
 }
 
 }  // namespace setarmour

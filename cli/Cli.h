@@ -2,9 +2,13 @@
 
 // The command-line program: rebuilds scripts from saved ones in batch.
 
-#include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "suitfile/SuitFile.h"
 
 namespace setarmour {
 
@@ -15,10 +19,41 @@ enum ExitStatus : int {
   kExitError = 2,    // unreadable input, unwritable output, wrong usage
 };
 
-// Runs the program with `args` (without the program name), reading standard
-// input from `in` and writing to `out` and `err`; returns the exit status.
-// Bytes pass through unconverted.
-int RunCli(const std::vector<std::string>& args, std::istream& in,
-           std::ostream& out, std::ostream& err);
+// Where a command writes its result: standard output or a file.
+class CliOutput {
+ public:
+  virtual ~CliOutput() = default;
+  // Appends bytes; a failure is kept for Finish.
+  virtual void Write(std::string_view bytes) = 0;
+  // Completes the output; returns the first failure, or nothing.
+  [[nodiscard]] virtual std::optional<FileError> Finish() = 0;
+};
+
+// The program's standard streams: the process's own in the program, strings
+// in tests.
+class CliStreams {
+ public:
+  virtual ~CliStreams() = default;
+  // The bytes of standard input, or why they cannot be read.
+  [[nodiscard]] virtual ReadResult ReadInput() = 0;
+  // Standard output, opened once per run.
+  [[nodiscard]] virtual std::unique_ptr<CliOutput> OpenOutput() = 0;
+  // Appends to standard error.
+  virtual void WriteError(std::string_view text) = 0;
+};
+
+// The process's standard input, output and error. Standard output is
+// written through its descriptor as it is, and a failed write is reported.
+[[nodiscard]] std::unique_ptr<CliStreams> ProcessStreams();
+
+// Returns `name` fit for one line of a message: line breaks, tabs and other
+// control characters as C escapes ("\n", "\t", "\x1b"); other bytes,
+// backslashes included, unchanged.
+[[nodiscard]] std::string EscapedName(std::string_view name);
+
+// Runs the program with `args` (without the program name) on `streams`;
+// returns the exit status. Bytes pass through unconverted. Never throws:
+// running out of memory is reported as an error of the command.
+int RunCli(const std::vector<std::string>& args, CliStreams& streams);
 
 }  // namespace setarmour

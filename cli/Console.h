@@ -1,39 +1,26 @@
 #pragma once
 
-// The command-line program's view of its process: its arguments as UTF-8
-// and a stream for its messages. The platform's setup of the standard
-// streams happens here and nowhere else in the program.
+// The command-line program's ties to its platform: its arguments and its
+// standard error. Nothing else in the program differs between systems.
 
-#include <iosfwd>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace setarmour {
 
-class ProgramConsole {
- public:
-  // Takes the arguments after the program name and readies standard input
-  // and output to carry bytes unchanged. On Windows the arguments are read
-  // as UTF-16 from the system and converted, and standard input and output
-  // are put in binary mode (CR LF kept, a byte 0x1A no end of input).
-  ProgramConsole(int argc, char** argv);
-  ProgramConsole(const ProgramConsole&) = delete;
-  ProgramConsole& operator=(const ProgramConsole&) = delete;
-  // Writes out the messages that are still held (on Windows).
-  ~ProgramConsole();
+// Readies the process's standard streams to carry bytes unchanged and
+// returns its arguments after the program name, in UTF-8. On Windows the
+// arguments come from the UTF-16 command line, so that names beyond the
+// code page arrive whole, and standard input, output and error are put in
+// binary mode: no CR is added before LF and a byte 0x1A does not end the
+// input. Elsewhere the arguments are the bytes of `argv`.
+[[nodiscard]] std::vector<std::string> StartProgram(int argc, char** argv);
 
-  [[nodiscard]] const std::vector<std::string>& args() const { return args_; }
-
-  // The stream for messages, in UTF-8. On POSIX it is standard error; on
-  // Windows the messages are held and written when the program ends: as
-  // characters to a console, as UTF-8 bytes to a file or pipe.
-  [[nodiscard]] std::ostream& err();
-
- private:
-  struct Held;
-  std::vector<std::string> args_;
-  std::unique_ptr<Held> held_;
-};
+// Writes a message (UTF-8) to standard error and flushes it. On Windows a
+// console receives it as characters, so that it reads right whatever the
+// console's code page; a file or pipe receives the UTF-8 bytes. Elsewhere
+// the bytes go as they are.
+void WriteStandardError(std::string_view text);
 
 }  // namespace setarmour

@@ -1,4 +1,5 @@
-// The program's arguments and messages on POSIX systems: bytes as they are.
+// The program's arguments and standard error on POSIX systems: bytes as
+// they are.
 
 #include <iostream>
 
@@ -6,13 +7,14 @@
 
 namespace setarmour {
 
-struct ProgramConsole::Held {};
+std::vector<std::string> StartProgram(int argc, char** argv) {
+  if (argc <= 1) return {};
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
 
-ProgramConsole::ProgramConsole(int argc, char** argv)
-    : args_(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0)) {}
-
-ProgramConsole::~ProgramConsole() = default;
-
-std::ostream& ProgramConsole::err() { return std::cerr; }
+void WriteStandardError(std::string_view text) {
+  std::cerr.write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::cerr.flush();
+}
 
 }  // namespace setarmour

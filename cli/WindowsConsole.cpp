@@ -1,41 +1,38 @@
-// The program's arguments and messages on Windows: arguments from the
-// UTF-16 command line, standard input and output in binary mode, messages
+// The program's arguments and standard error on Windows: arguments from the
+// UTF-16 command line, the standard streams in binary mode, messages
 // converted for the console that shows them.
 
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
 
 #include <cstdio>
-#include <sstream>
 
 #include "cli/Console.h"
 #include "suitfile/WindowsText.h"
 
 namespace setarmour {
 
-struct ProgramConsole::Held {
-  std::ostringstream text;
-};
-
-ProgramConsole::ProgramConsole(int argc, char** argv) : held_(std::make_unique<Held>()) {
-  int count = 0;
-  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  if (wide != nullptr) {
-    for (int i = 1; i < count; ++i) args_.push_back(Utf8FromWide(wide[i]));
-    ::LocalFree(wide);
-  } else {
-    args_.assign(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-  }
+std::vector<std::string> StartProgram(int argc, char** argv) {
   ::_setmode(::_fileno(stdin), _O_BINARY);
   ::_setmode(::_fileno(stdout), _O_BINARY);
   ::_setmode(::_fileno(stderr), _O_BINARY);
+
+  std::vector<std::string> args;
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide != nullptr) {
+    for (int i = 1; i < count; ++i) args.push_back(Utf8FromWide(wide[i]));
+    ::LocalFree(wide);
+  } else if (argc > 1) {
+    args.assign(argv + 1, argv + argc);
+  }
+  return args;
 }
 
-ProgramConsole::~ProgramConsole() {
-  const std::string text = held_->text.str();
+void WriteStandardError(std::string_view text) {
   if (text.empty()) return;
   const HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode = 0;
@@ -49,7 +46,5 @@ ProgramConsole::~ProgramConsole() {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
-
-std::ostream& ProgramConsole::err() { return held_->text; }
 
 }  // namespace setarmour

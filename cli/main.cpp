@@ -1,10 +1,12 @@
-#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "cli/Cli.h"
 #include "cli/Console.h"
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
-  setarmour::ProgramConsole console(argc, argv);
-  return setarmour::RunCli(console.args(), std::cin, std::cout, console.err());
+  const std::vector<std::string> args = setarmour::StartProgram(argc, argv);
+  const std::unique_ptr<setarmour::CliStreams> streams = setarmour::ProcessStreams();
+  return setarmour::RunCli(args, *streams);
 }

@@ -10,9 +10,6 @@ namespace setarmour {
 
 namespace {
 
-constexpr std::string_view kBanner =
-    "//********************************************";
-
 // One entry per item written, in row order; the set functions and the giver
 // stone are built from these.
 struct LinkEntry {

@@ -10,9 +10,6 @@ namespace setarmour {
 
 namespace {
 
-constexpr std::string_view kBanner =
-    "//********************************************";
-
 // The memos in block order, "[#Memo1]" to "[#Memo5]".
 std::array<const LineList*, 5> Memos(const SuitState& suit) {
   return {&suit.Memo1, &suit.Memo2, &suit.Memo3, &suit.Memo4, &suit.Memo5};

@@ -11,6 +11,11 @@ namespace setarmour {
 
 struct SuitState;
 
+// The 46-character line of stars above and below every section title of a
+// generated script, the COMPILER INFO title included.
+inline constexpr std::string_view kBanner =
+    "//********************************************";
+
 // Appends "[EOF]", the COMPILER INFO banner and the seven blocks (settings,
 // items, memos 1 to 5) for `suit`, each line ended by CR LF.
 void AppendCompilerInfo(const SuitState& suit, std::string& out);

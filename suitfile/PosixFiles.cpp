@@ -1,5 +1,4 @@
-// The file system calls of suit files on POSIX systems: existence, reading
-// a whole file and the atomic save.
+// Reading on POSIX systems: existence, whole files and standard input.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -7,85 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "suitfile/PosixCalls.h"
 #include "suitfile/SuitFile.h"
 
 namespace setarmour {
 
 namespace {
-
-FileError SystemError(const std::string& path, int error_number) {
-  return FileError{path, std::strerror(error_number)};
-}
-
-long PosixWrite(int fd, const void* data, unsigned long size) {
-  return static_cast<long>(::write(fd, data, size));
-}
-
-// Writes every byte; returns 0, or the errno of the failure.
-int WriteAll(int fd, std::string_view bytes, WriteCall write_call) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const long put = write_call(fd, bytes.data() + written, bytes.size() - written);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (put == 0) return ENOSPC;
-    written += static_cast<std::size_t>(put);
-  }
-  return 0;
-}
-
-// The folder part of `path` including its final "/", or empty.
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The file that a save to `path` replaces: a symbolic link is followed so
-// that the link stays and its target receives the text.
-std::string ReplacedFile(const std::string& path) {
-  struct stat link_info {};
-  if (::lstat(path.c_str(), &link_info) != 0 || !S_ISLNK(link_info.st_mode)) {
-    return path;
-  }
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) == nullptr) return path;
-  return resolved;
-}
-
-// Removes the temporary file when the save does not complete.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(std::string pattern) : path_(std::move(pattern)) {
-    fd_ = ::mkstemp(path_.data());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!kept_) ::unlink(path_.c_str());
-  }
-  [[nodiscard]] int fd() const { return fd_; }
-  [[nodiscard]] const std::string& path() const { return path_; }
-  // Closes the file; returns false with errno set when the close fails.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-  void Keep() { kept_ = true; }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-  bool kept_ = false;
-};
 
 // True for the system's empty device, /dev/null, the usual empty input.
 bool IsNullDevice(const struct stat& info) {
@@ -180,7 +109,7 @@ ReadResult ReadDescriptor(int fd, const std::string& name,
     if (error_number != 0) return ReadResult{{}, SystemError(name, error_number)};
     result.bytes.resize(got);
   } catch (const std::bad_alloc&) {
-    return ReadResult{{}, SystemError(name, ENOMEM)};
+    return ReadResult{{}, FileError{name, "not enough memory to read it"}};
   }
   return result;
 }
@@ -193,9 +122,18 @@ bool FileExists(const std::string& path) {
 }
 
 ReadResult ReadFileBytes(const std::string& path, InputKind kind) {
-  // Non-blocking, so that a FIFO without a writer does not hang the open
-  // before its kind is known.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  // A named pipe that may be read is opened as cat opens it, waiting for its
+  // writer; anything else non-blocking, so that a FIFO where only regular
+  // files are asked for is refused at once instead of waited on. Opening the
+  // pipe once, not first to look and then again to read, leaves no moment
+  // without a reader in which its writer would fail with a broken pipe.
+  struct stat named {};
+  const bool wait_for_writer = kind == InputKind::kRegularPipeOrTerminal &&
+                               ::stat(path.c_str(), &named) == 0 &&
+                               S_ISFIFO(named.st_mode);
+  const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY |
+                    (wait_for_writer ? 0 : O_NONBLOCK);
+  const int fd = ::open(path.c_str(), flags);
   if (fd < 0) return ReadResult{{}, SystemError(path, errno)};
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
@@ -207,14 +145,9 @@ ReadResult ReadFileBytes(const std::string& path, InputKind kind) {
     ::close(fd);
     return ReadResult{{}, FileError{path, *refusal}};
   }
-  if (S_ISFIFO(info.st_mode)) {
-    // A named pipe is read as cat reads it: waiting for its writer.
-    ::close(fd);
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return ReadResult{{}, SystemError(path, errno)};
-  } else {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (!wait_for_writer) {
+    const int now = ::fcntl(fd, F_GETFL);
+    if (now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
   }
   ReadResult result = ReadDescriptor(fd, path, info, /*from_start=*/true);
   ::close(fd);
@@ -232,51 +165,6 @@ ReadResult ReadStandardInput() {
     return ReadResult{{}, FileError{name, *refusal}};
   }
   return ReadDescriptor(STDIN_FILENO, name, info, /*from_start=*/false);
-}
-
-std::optional<FileError> WriteFileAtomically(const std::string& path,
-                                             std::string_view bytes,
-                                             WriteCall write_call) {
-  if (write_call == nullptr) write_call = &PosixWrite;
-  const std::string target = ReplacedFile(path);
-  struct stat old_info {};
-  const bool exists = ::stat(target.c_str(), &old_info) == 0;
-  if (exists && S_ISDIR(old_info.st_mode)) return SystemError(path, EISDIR);
-  if (exists && !S_ISREG(old_info.st_mode)) {
-    // A device or pipe, such as /dev/null, cannot be replaced by a file
-    // without destroying it: it is written in place.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) return SystemError(path, errno);
-    const int error_number = WriteAll(fd, bytes, write_call);
-    if (::close(fd) != 0 && error_number == 0) return SystemError(path, errno);
-    if (error_number != 0) return SystemError(path, error_number);
-    return std::nullopt;
-  }
-
-  TemporaryFile temp(FolderOf(target) + ".setarmour-XXXXXX");
-  if (temp.fd() < 0) return SystemError(path, errno);
-
-  // A replaced file keeps its permissions; a new one gets the usual mode.
-  mode_t mode = 0;
-  if (exists) {
-    mode = old_info.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (::fchmod(temp.fd(), mode) != 0) return SystemError(path, errno);
-
-  if (const int error_number = WriteAll(temp.fd(), bytes, write_call)) {
-    return SystemError(path, error_number);
-  }
-  if (::fsync(temp.fd()) != 0) return SystemError(path, errno);
-  if (!temp.Close()) return SystemError(path, errno);
-  if (::rename(temp.path().c_str(), target.c_str()) != 0) {
-    return SystemError(path, errno);
-  }
-  temp.Keep();
-  return std::nullopt;
 }
 
 }  // namespace setarmour

@@ -78,13 +78,17 @@ enum class InputKind {
 // or _write on Windows); the result is the count written, or -1 with errno.
 using WriteCall = long (*)(int fd, const void* data, unsigned long size);
 
-// Writes `bytes` to `path` atomically: a temporary file in the same folder,
-// flushed to disk, then renamed over the target. On failure the old file is
-// untouched, the temporary file is removed and the error is returned. A
-// replaced file keeps its permissions; a symbolic link keeps pointing at
-// the file it named, which is the one replaced. A device or pipe (such as
-// /dev/null) is written in place, since replacing it would destroy it; a
-// folder is an error.
+// Writes `bytes` to `path` atomically (an OutputFile written whole): a new
+// file in the same folder, flushed to disk, then given the target's name;
+// the folder is flushed too. On failure the old file is untouched, no new
+// file is left and the error is returned. A replaced file keeps its
+// permissions, owner and group; where they cannot be kept, it is refused.
+// A file the user may not write is refused with "Permission denied".
+// Symbolic links are followed, dangling ones too, so that the links stay
+// and the file they name receives the text; a loop of links is an error.
+// Names of the program's descriptors (/dev/stdout, /dev/fd/N,
+// /proc/self/fd/N), devices and pipes such as /dev/null are written in
+// place, as they are; a folder is an error.
 [[nodiscard]] std::optional<FileError> WriteFileAtomically(
     const std::string& path, std::string_view bytes,
     WriteCall write_call = nullptr);

@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
-#include "ui/Memo.h"
 #include "ui/TextGuard.h"
 
 class QLineEdit;

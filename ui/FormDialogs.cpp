@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace setarmour::ui {
 namespace {
@@ -60,6 +61,45 @@ std::unique_ptr<QMessageBox> MakeQuestionBox(QWidget* parent,
   return box;
 }
 
+std::unique_ptr<QMessageBox> MakeUnsavedBox(QWidget* parent,
+                                            const QString& text) {
+  auto box = std::make_unique<QMessageBox>(
+      QMessageBox::Warning, ProgramTitle(), text,
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  box->setTextFormat(Qt::PlainText);
+  box->setDefaultButton(QMessageBox::Save);
+  box->setEscapeButton(QMessageBox::Cancel);
+  return box;
+}
+
+std::unique_ptr<QMessageBox> MakeStaleBox(QWidget* parent,
+                                          const QString& text) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Question,
+                                           ProgramTitle(), text,
+                                           QMessageBox::NoButton, parent);
+  box->setTextFormat(Qt::PlainText);
+  QPushButton* generate = box->addButton(QStringLiteral("&Generate, then Save"),
+                                         QMessageBox::AcceptRole);
+  box->addButton(QStringLiteral("Save &As It Is"), QMessageBox::ActionRole);
+  box->addButton(QMessageBox::Cancel);
+  box->setDefaultButton(generate);
+  box->setEscapeButton(QMessageBox::Cancel);
+  return box;
+}
+
+TStaleAnswer StaleAnswerOf(const QMessageBox& box,
+                           QAbstractButton* button) {
+  if (!button) return TStaleAnswer::Cancel;
+  switch (box.buttonRole(button)) {
+    case QMessageBox::AcceptRole:
+      return TStaleAnswer::Generate;
+    case QMessageBox::ActionRole:
+      return TStaleAnswer::SaveAsItIs;
+    default:
+      return TStaleAnswer::Cancel;
+  }
+}
+
 QString TQtDialogs::ChooseOpenFile(QWidget* parent,
                                    const TFileDialogSettings& settings) {
   return Run(*MakeOpenDialog(parent, settings));
@@ -88,6 +128,23 @@ TAnswer TQtDialogs::AskYesNoCancel(QWidget* parent, const QString& caption,
 
 void TQtDialogs::ShowError(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, ProgramTitle(), text);
+}
+
+TUnsavedAnswer TQtDialogs::AskUnsaved(QWidget* parent, const QString& text) {
+  switch (MakeUnsavedBox(parent, text)->exec()) {
+    case QMessageBox::Save:
+      return TUnsavedAnswer::Save;
+    case QMessageBox::Discard:
+      return TUnsavedAnswer::Discard;
+    default:
+      return TUnsavedAnswer::Cancel;
+  }
+}
+
+TStaleAnswer TQtDialogs::AskStalePreview(QWidget* parent, const QString& text) {
+  const std::unique_ptr<QMessageBox> box = MakeStaleBox(parent, text);
+  box->exec();
+  return StaleAnswerOf(*box, box->clickedButton());
 }
 
 }  // namespace setarmour::ui

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QAbstractButton;
 class QFileDialog;
 class QMessageBox;
 class QWidget;
@@ -21,6 +22,14 @@ struct TFileDialogSettings {
 };
 
 enum class TAnswer { Yes, No, Cancel };
+
+// The answer to the question asked before new suit, open or closing would
+// drop changes not yet saved.
+enum class TUnsavedAnswer { Save, Discard, Cancel };
+
+// The answer to the question asked before saving a preview that is older
+// than the suit: Generate replaces the preview first, SaveAsItIs keeps it.
+enum class TStaleAnswer { Generate, SaveAsItIs, Cancel };
 
 class TFormDialogs {
  public:
@@ -39,6 +48,12 @@ class TFormDialogs {
                                  const QString& text) = 0;
   // The standard critical box, for files that cannot be read or written.
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
+  // Save, Discard or Cancel, Save the default and Escape cancelling.
+  virtual TUnsavedAnswer AskUnsaved(QWidget* parent, const QString& text) = 0;
+  // Generate first, save as it is, or Cancel; Generate the default and
+  // Escape cancelling.
+  virtual TStaleAnswer AskStalePreview(QWidget* parent,
+                                       const QString& text) = 0;
 };
 
 // The real dialogs.
@@ -52,6 +67,8 @@ class TQtDialogs final : public TFormDialogs {
   TAnswer AskYesNoCancel(QWidget* parent, const QString& caption,
                          const QString& text) override;
   void ShowError(QWidget* parent, const QString& text) override;
+  TUnsavedAnswer AskUnsaved(QWidget* parent, const QString& text) override;
+  TStaleAnswer AskStalePreview(QWidget* parent, const QString& text) override;
 };
 
 // The dialogs TQtDialogs runs, built but not shown, so that their settings,
@@ -64,6 +81,14 @@ class TQtDialogs final : public TFormDialogs {
                                                           const QString& text);
 [[nodiscard]] std::unique_ptr<QMessageBox> MakeQuestionBox(
     QWidget* parent, const QString& caption, const QString& text);
+[[nodiscard]] std::unique_ptr<QMessageBox> MakeUnsavedBox(QWidget* parent,
+                                                          const QString& text);
+[[nodiscard]] std::unique_ptr<QMessageBox> MakeStaleBox(QWidget* parent,
+                                                        const QString& text);
+// What a click on `button` of a box from MakeStaleBox answers; Cancel for
+// anything else, such as the box closed with Escape.
+[[nodiscard]] TStaleAnswer StaleAnswerOf(const QMessageBox& box,
+                                         QAbstractButton* button);
 
 // The title of boxes that have none of their own.
 [[nodiscard]] QString ProgramTitle();

@@ -7,10 +7,10 @@
 #include <QBasicTimer>
 #include <QString>
 
-#include <vector>
+#include "ui/MemoText.h"
 
-class QPainter;
 class QMimeData;
+class QPainter;
 
 namespace setarmour::ui {
 
@@ -48,8 +48,8 @@ class TMemo : public QAbstractScrollArea {
   // character refuses all of it.
   void Insert(const QString& text);
 
-  [[nodiscard]] bool IsUndoAvailable() const { return !undo_.empty(); }
-  [[nodiscard]] bool IsRedoAvailable() const { return !redo_.empty(); }
+  [[nodiscard]] bool IsUndoAvailable() const { return text_.CanUndo(); }
+  [[nodiscard]] bool IsRedoAvailable() const { return text_.CanRedo(); }
   void Undo();
   void Redo();
   void Cut();
@@ -61,6 +61,9 @@ class TMemo : public QAbstractScrollArea {
 
  signals:
   void Refused(const QString& message);
+  // The text changed by typing, an edit command, undo or redo; SetText
+  // does not emit it.
+  void Edited();
 
  protected:
   bool event(QEvent* event) override;
@@ -83,33 +86,13 @@ class TMemo : public QAbstractScrollArea {
   void changeEvent(QEvent* event) override;
 
  private:
-  // A place between characters: `column` characters into `line`.
-  struct TPos {
-    int line = 0;
-    int column = 0;
-    friend auto operator<=>(const TPos&, const TPos&) = default;
-  };
-  // One undoable change: at `start`, `removed` gave way to `inserted`.
-  struct TEdit {
-    TPos start;
-    TPos removed_end;
-    TPos inserted_end;
-    QString removed;
-    QString inserted;
-    TPos caret_before;
-    TPos anchor_before;
-    bool typing = false;
-  };
+  friend class TMemoAccessible;
+  using TPos = TTextPos;
+  // Room around the text, as Qt's own text boxes leave.
+  static constexpr int kMargin = 4;
 
   bool Accepts(const QString& text);
   [[nodiscard]] bool CanInsert(const QMimeData* source) const;
-  [[nodiscard]] TPos SelectionStart() const;
-  [[nodiscard]] TPos SelectionEnd() const;
-  [[nodiscard]] bool HasSelection() const { return caret_ != anchor_; }
-  [[nodiscard]] QString TextOf(TPos from, TPos to) const;
-  [[nodiscard]] TPos End() const;
-  // Replaces [from, to) by `text` and returns the end of the new text.
-  TPos Replace(TPos from, TPos to, const QString& text);
   // Replaces the selection as one undo step, merged with the step before
   // when both are typed characters that follow each other.
   void Edit(const QString& text, bool typing);
@@ -119,42 +102,43 @@ class TMemo : public QAbstractScrollArea {
   // scroll ranges, the caret in view and blinking anew, a repaint.
   void AfterTextChange();
   void DeleteSelection();
+  // Replaces [from, to) by `text` as one undo step, unless a character of
+  // it is refused; the caret ends after it.
+  void ReplaceRange(TPos from, TPos to, const QString& text);
+  // Selects from `anchor` to `caret` and shows the caret.
+  void SetSelection(TPos anchor, TPos caret);
+  // Tells assistive technology of a change of the text, and of the caret
+  // and the selection.
+  void ReportChange(const TTextChange& change);
+  void ReportCaret();
 
-  void CountWidth(const QString& line, int delta);
-  [[nodiscard]] static int Columns(const QString& line, int upto);
-  [[nodiscard]] static int IndexAt(const QString& line, qreal column);
+  // The caret's column, tabs counted to their stop.
+  [[nodiscard]] int CaretColumn() const;
   [[nodiscard]] int LineHeight() const;
   [[nodiscard]] qreal CharWidth() const;
   [[nodiscard]] int VisibleLines() const;
   [[nodiscard]] QPoint CaretPoint() const;
   [[nodiscard]] TPos PosAt(const QPoint& point) const;
-  [[nodiscard]] TPos WordLeft(TPos from) const;
-  [[nodiscard]] TPos WordRight(TPos from) const;
-  [[nodiscard]] TPos CharLeft(TPos from) const;
-  [[nodiscard]] TPos CharRight(TPos from) const;
+  // The box of the character at `at` in the view, a line break one column.
+  [[nodiscard]] QRect CharRect(TPos at) const;
 
   // Moves the caret; `keep` leaves the anchor, extending the selection.
   void MoveCaret(TPos to, bool keep, bool vertical = false);
   void EnsureCaretVisible();
+  // Scrolls the least that brings `at` into view.
+  void EnsureVisible(TPos at);
   void UpdateScrollBars();
   void RestartBlink();
   void DrawLine(QPainter& painter, int line, int y, int first_column,
                 int last_column) const;
 
-  std::vector<QString> lines_{QString()};
-  // How many lines are each width in columns, and the widest, so that an
-  // edit updates the horizontal range without a rescan.
-  std::vector<int> width_count_;
-  int widest_ = 0;
-  TPos caret_;
-  TPos anchor_;
+  TMemoText text_;
   // The column up and down moves keep to across shorter lines.
   int goal_column_ = -1;
-  std::vector<TEdit> undo_;
-  std::vector<TEdit> redo_;
-  bool merge_open_ = false;
   bool highlighted_ = false;
   bool caret_shown_ = true;
+  // Whether assistive technology was last told of a selection.
+  bool reported_selection_ = false;
   QBasicTimer blink_;
 };
 

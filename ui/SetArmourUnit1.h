@@ -15,6 +15,7 @@
 #include "ui/FormDialogs.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -23,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPainter;
 class QPushButton;
+class QSessionManager;
 class QTabWidget;
 class QToolButton;
 
@@ -70,45 +72,49 @@ class TSetArmourForm : public QWidget {
   // nullptr is the real one.
   void UseWriteCall(setarmour::WriteCall write_call);
 
-  QFrame* Panel1 = nullptr;
-  QToolButton* SpeedButton2 = nullptr;
-  QToolButton* SpeedButton1 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLineEdit* Edit1 = nullptr;
-  QPushButton* BitBtn1 = nullptr;
-  QTabWidget* PageControl1 = nullptr;
-  QWidget* TabSheet1 = nullptr;
-  QWidget* TabSheet2 = nullptr;
-  QWidget* TabSheet3 = nullptr;
-  QWidget* TabSheet4 = nullptr;
-  QWidget* TabSheet5 = nullptr;
-  QCheckBox* CheckBox1 = nullptr;
-  setarmour::ui::TStringGrid* SG1 = nullptr;
-  setarmour::ui::TMemo* Memo1 = nullptr;
-  setarmour::ui::TMemo* Memo2 = nullptr;
-  setarmour::ui::TMemo* Memo3 = nullptr;
-  setarmour::ui::TMemo* Memo4 = nullptr;
-  setarmour::ui::TMemo* Memo5 = nullptr;
-  QCheckBox* CheckBox2 = nullptr;
-  QPushButton* BitBtn2 = nullptr;
-  QLineEdit* Edit2 = nullptr;
-  QLineEdit* Edit3 = nullptr;
-  QLineEdit* Edit4 = nullptr;
-  QPushButton* BitBtn3 = nullptr;
-  setarmour::ui::TMemo* Memo6 = nullptr;
-  setarmour::ui::TFileDialogSettings OD1;
-  setarmour::ui::TFileDialogSettings SD1;
+  // The controls, named as the window's designer named them; the names are
+  // also the keys of the compiler-info block that saved scripts carry.
+  QFrame* Panel1 = nullptr;                       // top panel
+  QToolButton* SpeedButton2 = nullptr;            // New suit
+  QToolButton* SpeedButton1 = nullptr;            // Open a saved script
+  QLabel* Label1 = nullptr;                       // "Suit Name :"
+  QLineEdit* Edit1 = nullptr;                     // suit name
+  QPushButton* BitBtn1 = nullptr;                 // Close
+  QTabWidget* PageControl1 = nullptr;             // the five pages
+  QWidget* TabSheet1 = nullptr;                   // suit contents
+  QWidget* TabSheet2 = nullptr;                   // @Equip, @Unequip
+  QWidget* TabSheet3 = nullptr;                   // set effects
+  QWidget* TabSheet4 = nullptr;                   // other item triggers
+  QWidget* TabSheet5 = nullptr;                   // generate and preview
+  QCheckBox* CheckBox1 = nullptr;                 // preface item names
+  setarmour::ui::TStringGrid* SG1 = nullptr;      // item grid
+  setarmour::ui::TMemo* Memo1 = nullptr;          // ON=@Equip
+  setarmour::ui::TMemo* Memo2 = nullptr;          // ON=@Unequip
+  setarmour::ui::TMemo* Memo3 = nullptr;          // wearing full set
+  setarmour::ui::TMemo* Memo4 = nullptr;          // not wearing full set
+  setarmour::ui::TMemo* Memo5 = nullptr;          // other item triggers
+  QCheckBox* CheckBox2 = nullptr;                 // consume carried items
+  QPushButton* BitBtn2 = nullptr;                 // Generate Script
+  QLineEdit* Edit2 = nullptr;                     // status line
+  QLineEdit* Edit3 = nullptr;                     // category
+  QLineEdit* Edit4 = nullptr;                     // subsection
+  QPushButton* BitBtn3 = nullptr;                 // Save Previewed Script
+  setarmour::ui::TMemo* Memo6 = nullptr;          // preview
+  setarmour::ui::TFileDialogSettings OD1;         // open dialog
+  setarmour::ui::TFileDialogSettings SD1;         // save dialog
 
  public slots:
-  void FormCreate();
-  void SpeedButton2Click();
-  void SpeedButton1Click();
-  void BitBtn1Click();
-  void BitBtn2Click();
-  void BitBtn3Click();
+  void FormCreate();          // window created: new suit
+  void SpeedButton2Click();   // new suit
+  void SpeedButton1Click();   // open
+  void BitBtn1Click();        // close the window
+  void BitBtn2Click();        // Generate
+  void BitBtn3Click();        // save the preview
   void SG1DrawCell(QPainter* Canvas, int ACol, int ARow, const QRect& Rect);
 
  protected:
+  // Closing asks first when the suit has changes not yet saved.
+  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -121,6 +127,27 @@ class TSetArmourForm : public QWidget {
   void BindEvents();
   void BindShortcuts();
   void NewSuitCommand();
+  // Opens `name` without asking: OpenFile once the suit may be set aside.
+  void LoadFile(const QString& name);
+  // Generate; false when the controls could not be read or the suit has
+  // no items, the preview then as it was.
+  bool GenerateCommand();
+  // Save; true only when the file was written.
+  bool SaveCommand();
+  // Whether the suit may be replaced or the window closed: at once when
+  // nothing would be lost, otherwise as the user answers Save (true once the
+  // file is written), Discard (true) or Cancel (false). `before` completes
+  // the question, as "closing".
+  bool MaySetSuitAside(const QString& before);
+  // A control of the suit changed by the user: the suit is modified and
+  // the preview older than the suit.
+  void SuitEdited();
+  // The preview or the status line changed by the user.
+  void PreviewEdited();
+  // The suit as the controls now hold it counts as saved.
+  void MarkSaved();
+  // The session is ending: asks as closing does, where the session allows.
+  void CommitSessionData(QSessionManager& manager);
   void ShowStatus(const QString& text);
   // Shows `suit` in the controls with the server's findings on it.
   void ShowChecked(const setarmour::SuitState& suit);
@@ -129,8 +156,14 @@ class TSetArmourForm : public QWidget {
   // memos keep the findings of the last command, as checking them is not
   // cheap.
   void RecheckItems();
-  // The suit name, category, subsection and item rows, without the memos.
-  [[nodiscard]] std::optional<setarmour::SuitState> ReadItems() const;
+  // The suit the controls hold, the memos left empty unless `with_memos`
+  // (reading them is not cheap); nothing when a control holds a character
+  // no script file can hold, whose text then goes to `refused` if given.
+  [[nodiscard]] std::optional<setarmour::SuitState> ReadSuit(
+      bool with_memos, QString* refused) const;
+  // Shows the preview and status line of `suit`, leaving the other
+  // controls as they are.
+  void WritePreview(const setarmour::SuitState& suit);
   // Takes a dragged or dropped file wherever it lands on the window;
   // returns false for anything else, which the control under it handles.
   bool TakeFileDrag(QEvent* event);
@@ -140,9 +173,12 @@ class TSetArmourForm : public QWidget {
   setarmour::WriteCall write_call_ = nullptr;
   std::vector<setarmour::Finding> findings_;
   // Set while the form fills its own controls, whose change signals then
-  // start no check.
+  // start no check and mark nothing modified.
   bool filling_ = false;
+  // A control of the suit changed after the preview was last generated, or
+  // after the new suit or open that emptied it.
+  bool preview_stale_ = false;
+  // The user chose Discard as the session ends; the close that follows
+  // asks nothing more unless the suit changes again.
+  bool discard_on_close_ = false;
 };
-
-// The program's main window, as the application creates it.
-extern TSetArmourForm* SetArmourForm;

@@ -9,13 +9,10 @@ int main(int argc, char* argv[]) {
   // Ties the window to the installed desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("setarmour"));
   TSetArmourForm form;
-  SetArmourForm = &form;
   QApplication::setWindowIcon(form.windowIcon());
   form.show();
   // `setarmour FILE` starts with FILE opened, after the window shows, so
   // that "Invalid Filename" stands over it.
   form.OpenStartupFile(QApplication::arguments());
-  const int status = QApplication::exec();
-  SetArmourForm = nullptr;
-  return status;
+  return QApplication::exec();
 }

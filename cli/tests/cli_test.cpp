@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 #include "suitfile/tests/TestFiles.h"
@@ -37,12 +36,45 @@ struct CliRun {
   std::string err;
 };
 
-CliRun RunWith(const std::vector<std::string>& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunCli(args, in, out, err);
-  return {status, out.str(), err.str()};
+// Standard streams over strings; standard output can be made to fail.
+class StringStreams : public CliStreams {
+ public:
+  explicit StringStreams(std::string input) : input_(std::move(input)) {}
+  ReadResult ReadInput() override { return {input_, std::nullopt}; }
+  std::unique_ptr<CliOutput> OpenOutput() override {
+    return std::make_unique<StringOutput>(out, full);
+  }
+  void WriteError(std::string_view text) override { err.append(text); }
+
+  std::string out;
+  std::string err;
+  bool full = false;  // standard output is a full disk
+
+ private:
+  class StringOutput : public CliOutput {
+   public:
+    StringOutput(std::string& out, bool full) : out_(out), full_(full) {}
+    void Write(std::string_view bytes) override {
+      if (!full_) out_.append(bytes);
+    }
+    std::optional<FileError> Finish() override {
+      if (full_) return FileError{"standard output", "No space left on device"};
+      return std::nullopt;
+    }
+
+   private:
+    std::string& out_;
+    bool full_;
+  };
+  std::string input_;
+};
+
+CliRun RunWith(const std::vector<std::string>& args, const std::string& input = "",
+               bool full = false) {
+  StringStreams streams(input);
+  streams.full = full;
+  const int status = RunCli(args, streams);
+  return {status, streams.out, streams.err};
 }
 
 std::string TempPath(const std::string& name) {
@@ -177,6 +209,86 @@ TEST(CliCheck, ExitStatus) {
   EXPECT_NE(run.err.find("Usage:"), std::string::npos);
   run = RunWith({"check", "a", "b"});
   EXPECT_EQ(run.status, 2);
+}
+
+}  // namespace
+}  // namespace setarmour
+
+namespace setarmour {
+namespace {
+
+TEST(CliHelp, EachCommandHasItsHelpAndAFailedWriteIsAnError) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string starts_with;
+  };
+  const Case cases[] = {
+      {{"--help"}, "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n"},
+      {{"-h"}, "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n"},
+      {{"generate", "--help"}, "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n\n"},
+      {{"generate", "in.scp", "-h"}, "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n\n"},
+      {{"check", "--help"}, "Usage: setarmour-cli check INPUT\n\n"},
+      {{"--version"}, "setarmour-cli 1.0.0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    CliRun run = RunWith(c.args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind(c.starts_with, 0), 0u) << run.out;
+    EXPECT_EQ(run.err, "");
+    if (c.args.back() != "--version") {
+      EXPECT_NE(run.out.find("at most 1 GiB"), std::string::npos);
+    }
+    run = RunWith(c.args, "", /*full=*/true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "setarmour-cli: standard output: No space left on device\n");
+  }
+  // "-o --help" names a file, not the option.
+  const CliRun run = RunWith({"generate", "-", "-o", "--help"}, "[#Items]\n");
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST(CliMessages, NamesAreEscapedSoThatEachMessageIsOneLine) {
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain.scp", "plain.scp"},
+      {"a\nb.scp", "a\\nb.scp"},
+      {"tab\there\r", "tab\\there\\r"},
+      {std::string("nul\0esc\x1b\x7f", 9), "nul\\x00esc\\x1b\\x7f"},
+      {"c:\\sphere\\\xe9t\xe9.scp", "c:\\sphere\\\xe9t\xe9.scp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(EscapedName(c.name), c.shown);
+  }
+  const std::string missing = TempPath("two\nlines.scp");
+#ifdef _WIN32
+  // Windows refuses a line break in a name outright.
+  const std::string reason = WindowsErrorText(ERROR_INVALID_NAME);
+#else
+  const std::string reason = NoSuchFileReason();
+#endif
+  for (const char* command : {"generate", "check"}) {
+    SCOPED_TRACE(command);
+    const CliRun run = RunWith({command, missing});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "setarmour-cli: " + EscapedName(missing) + ": " + reason + "\n");
+  }
+  // The findings of check name the input escaped as well.
+  const CliRun run = RunWith({"check", "-"}, "[#Settings]\nEdit1=S\n[#Items]\n x,eed,t_armor,\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.rfind("-:1:2: ID 'eed'", 0), 0u) << run.out;
+}
+
+TEST(CliGenerate, FullStandardOutputIsAnError) {
+  const CliRun run = RunWith({"generate", kExample}, "", /*full=*/true);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "setarmour-cli: standard output: No space left on device\n");
+  const CliRun check = RunWith({"check", kExample}, "", /*full=*/true);
+  EXPECT_EQ(check.status, 2);
 }
 
 }  // namespace

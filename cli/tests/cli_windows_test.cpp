@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/Cli.h"
+#include "generator/Generator.h"
+#include "suit/SuitState.h"
+#include "suitfile/CompilerInfo.h"
 #include "suitfile/SuitFile.h"
 #include "suitfile/WindowsText.h"
 #include "suitfile/tests/TestFiles.h"
@@ -123,11 +124,10 @@ TEST(CliWindowsProgram, BytesPassThroughTheStandardStreamsUnchanged) {
   ASSERT_NE(at, std::string::npos);
   input.insert(at + memo.size(), "say \x1a stop\r\nlone LF\nlone CR\r\xff\xe9\r\n");
 
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  ASSERT_EQ(RunCli({"generate", "-"}, in, out, err), 0);
-  const std::string expected = out.str();
+  // The engine's bytes, as generate writes them on every system.
+  SuitState suit = ReadSuit(input);
+  ASSERT_TRUE(Generate(suit));
+  const std::string expected = suit.Memo6;
   ASSERT_NE(expected.find("say \x1a stop\r\n"), std::string::npos);
 
   TempFolder folder;

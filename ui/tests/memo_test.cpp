@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ui/Controls.h"
+#include "ui/Memo.h"
 #include "ui/Cp1252.h"
 
 using setarmour::ui::TMemo;

@@ -31,115 +31,35 @@
 #include "ui/Controls.h"
 #include "ui/Cp1252.h"
 #include "ui/FormDialogs.h"
+#include "ui/Memo.h"
 #include "ui/SetArmourUnit1.h"
+#include "ui/tests/TestWindow.h"
 
 using setarmour::SuitState;
 using setarmour::ui::TAnswer;
 using setarmour::ui::TFileDialogSettings;
-using setarmour::ui::TFormDialogs;
 using setarmour::ui::TMemo;
+using setarmour::ui::Activate;
+using setarmour::ui::Click;
+using setarmour::ui::DragAndDrop;
+using setarmour::ui::Erase;
+using setarmour::ui::ReadBytes;
+using setarmour::ui::Retype;
+using setarmour::ui::ShowPageOf;
+using setarmour::ui::Snapshot;
+using setarmour::ui::Type;
+using setarmour::ui::TypeCell;
+using setarmour::ui::TWindow;
+using setarmour::ui::WriteBytes;
 
 Q_DECLARE_METATYPE(TAnswer)
 
 namespace {
 
-// Answers the window's dialogs as a test scripts them and records what
-// was shown.
-class TFakeDialogs final : public TFormDialogs {
- public:
-  QString open_file;
-  QString save_file;
-  TAnswer answer = TAnswer::Yes;
-  QStringList shown;
-
-  QString ChooseOpenFile(QWidget*, const TFileDialogSettings& s) override {
-    shown << QStringLiteral("open: ") + s.Title;
-    return open_file;
-  }
-  QString ChooseSaveFile(QWidget*, const TFileDialogSettings& s) override {
-    shown << QStringLiteral("save: ") + s.Title;
-    return save_file;
-  }
-  void ShowMessage(QWidget*, const QString& text) override {
-    shown << QStringLiteral("message: ") + text;
-  }
-  TAnswer AskYesNoCancel(QWidget*, const QString& caption,
-                         const QString& text) override {
-    shown << QStringLiteral("ask: ") + caption + QStringLiteral(" | ") + text;
-    return answer;
-  }
-  void ShowError(QWidget*, const QString& text) override {
-    shown << QStringLiteral("error: ") + text;
-  }
-};
-
-// A shown window on a fresh suit, its dialogs answered by a fake.
-struct TWindow {
-  TFakeDialogs dialogs;
-  TSetArmourForm form;
-  TWindow() {
-    form.UseDialogs(dialogs);
-    form.show();
-  }
-};
-
-std::string ReadBytes(const QString& path) {
-  std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const QString& path, const std::string& bytes) {
-  std::ofstream out(QFile::encodeName(path).toStdString(), std::ios::binary);
-  out << bytes;
-}
-
-// Types `text` into `widget` key by key, one code point a key.
-void Type(QWidget* widget, const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const qsizetype n = text[i].isHighSurrogate() ? 2 : 1;
-    const QString typed = text.mid(i, n);
-    i += n - 1;
-    const QChar c = typed.front();
-    const Qt::Key key = c.unicode() < 0x80 && c.isLetterOrNumber()
-                            ? static_cast<Qt::Key>(c.toUpper().unicode())
-                            : Qt::Key_unknown;
-    QTest::sendKeyEvent(QTest::Click, widget, key, typed, Qt::NoModifier);
-  }
-}
-
-// Replaces item cell (column, row) by typing into its editor.
-void TypeCell(TSetArmourForm& form, int column, int row, const QString& text) {
-  form.SG1->setCurrentCell(row - 1, column);
-  QTest::keyClick(form.SG1, Qt::Key_F2);
-  QWidget* editor = form.SG1->indexWidget(form.SG1->currentIndex());
-  QVERIFY(editor != nullptr);
-  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-  Type(editor, text);
-  QTest::keyClick(editor, Qt::Key_Return);
-  QCoreApplication::processEvents();  // the grid stores the cell queued
-}
-
-void Retype(QLineEdit* edit, const QString& text) {
-  edit->selectAll();
-  Type(edit, text);
-}
-
-void Erase(QLineEdit* edit) {
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-}
-
-void Retype(TMemo* memo, const QString& text) {
-  memo->SelectAll();
-  QTest::keyClick(memo, Qt::Key_Delete);
-  const QStringList lines = text.split(QLatin1Char('\n'));
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    if (i > 0) QTest::keyClick(memo, Qt::Key_Return);
-    Type(memo, lines[i]);
-  }
-}
-
-void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+// The question open asks of a suit with changes, as the fake records it.
+const QString kUnsavedBeforeOpen = QStringLiteral(
+    "unsaved: The suit has changes that are not saved.\n"
+    "Save the previewed script before opening another script?");
 
 // What a caption shows: "&&" is one "&", a single "&" marks a shortcut.
 QString Shown(QString caption) {
@@ -147,29 +67,6 @@ QString Shown(QString caption) {
   caption.remove(QLatin1Char('&'));
   caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
   return caption;
-}
-
-// Everything the controls show, one line per control, for comparing.
-QStringList Snapshot(const TSetArmourForm& form) {
-  QStringList s;
-  s << form.Edit1->text() << form.Edit2->text() << form.Edit3->text()
-    << form.Edit4->text()
-    << QString::number(form.CheckBox1->isChecked())
-    << QString::number(form.CheckBox2->isChecked());
-  // A memo's lines: a final line break or none holds the same lines.
-  for (const TMemo* m : {form.Memo1, form.Memo2, form.Memo3, form.Memo4,
-                         form.Memo5}) {
-    QString text = m->Text();
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
-    s << text;
-  }
-  s << form.Memo6->Text();
-  for (int r = 0; r < setarmour::ItemTable::kRows; ++r) {
-    for (int c = 0; c < setarmour::ItemTable::kColumns; ++c) {
-      s << form.SG1->Cell(c, r);
-    }
-  }
-  return s;
 }
 
 QLabel* LabelWithText(const QWidget& parent, const QString& text) {
@@ -201,23 +98,6 @@ QString ExamplePath() {
   return QStringLiteral(SETARMOUR_EXAMPLES "/dark_plate.scp");
 }
 
-// Shows the page that holds `widget`, if any.
-void ShowPageOf(TSetArmourForm& form, QWidget* widget) {
-  for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-    const int page = form.PageControl1->indexOf(w);
-    if (page >= 0) {
-      form.PageControl1->setCurrentIndex(page);
-      return;
-    }
-  }
-}
-
-// Makes the window the active one, as window-wide shortcuts need.
-bool Activate(QWidget& window) {
-  window.activateWindow();
-  return QTest::qWaitForWindowActive(&window);
-}
-
 // Cells written "column,row" (grid row, from 1) with what they hold.
 using TCells = QMap<QString, QString>;
 
@@ -247,18 +127,6 @@ QStringList NotedCells(const TSetArmourForm& form) {
 
 // A drag of `mime` entered and dropped on `target` at its centre; returns
 // whether the drag was taken.
-bool DragAndDrop(QWidget* target, QMimeData* mime) {
-  const QPointF centre = QRectF(target->rect()).center();
-  QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, mime, Qt::LeftButton,
-                        Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &enter);
-  if (!enter.isAccepted()) return false;
-  QDropEvent drop(centre, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &drop);
-  QCoreApplication::processEvents();  // a dropped file opens queued
-  return drop.isAccepted();
-}
-
 // The save tests' write call: writes `g_room` bytes in all, then fails as
 // a full disk does.
 long g_room = 0;
@@ -610,7 +478,9 @@ void TestSetArmourForm::newSuit() {
   QVERIFY(Snapshot(f) != fresh);
   Click(f.SpeedButton2);
   QCOMPARE(Snapshot(f), fresh);
-  QVERIFY(w.dialogs.shown.isEmpty());
+  // The fake discards what the question offers to save.
+  QCOMPARE(w.dialogs.shown.size(), 1);
+  QVERIFY(w.dialogs.shown[0].startsWith(QStringLiteral("unsaved: ")));
 }
 
 void TestSetArmourForm::generate_data() {
@@ -711,7 +581,8 @@ void TestSetArmourForm::invalidFilename() {
     w.dialogs.open_file = name;
     Click(w.form.SpeedButton1);
     QCOMPARE(w.dialogs.shown,
-             QStringList({"open: Choose the Generated Set Armour Edit",
+             QStringList({kUnsavedBeforeOpen,
+                          "open: Choose the Generated Set Armour Edit",
                           "message: Invalid Filename"}));
     QCOMPARE(Snapshot(w.form), before);
   }
@@ -1084,13 +955,14 @@ void TestSetArmourForm::drop() {
   mime.setText(name);  // as file managers add it
   QVERIFY(DragAndDrop(widget, &mime));
   if (exists) {
-    QCOMPARE(w.dialogs.shown, QStringList());
+    QCOMPARE(w.dialogs.shown, QStringList({kUnsavedBeforeOpen}));
     QCOMPARE(f.Edit1->text(), QStringLiteral("Dropped"));
     QCOMPARE(f.SG1->Cell(0, 1), QStringLiteral("helm"));
     QCOMPARE(f.Memo1->Text(), QStringLiteral("say dropped\n"));
     QCOMPARE(f.Memo6->Text(), QString());
   } else {
-    QCOMPARE(w.dialogs.shown, QStringList({"message: Invalid Filename"}));
+    QCOMPARE(w.dialogs.shown,
+             QStringList({kUnsavedBeforeOpen, "message: Invalid Filename"}));
     QCOMPARE(Snapshot(f), before);
   }
 

@@ -1,0 +1,33 @@
+#include "suitfile/OutputFile.h"
+
+namespace setarmour {
+
+void OutputFile::Write(std::string_view bytes) {
+  if (error_) return;
+  if (bytes.size() >= kPieceBytes) {
+    // A large piece goes straight through, after what was gathered before.
+    if (!pending_.empty()) {
+      error_ = WriteOut(pending_);
+      pending_.clear();
+      if (error_) return;
+    }
+    error_ = WriteOut(bytes);
+    return;
+  }
+  if (pending_.capacity() < kPieceBytes) pending_.reserve(2 * kPieceBytes);
+  pending_.append(bytes);
+  if (pending_.size() >= kPieceBytes) {
+    error_ = WriteOut(pending_);
+    pending_.clear();
+  }
+}
+
+std::optional<FileError> OutputFile::Commit() {
+  if (!error_ && !pending_.empty()) error_ = WriteOut(pending_);
+  pending_.clear();
+  pending_.shrink_to_fit();
+  if (!error_) error_ = Finish();
+  return error_;
+}
+
+}  // namespace setarmour

@@ -1,0 +1,179 @@
+// The window's bindings: control names, refusal guards, change checks,
+// button clicks, shortcuts and dropped files.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSessionManager>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <array>
+
+#include "ui/Controls.h"
+#include "ui/Memo.h"
+#include "ui/SetArmourUnit1.h"
+#include "ui/TextGuard.h"
+
+using setarmour::ui::TMemo;
+
+void TSetArmourForm::BindEvents() {
+  using setarmour::ui::GuardLineEdit;
+  using setarmour::ui::LineBreakRefusal;
+  using setarmour::ui::SettingRefusal;
+  using setarmour::ui::TGuardValidator;
+
+  // Every control's object name is its member name.
+  const std::array<std::pair<QObject*, const char*>, 26> names = {{
+      {Panel1, "Panel1"},       {SpeedButton1, "SpeedButton1"},
+      {SpeedButton2, "SpeedButton2"}, {Label1, "Label1"},
+      {Edit1, "Edit1"},         {Edit2, "Edit2"},
+      {Edit3, "Edit3"},         {Edit4, "Edit4"},
+      {BitBtn1, "BitBtn1"},     {BitBtn2, "BitBtn2"},
+      {BitBtn3, "BitBtn3"},     {PageControl1, "PageControl1"},
+      {TabSheet1, "TabSheet1"}, {TabSheet2, "TabSheet2"},
+      {TabSheet3, "TabSheet3"}, {TabSheet4, "TabSheet4"},
+      {TabSheet5, "TabSheet5"}, {CheckBox1, "CheckBox1"},
+      {CheckBox2, "CheckBox2"}, {SG1, "SG1"},
+      {Memo1, "Memo1"},         {Memo2, "Memo2"},
+      {Memo3, "Memo3"},         {Memo4, "Memo4"},
+      {Memo5, "Memo5"},         {Memo6, "Memo6"}}};
+  for (const auto& [object, name] : names) {
+    object->setObjectName(QLatin1String(name));
+  }
+
+  const std::array<std::pair<QLineEdit*, setarmour::ui::TRefusals>, 4> guards =
+      {{{Edit1, {SettingRefusal(QStringLiteral("suit name")), LineBreakRefusal()}},
+        {Edit2, {LineBreakRefusal()}},
+        {Edit3, {SettingRefusal(QStringLiteral("category")), LineBreakRefusal()}},
+        {Edit4,
+         {SettingRefusal(QStringLiteral("subsection")), LineBreakRefusal()}}}};
+  for (const auto& [edit, refusals] : guards) {
+    connect(GuardLineEdit(*edit, refusals), &TGuardValidator::Refused, this,
+            &TSetArmourForm::ShowStatus);
+  }
+  for (TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5, Memo6}) {
+    connect(memo, &TMemo::Refused, this, &TSetArmourForm::ShowStatus);
+    memo->SetHighlighted(true);
+  }
+  connect(SG1, &setarmour::ui::TStringGrid::Refused, this,
+          &TSetArmourForm::ShowStatus);
+  connect(SG1, &setarmour::ui::TStringGrid::Told, this,
+          &TSetArmourForm::ShowStatus);
+  connect(SG1, &setarmour::ui::TStringGrid::DrawCell, this,
+          &TSetArmourForm::SG1DrawCell);
+  connect(SG1, &QTableWidget::itemChanged, this, &TSetArmourForm::RecheckItems);
+  for (QLineEdit* edit : {Edit1, Edit3, Edit4}) {
+    connect(edit, &QLineEdit::textChanged, this, &TSetArmourForm::RecheckItems);
+  }
+
+  // What the user changes marks the suit modified; the form's own filling
+  // of its controls does not.
+  for (QLineEdit* edit : {Edit1, Edit3, Edit4}) {
+    connect(edit, &QLineEdit::textEdited, this, &TSetArmourForm::SuitEdited);
+  }
+  connect(Edit2, &QLineEdit::textEdited, this, &TSetArmourForm::PreviewEdited);
+  connect(SG1, &QTableWidget::itemChanged, this, &TSetArmourForm::SuitEdited);
+  for (QCheckBox* box : {CheckBox1, CheckBox2}) {
+    connect(box, &QCheckBox::toggled, this, &TSetArmourForm::SuitEdited);
+  }
+  for (TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
+    connect(memo, &TMemo::Edited, this, &TSetArmourForm::SuitEdited);
+  }
+  connect(Memo6, &TMemo::Edited, this, &TSetArmourForm::PreviewEdited);
+  connect(qApp, &QGuiApplication::commitDataRequest, this,
+          &TSetArmourForm::CommitSessionData);
+
+  // The boxes take dropped text and would type a dropped file's name; the
+  // memos pass dropped files on to the window themselves.
+  for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4}) {
+    edit->installEventFilter(this);
+  }
+
+  connect(SpeedButton2, &QToolButton::clicked, this,
+          &TSetArmourForm::SpeedButton2Click);
+  connect(SpeedButton1, &QToolButton::clicked, this,
+          &TSetArmourForm::SpeedButton1Click);
+  connect(BitBtn1, &QPushButton::clicked, this, &TSetArmourForm::BitBtn1Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &TSetArmourForm::BitBtn2Click);
+  connect(BitBtn3, &QPushButton::clicked, this, &TSetArmourForm::BitBtn3Click);
+}
+
+void TSetArmourForm::BindShortcuts() {
+  struct TCommand {
+    QAbstractButton* button;
+    QKeySequence keys;
+    const char* tip;
+    void (TSetArmourForm::*handler)();
+  };
+  const std::array<TCommand, 5> commands = {{
+      {SpeedButton2, QKeySequence(Qt::CTRL | Qt::Key_N), "New suit",
+       &TSetArmourForm::SpeedButton2Click},
+      {SpeedButton1, QKeySequence(Qt::CTRL | Qt::Key_O),
+       "Open a saved script", &TSetArmourForm::SpeedButton1Click},
+      {BitBtn3, QKeySequence(Qt::CTRL | Qt::Key_S),
+       "Save the previewed script", &TSetArmourForm::BitBtn3Click},
+      {BitBtn2, QKeySequence(Qt::Key_F9), "Generate the script",
+       &TSetArmourForm::BitBtn2Click},
+      {BitBtn1, QKeySequence(Qt::CTRL | Qt::Key_Q), "Close the window",
+       &TSetArmourForm::BitBtn1Click},
+  }};
+  // Window-wide, so that they work from any control; none of them is a key
+  // the memos, boxes or the grid use.
+  for (const TCommand& command : commands) {
+    auto* shortcut = new QShortcut(command.keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, command.handler);
+    command.button->setToolTip(
+        QStringLiteral("%1 (%2)").arg(QLatin1String(command.tip),
+                                      command.keys.toString(
+                                          QKeySequence::NativeText)));
+  }
+}
+
+bool TSetArmourForm::TakeFileDrag(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (setarmour::ui::DroppedFile(drag->mimeData()).isEmpty()) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QString name = setarmour::ui::DroppedFile(drop->mimeData());
+      if (name.isEmpty()) return false;
+      drop->acceptProposedAction();
+      // Opened once the drop is over, so that a message box does not hold
+      // up the program the file was dragged from.
+      QMetaObject::invokeMethod(
+          this, [this, name] { OpenFile(name); }, Qt::QueuedConnection);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TSetArmourForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (!TakeFileDrag(event)) event->ignore();
+}
+
+void TSetArmourForm::dragMoveEvent(QDragMoveEvent* event) {
+  if (!TakeFileDrag(event)) event->ignore();
+}
+
+void TSetArmourForm::dropEvent(QDropEvent* event) {
+  if (!TakeFileDrag(event)) event->ignore();
+}
+
+bool TSetArmourForm::eventFilter(QObject* watched, QEvent* event) {
+  return TakeFileDrag(event) || QWidget::eventFilter(watched, event);
+}

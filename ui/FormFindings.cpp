@@ -1,0 +1,130 @@
+// The server's findings on the suit, shown beside the controls they are
+// about, and the status line.
+
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
+#include <array>
+
+#include "generator/SuitCheck.h"
+#include "suit/SuitState.h"
+#include "ui/Controls.h"
+#include "ui/Memo.h"
+#include "ui/Cp1252.h"
+#include "ui/SetArmourUnit1.h"
+
+namespace {
+
+using setarmour::Finding;
+using setarmour::ItemTable;
+using setarmour::SuitState;
+using setarmour::ui::DecodeCp1252;
+using setarmour::ui::TMemo;
+
+void AddLine(QString& text, const QString& line) {
+  if (!text.isEmpty()) text += QLatin1Char('\n');
+  text += line;
+}
+
+QString FindingCount(std::size_t count) {
+  if (count == 0) return QStringLiteral("No server findings");
+  if (count == 1) return QStringLiteral("1 server finding");
+  return QStringLiteral("%1 server findings").arg(count);
+}
+
+bool IsMemoFinding(const Finding& finding) {
+  switch (finding.place) {
+    case Finding::Place::kMemo1:
+    case Finding::Place::kMemo2:
+    case Finding::Place::kMemo3:
+    case Finding::Place::kMemo4:
+    case Finding::Place::kMemo5:
+      return true;
+    case Finding::Place::kSuitName:
+    case Finding::Place::kCategory:
+    case Finding::Place::kSubsection:
+    case Finding::Place::kGrid:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TSetArmourForm::ShowStatus(const QString& text) {
+  Edit2->setText(text);
+  Edit2->setCursorPosition(0);
+}
+
+void TSetArmourForm::ShowChecked(const SuitState& suit) {
+  WriteControls(suit);
+  ShowFindings(setarmour::CheckSuit(suit));
+}
+
+void TSetArmourForm::RecheckItems() {
+  if (filling_) return;
+  const std::optional<SuitState> items = ReadSuit(false, nullptr);
+  if (!items) return;
+  std::vector<Finding> findings = setarmour::CheckSuit(*items);
+  for (const Finding& finding : findings_) {
+    if (IsMemoFinding(finding)) findings.push_back(finding);
+  }
+  ShowFindings(std::move(findings));
+}
+
+void TSetArmourForm::ShowFindings(std::vector<Finding> findings) {
+  const QScopedValueRollback<bool> filling(filling_, true);
+  findings_ = std::move(findings);
+  QString name_note;
+  QString category_note;
+  QString subsection_note;
+  std::array<QString, 5> memo_notes;
+  std::vector<QString> cell_notes(
+      static_cast<std::size_t>(ItemTable::kRows * ItemTable::kColumns));
+  for (const Finding& finding : findings_) {
+    const QString message = DecodeCp1252(finding.message);
+    switch (finding.place) {
+      case Finding::Place::kSuitName:
+        AddLine(name_note, message);
+        break;
+      case Finding::Place::kCategory:
+        AddLine(category_note, message);
+        break;
+      case Finding::Place::kSubsection:
+        AddLine(subsection_note, message);
+        break;
+      case Finding::Place::kGrid:
+        if (finding.row >= 1 && finding.row < ItemTable::kRows &&
+            finding.column >= 1 && finding.column <= ItemTable::kColumns) {
+          AddLine(cell_notes[static_cast<std::size_t>(
+                      finding.row * ItemTable::kColumns + finding.column - 1)],
+                  message);
+        }
+        break;
+      case Finding::Place::kMemo1:
+      case Finding::Place::kMemo2:
+      case Finding::Place::kMemo3:
+      case Finding::Place::kMemo4:
+      case Finding::Place::kMemo5: {
+        const auto memo = static_cast<std::size_t>(finding.place) -
+                          static_cast<std::size_t>(Finding::Place::kMemo1);
+        AddLine(memo_notes[memo],
+                QStringLiteral("Line %1: %2").arg(finding.row).arg(message));
+      }
+    }
+  }
+  Edit1->setToolTip(name_note);
+  Edit3->setToolTip(category_note);
+  Edit4->setToolTip(subsection_note);
+  for (int r = 1; r < ItemTable::kRows; ++r) {
+    for (int c = 0; c < ItemTable::kColumns; ++c) {
+      const auto i = static_cast<std::size_t>(r * ItemTable::kColumns + c);
+      SG1->SetNote(c, r, cell_notes[i]);
+    }
+  }
+  const std::array<TMemo*, 5> memos = {Memo1, Memo2, Memo3, Memo4, Memo5};
+  for (std::size_t i = 0; i < memos.size(); ++i) {
+    memos[i]->setToolTip(memo_notes[i]);
+  }
+  Edit2->setToolTip(FindingCount(findings_.size()));
+}

@@ -1,0 +1,152 @@
+// The mapping between the window's controls and the SuitState they hold:
+// which control holds which field, read and written from the one table.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
+#include <array>
+
+#include "suit/SuitState.h"
+#include "ui/ControlText.h"
+#include "ui/Controls.h"
+#include "ui/Memo.h"
+#include "ui/Cp1252.h"
+#include "ui/SetArmourUnit1.h"
+#include "ui/TextGuard.h"
+
+namespace {
+
+using setarmour::ItemTable;
+using setarmour::LineList;
+using setarmour::SuitState;
+using setarmour::ui::TMemo;
+using setarmour::ui::TStringGrid;
+
+struct TLineField {
+  QLineEdit* edit;
+  std::string SuitState::*field;
+};
+struct TMemoField {
+  TMemo* memo;
+  LineList SuitState::*field;
+};
+struct TCheckField {
+  QCheckBox* box;
+  bool SuitState::*field;
+};
+
+// Every control that holds part of the suit, with the field it holds.
+struct TMapping {
+  std::array<TLineField, 4> lines;
+  std::array<TCheckField, 2> checks;
+  TStringGrid* grid;
+  std::array<TMemoField, 5> memos;
+  TMemo* preview;  // Memo6, script bytes with CR LF breaks
+};
+
+TMapping Mapping(const TSetArmourForm& form) {
+  return {{{{form.Edit1, &SuitState::Edit1},
+            {form.Edit3, &SuitState::Edit3},
+            {form.Edit4, &SuitState::Edit4},
+            {form.Edit2, &SuitState::Edit2}}},
+          {{{form.CheckBox1, &SuitState::CheckBox1},
+            {form.CheckBox2, &SuitState::CheckBox2}}},
+          form.SG1,
+          {{{form.Memo1, &SuitState::Memo1},
+            {form.Memo2, &SuitState::Memo2},
+            {form.Memo3, &SuitState::Memo3},
+            {form.Memo4, &SuitState::Memo4},
+            {form.Memo5, &SuitState::Memo5}}},
+          form.Memo6};
+}
+
+void SetText(QLineEdit& edit, const QString& text) {
+  if (edit.text() != text) edit.setText(text);
+}
+
+void SetText(TMemo& memo, const QString& text) {
+  if (memo.Text() != text) memo.SetText(text);
+}
+
+}  // namespace
+
+std::optional<SuitState> TSetArmourForm::ReadSuit(bool with_memos,
+                                                  QString* refused) const {
+  bool ok = true;
+  const auto bytes = [&](const QString& text) {
+    std::optional<std::string> encoded = setarmour::ui::EncodeCp1252(text);
+    if (!encoded && ok) {
+      ok = false;
+      if (refused) *refused = text;
+    }
+    return std::move(encoded).value_or(std::string());
+  };
+
+  const TMapping mapping = Mapping(*this);
+  SuitState suit;
+  for (const TLineField& line : mapping.lines) {
+    suit.*line.field = bytes(line.edit->text());
+  }
+  for (const TCheckField& check : mapping.checks) {
+    suit.*check.field = check.box->isChecked();
+  }
+  for (int r = 0; r < ItemTable::kRows; ++r) {
+    for (int c = 0; c < ItemTable::kColumns; ++c) {
+      suit.SG1.Cell(c, r) = bytes(mapping.grid->Cell(c, r));
+    }
+  }
+  if (with_memos) {
+    for (const TMemoField& memo : mapping.memos) {
+      suit.*memo.field = setarmour::SplitLines(bytes(memo.memo->Text()));
+    }
+    suit.Memo6 = setarmour::ui::PreviewBytes(bytes(mapping.preview->Text()));
+  }
+  if (!ok) return std::nullopt;
+  return suit;
+}
+
+std::optional<SuitState> TSetArmourForm::ReadControls() {
+  SG1->CommitEdit();
+  QString refused;
+  std::optional<SuitState> suit = ReadSuit(true, &refused);
+  if (!suit) ShowStatus(setarmour::ui::RefusalMessage(refused, {}));
+  return suit;
+}
+
+void TSetArmourForm::WriteControls(const SuitState& suit) {
+  using setarmour::ui::DecodeCp1252;
+  SG1->CommitEdit();
+  const QScopedValueRollback<bool> filling(filling_, true);
+  const TMapping mapping = Mapping(*this);
+  for (const TLineField& line : mapping.lines) {
+    SetText(*line.edit, DecodeCp1252(suit.*line.field));
+  }
+  for (const TCheckField& check : mapping.checks) {
+    check.box->setChecked(suit.*check.field);
+  }
+  for (int r = 0; r < ItemTable::kRows; ++r) {
+    for (int c = 0; c < ItemTable::kColumns; ++c) {
+      mapping.grid->SetCell(c, r, DecodeCp1252(suit.SG1.Cell(c, r)));
+    }
+  }
+  for (const TMemoField& memo : mapping.memos) {
+    SetText(*memo.memo, setarmour::ui::LinesText(suit.*memo.field));
+  }
+  SetText(*mapping.preview, setarmour::ui::PreviewText(suit.Memo6));
+}
+
+void TSetArmourForm::WritePreview(const SuitState& suit) {
+  SetText(*Memo6, setarmour::ui::PreviewText(suit.Memo6));
+  SetText(*Edit2, setarmour::ui::DecodeCp1252(suit.Edit2));
+}
+
+std::optional<std::string> TSetArmourForm::ReadPreview() {
+  const QString text = Memo6->Text();
+  const std::optional<std::string> bytes = setarmour::ui::EncodeCp1252(text);
+  if (!bytes) {
+    ShowStatus(setarmour::ui::RefusalMessage(text, {}));
+    return std::nullopt;
+  }
+  return setarmour::ui::PreviewBytes(*bytes);
+}

@@ -1,0 +1,188 @@
+#pragma once
+
+// The window as the window tests drive it: shown, its dialogs and boxes
+// answered by a fake that records what each showed.
+
+#include <QDropEvent>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QStringList>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "ui/Controls.h"
+#include "ui/FormDialogs.h"
+#include "ui/Memo.h"
+#include "suit/SuitState.h"
+#include "ui/SetArmourUnit1.h"
+
+namespace setarmour::ui {
+
+// Answers the window's dialogs as a test scripts them and records what
+// was shown.
+class TFakeDialogs final : public TFormDialogs {
+ public:
+  QString open_file;
+  QString save_file;
+  TAnswer answer = TAnswer::Yes;
+  TUnsavedAnswer unsaved = TUnsavedAnswer::Discard;
+  TStaleAnswer stale = TStaleAnswer::SaveAsItIs;
+  QStringList shown;
+
+  QString ChooseOpenFile(QWidget*, const TFileDialogSettings& s) override {
+    shown << QStringLiteral("open: ") + s.Title;
+    return open_file;
+  }
+  QString ChooseSaveFile(QWidget*, const TFileDialogSettings& s) override {
+    shown << QStringLiteral("save: ") + s.Title;
+    return save_file;
+  }
+  void ShowMessage(QWidget*, const QString& text) override {
+    shown << QStringLiteral("message: ") + text;
+  }
+  TAnswer AskYesNoCancel(QWidget*, const QString& caption,
+                         const QString& text) override {
+    shown << QStringLiteral("ask: ") + caption + QStringLiteral(" | ") + text;
+    return answer;
+  }
+  void ShowError(QWidget*, const QString& text) override {
+    shown << QStringLiteral("error: ") + text;
+  }
+  TUnsavedAnswer AskUnsaved(QWidget*, const QString& text) override {
+    shown << QStringLiteral("unsaved: ") + text;
+    return unsaved;
+  }
+  TStaleAnswer AskStalePreview(QWidget*, const QString& text) override {
+    shown << QStringLiteral("stale: ") + text;
+    return stale;
+  }
+};
+
+// A shown window on a fresh suit, its dialogs answered by a fake.
+struct TWindow {
+  TFakeDialogs dialogs;
+  TSetArmourForm form;
+  TWindow() {
+    form.UseDialogs(dialogs);
+    form.show();
+  }
+};
+
+// Everything the controls show, one line per control, for comparing.
+inline QStringList Snapshot(const TSetArmourForm& form) {
+  QStringList s;
+  s << form.Edit1->text() << form.Edit2->text() << form.Edit3->text()
+    << form.Edit4->text()
+    << QString::number(form.CheckBox1->isChecked())
+    << QString::number(form.CheckBox2->isChecked());
+  // A memo's lines: a final line break or none holds the same lines.
+  for (const TMemo* m : {form.Memo1, form.Memo2, form.Memo3, form.Memo4,
+                         form.Memo5}) {
+    QString text = m->Text();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
+    s << text;
+  }
+  s << form.Memo6->Text();
+  for (int r = 0; r < setarmour::ItemTable::kRows; ++r) {
+    for (int c = 0; c < setarmour::ItemTable::kColumns; ++c) {
+      s << form.SG1->Cell(c, r);
+    }
+  }
+  return s;
+}
+
+// Driving the real widgets by keyboard and mouse.
+
+inline std::string ReadBytes(const QString& path) {
+  std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const QString& path, const std::string& bytes) {
+  std::ofstream out(QFile::encodeName(path).toStdString(), std::ios::binary);
+  out << bytes;
+}
+
+// Types `text` into `widget` key by key, one code point a key.
+inline void Type(QWidget* widget, const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype n = text[i].isHighSurrogate() ? 2 : 1;
+    const QString typed = text.mid(i, n);
+    i += n - 1;
+    const QChar c = typed.front();
+    const Qt::Key key = c.unicode() < 0x80 && c.isLetterOrNumber()
+                            ? static_cast<Qt::Key>(c.toUpper().unicode())
+                            : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, widget, key, typed, Qt::NoModifier);
+  }
+}
+
+// Replaces item cell (column, row) by typing into its editor.
+inline void TypeCell(TSetArmourForm& form, int column, int row, const QString& text) {
+  form.SG1->setCurrentCell(row - 1, column);
+  QTest::keyClick(form.SG1, Qt::Key_F2);
+  QWidget* editor = form.SG1->indexWidget(form.SG1->currentIndex());
+  QVERIFY(editor != nullptr);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  Type(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the grid stores the cell queued
+}
+
+inline void Retype(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  Type(edit, text);
+}
+
+inline void Erase(QLineEdit* edit) {
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+}
+
+inline void Retype(TMemo* memo, const QString& text) {
+  memo->SelectAll();
+  QTest::keyClick(memo, Qt::Key_Delete);
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (i > 0) QTest::keyClick(memo, Qt::Key_Return);
+    Type(memo, lines[i]);
+  }
+}
+
+inline void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+// Shows the page that holds `widget`, if any.
+inline void ShowPageOf(TSetArmourForm& form, QWidget* widget) {
+  for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    const int page = form.PageControl1->indexOf(w);
+    if (page >= 0) {
+      form.PageControl1->setCurrentIndex(page);
+      return;
+    }
+  }
+}
+
+// Makes the window the active one, as window-wide shortcuts need.
+inline bool Activate(QWidget& window) {
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window);
+}
+
+inline bool DragAndDrop(QWidget* target, QMimeData* mime) {
+  const QPointF centre = QRectF(target->rect()).center();
+  QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, mime, Qt::LeftButton,
+                        Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(centre, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+  QCoreApplication::processEvents();  // a dropped file opens queued
+  return drop.isAccepted();
+}
+
+}  // namespace setarmour::ui

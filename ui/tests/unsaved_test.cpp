@@ -1,0 +1,300 @@
+// The questions asked before work is lost: which command asks, what each
+// answer does to the window and to the saved file.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUrl>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "generator/Generator.h"
+#include "suit/SuitState.h"
+#include "ui/tests/TestWindow.h"
+
+using setarmour::SuitState;
+using namespace setarmour::ui;
+
+namespace {
+
+long FailToWrite(int, const void*, unsigned long) {
+  errno = ENOSPC;
+  return -1;
+}
+
+// Brings the window to the state a row names.
+void MakeChange(TWindow& w, const QString& change) {
+  TSetArmourForm& f = w.form;
+  const QStringList steps = change.split(QStringLiteral(", "));
+  for (const QString& step : steps) {
+    if (step == QLatin1String("nothing")) {
+    } else if (step == QLatin1String("name typed")) {
+      Retype(f.Edit1, QStringLiteral("Changed"));
+    } else if (step == QLatin1String("cell typed")) {
+      TypeCell(f, 0, 1, QStringLiteral("helm"));
+    } else if (step == QLatin1String("memo typed")) {
+      f.PageControl1->setCurrentIndex(1);
+      Retype(f.Memo1, QStringLiteral("say hello"));
+    } else if (step == QLatin1String("option clicked")) {
+      Click(f.CheckBox1);
+    } else if (step == QLatin1String("preview typed")) {
+      f.PageControl1->setCurrentIndex(4);
+      Retype(f.Memo6, QStringLiteral("hand edit"));
+    } else if (step == QLatin1String("generated")) {
+      f.PageControl1->setCurrentIndex(4);
+      Click(f.BitBtn2);
+    } else if (step == QLatin1String("saved")) {
+      const QString keep = w.dialogs.save_file;
+      w.dialogs.save_file =
+          QDir(QFileInfo(keep).path()).filePath(QStringLiteral("first.scp"));
+      f.PageControl1->setCurrentIndex(4);
+      Click(f.BitBtn3);
+      w.dialogs.save_file = keep;
+    } else {
+      QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+    }
+  }
+}
+
+void RunCommand(TWindow& w, const QString& command, const QString& file) {
+  TSetArmourForm& f = w.form;
+  if (command == QLatin1String("new")) {
+    Click(f.SpeedButton2);
+  } else if (command == QLatin1String("open")) {
+    Click(f.SpeedButton1);
+  } else if (command == QLatin1String("drop")) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(file)});
+    QVERIFY(DragAndDrop(&f, &mime));
+  } else if (command == QLatin1String("close")) {
+    Click(f.BitBtn1);
+  } else if (command == QLatin1String("close box")) {
+    f.close();  // as the window manager's close box asks
+  } else if (command == QLatin1String("save")) {
+    f.PageControl1->setCurrentIndex(4);
+    Click(f.BitBtn3);
+  } else {
+    QVERIFY(Activate(f));
+    QTest::keySequence(&f, QKeySequence(command));
+  }
+}
+
+// The kind of each box shown, as "unsaved", "stale", "save", "open".
+QStringList Kinds(const QStringList& shown) {
+  QStringList kinds;
+  for (const QString& line : shown) kinds << line.section(QLatin1Char(':'), 0, 0);
+  return kinds;
+}
+
+}  // namespace
+
+class TestUnsavedWork : public QObject {
+  Q_OBJECT
+ private slots:
+  void questions_data();
+  void questions();
+  void boxes();
+};
+
+void TestUnsavedWork::questions_data() {
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("unsaved");   // save, discard, cancel
+  QTest::addColumn<QString>("stale");     // generate, as is, cancel
+  QTest::addColumn<QString>("saveAs");    // "" cancels the save dialog
+  QTest::addColumn<QStringList>("asked");
+  QTest::addColumn<QString>("after");     // closed, kept, fresh, opened
+  QTest::addColumn<bool>("written");      // the save file holds the preview
+  QTest::addColumn<bool>("modified");
+
+  const auto row = [](const char* tag, const char* change, const char* command,
+                      const char* unsaved, const char* stale,
+                      const char* save_as, const QStringList& asked,
+                      const char* after, bool written, bool modified) {
+    QTest::newRow(tag) << change << command << unsaved << stale << save_as
+                       << asked << after << written << modified;
+  };
+  const QStringList none;
+  // Nothing to lose: no question, whatever the command.
+  row("fresh window closes", "nothing", "close", "cancel", "cancel", "", none,
+      "closed", false, false);
+  row("fresh window, close box", "nothing", "close box", "cancel", "cancel", "",
+      none, "closed", false, false);
+  row("fresh window, Ctrl+Q", "nothing", "Ctrl+Q", "cancel", "cancel", "", none,
+      "closed", false, false);
+  row("fresh window, new", "nothing", "new", "cancel", "cancel", "", none,
+      "fresh", false, false);
+  row("fresh window, open", "nothing", "open", "cancel", "cancel", "",
+      {"open"}, "opened", false, false);
+  row("saved after Generate, close", "cell typed, generated, saved", "close",
+      "cancel", "cancel", "", none, "closed", false, false);
+  row("saved after Generate, new", "cell typed, generated, saved", "new",
+      "cancel", "cancel", "", none, "fresh", false, false);
+  row("saved after Generate, drop", "cell typed, generated, saved", "drop",
+      "cancel", "cancel", "", none, "opened", false, false);
+
+  // Cancel changes nothing.
+  row("name, close, cancel", "name typed", "close", "cancel", "cancel", "",
+      {"unsaved"}, "kept", false, true);
+  row("memo, new, cancel", "memo typed", "new", "cancel", "cancel", "",
+      {"unsaved"}, "kept", false, true);
+  row("preview, open, cancel", "preview typed", "open", "cancel", "cancel", "",
+      {"unsaved"}, "kept", false, true);
+  row("option, drop, cancel", "option clicked", "drop", "cancel", "cancel", "",
+      {"unsaved"}, "kept", false, true);
+  row("generated, Ctrl+Q, cancel", "cell typed, generated", "Ctrl+Q", "cancel",
+      "cancel", "", {"unsaved"}, "kept", false, true);
+
+  // Discard goes on without saving.
+  row("name, close box, discard", "name typed", "close box", "discard",
+      "cancel", "", {"unsaved"}, "closed", false, true);
+  row("option, new, discard", "option clicked", "new", "discard", "cancel", "",
+      {"unsaved"}, "fresh", false, false);
+  row("preview, Ctrl+O, discard", "preview typed", "Ctrl+O", "discard",
+      "cancel", "", {"unsaved", "open"}, "opened", false, false);
+  row("cell, Ctrl+N, discard", "cell typed", "Ctrl+N", "discard", "cancel", "",
+      {"unsaved"}, "fresh", false, false);
+
+  // Save goes on only once the file is written.
+  row("preview, drop, save", "preview typed", "drop", "save", "cancel",
+      "kept.scp", {"unsaved", "save"}, "opened", true, false);
+  row("cell, close, save generated", "cell typed", "close", "save", "generate",
+      "kept.scp", {"unsaved", "stale", "save"}, "closed", true, false);
+  row("cell, close, save as it is", "cell typed", "close", "save", "as is",
+      "kept.scp", {"unsaved", "stale", "save"}, "closed", true, false);
+  row("cell, close, stale cancelled", "cell typed", "close", "save", "cancel",
+      "kept.scp", {"unsaved", "stale"}, "kept", false, true);
+  row("cell, close, save dialog cancelled", "cell typed", "close", "save",
+      "as is", "", {"unsaved", "stale", "save"}, "kept", false, true);
+  row("no items to generate", "name typed", "close", "save", "generate",
+      "kept.scp", {"unsaved", "stale"}, "kept", false, true);
+  row("write fails", "cell typed, generated", "close", "save", "cancel",
+      "full.scp", {"unsaved", "save", "error"}, "kept", false, true);
+
+  // Saving a preview older than the suit asks first.
+  row("changed after Generate, save as is", "cell typed, generated, name typed",
+      "save", "cancel", "as is", "kept.scp", {"stale", "save"}, "kept", true,
+      false);
+  row("changed after Generate, generate", "cell typed, generated, name typed",
+      "save", "cancel", "generate", "kept.scp", {"stale", "save"}, "kept", true,
+      false);
+  row("preview edited after Generate", "cell typed, generated, preview typed",
+      "save", "cancel", "cancel", "kept.scp", {"save"}, "kept", true, false);
+  row("saved, then saved again", "cell typed, generated, saved", "save",
+      "cancel", "cancel", "kept.scp", {"save"}, "kept", true, false);
+}
+
+void TestUnsavedWork::questions() {
+  QFETCH(QString, change);
+  QFETCH(QString, command);
+  QFETCH(QString, unsaved);
+  QFETCH(QString, stale);
+  QFETCH(QString, saveAs);
+  QFETCH(QStringList, asked);
+  QFETCH(QString, after);
+  QFETCH(bool, written);
+  QFETCH(bool, modified);
+
+  QTemporaryDir dir;
+  const QString opened = dir.filePath(QStringLiteral("opened.scp"));
+  SuitState suit = setarmour::MakeNewSuit();
+  suit.Edit1 = "Opened";
+  WriteBytes(opened, setarmour::GenerateScript(suit));
+
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  w.dialogs.open_file = opened;
+  w.dialogs.save_file = saveAs.isEmpty() ? QString() : dir.filePath(saveAs);
+  if (saveAs == QLatin1String("full.scp")) f.UseWriteCall(&FailToWrite);
+  MakeChange(w, change);
+  QCOMPARE(f.isWindowModified(), change != QLatin1String("nothing") &&
+                                     !change.endsWith(QLatin1String("saved")));
+  w.dialogs.shown.clear();
+  w.dialogs.unsaved = unsaved == QLatin1String("save")      ? TUnsavedAnswer::Save
+                      : unsaved == QLatin1String("discard") ? TUnsavedAnswer::Discard
+                                                            : TUnsavedAnswer::Cancel;
+  w.dialogs.stale = stale == QLatin1String("generate") ? TStaleAnswer::Generate
+                    : stale == QLatin1String("as is")  ? TStaleAnswer::SaveAsItIs
+                                                       : TStaleAnswer::Cancel;
+  const QStringList before = setarmour::ui::Snapshot(f);
+  const QString preview_before = f.Memo6->Text();
+
+  RunCommand(w, command, opened);
+
+  QCOMPARE(Kinds(w.dialogs.shown), asked);
+  QCOMPARE(f.isVisible(), after != QLatin1String("closed"));
+  if (after == QLatin1String("kept")) {
+    // The suit as it was; only the preview and status a save's Generate
+    // fills may differ.
+    QStringList now = setarmour::ui::Snapshot(f);
+    QCOMPARE(now.mid(0, 1), before.mid(0, 1));
+    QCOMPARE(now.mid(2, 9), before.mid(2, 9));
+    QCOMPARE(now.mid(12), before.mid(12));
+  } else if (after == QLatin1String("fresh")) {
+    QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
+    QCOMPARE(f.SG1->Cell(0, 1), QString());
+    QVERIFY(!f.CheckBox1->isChecked());
+  } else if (after == QLatin1String("opened")) {
+    QCOMPARE(f.Edit1->text(), QStringLiteral("Opened"));
+  }
+  QCOMPARE(f.isWindowModified(), modified);
+  QVERIFY(f.windowTitle().contains(QStringLiteral("[*]")));
+
+  const QString saved = dir.filePath(QStringLiteral("kept.scp"));
+  QCOMPARE(QFileInfo::exists(saved), written);
+  if (written && after != QLatin1String("opened")) {
+    // The file holds the preview the window shows, byte for byte.
+    const std::optional<std::string> preview = f.ReadPreview();
+    QVERIFY(preview.has_value());
+    QCOMPARE(ReadBytes(saved), *preview);
+    const bool regenerated = f.Memo6->Text() != preview_before;
+    QCOMPARE(regenerated, stale == QLatin1String("generate"));
+    if (regenerated) QVERIFY(f.Memo6->Text().contains(QStringLiteral("[EOF]")));
+  }
+}
+
+// The boxes the real dialogs show: their buttons, default and answers.
+void TestUnsavedWork::boxes() {
+  QWidget parent;
+  const auto unsaved = MakeUnsavedBox(&parent, QStringLiteral("text"));
+  QCOMPARE(unsaved->standardButtons(),
+           QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  QCOMPARE(unsaved->defaultButton(), unsaved->button(QMessageBox::Save));
+  QCOMPARE(unsaved->escapeButton(),
+           static_cast<QAbstractButton*>(unsaved->button(QMessageBox::Cancel)));
+  QCOMPARE(unsaved->text(), QStringLiteral("text"));
+
+  const auto stale = MakeStaleBox(&parent, QStringLiteral("older"));
+  const QList<QAbstractButton*> buttons = stale->buttons();
+  QCOMPARE(buttons.size(), 3);
+  QStringList answers;
+  for (QAbstractButton* button : buttons) {
+    switch (StaleAnswerOf(*stale, button)) {
+      case TStaleAnswer::Generate:
+        answers << QStringLiteral("generate");
+        QCOMPARE(stale->defaultButton(), button);
+        break;
+      case TStaleAnswer::SaveAsItIs:
+        answers << QStringLiteral("as is");
+        break;
+      case TStaleAnswer::Cancel:
+        answers << QStringLiteral("cancel");
+        QCOMPARE(stale->escapeButton(), button);
+        break;
+    }
+  }
+  answers.sort();
+  QCOMPARE(answers, QStringList({"as is", "cancel", "generate"}));
+  QCOMPARE(StaleAnswerOf(*stale, nullptr), TStaleAnswer::Cancel);
+}
+
+QTEST_MAIN(TestUnsavedWork)
+#include "unsaved_test.moc"
