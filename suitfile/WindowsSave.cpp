@@ -107,9 +107,14 @@ struct OutputFile::Target {
       : name(std::move(given_name)), calls(save_calls) {}
   Target(const Target&) = delete;
   Target& operator=(const Target&) = delete;
-  ~Target() {
+  ~Target() { Discard(); }
+
+  // Closes the file and removes the new file, if any.
+  void Discard() {
     if (owns_fd && fd >= 0) ::_close(fd);
+    fd = -1;
     if (!temporary.empty()) ::DeleteFileW(temporary.c_str());
+    temporary.clear();
   }
 
   [[nodiscard]] FileError Failure(unsigned long code) const {
@@ -267,7 +272,12 @@ std::optional<FileError> OutputFile::WriteOut(std::string_view bytes) {
   return std::nullopt;
 }
 
-std::optional<FileError> OutputFile::Finish() { return target_->Finish(); }
+std::optional<FileError> OutputFile::Finish() {
+  std::optional<FileError> error = target_->Finish();
+  // A failed save leaves no new file behind, even while the output lives.
+  if (error) target_->Discard();
+  return error;
+}
 
 std::optional<FileError> WriteFileAtomically(const std::string& path,
                                              std::string_view bytes,

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "suitfile/OutputFile.h"
 #include "suitfile/SuitFile.h"
+#include "suitfile/WindowsCalls.h"
 #include "suitfile/WindowsText.h"
 #include "suitfile/tests/TestFiles.h"
 
@@ -20,6 +22,7 @@ using testing_support::NoSuchFileReason;
 using testing_support::Slurp;
 using testing_support::Spit;
 using testing_support::TempFolder;
+using Names = std::vector<std::string>;
 
 std::wstring Wide(const std::string& utf8) {
   std::wstring wide;
@@ -204,6 +207,104 @@ TEST(WindowsFiles, TheEmptyDeviceIsWrittenInPlace) {
   ::SetCurrentDirectoryW(Wide(old_folder).c_str());
   EXPECT_FALSE(error) << error->Message();
   EXPECT_TRUE(left.empty());
+}
+
+// Which step of a save fails, and with what system error.
+struct Faults {
+  DWORD flush = 0;
+  DWORD replace = 0;
+  DWORD move = 0;
+};
+Faults g_faults;
+
+SaveCalls FaultyCalls() {
+  SaveCalls calls = WindowsSaveCalls();
+  calls.flush = [](void* handle) {
+    if (g_faults.flush == 0) return WindowsSaveCalls().flush(handle);
+    ::SetLastError(g_faults.flush);
+    return false;
+  };
+  calls.replace = [](const wchar_t* target, const wchar_t* replacement) {
+    if (g_faults.replace == 0) return WindowsSaveCalls().replace(target, replacement);
+    ::SetLastError(g_faults.replace);
+    return false;
+  };
+  calls.move = [](const wchar_t* from, const wchar_t* to) {
+    if (g_faults.move == 0) return WindowsSaveCalls().move(from, to);
+    ::SetLastError(g_faults.move);
+    return false;
+  };
+  return calls;
+}
+
+TEST(WindowsSave, AFailedStepLeavesTheOldFileAndNoNewOne) {
+  struct Case {
+    const char* name;
+    bool exists;  // the target is there before the save
+    Faults faults;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"flush, replacing", true, {ERROR_DISK_FULL, 0, 0}, ERROR_DISK_FULL},
+      {"flush, new file", false, {ERROR_DISK_FULL, 0, 0}, ERROR_DISK_FULL},
+      {"replace", true, {0, ERROR_SHARING_VIOLATION, 0}, ERROR_SHARING_VIOLATION},
+      {"move of a new file", false, {0, 0, ERROR_ACCESS_DENIED}, ERROR_ACCESS_DENIED},
+      // The system removed the old file and could not rename the new one:
+      // the move that completes the save fails too.
+      {"replace, then move", true, {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT, ERROR_ACCESS_DENIED},
+       ERROR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.File("set1.scp");
+    if (c.exists) Spit(path, "old");
+    g_faults = c.faults;
+    OutputFile output(path, FaultyCalls());
+    output.Write("new\r\n");
+    const auto error = output.Commit();
+    g_faults = {};
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Message(), path + ": " + WindowsErrorText(c.error));
+    EXPECT_EQ(folder.Entries(), c.exists ? Names{"set1.scp"} : Names{});
+    if (c.exists) {
+      EXPECT_EQ(Slurp(path), "old");
+    }
+  }
+  // The same calls without faults save.
+  TempFolder folder;
+  const std::string path = folder.File("set1.scp");
+  OutputFile output(path, FaultyCalls());
+  output.Write("new\r\n");
+  EXPECT_FALSE(output.Commit());
+  EXPECT_EQ(Slurp(path), "new\r\n");
+}
+
+TEST(WindowsSave, DroppedUncommittedLeavesTheTargetAsItWas) {
+  TempFolder folder;
+  const std::string path = folder.File("set1.scp");
+  Spit(path, "old");
+  {
+    OutputFile output(path);
+    output.Write(std::string(3 * OutputFile::kPieceBytes, 'n'));
+  }
+  EXPECT_EQ(Slurp(path), "old");
+  EXPECT_EQ(folder.Entries(), Names{"set1.scp"});
+}
+
+TEST(WindowsSave, WritesEveryPieceInOrder) {
+  TempFolder folder;
+  const std::string path = folder.File("set1.scp");
+  std::string expected;
+  OutputFile output(path);
+  for (std::size_t size : {std::size_t{1}, OutputFile::kPieceBytes - 1, std::size_t{5},
+                           3 * OutputFile::kPieceBytes, std::size_t{0}, std::size_t{7}}) {
+    const std::string piece(size, static_cast<char>('\n' + expected.size() % 26));
+    output.Write(piece);
+    expected += piece;
+  }
+  EXPECT_FALSE(output.Commit());
+  EXPECT_TRUE(Slurp(path) == expected);
 }
 
 }  // namespace
