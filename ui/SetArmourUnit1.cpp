@@ -27,18 +27,34 @@ namespace {
 
 using setarmour::SuitState;
 
+// File names as the engine takes them: on Windows UTF-8, which the engine
+// turns into the UTF-16 of the system's wide calls (Qt's 8-bit names there
+// are in the ANSI code page, which cannot hold every name); elsewhere the
+// system's own bytes.
 std::string FilePath(const QString& name) {
+#ifdef Q_OS_WIN
+  return name.toStdString();
+#else
   return QFile::encodeName(name).toStdString();
+#endif
+}
+
+QString DecodedPath(const std::string& path) {
+#ifdef Q_OS_WIN
+  return QString::fromStdString(path);
+#else
+  return QFile::decodeName(QByteArray::fromStdString(path));
+#endif
 }
 
 QString ShownPath(const std::string& path) {
-  return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(path)));
+  return QDir::toNativeSeparators(DecodedPath(path));
 }
 
+// The engine's reasons are UTF-8 on every system.
 QString FileErrorText(const QString& what, const setarmour::FileError& error) {
   return QStringLiteral("%1 \"%2\". %3")
-      .arg(what, ShownPath(error.path),
-           QString::fromLocal8Bit(QByteArray::fromStdString(error.reason)));
+      .arg(what, ShownPath(error.path), QString::fromStdString(error.reason));
 }
 
 // Where the file dialogs start: the shard's script folder where it exists.
@@ -253,7 +269,7 @@ bool TSetArmourForm::SaveCommand() {
   const std::string path = setarmour::ScriptFileName(FilePath(chosen));
   if (setarmour::FileExists(path)) {
     const QString full = QDir::toNativeSeparators(
-        QFileInfo(QFile::decodeName(QByteArray::fromStdString(path)))
+        QFileInfo(DecodedPath(path))
             .absoluteFilePath());
     const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
         this, QStringLiteral("Please Confirm"),
