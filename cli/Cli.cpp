@@ -4,6 +4,7 @@
 
 #include "cli/Console.h"
 #include "generator/Generator.h"
+#include "generator/ShardScripts.h"
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
@@ -37,10 +38,13 @@ std::string GenerateHelp() {
 }
 
 std::string CheckHelp() {
-  return "Usage: setarmour-cli check INPUT\n"
+  return "Usage: setarmour-cli check [--scripts DIR] INPUT\n"
          "\n"
          "Lists what in the suit saved in INPUT (- for standard input) would trip\n"
          "the server, one line per finding: INPUT:ROW:COLUMN: message\n"
+         "With --scripts, the suit is also checked against the names that the\n"
+         "shard's scripts define: every .scp file under the folder DIR and its\n"
+         "subfolders. A script file that cannot be read is named and skipped.\n"
          "\n" +
          InputLimitText() +
          "\n"
@@ -51,7 +55,7 @@ std::string CheckHelp() {
 
 std::string Usage() {
   return "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n"
-         "       setarmour-cli check INPUT\n"
+         "       setarmour-cli check [--scripts DIR] INPUT\n"
          "       setarmour-cli COMMAND --help\n"
          "       setarmour-cli --help | --version\n"
          "\n"
@@ -63,6 +67,8 @@ std::string Usage() {
          "  -o OUTPUT        write the script to the file OUTPUT instead\n"
          "  check INPUT      list what in the suit would trip the server, one\n"
          "                   line per finding: INPUT:ROW:COLUMN: message\n"
+         "  --scripts DIR    also check against the names that the shard's\n"
+         "                   scripts in the folder DIR define\n"
          "\n" +
          InputLimitText() +
          "\n"
@@ -177,17 +183,66 @@ int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
   }
 }
 
-int RunCheck(const std::vector<std::string>& args, CliStreams& streams) {
-  if (args.size() != 2) {
-    return UsageError(streams, args.size() < 2 ? "no input file given"
-                                               : "check takes one input file");
+struct CheckArgs {
+  std::string input;
+  std::optional<std::string> scripts;
+};
+
+// Parses the arguments after "check"; returns the problem on failure.
+std::optional<std::string> ParseCheck(const std::vector<std::string>& args,
+                                      CheckArgs& parsed) {
+  std::optional<std::string> input;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--scripts") {
+      if (i + 1 >= args.size()) return "option " + arg + " needs a folder";
+      if (parsed.scripts) return "more than one script folder given";
+      parsed.scripts = args[++i];
+    } else if (arg.rfind("--scripts=", 0) == 0) {
+      if (parsed.scripts) return "more than one script folder given";
+      parsed.scripts = arg.substr(10);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return "unknown option " + arg;
+    } else if (input) {
+      return "check takes one input file";
+    } else {
+      input = arg;
+    }
   }
-  const std::string& input = args[1];
-  if (input.size() > 1 && input[0] == '-') return UsageError(streams, "unknown option " + input);
+  if (!input) return std::string("no input file given");
+  parsed.input = *input;
+  return std::nullopt;
+}
+
+// Reads the shard's script folder of --scripts, leaving out the input
+// itself; files that cannot be read are named and skipped.
+std::optional<FileError> ReadScriptsOption(const CheckArgs& parsed, CliStreams& streams,
+                                           std::optional<ShardScripts>& shard) {
+  if (!parsed.scripts) return std::nullopt;
+  shard = ReadShardScripts(*parsed.scripts, parsed.input == "-" ? "" : parsed.input);
+  if (shard->error) return shard->error;
+  for (const FileError& skipped : shard->unreadable) {
+    streams.WriteError(std::string(kProgram) + ": " + EscapedName(skipped.path) +
+                       ": " + skipped.reason + " (skipped)\n");
+  }
+  return std::nullopt;
+}
+
+int RunCheck(const std::vector<std::string>& args, CliStreams& streams) {
+  CheckArgs parsed;
+  if (auto problem = ParseCheck(args, parsed)) return UsageError(streams, *problem);
+  const std::string& input = parsed.input;
   try {
     const ReadResult read = ReadInput(input, streams);
     if (read.error) return FileFailure(streams, *read.error);
-    const std::vector<Finding> findings = CheckSuit(ReadSuit(read.bytes));
+    std::optional<ShardScripts> shard;
+    if (auto error = ReadScriptsOption(parsed, streams, shard)) {
+      return FileFailure(streams, *error);
+    }
+    CheckContext context;
+    context.shard = shard ? &shard->names : nullptr;
+    context.stored_fields = StoredRowFields(read.bytes);
+    const std::vector<Finding> findings = CheckSuit(ReadSuit(read.bytes), context);
     const std::string shown = EscapedName(input);
     std::string text;
     for (const Finding& finding : findings) {

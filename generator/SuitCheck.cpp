@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstdio>
 #include <string_view>
 #include <tuple>
 
+#include "generator/ServerKnowledge.h"
+#include "generator/ShardNames.h"
+#include "generator/ValueCheck.h"
 #include "suit/SuitState.h"
 #include "toolkit/Fields.h"
 
@@ -14,81 +15,60 @@ namespace setarmour {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// The block markers of the saved form, as the reader matches them: anywhere
+// in a line, letter case aside.
+constexpr std::array<std::string_view, 14> kBlockMarkers = {
+    "[#SETTINGS]",   "[#SETTINGS END]", "[#ITEMS]",      "[#ITEMS END]",
+    "[#MEMO1]",      "[#MEMO1 END]",    "[#MEMO2]",      "[#MEMO2 END]",
+    "[#MEMO3]",      "[#MEMO3 END]",    "[#MEMO4]",      "[#MEMO4 END]",
+    "[#MEMO5]",      "[#MEMO5 END]"};
 
-bool IsHexLetter(char c) {
-  const char upper = AsciiUpper(c);
-  return upper >= 'A' && upper <= 'F';
-}
-
-bool IsHexDigit(char c) { return IsDigit(c) || IsHexLetter(c); }
-
-bool AllOf(std::string_view text, bool (*test)(char)) {
-  for (char c : text) {
-    if (!test(c)) return false;
+// Returns the block marker that `text` holds, or empty.
+std::string_view MarkerIn(std::string_view text) {
+  if (text.find("[#") == std::string_view::npos) return {};
+  const std::string upper = UpperCase(text);
+  for (std::string_view marker : kBlockMarkers) {
+    if (upper.find(marker) != std::string::npos) return marker;
   }
-  return true;
+  return {};
 }
 
-// Decimal digits, with at most one decimal point when `decimal_point` is
-// allowed, and at least one digit.
-bool IsDecimal(std::string_view text, bool decimal_point) {
-  bool digit = false;
-  bool point = false;
-  for (char c : text) {
-    if (IsDigit(c)) {
-      digit = true;
-    } else if (c == '.' && decimal_point && !point) {
-      point = true;
-    } else {
-      return false;
-    }
+// Returns the first character of `name` that a definition name cannot
+// hold, or npos.
+std::size_t BadNameChar(std::string_view name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (!IsDefinitionNameChar(name[i])) return i;
   }
-  return digit;
-}
-
-bool IsNumber(std::string_view text, bool decimal_point) {
-  if (IsDecimal(text, decimal_point)) return true;
-  return !text.empty() && text.front() == '0' && AllOf(text.substr(1), &IsHexDigit);
-}
-
-// What the server makes of a number that starts with a digit other than 0:
-// the decimal value of its leading digits.
-std::string DecimalPrefix(std::string_view text) {
-  std::size_t end = 0;
-  while (end < text.size() && IsDigit(text[end])) ++end;
-  return std::string(text.substr(0, end));
+  return std::string_view::npos;
 }
 
 std::string Quoted(std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted.push_back('\'');
-  quoted.append(text);
-  quoted.push_back('\'');
-  return quoted;
+  return "'" + std::string(text) + "'";
 }
 
-std::string Hex(std::uint64_t value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "0x%llx",
-                static_cast<unsigned long long>(value));
-  return buffer;
+std::string Redefinition(std::string_view name, const ShardNames& shard,
+                         const ShardNames::Definition& definition) {
+  return std::string(name) + " is already defined at " + shard.Where(definition) +
+         ": the server keeps the later of the two and logs \"WARNING: "
+         "Redefinition of resource with DEFNAME='" + std::string(name) + "'\"";
 }
 
 class Checker {
  public:
-  explicit Checker(const SuitState& suit) : suit_(suit) {}
+  Checker(const SuitState& suit, const CheckContext& context)
+      : suit_(suit),
+        context_(context),
+        suit_key_(ReplaceChar(Trim(suit.Edit1), ' ', '_')) {}
 
   std::vector<Finding> Run() {
-    if (Trim(suit_.Edit1).empty()) {
-      Add(Finding::Place::kSuitName, 0, 0,
-          "the suit name is empty: the definitions are named like i__helm; "
-          "give the suit a name");
+    CheckSuitName();
+    CheckSetting(suit_.Edit3, "Category", "the category", Finding::Place::kCategory);
+    CheckSetting(suit_.Edit4, "Subsection", "the subsection",
+                 Finding::Place::kSubsection);
+    for (int row = 1; row <= ItemTable::kItemRows; ++row) {
+      const std::string base_id = Value(row, ItemTable::kBaseId);
+      if (!base_id.empty() && base_id != "0") own_items_.push_back(ItemDefName(base_id));
     }
-    CheckMarker(suit_.Edit1, "the suit name", Finding::Place::kSuitName, 0, 0);
-    CheckMarker(suit_.Edit3, "the category", Finding::Place::kCategory, 0, 0);
-    CheckMarker(suit_.Edit4, "the subsection", Finding::Place::kSubsection, 0, 0);
     const auto grid_start = static_cast<std::ptrdiff_t>(findings_.size());
     for (int row = 1; row <= ItemTable::kItemRows; ++row) CheckRow(row);
     // Cells in reading order, whichever check found them.
@@ -98,11 +78,7 @@ class Checker {
                      });
     const std::array<const LineList*, 5> memos = {
         &suit_.Memo1, &suit_.Memo2, &suit_.Memo3, &suit_.Memo4, &suit_.Memo5};
-    for (std::size_t m = 0; m < memos.size(); ++m) {
-      CheckMemo(*memos[m], static_cast<Finding::Place>(
-                               static_cast<int>(Finding::Place::kMemo1) + m),
-                m + 1);
-    }
+    for (std::size_t m = 0; m < memos.size(); ++m) CheckMemo(*memos[m], m + 1);
     return std::move(findings_);
   }
 
@@ -119,112 +95,233 @@ class Checker {
     return StripChar(suit_.SG1.Cell(column, row), ' ');
   }
 
-  // A text holding "[#" is written into the script and the trailing block,
-  // where opening the file would take it for a block marker.
+  std::string ItemDefName(std::string_view base_id) const {
+    return "i_" + suit_key_ + "_" + std::string(base_id);
+  }
+
+  // A text holding a block marker is written into the script and the
+  // trailing block, where opening the file would take it for the marker.
   void CheckMarker(std::string_view written, std::string_view what,
                    Finding::Place place, int row, int column) {
-    if (written.find("[#") == std::string_view::npos) return;
+    const std::string_view marker = MarkerIn(written);
+    if (marker.empty()) return;
     Add(place, row, column,
-        std::string(what) + " holds \"[#\": opening the saved script would "
-        "misread it as a block marker; write it without \"[#\"");
+        std::string(what) + " holds the block marker " + std::string(marker) +
+            " of the saved form: opening the saved script would take it for "
+            "that marker and misread the suit; write it another way, such as "
+            "\"[ #\"");
+  }
+
+  void CheckSuitName() {
+    constexpr Finding::Place kPlace = Finding::Place::kSuitName;
+    if (suit_key_.empty()) {
+      Add(kPlace, 0, 0,
+          "the suit name is empty: the definitions are named like i__helm and "
+          "the functions _linkSet and _DelinkSet, which works for one such "
+          "suit only, as two of them redefine each other; give the suit a name");
+    }
+    CheckMarker(suit_.Edit1, "the suit name", kPlace, 0, 0);
+    const std::size_t bad = BadNameChar(suit_key_);
+    if (bad != std::string::npos) {
+      Add(kPlace, 0, 0,
+          "the suit name " + Quoted(Trim(suit_.Edit1)) + " holds " +
+              Quoted(suit_key_.substr(bad, 1)) +
+              ", which no definition name can hold: the server does not read "
+              "i_" + suit_key_ + "_..., " + suit_key_ +
+              "_linkSet and the giver stone as names (\"Undefined symbol\"), "
+              "so the stone hands out nothing and the set never completes; "
+              "write letters, digits, blanks and _ only");
+    }
+    const std::string stone = "i_" + suit_key_ + "_Give_Stone";
+    if (stone.size() > kMaxDefinitionName) {
+      Add(kPlace, 0, 0,
+          "the giver stone's name " + stone + " has " +
+              std::to_string(stone.size()) + " characters, more than the " +
+              std::to_string(kMaxDefinitionName) +
+              " of a definition name: it loads without a word and fails with "
+              "\"Undefined symbol\" when used; shorten the suit name");
+    }
+    if (context_.shard == nullptr) return;
+    for (const std::string& name :
+         {suit_key_ + "_linkSet", suit_key_ + "_DelinkSet", stone}) {
+      if (const auto* definition = context_.shard->Find(name)) {
+        Add(kPlace, 0, 0,
+            Redefinition(name, *context_.shard, *definition) +
+                "; give the suit another name, or remove the old definition");
+      }
+    }
+  }
+
+  // The category and subsection: written as "Category=" and "Subsection="
+  // lines, and stored in the settings block.
+  void CheckSetting(const std::string& text, std::string_view key,
+                    const std::string& what, Finding::Place place) {
+    CheckMarker(text, what, place, 0, 0);
+    const std::string stored = LookupKey({"Edit=" + text}, "Edit", '=', ';');
+    if (stored != Trim(text)) {
+      Add(place, 0, 0,
+          what + " holds \";\" or \"=\": opening the saved script reads it back "
+                 "as " + Quoted(stored) + "; write it without \";\" and \"=\"");
+    }
+    const std::size_t comment = text.find("//");
+    if (comment != std::string::npos) {
+      Add(place, 0, 0,
+          what + " holds \"//\": the server reads the rest of the " +
+              std::string(key) + "= line as a comment, so it reads " +
+              Quoted(text.substr(0, comment)) + "; write it without \"//\"");
+    }
+    const std::size_t line = key.size() + 1 + text.size();
+    if (line > kMaxScriptLine) {
+      Add(place, 0, 0,
+          what + " makes a line of " + std::to_string(line) +
+              " characters, more than the " + std::to_string(kMaxScriptLine) +
+              " the server reads as one line: it does not read the line whole; "
+              "shorten it");
+    }
   }
 
   void CheckRow(int row) {
     const std::string base_id = Value(row, ItemTable::kBaseId);
     const bool is_item = !base_id.empty() && base_id != "0";
+    // The saved file stores every row, item or not.
     for (int column = 0; column < ItemTable::kColumns; ++column) {
       const std::string& cell = suit_.SG1.Cell(column, row);
       const std::string title = GetField(
           ItemTable::kHeaderText, static_cast<FieldNumber>(column + 1), ',');
       CheckMarker(is_item && column != ItemTable::kName ? Value(row, column) : cell,
                   title, Finding::Place::kGrid, row, column + 1);
+      if (cell.find(',') != std::string::npos) {
+        AddCell(row, column,
+                Described(column, cell) +
+                    " holds a comma: the row is written and saved as "
+                    "comma-separated columns, so the comma splits the cell, "
+                    "moves every later column one place on and is lost when "
+                    "the saved file is opened; write it without a comma");
+      }
+    }
+    if (row < static_cast<int>(context_.stored_fields.size()) &&
+        context_.stored_fields[static_cast<std::size_t>(row)] >
+            static_cast<std::size_t>(ItemTable::kColumns)) {
+      AddCell(row, ItemTable::kBaseId,
+              "the saved file stores this row with " +
+                  std::to_string(context_.stored_fields[static_cast<std::size_t>(row)]) +
+                  " fields for the " + std::to_string(ItemTable::kColumns) +
+                  " columns: a comma in a cell moved the later cells one place "
+                  "on, and opening dropped the fields after the last column; "
+                  "check every cell of the row against its column");
     }
     if (!is_item) return;
+    CheckBaseId(row, base_id);
 
+    WrittenRow written;
+    for (int column = 0; column < ItemTable::kColumns; ++column) {
+      written.values[static_cast<std::size_t>(column)] = Value(row, column);
+    }
+    std::string name = Trim(suit_.SG1.Cell(ItemTable::kName, row));
+    if (suit_.CheckBox1) name = ReplaceChar(suit_key_, '_', ' ') + " " + name;
+    written.values[ItemTable::kName] = std::move(name);
+    for (int column : {ItemTable::kLayer, ItemTable::kArmour, ItemTable::kDamage,
+                       ItemTable::kHitpoints}) {
+      // Generate writes no line for these when they are "0".
+      auto& value = written.values[static_cast<std::size_t>(column)];
+      if (value == "0") value.clear();
+    }
+    for (auto& [column, message] : CheckWrittenRow(written, context_.shard, own_items_)) {
+      AddCell(row, column, std::move(message));
+    }
+  }
+
+  void CheckBaseId(int row, const std::string& base_id) {
+    constexpr int kColumn = ItemTable::kBaseId;
+    const std::string name = ItemDefName(base_id);
     for (int earlier = 1; earlier < row; ++earlier) {
-      if (UpperCase(Value(earlier, ItemTable::kBaseId)) == UpperCase(base_id)) {
-        AddCell(row, ItemTable::kBaseId,
+      if (UpperCase(Value(earlier, kColumn)) == UpperCase(base_id)) {
+        AddCell(row, kColumn,
                 "BaseID " + Quoted(base_id) + " is also on row " +
-                    std::to_string(earlier) +
-                    ": the server keeps only the later of two definitions "
-                    "of one name; give each item its own BaseID");
+                    std::to_string(earlier) + ": both rows define " + name +
+                    ", the server keeps the later and logs \"WARNING: "
+                    "Redefinition of resource with DEFNAME='" + name +
+                    "'\"; give each item its own BaseID");
         break;
       }
     }
-
-    if (Value(row, ItemTable::kId).empty()) {
-      AddCell(row, ItemTable::kId,
-              "ID is empty: the server gives the item no graphic; write its "
-              "graphic as a hex number with a leading 0, such as 0eed");
+    const std::size_t bad = BadNameChar(base_id);
+    if (bad != std::string::npos) {
+      AddCell(row, kColumn,
+              "BaseID " + Quoted(base_id) + " holds " + Quoted(base_id.substr(bad, 1)) +
+                  ", which no definition name can hold: the server does not "
+                  "read " + name + " as one name (\"Undefined symbol\"), so "
+                  "the stone never hands the piece out and the set never "
+                  "finds it; write letters, digits and _ only");
     }
-    if (Value(row, ItemTable::kType).empty()) {
-      AddCell(row, ItemTable::kType,
-              "Type is empty: the server gives the item no behaviour; write a "
-              "type such as t_armor or t_normal");
+    if (name.size() > kMaxDefinitionName) {
+      AddCell(row, kColumn,
+              "the definition name " + name + " has " + std::to_string(name.size()) +
+                  " characters, more than the " + std::to_string(kMaxDefinitionName) +
+                  " of a definition name: it loads without a word and fails "
+                  "with \"Undefined symbol\" when used; shorten the BaseID or "
+                  "the suit name");
     }
-    for (int column : {ItemTable::kId, ItemTable::kLayer, ItemTable::kWeight,
-                       ItemTable::kValue, ItemTable::kArmour, ItemTable::kDamage,
-                       ItemTable::kHitpoints, ItemTable::kColour}) {
-      CheckNumber(row, column);
-    }
-  }
-
-  void CheckNumber(int row, int column) {
-    const std::string value = Value(row, column);
-    if (value.empty()) return;
-    const std::string title = GetField(ItemTable::kHeaderText,
-                                       static_cast<FieldNumber>(column + 1), ',');
-    const std::string what = title + " " + Quoted(value);
-    const char first = value.front();
-    if (column == ItemTable::kId && !IsDigit(first)) {
-      AddCell(row, column,
-              what + " does not start with a digit: the server reads it as "
-                     "the name of another definition (Undefined symbol " +
-                  Quoted(value) + ") and the item gets no graphic; write a hex "
-                  "graphic with a leading 0, such as 0" + value);
-      return;
-    }
-    if (first != '0' && IsDigit(first) && AllOf(value, &IsHexDigit) &&
-        !AllOf(value, &IsDigit)) {
-      const std::string read = DecimalPrefix(value);
-      AddCell(row, column,
-              what + " starts with " + std::string(1, first) +
-                  " but holds a hex letter: the server reads it as decimal " +
-                  read + " (" + Hex(std::stoull(read.substr(0, 18))) +
-                  "), not 0x" + value + "; write 0" + value +
-                  " for the hex number");
-      return;
-    }
-    if (!IsNumber(value, column == ItemTable::kWeight)) {
-      AddCell(row, column,
-              what + " is no number: the server cannot read it; write decimal "
-                     "digits" +
-                  std::string(column == ItemTable::kWeight
-                                  ? " (one decimal point allowed, as in 0.5)"
-                                  : "") +
-                  " or a hex number with a leading 0");
+    if (context_.shard == nullptr) return;
+    if (const auto* definition = context_.shard->Find(name)) {
+      AddCell(row, kColumn,
+              Redefinition(name, *context_.shard, *definition) +
+                  "; give the item another BaseID, or remove the old definition");
     }
   }
 
-  void CheckMemo(const LineList& lines, Finding::Place place, std::size_t number) {
-    for (std::size_t line = 0; line < lines.size(); ++line) {
-      const std::size_t at = lines[line].find("[#");
-      if (at == std::string::npos) continue;
-      Add(place, static_cast<int>(line + 1), static_cast<int>(at + 1),
-          "Memo" + std::to_string(number) +
-              " line holds \"[#\": opening the saved script would misread it "
-              "as a block marker; write it another way, such as \"[ #\"");
+  void CheckMemo(const LineList& lines, std::size_t number) {
+    const auto place = static_cast<Finding::Place>(
+        static_cast<int>(Finding::Place::kMemo1) + static_cast<int>(number) - 1);
+    const std::string memo = "Memo" + std::to_string(number);
+    const bool in_function = number == 3 || number == 4;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      const int row = static_cast<int>(i + 1);
+      const std::string_view marker = MarkerIn(line);
+      if (!marker.empty()) {
+        Add(place, row, static_cast<int>(UpperCase(line).find(marker) + 1),
+            memo + " line holds the block marker " + std::string(marker) +
+                " of the saved form: opening the saved script would take it "
+                "for that marker and misread the suit; write it another way, "
+                "such as \"[ #\"");
+      }
+      std::size_t start = 0;
+      while (start < line.size() && static_cast<unsigned char>(line[start]) <= ' ') {
+        ++start;
+      }
+      if (start < line.size() && line[start] == '[') {
+        const bool eof = UpperCase(std::string_view(line).substr(start, 5)) == "[EOF]";
+        Add(place, row, static_cast<int>(start + 1),
+            eof ? memo + " line is \"[EOF]\": the server stops reading the "
+                         "script there, so every later definition and "
+                         "function is never loaded; remove the line"
+                : memo + " line starts with \"[\": the server ends the " +
+                      (in_function ? "function" : "item's definition") +
+                      " there and reads what follows as a new section; write "
+                      "the line without the leading \"[\"");
+      }
+      if (line.size() > kMaxScriptLine) {
+        Add(place, row, static_cast<int>(kMaxScriptLine + 1),
+            memo + " line has " + std::to_string(line.size()) +
+                " characters, more than the " + std::to_string(kMaxScriptLine) +
+                " the server reads as one line: it does not read the line "
+                "whole; split it");
+      }
     }
   }
 
   const SuitState& suit_;
+  const CheckContext& context_;
+  const std::string suit_key_;
+  std::vector<std::string> own_items_;
   std::vector<Finding> findings_;
 };
 
 }  // namespace
 
-std::vector<Finding> CheckSuit(const SuitState& suit) {
-  return Checker(suit).Run();
+std::vector<Finding> CheckSuit(const SuitState& suit, const CheckContext& context) {
+  return Checker(suit, context).Run();
 }
 
 }  // namespace setarmour

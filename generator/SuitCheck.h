@@ -4,6 +4,7 @@
 // when it loads the script, with what to write instead. Checking never
 // changes what Generate writes.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,26 +30,56 @@ struct Finding {
   friend bool operator==(const Finding&, const Finding&) = default;
 };
 
+class ShardNames;
+
+// What else is known when checking a suit.
+struct CheckContext {
+  // The names the shard's script folder defines; null when no folder is
+  // known, and the server's built-in knowledge applies alone.
+  const ShardNames* shard = nullptr;
+  // For a suit opened from a saved script: the number of comma fields of
+  // each stored item row's text, by item row (index 0 unused); a row not
+  // listed, or 0, is not known.
+  std::vector<std::size_t> stored_fields;
+};
+
 // Returns the findings for the suit, in order: suit name, category,
 // subsection, item rows with their cells left to right, then memos 1 to 5
 // line by line. Values are checked as Generate writes them, with blanks
-// removed; the server's rules apply to item rows (a BaseID neither empty
-// nor "0") only.
+// removed (but for the Name), and as the server then reads them; the
+// server's rules apply to item rows (a BaseID neither empty nor "0") only.
+// Every message says what the server will do and what to write instead.
 //
-// - an empty ID or Type;
-// - an ID that does not start with a digit (read as another definition's
-//   name: "eed" gives "Undefined symbol 'eed'");
-// - an ID, Layer, Weight, Value, Armour, Damage, Hitpoints or Colour that
-//   starts with a digit other than 0 and holds a hex letter (read as decimal
-//   up to the letter: "140a" is 140);
-// - any of those that is no number: decimal digits (Weight may carry one
-//   decimal point) or 0 followed by hex digits;
-// - a BaseID that stands on an earlier item row too (letter case aside);
-// - an empty suit name;
-// - a memo line, suit name, category, subsection or cell holding "[#" as
-//   it is written (blanks removed, but for the Name), which opening the
-//   saved file would misread as a block marker; rows that are no item are
-//   checked for this too, since the file stores every row.
-[[nodiscard]] std::vector<Finding> CheckSuit(const SuitState& suit);
+// What the server reads:
+// - ID: empty, or a name made only of hex letters ("eed": "Undefined
+//   symbol", a default graphic); a number outside 1 to 0x11FFE; with the
+//   shard's names, a name the shard does not define or a number without a
+//   numbered item definition ("Setting unknown base ID"). Other names
+//   ("i_helm_open") are valid.
+// - Type: neither built in nor defined by the shard. Empty is t_normal.
+// - Layer: not one that holds armour (11, 15, 16, 21, over 24), or one
+//   that reads 0 but is tested as worn ("00", "abc").
+// - numbers: hex followed by more ("0x10"); decimal with letters or points
+//   that the server drops or joins without a word ("140a" is 140, Value
+//   "1.5" is 15, Weight "1.5.5" is 15.5 stones); out of the stored range
+//   (Colour, Armour, Damage, Hitpoints 0 to 65535, Weight 0 to 6553
+//   stones, Value up to 2147483647; a negative Value is a floating price).
+// - Hitpoints on a built-in type that has none.
+// - names: a BaseID or suit name with characters a definition name cannot
+//   hold, or a definition name over 128 characters; a BaseID on an earlier
+//   row too; an empty suit name; with the shard's names, a definition or
+//   function the shard already defines ("Redefinition").
+// - Name: "%" (the server cuts the name there) or "<" (an expression).
+// - "//" in any written value (the rest of the line is a comment), and
+//   written lines over the server's 4096 characters.
+// - memo lines that start with "[" (ending the definition or function;
+//   "[EOF]" ends the file).
+//
+// What the saved file cannot carry, on every row, item or not:
+// - a block marker of the saved form ("[#Items]", "[#Memo3 End]" ...) in
+//   any text; a comma in a cell; ";" or "=" in the category or subsection;
+//   a stored row with more fields than columns (from `context`).
+[[nodiscard]] std::vector<Finding> CheckSuit(const SuitState& suit,
+                                             const CheckContext& context = {});
 
 }  // namespace setarmour

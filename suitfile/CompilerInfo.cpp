@@ -112,4 +112,16 @@ SuitState ReadSuit(std::string_view bytes) {
   return suit;
 }
 
+std::vector<std::size_t> StoredRowFields(std::string_view bytes) {
+  std::vector<std::size_t> fields(ItemTable::kItemRows + 1, 0);
+  const std::size_t nul = bytes.find('\0');
+  if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
+  const LineViews items =
+      ExtractBlockViews(SplitLineViews(bytes), "[#Items]", "[#Items End]");
+  for (std::size_t k = 1; k <= items.size() && k <= ItemTable::kItemRows; ++k) {
+    fields[k] = CountFields(items[k - 1], ',');
+  }
+  return fields;
+}
+
 }  // namespace setarmour

@@ -4,8 +4,10 @@
 // generated script, and the reader that rebuilds a suit from a script's
 // bytes.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace setarmour {
 
@@ -28,5 +30,11 @@ void AppendCompilerInfo(const SuitState& suit, std::string& out);
 // off, empty rows and memos). The preview and status stay empty. Never
 // fails.
 [[nodiscard]] SuitState ReadSuit(std::string_view bytes);
+
+// Returns the number of comma fields of each stored item row text in a
+// saved script's bytes, as ReadSuit finds the rows: element k for item row
+// k, element 0 unused, 0 for a row the file does not store. ReadSuit keeps
+// the first 11 fields of a row and drops the rest.
+[[nodiscard]] std::vector<std::size_t> StoredRowFields(std::string_view bytes);
 
 }  // namespace setarmour

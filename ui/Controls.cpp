@@ -12,6 +12,8 @@
 
 #include <limits>
 
+#include "ui/LongText.h"
+
 namespace setarmour::ui {
 namespace {
 
@@ -29,6 +31,33 @@ class TCellDelegate final : public QStyledItemDelegate {
     QObject::connect(guard, &TGuardValidator::Refused, grid_,
                      &TStringGrid::Refused);
     return editor;
+  }
+
+  // A cell too long to draw whole opens read-only on its start, and its
+  // editor stores nothing back.
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* edit = static_cast<QLineEdit*>(editor);
+    const QString text = index.data(Qt::EditRole).toString();
+    edit->setText(ShownPart(text));
+    edit->setReadOnly(text.size() > kShownLength);
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override {
+    const auto* edit = static_cast<QLineEdit*>(editor);
+    if (!edit->isReadOnly()) model->setData(index, edit->text(), Qt::EditRole);
+  }
+
+  // Measured on what the cell draws, as fitting a column to its cells does.
+  QSize sizeHint(const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override {
+    QStyleOptionViewItem shown = option;
+    initStyleOption(&shown, index);
+    shown.text = ShownPart(shown.text);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : grid_->style();
+    return style->sizeFromContents(QStyle::CT_ItemViewItem, &shown, QSize(),
+                                   widget);
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -36,6 +36,15 @@ QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top) {
   return label;
 }
 
+// Screen readers name a control after its label: the label's text without
+// a closing colon.
+void NameAfter(QLabel* label, QWidget* control) {
+  QString name = label->text().trimmed();
+  if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+  control->setAccessibleName(name.trimmed());
+  label->setBuddy(control);
+}
+
 QIcon Picture(const char* name) {
   return QIcon(QStringLiteral(":/setarmour/images/%1.xpm")
                    .arg(QLatin1String(name)));
@@ -77,12 +86,14 @@ void TSetArmourForm::BuildPanel() {
   SpeedButton1->setToolTip(QStringLiteral("Open a saved script"));
   SpeedButton1->setGeometry(32, 8, 23, 22);
   for (QToolButton* button : {SpeedButton2, SpeedButton1}) {
+    button->setAccessibleName(button->toolTip());
     button->setIconSize(QSize(16, 16));
     button->setFocusPolicy(Qt::NoFocus);
   }
 
   Label1 = AddLabel(Panel1, QStringLiteral("Suit Name :"), 66, 12);
   Edit1 = AddEdit(Panel1, QRect(128, 8, 417, 21));
+  NameAfter(Label1, Edit1);
   BitBtn1 = AddButton(Panel1, QStringLiteral("Close"), "close",
                       QRect(664, 8, 75, 25));
 }
@@ -93,10 +104,11 @@ void TSetArmourForm::BuildPages() {
 
   TabSheet1 = new QWidget;
   PageControl1->addTab(TabSheet1, QStringLiteral("#1 Suit Contents"));
-  AddLabel(TabSheet1,
-           QStringLiteral("Here is where you define the basic qualities of "
-                          "the items to be created for the suit"),
-           0, 0);
+  QLabel* contents = AddLabel(
+      TabSheet1,
+      QStringLiteral("Here is where you define the basic qualities of "
+                     "the items to be created for the suit"),
+      0, 0);
   AddLabel(TabSheet1,
            QStringLiteral("If a cell is left blank it is assumed that the "
                           "field does not exist for that item "),
@@ -115,6 +127,8 @@ void TSetArmourForm::BuildPages() {
   for (int c = 0; c < ItemTable::kColumns; ++c) {
     SG1->setColumnWidth(c, kColumnWidths[static_cast<std::size_t>(c)]);
   }
+  SG1->setAccessibleName(QStringLiteral("Suit Contents"));
+  SG1->setAccessibleDescription(contents->text());
 
   TabSheet2 = new QWidget;
   PageControl1->addTab(TabSheet2, QStringLiteral("Specifc Effects"));
@@ -122,10 +136,13 @@ void TSetArmourForm::BuildPages() {
            QStringLiteral("Here you enter the script that occurs during the "
                           "@Equip and @Unequip Events"),
            8, 8);
-  AddLabel(TabSheet2, QStringLiteral("ON=@Equip"), 8, 24);
+  QLabel* equip = AddLabel(TabSheet2, QStringLiteral("ON=@Equip"), 8, 24);
   Memo1 = AddMemo(TabSheet2, QRect(8, 40, 321, 177));
-  AddLabel(TabSheet2, QStringLiteral("ON=@Unequip"), 336, 24);
+  NameAfter(equip, Memo1);
+  QLabel* unequip =
+      AddLabel(TabSheet2, QStringLiteral("ON=@Unequip"), 336, 24);
   Memo2 = AddMemo(TabSheet2, QRect(336, 40, 393, 177));
+  NameAfter(unequip, Memo2);
 
   TabSheet3 = new QWidget;
   PageControl1->addTab(TabSheet3, QStringLiteral("Set Effects"));
@@ -133,19 +150,27 @@ void TSetArmourForm::BuildPages() {
            QStringLiteral("Here you enter the script that occurs when all "
                           "the items in the set are equipped"),
            112, 0);
-  AddLabel(TabSheet3, QStringLiteral("Wearing Full Set"), 8, 16);
+  QLabel* full = AddLabel(TabSheet3, QStringLiteral("Wearing Full Set"), 8, 16);
   Memo3 = AddMemo(TabSheet3, QRect(8, 32, 345, 177));
-  AddLabel(TabSheet3, QStringLiteral("Not Wearing Full Set"), 360, 16);
+  NameAfter(full, Memo3);
+  QLabel* broken =
+      AddLabel(TabSheet3, QStringLiteral("Not Wearing Full Set"), 360, 16);
   Memo4 = AddMemo(TabSheet3, QRect(360, 32, 369, 177));
+  NameAfter(broken, Memo4);
 
   TabSheet4 = new QWidget;
   PageControl1->addTab(TabSheet4, QStringLiteral("Other Item Triggers"));
-  AddLabel(TabSheet4,
-           QStringLiteral("Here you can enter code that is added to each of "
-                          "the items in the set. Such as on=@Click script "
-                          "and so forth"),
-           32, 8);
+  QLabel* triggers = AddLabel(
+      TabSheet4,
+      QStringLiteral("Here you can enter code that is added to each of "
+                     "the items in the set. Such as on=@Click script "
+                     "and so forth"),
+      32, 8);
   Memo5 = AddMemo(TabSheet4, QRect(8, 32, 721, 177));
+  // The label is a sentence: the page's caption names the memo.
+  Memo5->setAccessibleName(PageControl1->tabText(3));
+  Memo5->setAccessibleDescription(triggers->text());
+  triggers->setBuddy(Memo5);
 
   TabSheet5 = new QWidget;
   // "&&" shows one "&"; a single one would mark a shortcut letter.
@@ -163,14 +188,19 @@ void TSetArmourForm::BuildPages() {
   silver.setColor(QPalette::Base, QColor(192, 192, 192));
   Edit2->setPalette(silver);
   Edit2->setFocusPolicy(Qt::ClickFocus);
+  Edit2->setAccessibleName(QStringLiteral("Status"));
   AddLabel(TabSheet5, QStringLiteral("Axis Definitions"), 456, 0);
-  AddLabel(TabSheet5, QStringLiteral("Category :"), 388, 20);
+  QLabel* category = AddLabel(TabSheet5, QStringLiteral("Category :"), 388, 20);
   Edit3 = AddEdit(TabSheet5, QRect(440, 16, 137, 21));
-  AddLabel(TabSheet5, QStringLiteral("Subsection :"), 377, 44);
+  NameAfter(category, Edit3);
+  QLabel* subsection =
+      AddLabel(TabSheet5, QStringLiteral("Subsection :"), 377, 44);
   Edit4 = AddEdit(TabSheet5, QRect(440, 40, 137, 21));
+  NameAfter(subsection, Edit4);
   BitBtn3 = AddButton(TabSheet5, QStringLiteral("Save Previewed Script"),
                       "save", QRect(584, 32, 147, 25));
   Memo6 = AddMemo(TabSheet5, QRect(0, 64, 737, 153));
+  Memo6->setAccessibleName(QStringLiteral("Preview"));
 
   const std::array<QWidget*, 16> order = {
       Edit1, BitBtn1, PageControl1->tabBar(), SG1, CheckBox1, Memo1,

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "ui/Controls.h"
+#include "ui/LongText.h"
 #include "ui/SetArmourUnit1.h"
 
 namespace {
@@ -39,7 +40,7 @@ void TSetArmourForm::SG1DrawCell(QPainter* Canvas, int ACol, int ARow,
   Canvas->setFont(plain);
   Canvas->drawText(Rect.adjusted(2, 0, 0, 0),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                   SG1->Cell(ACol, ARow));
+                   setarmour::ui::ShownPart(SG1->Cell(ACol, ARow)));
   // A server finding: a red top-right corner, as spreadsheets mark a note.
   if (!SG1->Note(ACol, ARow).isEmpty()) {
     const QPoint corner = Rect.topRight();

@@ -18,6 +18,8 @@
 #include "suitfile/SuitFile.h"
 #include "ui/ControlText.h"
 #include "ui/Controls.h"
+#include "ui/Cp1252.h"
+#include "ui/TextGuard.h"
 
 // Outside any namespace, as Qt's resource initialisation requires; the
 // pictures live in a static library that nothing else references.
@@ -167,19 +169,20 @@ void TSetArmourForm::SpeedButton2Click() {
 void TSetArmourForm::SpeedButton1Click() {
   if (!MaySetSuitAside(QStringLiteral("opening another script"))) return;
   const QString name = dialogs_->ChooseOpenFile(this, OD1);
-  if (!name.isEmpty()) LoadFile(name);
+  if (!name.isEmpty()) LoadFile(FilePath(name));
 }
 
-void TSetArmourForm::OpenStartupFile(const QStringList& arguments) {
-  if (arguments.size() > 1) OpenFile(arguments.at(1));
+void TSetArmourForm::OpenStartupFile(const std::vector<std::string>& arguments) {
+  if (arguments.size() > 1) OpenPath(arguments[1]);
 }
 
-void TSetArmourForm::OpenFile(const QString& name) {
-  if (MaySetSuitAside(QStringLiteral("opening another script"))) LoadFile(name);
+void TSetArmourForm::OpenFile(const QString& name) { OpenPath(FilePath(name)); }
+
+void TSetArmourForm::OpenPath(const std::string& path) {
+  if (MaySetSuitAside(QStringLiteral("opening another script"))) LoadFile(path);
 }
 
-void TSetArmourForm::LoadFile(const QString& name) {
-  const std::string path = FilePath(name);
+void TSetArmourForm::LoadFile(const std::string& path) {
   if (!setarmour::FileExists(path)) {
     dialogs_->ShowMessage(this, QStringLiteral("Invalid Filename"));
     return;
@@ -191,6 +194,9 @@ void TSetArmourForm::LoadFile(const QString& name) {
     return;
   }
   ShowChecked(opened.suit);
+  if (const QString status = LongValuesStatus(opened.suit); !status.isEmpty()) {
+    ShowStatus(status);
+  }
   MarkSaved();
   preview_stale_ = false;
 }
@@ -228,17 +234,26 @@ void TSetArmourForm::CommitSessionData(QSessionManager& manager) {
 void TSetArmourForm::BitBtn2Click() { GenerateCommand(); }
 
 bool TSetArmourForm::GenerateCommand() {
-  std::optional<SuitState> suit = ReadControls();
-  if (!suit) return false;
+  SG1->CommitEdit();
+  // Without the preview, which Generate replaces.
+  QString refused;
+  std::optional<SuitState> suit = ReadSuit(true, &refused, false);
+  if (!suit) {
+    ShowStatus(setarmour::ui::RefusalMessage(refused, {}));
+    return false;
+  }
   const bool generated = setarmour::Generate(*suit);
   // Generate changes only the preview and the status line; the other
   // controls already hold the suit, and refilling long memos is not cheap.
-  WritePreview(*suit);
-  ShowFindings(setarmour::CheckSuit(*suit));
+  // Without items it leaves the preview as it was, which was not read.
   if (generated) {
+    WritePreview(*suit);
     setWindowModified(true);
     preview_stale_ = false;
+  } else {
+    ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));
   }
+  ShowFindings(setarmour::CheckSuit(*suit));
   return generated;
 }
 

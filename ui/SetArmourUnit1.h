@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ui/FormDialogs.h"
@@ -65,8 +67,12 @@ class TSetArmourForm : public QWidget {
   // empty preview. The button, a file named at start-up and a dropped file
   // all open through here.
   void OpenFile(const QString& name);
-  // Opens the file named first after the program in `arguments`, if any.
-  void OpenStartupFile(const QStringList& arguments);
+  // As OpenFile, for a file system path taken as it is, bytes that are no
+  // valid text in the system's encoding included.
+  void OpenPath(const std::string& path);
+  // Opens the file named first after the program in `arguments`, the
+  // program's arguments as bytes, if any.
+  void OpenStartupFile(const std::vector<std::string>& arguments);
 
   // The system call saving writes with, so that tests can make it fail;
   // nullptr is the real one.
@@ -127,8 +133,8 @@ class TSetArmourForm : public QWidget {
   void BindEvents();
   void BindShortcuts();
   void NewSuitCommand();
-  // Opens `name` without asking: OpenFile once the suit may be set aside.
-  void LoadFile(const QString& name);
+  // Opens `path` without asking: OpenPath once the suit may be set aside.
+  void LoadFile(const std::string& path);
   // Generate; false when the controls could not be read or the suit has
   // no items, the preview then as it was.
   bool GenerateCommand();
@@ -160,10 +166,14 @@ class TSetArmourForm : public QWidget {
   // (reading them is not cheap); nothing when a control holds a character
   // no script file can hold, whose text then goes to `refused` if given.
   [[nodiscard]] std::optional<setarmour::SuitState> ReadSuit(
-      bool with_memos, QString* refused) const;
+      bool with_memos, QString* refused, bool with_preview = true) const;
   // Shows the preview and status line of `suit`, leaving the other
-  // controls as they are.
-  void WritePreview(const setarmour::SuitState& suit);
+  // controls as they are; takes the preview's bytes, so that the script is
+  // held once as bytes and once as the memo's text at most.
+  void WritePreview(setarmour::SuitState& suit);
+  // The status line for the first value of `suit` too long to draw whole,
+  // or an empty text.
+  [[nodiscard]] static QString LongValuesStatus(const setarmour::SuitState& suit);
   // Takes a dragged or dropped file wherever it lands on the window;
   // returns false for anything else, which the control under it handles.
   bool TakeFileDrag(QEvent* event);
@@ -178,6 +188,9 @@ class TSetArmourForm : public QWidget {
   // A control of the suit changed after the preview was last generated, or
   // after the new suit or open that emptied it.
   bool preview_stale_ = false;
+  // The whole value of each one-line box too long to draw whole, which the
+  // box then shows the start of, read-only; in the mapping's order.
+  std::array<std::optional<std::string>, 4> whole_lines_;
   // The user chose Discard as the session ends; the close that follows
   // asks nothing more unless the suit changes again.
   bool discard_on_close_ = false;

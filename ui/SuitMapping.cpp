@@ -12,6 +12,7 @@
 #include "ui/Controls.h"
 #include "ui/Memo.h"
 #include "ui/Cp1252.h"
+#include "ui/LongText.h"
 #include "ui/SetArmourUnit1.h"
 #include "ui/TextGuard.h"
 
@@ -20,6 +21,7 @@ namespace {
 using setarmour::ItemTable;
 using setarmour::LineList;
 using setarmour::SuitState;
+using setarmour::ui::kShownLength;
 using setarmour::ui::TMemo;
 using setarmour::ui::TStringGrid;
 
@@ -72,7 +74,8 @@ void SetText(TMemo& memo, const QString& text) {
 }  // namespace
 
 std::optional<SuitState> TSetArmourForm::ReadSuit(bool with_memos,
-                                                  QString* refused) const {
+                                                  QString* refused,
+                                                  bool with_preview) const {
   bool ok = true;
   const auto bytes = [&](const QString& text) {
     std::optional<std::string> encoded = setarmour::ui::EncodeCp1252(text);
@@ -85,8 +88,10 @@ std::optional<SuitState> TSetArmourForm::ReadSuit(bool with_memos,
 
   const TMapping mapping = Mapping(*this);
   SuitState suit;
-  for (const TLineField& line : mapping.lines) {
-    suit.*line.field = bytes(line.edit->text());
+  for (std::size_t i = 0; i < mapping.lines.size(); ++i) {
+    const TLineField& line = mapping.lines[i];
+    suit.*line.field =
+        whole_lines_[i] ? *whole_lines_[i] : bytes(line.edit->text());
   }
   for (const TCheckField& check : mapping.checks) {
     suit.*check.field = check.box->isChecked();
@@ -100,7 +105,9 @@ std::optional<SuitState> TSetArmourForm::ReadSuit(bool with_memos,
     for (const TMemoField& memo : mapping.memos) {
       suit.*memo.field = setarmour::SplitLines(bytes(memo.memo->Text()));
     }
-    suit.Memo6 = setarmour::ui::PreviewBytes(bytes(mapping.preview->Text()));
+    if (with_preview) {
+      suit.Memo6 = setarmour::ui::PreviewBytes(bytes(mapping.preview->Text()));
+    }
   }
   if (!ok) return std::nullopt;
   return suit;
@@ -119,8 +126,24 @@ void TSetArmourForm::WriteControls(const SuitState& suit) {
   SG1->CommitEdit();
   const QScopedValueRollback<bool> filling(filling_, true);
   const TMapping mapping = Mapping(*this);
-  for (const TLineField& line : mapping.lines) {
-    SetText(*line.edit, DecodeCp1252(suit.*line.field));
+  for (std::size_t i = 0; i < mapping.lines.size(); ++i) {
+    const TLineField& line = mapping.lines[i];
+    const std::string& value = suit.*line.field;
+    if (line.edit == Edit2) {
+      // The status line is the window's own, never long.
+      SetText(*line.edit, DecodeCp1252(value));
+      continue;
+    }
+    const bool whole = value.size() <= static_cast<std::size_t>(kShownLength);
+    if (whole) {
+      whole_lines_[i].reset();
+    } else {
+      whole_lines_[i] = value;
+    }
+    SetText(*line.edit, setarmour::ui::ShownBytes(value));
+    // The start of a long value is no value to edit: typing into it would
+    // drop the rest.
+    line.edit->setReadOnly(!whole);
   }
   for (const TCheckField& check : mapping.checks) {
     check.box->setChecked(suit.*check.field);
@@ -136,9 +159,34 @@ void TSetArmourForm::WriteControls(const SuitState& suit) {
   SetText(*mapping.preview, setarmour::ui::PreviewText(suit.Memo6));
 }
 
-void TSetArmourForm::WritePreview(const SuitState& suit) {
-  SetText(*Memo6, setarmour::ui::PreviewText(suit.Memo6));
+void TSetArmourForm::WritePreview(SuitState& suit) {
+  const QScopedValueRollback<bool> filling(filling_, true);
+  QString text = setarmour::ui::PreviewText(suit.Memo6);
+  std::string().swap(suit.Memo6);
+  Memo6->SetText(text);
+  text.clear();
   SetText(*Edit2, setarmour::ui::DecodeCp1252(suit.Edit2));
+}
+
+QString TSetArmourForm::LongValuesStatus(const SuitState& suit) {
+  using setarmour::ui::LongValueStatus;
+  const std::array<std::pair<const char*, const std::string*>, 3> boxes = {
+      {{"The suit name", &suit.Edit1},
+       {"The category", &suit.Edit3},
+       {"The subsection", &suit.Edit4}}};
+  for (const auto& [what, value] : boxes) {
+    QString status = LongValueStatus(QLatin1String(what), value->size());
+    if (!status.isEmpty()) return status;
+  }
+  for (int r = 1; r < ItemTable::kRows; ++r) {
+    for (int c = 0; c < ItemTable::kColumns; ++c) {
+      QString status = LongValueStatus(
+          QStringLiteral("Row %1, column %2").arg(r).arg(c + 1),
+          suit.SG1.Cell(c, r).size());
+      if (!status.isEmpty()) return status;
+    }
+  }
+  return {};
 }
 
 std::optional<std::string> TSetArmourForm::ReadPreview() {

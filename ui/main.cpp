@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <string>
+#include <vector>
+
 #include "ui/SetArmourUnit1.h"
 
 int main(int argc, char* argv[]) {
@@ -13,6 +16,8 @@ int main(int argc, char* argv[]) {
   form.show();
   // `setarmour FILE` starts with FILE opened, after the window shows, so
   // that "Invalid Filename" stands over it.
-  form.OpenStartupFile(QApplication::arguments());
+  // The arguments as bytes, which Qt has taken its own options out of: a
+  // file name need not be valid text.
+  form.OpenStartupFile(std::vector<std::string>(argv, argv + argc));
   return QApplication::exec();
 }

@@ -112,7 +112,7 @@ TEST(CliProgram, HostileInputsAndOutputFaults) {
        "setarmour-cli: standard output: No space left on device\n"},
       {"version into a full disk", "$CLI --version > /dev/full", 2,
        "setarmour-cli: standard output: No space left on device\n"},
-      {"check --help", "$CLI check --help > help && grep -q 'check INPUT' help", 0, "",
+      {"check --help", "$CLI check --help > help && grep -qF 'check [--scripts DIR] INPUT' help", 0, "",
        "help", "", {"help"}},
       {"-o a full device", "$CLI generate \"$EX\" -o /dev/full", 2,
        "setarmour-cli: /dev/full: No space left on device\n"},

@@ -185,12 +185,11 @@ TEST(CliCheck, ListsFindingsInCompilerForm) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
             kExample + ":1:2: ID '140a' starts with 1 but holds a hex letter: the "
-            "server reads it as decimal 140 (0x8c), not 0x140a; write 0140a for "
-            "the hex number\n" +
-            kExample + ":2:2: ID 'eed' does not start with a digit: the server "
-            "reads it as the name of another definition (Undefined symbol 'eed') "
-            "and the item gets no graphic; write a hex graphic with a leading 0, "
-            "such as 0eed\n");
+            "server reads it as decimal 140 (0x8c), not 0x140a, dropping the "
+            "rest without a word; write 0140a for the hex number\n" +
+            kExample + ":2:2: ID 'eed' is read as a name, not as hex: the "
+            "server logs \"Undefined symbol 'eed'\" and the item falls back to "
+            "a default graphic; write 0eed for the graphic 0xeed\n");
   EXPECT_EQ(run.err, "");
 }
 
@@ -227,7 +226,7 @@ TEST(CliHelp, EachCommandHasItsHelpAndAFailedWriteIsAnError) {
       {{"-h"}, "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n"},
       {{"generate", "--help"}, "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n\n"},
       {{"generate", "in.scp", "-h"}, "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n\n"},
-      {{"check", "--help"}, "Usage: setarmour-cli check INPUT\n\n"},
+      {{"check", "--help"}, "Usage: setarmour-cli check [--scripts DIR] INPUT\n\n"},
       {{"--version"}, "setarmour-cli 1.0.0\n"},
   };
   for (const Case& c : cases) {

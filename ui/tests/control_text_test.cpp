@@ -7,6 +7,7 @@
 
 #include "ui/ControlText.h"
 #include "ui/Cp1252.h"
+#include "ui/LongText.h"
 
 using setarmour::LineList;
 using setarmour::ui::LinesText;
@@ -30,6 +31,9 @@ class TestControlText : public QObject {
   void previewBytes();
   void previewRoundTrip_data();
   void previewRoundTrip();
+  void shownPart_data();
+  void shownPart();
+  void longValueStatus();
 };
 
 void TestControlText::linesText_data() {
@@ -110,6 +114,45 @@ void TestControlText::previewRoundTrip() {
       setarmour::ui::EncodeCp1252(PreviewText(Bytes(bytes)));
   QVERIFY(shown.has_value());
   QCOMPARE(QByteArray::fromStdString(PreviewBytes(*shown)), bytes);
+}
+
+void TestControlText::shownPart_data() {
+  using setarmour::ui::kShownLength;
+  const QString ellipsis(QChar(0x2026));
+  const QString pair = QString::fromUcs4(U"\U0001F600");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("empty") << QString() << QString();
+  QTest::newRow("at the bound") << QString(kShownLength, 'a')
+                                << QString(kShownLength, 'a');
+  QTest::newRow("one past") << QString(kShownLength + 1, 'a')
+                            << QString(kShownLength, 'a') + ellipsis;
+  QTest::newRow("pair across the bound")
+      << QString(kShownLength - 1, 'a') + pair
+      << QString(kShownLength - 1, 'a') + ellipsis;
+  QTest::newRow("pair inside the bound")
+      << QString(kShownLength - 2, 'a') + pair + QStringLiteral("b")
+      << QString(kShownLength - 2, 'a') + pair + ellipsis;
+}
+
+void TestControlText::shownPart() {
+  QFETCH(QString, text);
+  QFETCH(QString, shown);
+  QCOMPARE(setarmour::ui::ShownPart(text), shown);
+  // Bytes decode to single characters, so a code page text is cut alike.
+  if (const std::optional<std::string> bytes = setarmour::ui::EncodeCp1252(text)) {
+    QCOMPARE(setarmour::ui::ShownBytes(*bytes), shown);
+  }
+}
+
+void TestControlText::longValueStatus() {
+  using setarmour::ui::LongValueStatus;
+  QCOMPARE(LongValueStatus(QStringLiteral("The suit name"), 0), QString());
+  QCOMPARE(LongValueStatus(QStringLiteral("The suit name"), 4096), QString());
+  QCOMPARE(LongValueStatus(QStringLiteral("The suit name"), 4097),
+           QStringLiteral("The suit name holds 4097 characters, more than the "
+                          "server reads in one line (4096); only its start is "
+                          "shown"));
 }
 
 QTEST_APPLESS_MAIN(TestControlText)

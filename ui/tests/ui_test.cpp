@@ -997,8 +997,12 @@ void TestSetArmourForm::startUpFile() {
   QFETCH(QString, suitName);
   QFETCH(QStringList, shown);
   arguments.replaceInStrings(QStringLiteral("EXAMPLE"), ExamplePath());
+  std::vector<std::string> bytes;
+  for (const QString& argument : arguments) {
+    bytes.push_back(QFile::encodeName(argument).toStdString());
+  }
   TWindow w;
-  w.form.OpenStartupFile(arguments);
+  w.form.OpenStartupFile(bytes);
   QCOMPARE(w.dialogs.shown, shown);
   QCOMPARE(w.form.Edit1->text(), suitName);
   QCOMPARE(w.form.Memo6->Text(), QString());
@@ -1058,7 +1062,7 @@ void TestSetArmourForm::findingMarks() {
   TWindow w;
   TSetArmourForm& f = w.form;
   const QStringList helm = {"helm", "140a", "t_armor", "Helm"};
-  const QStringList ring = {"HELM", "eed", "", "Ring"};
+  const QStringList ring = {"HELM", "eed", "t_armorr", "Ring"};
   for (int c = 0; c < 4; ++c) {
     TypeCell(f, c, 1, helm[c]);
     TypeCell(f, c, 3, ring[c]);
@@ -1070,7 +1074,7 @@ void TestSetArmourForm::findingMarks() {
   f.PageControl1->setCurrentIndex(2);
   Retype(f.Memo3, QStringLiteral("say set\nsay [#Memo1]"));
   f.PageControl1->setCurrentIndex(4);
-  QTest::keyClicks(f.Edit4, QStringLiteral("x[#y"));
+  QTest::keyClicks(f.Edit4, QStringLiteral("x[#Items]y"));
   QVERIFY(!f.Edit4->toolTip().isEmpty());  // checked as it is typed
   QVERIFY(f.Edit3->toolTip().isEmpty());
   Click(f.BitBtn2);
@@ -1096,7 +1100,7 @@ void TestSetArmourForm::findingMarks() {
   QStringList noted = NotedCells(f);
   std::sort(noted.begin(), noted.end());
   QCOMPARE(noted, expected);
-  // ID "140a", and on row 3 the repeated BaseID, ID "eed" and empty Type.
+  // ID "140a", and on row 3 the repeated BaseID, ID "eed" and unknown Type.
   for (const char* cell : {"1,1", "0,3", "1,3", "2,3"}) {
     QVERIFY2(noted.contains(QLatin1String(cell)), cell);
   }
@@ -1132,7 +1136,7 @@ void TestSetArmourForm::findingMarks() {
 }
 
 void TestSetArmourForm::findingsFollowCommands_data() {
-  // Each starts from Generate on the example's two findings plus an empty
+  // Each starts from Generate on the example's two findings plus an unknown
   // Type on row 3.
   QTest::addColumn<QString>("command");
   QTest::addColumn<QStringList>("noted");
@@ -1146,8 +1150,8 @@ void TestSetArmourForm::findingsFollowCommands_data() {
   QTest::newRow("mending a cell")
       << "mend" << QStringList{"1,2", "2,3"} << "2 server findings";
   QTest::newRow("a new finding while typing")
-      << "break" << QStringList{"1,1", "1,2", "1,4", "2,3", "2,4"}
-      << "5 server findings";
+      << "break" << QStringList{"1,1", "1,2", "1,4", "2,3"}
+      << "4 server findings";
   QTest::newRow("suit name emptied")
       << "no name" << QStringList{"1,1", "1,2", "2,3"} << "4 server findings";
 }
@@ -1162,6 +1166,7 @@ void TestSetArmourForm::findingsFollowCommands() {
   Click(f.SpeedButton1);
   TypeCell(f, 0, 3, QStringLiteral("boots"));
   TypeCell(f, 1, 3, QStringLiteral("0170b"));
+  TypeCell(f, 2, 3, QStringLiteral("t_armorr"));
   f.PageControl1->setCurrentIndex(4);
   Click(f.BitBtn2);
   QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));

@@ -1,0 +1,125 @@
+// Reading a shard's script folder: a generated pack of the size of the
+// server's standard script pack, 800 files of 35 MiB, at scale 1.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "bench/BenchSuits.h"
+#include "generator/ShardNames.h"
+#include "generator/ShardScripts.h"
+
+namespace {
+
+using setarmour::bench::WorkDir;
+using setarmour::bench::WriteBytes;
+
+constexpr int kBaseFiles = 800;
+constexpr int kFilesPerFolder = 40;
+constexpr std::size_t kFileBytes = 35 * 1024 * 1024 / kBaseFiles;
+
+std::string Hex(unsigned value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0%x", value);
+  return buffer;
+}
+
+// One script file of about kFileBytes: item definitions with their keys and
+// triggers, a character, a function and a list of types, as the standard
+// pack holds them.
+std::string MakeScriptFile(int file) {
+  std::string text = "// Script file " + std::to_string(file) + " of the pack\r\n\r\n";
+  unsigned graphic = static_cast<unsigned>(file) * 40;
+  for (int n = 0; text.size() < kFileBytes; ++n, ++graphic) {
+    const std::string id = Hex(graphic % 0xAC7D + 1);
+    const std::string name = "i_item_" + std::to_string(file) + "_" + std::to_string(n);
+    text += "[ITEMDEF " + id + "]\r\nDEFNAME=" + name +
+            "\r\nNAME=a crafted thing\r\nTYPE=t_armor\r\nLAYER=6\r\n"
+            "WEIGHT=5\r\nVALUE=120,150\r\nRESOURCES=12 i_ingot_iron\r\n"
+            "SKILLMAKE=BLACKSMITHING 45.0\r\nCATEGORY=Provisions\r\n"
+            "SUBSECTION=Armour\r\nDESCRIPTION=a crafted thing\r\n"
+            "ON=@Create\r\n    COLOR=0481\r\n    HITPOINTS={30 45}\r\n"
+            "ON=@DClick\r\n    IF (<SRC.STR> < 40)   // too weak\r\n"
+            "        SRC.SYSMESSAGE You are too weak to use this.\r\n"
+            "        RETURN 1\r\n    ENDIF\r\n\r\n";
+    if (n % 10 == 0) {
+      text += "[CHARDEF c_man_" + std::to_string(file) + "_" + std::to_string(n) +
+              "]\r\nNAME=a man\r\nID=0190\r\nON=@Create\r\n    STR={40 60}\r\n\r\n"
+              "[FUNCTION f_bless_" + std::to_string(file) + "_" + std::to_string(n) +
+              "]\r\nSRC.STR += 5\r\nSRC.SYSMESSAGE blessed\r\n\r\n";
+    }
+  }
+  text += "[TYPEDEFS]\r\nt_custom_" + std::to_string(file) + " " +
+          std::to_string(300 + file) + "\r\n\r\n[EOF]\r\n";
+  return text;
+}
+
+struct Pack {
+  std::string folder;
+  std::string sample;  // one file's bytes
+  std::size_t bytes = 0;
+  int files = 0;
+};
+
+const Pack& PackOfScale(int scale) {
+  static std::map<int, Pack> packs;
+  auto found = packs.find(scale);
+  if (found != packs.end()) return found->second;
+  Pack pack;
+  pack.folder = (WorkDir() / ("scripts-" + std::to_string(scale) + "x")).string();
+  pack.files = kBaseFiles * scale;
+  std::string tables = "[RESOURCES]\r\n";
+  for (int file = 0; file < pack.files; ++file) {
+    const std::string sub = "folder" + std::to_string(file / kFilesPerFolder);
+    std::filesystem::create_directories(std::filesystem::path(pack.folder) / sub);
+    const std::string relative = sub + "/script" + std::to_string(file) + ".scp";
+    const std::string text = MakeScriptFile(file);
+    WriteBytes(pack.folder + "/" + relative, text);
+    pack.bytes += text.size();
+    if (file == 0) pack.sample = text;
+    tables += relative + "\r\n";
+  }
+  WriteBytes(pack.folder + "/spheretables.scp", tables);
+  pack.bytes += tables.size();
+  return packs.emplace(scale, std::move(pack)).first->second;
+}
+
+void SetCounters(benchmark::State& state, std::size_t bytes) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(bytes));
+  state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+// The whole folder: listing it, reading every file and learning its names.
+void BM_ReadShardScripts(benchmark::State& state) {
+  const Pack& pack = PackOfScale(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const setarmour::ShardScripts shard = setarmour::ReadShardScripts(pack.folder);
+    if (shard.error || shard.files != static_cast<std::size_t>(pack.files) + 1) {
+      state.SkipWithError("the pack was not read whole");
+      break;
+    }
+    benchmark::DoNotOptimize(shard.names.NameCount());
+  }
+  state.counters["files"] = pack.files;
+  SetCounters(state, pack.bytes);
+}
+
+// The parser alone, on one file of the pack in memory.
+void BM_ShardNamesOfOneFile(benchmark::State& state) {
+  const Pack& pack = PackOfScale(1);
+  for (auto _ : state) {
+    setarmour::ShardNames names;
+    names.AddScript(pack.sample, "script0.scp");
+    benchmark::DoNotOptimize(names.NameCount());
+  }
+  SetCounters(state, pack.sample.size());
+}
+
+BENCHMARK(BM_ReadShardScripts)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShardNamesOfOneFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

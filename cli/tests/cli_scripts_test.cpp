@@ -1,0 +1,170 @@
+// check --scripts: the suit checked against the shard's own names.
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/Cli.h"
+
+namespace setarmour {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExample = std::string(SETARMOUR_EXAMPLES) + "/dark_plate.scp";
+const std::string kShard = SETARMOUR_SHARD;
+// A script found in the shard, named as the system joins folder and name.
+const std::string kOldScript = (fs::path(kShard) / "old" / "dark_plate_v1.SCP").string();
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Standard streams over strings.
+class StringStreams : public CliStreams {
+ public:
+  explicit StringStreams(std::string input) : input_(std::move(input)) {}
+  ReadResult ReadInput() override { return {input_, std::nullopt}; }
+  std::unique_ptr<CliOutput> OpenOutput() override {
+    return std::make_unique<StringOutput>(out);
+  }
+  void WriteError(std::string_view text) override { err.append(text); }
+
+  std::string out;
+  std::string err;
+
+ private:
+  class StringOutput : public CliOutput {
+   public:
+    explicit StringOutput(std::string& out) : out_(out) {}
+    void Write(std::string_view bytes) override { out_.append(bytes); }
+    std::optional<FileError> Finish() override { return std::nullopt; }
+
+   private:
+    std::string& out_;
+  };
+  std::string input_;
+};
+
+CliRun RunCheckCli(const std::vector<std::string>& args, const std::string& input = "") {
+  StringStreams streams(input);
+  const int status = RunCli(args, streams);
+  return {status, streams.out, streams.err};
+}
+
+// A saved suit of one row, as the window stores it.
+std::string SavedSuit(const std::string& row) {
+  return "[#Settings]\r\nEdit1=S\r\n[#Settings End]\r\n[#Items]\r\n" + row +
+         "\r\n[#Items End]\r\n";
+}
+
+TEST(CliCheckScripts, FindingsWithTheShardsNames) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::vector<std::string> out;  // how each output line starts
+  };
+  const Case cases[] = {
+      {"names the shard defines", {"check", "--scripts", kShard, "-"},
+       SavedSuit(" helm, i_helm_open, t_custom_armor, Helm, 6, , , , , , color_dark,"), 0, {}},
+      {"numbered graphics", {"check", "--scripts=" + kShard, "-"},
+       SavedSuit(" helm, 0140a, t_armor, Helm, 6,"), 0, {}},
+      {"names and graphics it lacks", {"check", "--scripts", kShard, "-"},
+       SavedSuit(" helm, 0140b, t_custom_armour, Helm, 6,"), 1,
+       {"-:1:2: ID '0140b': the shard's scripts hold no [ITEMDEF 0140b]",
+        "-:1:3: Type 't_custom_armour' is neither one of the server's types nor one the shard defines"}},
+      {"without the folder, the server's knowledge alone", {"check", "-"},
+       SavedSuit(" helm, i_helm_open, t_custom_armor, Helm, 6,"), 1,
+       {"-:1:3: Type 't_custom_armor' is none of the server's built-in types"}},
+      {"the example redefines an older script's names", {"check", "--scripts", kShard, kExample},
+       "", 1,
+       {kExample + ":0:0: Dark_Plate_linkSet is already defined at " + kOldScript + ":4",
+        kExample + ":1:1: i_Dark_Plate_helm is already defined at " + kOldScript + ":2",
+        kExample + ":1:2: ID '140a' starts with 1",
+        kExample + ":2:2: ID 'eed' is read as a name"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = RunCheckCli(c.args, c.input);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, "");
+    std::istringstream lines(run.out);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(lines, line);) out.push_back(line);
+    ASSERT_EQ(out.size(), c.out.size()) << run.out;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      EXPECT_EQ(out[i].rfind(c.out[i], 0), 0u) << out[i];
+    }
+  }
+}
+
+TEST(CliCheckScripts, StoredRowWithMoreFieldsThanColumns) {
+  const CliRun run =
+      RunCheckCli({"check", "-"}, SavedSuit(" helm, 0140a, t_armor, Dark, Helm, 6, , , , , , ,"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.rfind("-:1:1: the saved file stores this row with 12 fields", 0), 0u)
+      << run.out;
+}
+
+TEST(CliCheckScripts, TheInputItselfIsNoRedefinitionAndUnreadableFilesAreNamed) {
+  const fs::path folder = fs::path(testing::TempDir()) /
+                          ("setarmour-scripts-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy_file(kExample, folder / "dark_plate.scp");
+  std::ofstream(folder / "spheretables.scp") << "[RESOURCES]\ndark_plate.scp\n";
+#ifndef _WIN32
+  // A link to a missing file; the MinGW standard library makes no links.
+  fs::create_symlink(folder / "gone.scp", folder / "broken.scp");
+  const std::string skipped = "setarmour-cli: " + (folder / "broken.scp").string() +
+                              ": No such file or directory (skipped)\n";
+#else
+  const std::string skipped;
+#endif
+
+  const CliRun run = RunCheckCli({"check", "--scripts", folder.string(),
+                          (folder / "dark_plate.scp").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.find("already defined"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("ID 'eed'"), std::string::npos);
+  EXPECT_EQ(run.err, skipped);
+  fs::remove_all(folder);
+}
+
+TEST(CliCheckScripts, UsageAndFolderErrors) {
+  const std::string missing = kShard + "/none";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err_contains;
+  };
+  const Case cases[] = {
+      {"no folder after the option", {"check", "x.scp", "--scripts"}, "--scripts needs a folder"},
+      {"two folders", {"check", "--scripts", "a", "--scripts=b", "x"}, "more than one script folder"},
+      {"missing folder", {"check", "--scripts", missing, kExample},
+       missing + ": No such file or directory"},
+      {"a file as folder", {"check", "--scripts", kExample, kExample}, kExample + ": "},
+      {"unknown option", {"check", "--script", "a", "x"}, "unknown option --script"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = RunCheckCli(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.err_contains), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace setarmour

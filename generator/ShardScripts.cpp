@@ -1,0 +1,25 @@
+#include "generator/ShardScripts.h"
+
+#include "suitfile/ScriptFiles.h"
+
+namespace setarmour {
+
+ShardScripts ReadShardScripts(const std::string& folder, const std::string& skip) {
+  ShardScripts scripts;
+  ScriptFileList list = ListScriptFiles(folder);
+  scripts.error = std::move(list.error);
+  scripts.unreadable = std::move(list.unreadable);
+  for (const std::string& file : list.files) {
+    if (!skip.empty() && IsSameFile(file, skip)) continue;
+    const ReadResult read = ReadFileBytes(file);
+    if (read.error) {
+      scripts.unreadable.push_back(*read.error);
+      continue;
+    }
+    scripts.names.AddScript(read.bytes, file);
+    ++scripts.files;
+  }
+  return scripts;
+}
+
+}  // namespace setarmour

@@ -1,0 +1,112 @@
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <map>
+
+#include "ui/Controls.h"
+#include "ui/Memo.h"
+#include "ui/SetArmourUnit1.h"
+
+namespace {
+
+QString NameOf(QWidget* widget) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+  return face != nullptr ? face->text(QAccessible::Name) : QString();
+}
+
+// Controls the user works, not the parts of one (a memo's scroll bars, the
+// grid's header, the tab bar's arrows).
+bool IsControl(QWidget* widget) {
+  for (QWidget* up = widget->parentWidget(); up != nullptr;
+       up = up->parentWidget()) {
+    if (qobject_cast<setarmour::ui::TMemo*>(up) != nullptr ||
+        qobject_cast<QAbstractItemView*>(up) != nullptr ||
+        qobject_cast<QTabBar*>(up) != nullptr) {
+      return false;
+    }
+  }
+  return qobject_cast<QLineEdit*>(widget) != nullptr ||
+         qobject_cast<QAbstractButton*>(widget) != nullptr ||
+         qobject_cast<setarmour::ui::TMemo*>(widget) != nullptr ||
+         qobject_cast<QAbstractItemView*>(widget) != nullptr;
+}
+
+}  // namespace
+
+class TWindowAccessibleTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void Names_data();
+  void Names();
+  void EveryControlNamed();
+};
+
+void TWindowAccessibleTest::Names_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("name");
+  const auto row = [](const char* control, const char* name) {
+    QTest::newRow(control) << control << name;
+  };
+  row("SpeedButton2", "New suit");
+  row("SpeedButton1", "Open a saved script");
+  row("Edit1", "Suit Name");
+  row("BitBtn1", "Close");
+  row("SG1", "Suit Contents");
+  row("CheckBox1", "Preface Item names with the suit name");
+  row("Memo1", "ON=@Equip");
+  row("Memo2", "ON=@Unequip");
+  row("Memo3", "Wearing Full Set");
+  row("Memo4", "Not Wearing Full Set");
+  row("Memo5", "Other Item Triggers");
+  row("CheckBox2",
+      "Consume Non Equippable Items when the set it is complete and enacted");
+  row("BitBtn2", "Generate Script");
+  row("Edit2", "Status");
+  row("Edit3", "Category");
+  row("Edit4", "Subsection");
+  row("BitBtn3", "Save Previewed Script");
+  row("Memo6", "Preview");
+}
+
+void TWindowAccessibleTest::Names() {
+  QFETCH(QString, control);
+  QFETCH(QString, name);
+  TSetArmourForm form;
+  const std::map<QString, QWidget*> controls = {
+      {"SpeedButton2", form.SpeedButton2}, {"SpeedButton1", form.SpeedButton1},
+      {"Edit1", form.Edit1},               {"BitBtn1", form.BitBtn1},
+      {"SG1", form.SG1},                   {"CheckBox1", form.CheckBox1},
+      {"Memo1", form.Memo1},               {"Memo2", form.Memo2},
+      {"Memo3", form.Memo3},               {"Memo4", form.Memo4},
+      {"Memo5", form.Memo5},               {"CheckBox2", form.CheckBox2},
+      {"BitBtn2", form.BitBtn2},           {"Edit2", form.Edit2},
+      {"Edit3", form.Edit3},               {"Edit4", form.Edit4},
+      {"BitBtn3", form.BitBtn3},           {"Memo6", form.Memo6}};
+  QWidget* widget = controls.at(control);
+  QVERIFY(widget != nullptr);
+  QCOMPARE(NameOf(widget), name);
+}
+
+void TWindowAccessibleTest::EveryControlNamed() {
+  TSetArmourForm form;
+  int controls = 0;
+  for (QWidget* widget : form.findChildren<QWidget*>()) {
+    if (!IsControl(widget)) continue;
+    ++controls;
+    QVERIFY2(!NameOf(widget).trimmed().isEmpty(),
+             widget->metaObject()->className());
+  }
+  // The two speed buttons, three buttons, two check boxes, four edit boxes,
+  // six memos and the grid.
+  QCOMPARE(controls, 18);
+}
+
+QTEST_MAIN(TWindowAccessibleTest)
+#include "window_accessible_test.moc"
