@@ -49,14 +49,24 @@ struct ProcessRun {
   std::string err;
 };
 
-// Runs setarmour-cli with `args`, its standard input the bytes `input` and
-// its standard output and error captured in files.
+enum class Input { kFile, kPipe };
+
+// Runs setarmour-cli with `args`, its standard input the bytes `input` (from
+// a file, or written into a pipe while it runs) and its standard output and
+// error captured in files.
 ProcessRun RunProgram(const TempFolder& folder, const std::vector<std::string>& args,
-                      const std::string& input = "") {
+                      const std::string& input = "", Input input_kind = Input::kFile) {
   const std::string in_path = folder.File("stdin");
   const std::string out_path = folder.File("stdout");
   const std::string err_path = folder.File("stderr");
   Spit(in_path, input);
+  HANDLE pipe_in = INVALID_HANDLE_VALUE;
+  HANDLE pipe_out = INVALID_HANDLE_VALUE;
+  if (input_kind == Input::kPipe) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    EXPECT_TRUE(::CreatePipe(&pipe_out, &pipe_in, &inherit, 4096));
+    ::SetHandleInformation(pipe_in, HANDLE_FLAG_INHERIT, 0);
+  }
   std::string program = SETARMOUR_CLI;
   for (char& c : program) {
     if (c == '/') c = '\\';
@@ -68,7 +78,7 @@ ProcessRun RunProgram(const TempFolder& folder, const std::vector<std::string>& 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = InheritedFile(in_path, false);
+  startup.hStdInput = input_kind == Input::kPipe ? pipe_out : InheritedFile(in_path, false);
   startup.hStdOutput = InheritedFile(out_path, true);
   startup.hStdError = InheritedFile(err_path, true);
   PROCESS_INFORMATION process{};
@@ -76,6 +86,19 @@ ProcessRun RunProgram(const TempFolder& folder, const std::vector<std::string>& 
       ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                        nullptr, nullptr, &startup, &process);
   EXPECT_TRUE(started) << WindowsErrorText(::GetLastError());
+  if (input_kind == Input::kPipe) {
+    // More than the pipe holds: the program reads while this writes.
+    std::size_t done = 0;
+    while (started && done < input.size()) {
+      DWORD put = 0;
+      if (!::WriteFile(pipe_in, input.data() + done,
+                       static_cast<DWORD>(input.size() - done), &put, nullptr)) {
+        break;
+      }
+      done += put;
+    }
+    ::CloseHandle(pipe_in);
+  }
   if (started) {
     ::WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
@@ -100,16 +123,19 @@ TEST(CliWindowsProgram, GenerateWritesTheSameBytesAsEverywhere) {
     const char* name;
     std::vector<std::string> args;
     std::string input;
+    Input input_kind = Input::kFile;
   };
   const Case cases[] = {
       {"worked example, named", {"generate", kExample}, ""},
       {"worked example, standard input", {"generate", "-"}, Slurp(kExample)},
+      {"worked example, piped", {"generate", "-"}, Slurp(kExample), Input::kPipe},
       {"golden script, named", {"generate", kGolden}, ""},
       {"golden block alone, standard input", {"generate", "-"}, Slurp(kGoldenBlock)},
+      {"golden script to standard output by name", {"generate", kGolden, "-o", "-"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ProcessRun run = RunProgram(folder, c.args, c.input);
+    const ProcessRun run = RunProgram(folder, c.args, c.input, c.input_kind);
     EXPECT_EQ(run.status, 0u);
     EXPECT_TRUE(run.out == golden) << "output of " << run.out.size() << " bytes";
     EXPECT_EQ(run.err, "");
@@ -123,6 +149,10 @@ TEST(CliWindowsProgram, BytesPassThroughTheStandardStreamsUnchanged) {
   const std::size_t at = input.find(memo);
   ASSERT_NE(at, std::string::npos);
   input.insert(at + memo.size(), "say \x1a stop\r\nlone LF\nlone CR\r\xff\xe9\r\n");
+  // Far more than a pipe holds at once.
+  std::string long_memo;
+  for (int i = 0; i < 20'000; ++i) long_memo += "line " + std::to_string(i) + "\x1a\r\n";
+  input.insert(at + memo.size(), long_memo);
 
   // The engine's bytes, as generate writes them on every system.
   SuitState suit = ReadSuit(input);
@@ -131,10 +161,14 @@ TEST(CliWindowsProgram, BytesPassThroughTheStandardStreamsUnchanged) {
   ASSERT_NE(expected.find("say \x1a stop\r\n"), std::string::npos);
 
   TempFolder folder;
-  const ProcessRun run = RunProgram(folder, {"generate", "-"}, input);
-  EXPECT_EQ(run.status, 0u);
-  EXPECT_TRUE(run.out == expected) << "output of " << run.out.size() << " bytes, "
-                                   << expected.size() << " expected";
+  for (const Input kind : {Input::kFile, Input::kPipe}) {
+    SCOPED_TRACE(kind == Input::kPipe ? "pipe" : "file");
+    const ProcessRun run = RunProgram(folder, {"generate", "-"}, input, kind);
+    EXPECT_EQ(run.status, 0u);
+    EXPECT_TRUE(run.out == expected) << "output of " << run.out.size() << " bytes, "
+                                     << expected.size() << " expected";
+    EXPECT_EQ(run.err, "");
+  }
 }
 
 TEST(CliWindowsProgram, NamesBeyondTheCodePage) {
