@@ -43,6 +43,7 @@ bool IsNullDeviceName(std::wstring_view name) {
 // always pass; pipes, consoles and the empty device only for the command
 // line.
 std::optional<std::string> RefusedInput(HANDLE handle, InputKind kind, bool null_device) {
+  ::SetLastError(NO_ERROR);
   const DWORD type = ::GetFileType(handle);
   if (type == FILE_TYPE_DISK) return std::nullopt;
   if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) {

@@ -18,8 +18,12 @@ bool WideFromUtf8(std::string_view utf8, std::wstring& wide) {
                                            utf8.data(), size, nullptr, 0);
   if (length <= 0) return false;
   wide.resize(static_cast<std::size_t>(length));
-  return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size,
-                               wide.data(), length) == length;
+  if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size,
+                            wide.data(), length) != length) {
+    wide.clear();
+    return false;
+  }
+  return true;
 }
 
 std::string Utf8FromWide(std::wstring_view wide) {

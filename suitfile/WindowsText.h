@@ -9,8 +9,9 @@
 
 namespace setarmour {
 
-// Returns `utf8` as UTF-16, or nothing (false) when it is not valid UTF-8.
-// Empty text gives empty text and true.
+// Sets `wide` to `utf8` in UTF-16 and returns true; returns false with
+// `wide` empty when `utf8` is no valid UTF-8 (a Windows-1252 byte, a cut
+// sequence, an encoded surrogate). Empty text gives empty text and true.
 [[nodiscard]] bool WideFromUtf8(std::string_view utf8, std::wstring& wide);
 
 // Returns `wide` as UTF-8; an unpaired surrogate becomes U+FFFD.

@@ -67,6 +67,7 @@ TEST(WindowsText, ConvertsBetweenUtf8AndUtf16) {
   for (const std::string bad : {"R\xfcstung", "R\xc3", "\xed\xa0\x80"}) {
     std::wstring wide = L"old";
     EXPECT_FALSE(WideFromUtf8(bad, wide)) << bad;
+    EXPECT_EQ(wide, L"");
   }
   EXPECT_EQ(Utf8FromWide(std::wstring(1, wchar_t(0xd800))), "\xef\xbf\xbd");
 }
