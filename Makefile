@@ -8,8 +8,9 @@
 #                and run their tests under wine
 #   make clean   remove the build folders
 #
-# Variables: BUILD_DIR (build), BENCH_DIR (build-bench), JOBS (all cores),
-# CMAKE_ARGS (extra configure options), BENCH_ARGS (benchmark options).
+# Variables: BUILD_DIR (build), BENCH_DIR (build-bench), WIN_DIR
+# (build-windows), JOBS (all cores), CMAKE_ARGS (extra configure options),
+# BENCH_ARGS (benchmark options).
 
 BUILD_DIR  ?= build
 BENCH_DIR  ?= build-bench
