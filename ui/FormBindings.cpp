@@ -18,6 +18,7 @@
 
 #include "ui/Controls.h"
 #include "ui/Memo.h"
+#include "ui/ScriptFolder.h"
 #include "ui/SetArmourUnit1.h"
 #include "ui/TextGuard.h"
 
@@ -72,6 +73,8 @@ void TSetArmourForm::BindEvents() {
   for (QLineEdit* edit : {Edit1, Edit3, Edit4}) {
     connect(edit, &QLineEdit::textChanged, this, &TSetArmourForm::RecheckItems);
   }
+  connect(script_folder_, &setarmour::ui::TScriptFolder::Read, this,
+          &TSetArmourForm::RecheckItems);
 
   // What the user changes marks the suit modified; the form's own filling
   // of its controls does not.

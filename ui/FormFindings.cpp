@@ -10,6 +10,7 @@
 #include "suit/SuitState.h"
 #include "ui/Controls.h"
 #include "ui/Memo.h"
+#include "ui/ScriptFolder.h"
 #include "ui/Cp1252.h"
 #include "ui/SetArmourUnit1.h"
 
@@ -58,14 +59,15 @@ void TSetArmourForm::ShowStatus(const QString& text) {
 
 void TSetArmourForm::ShowChecked(const SuitState& suit) {
   WriteControls(suit);
-  ShowFindings(setarmour::CheckSuit(suit));
+  ShowFindings(setarmour::CheckSuit(suit, script_folder_->Context()));
 }
 
 void TSetArmourForm::RecheckItems() {
   if (filling_) return;
   const std::optional<SuitState> items = ReadSuit(false, nullptr);
   if (!items) return;
-  std::vector<Finding> findings = setarmour::CheckSuit(*items);
+  std::vector<Finding> findings =
+      setarmour::CheckSuit(*items, script_folder_->Context());
   for (const Finding& finding : findings_) {
     if (IsMemoFinding(finding)) findings.push_back(finding);
   }
@@ -126,5 +128,7 @@ void TSetArmourForm::ShowFindings(std::vector<Finding> findings) {
   for (std::size_t i = 0; i < memos.size(); ++i) {
     memos[i]->setToolTip(memo_notes[i]);
   }
-  Edit2->setToolTip(FindingCount(findings_.size()));
+  const QString folder = script_folder_->Note();
+  Edit2->setToolTip(FindingCount(findings_.size()) +
+                    (folder.isEmpty() ? QString() : QLatin1Char('\n') + folder));
 }

@@ -4,14 +4,12 @@
 #include "ui/Memo.h"
 
 #include <QAccessible>
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 
@@ -102,6 +100,10 @@ void TMemo::SetText(const QString& text) {
     QAccessibleTextUpdateEvent event(this, 0, text_.Text(), text);
     TellMemoAccessible(event);
   }
+  if (!preedit_.isEmpty()) {
+    QGuiApplication::inputMethod()->reset();
+    preedit_.clear();
+  }
   text_.SetText(text);
   goal_column_ = -1;
   UpdateScrollBars();
@@ -127,8 +129,8 @@ void TMemo::MoveCaretToStart() { MoveCaret({}, false); }
 void TMemo::MoveCaretToEnd() { MoveCaret(text_.End(), false); }
 
 void TMemo::SelectAll() {
-  text_.MoveCaret({}, false);
-  MoveCaret(text_.End(), true);
+  SetSelection({}, text_.End());
+  OfferSelection();
 }
 
 QString TMemo::SelectedText() const { return text_.SelectedText(); }
@@ -397,10 +399,19 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
       }
     }
   }
+  if (shift && text_.HasSelection()) OfferSelection();
   event->accept();
 }
 
 void TMemo::inputMethodEvent(QInputMethodEvent* event) {
+  preedit_ = event->preeditString();
+  preedit_caret_ = static_cast<int>(preedit_.size());
+  for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+    if (attribute.type == QInputMethodEvent::Cursor) {
+      preedit_caret_ = std::clamp(attribute.start, 0, preedit_caret_);
+    }
+  }
+  viewport()->update();
   const QString commit = event->commitString();
   if (!commit.isEmpty() && !Accepts(commit)) {
     event->accept();
@@ -443,106 +454,40 @@ QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const {
   }
 }
 
-void TMemo::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    event->ignore();
-    return;
-  }
-  MoveCaret(PosAt(event->position().toPoint()),
-            (event->modifiers() & Qt::ShiftModifier) != 0);
-}
-
-void TMemo::mouseMoveEvent(QMouseEvent* event) {
-  if (event->buttons() & Qt::LeftButton) {
-    MoveCaret(PosAt(event->position().toPoint()), true);
-  }
-}
-
-void TMemo::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) event->ignore();
-}
-
-void TMemo::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    event->ignore();
-    return;
-  }
-  const auto [from, to] = text_.WordAt(PosAt(event->position().toPoint()));
-  if (from == to) return;
-  text_.MoveCaret(from, false);
-  MoveCaret(to, true);
-}
-
-void TMemo::contextMenuEvent(QContextMenuEvent* event) {
-  QMenu menu(this);
-  const bool selection = text_.HasSelection();
-  const auto add = [&](const QString& text, QKeySequence::StandardKey key,
-                       bool enabled) {
-    QAction* action = menu.addAction(text);
-    action->setShortcut(QKeySequence(key));
-    action->setEnabled(enabled);
-    return action;
-  };
-  connect(add(tr("&Undo"), QKeySequence::Undo, IsUndoAvailable()),
-          &QAction::triggered, this, &TMemo::Undo);
-  connect(add(tr("&Redo"), QKeySequence::Redo, IsRedoAvailable()),
-          &QAction::triggered, this, &TMemo::Redo);
-  menu.addSeparator();
-  connect(add(tr("Cu&t"), QKeySequence::Cut, selection), &QAction::triggered,
-          this, &TMemo::Cut);
-  connect(add(tr("&Copy"), QKeySequence::Copy, selection), &QAction::triggered,
-          this, &TMemo::Copy);
-  connect(add(tr("&Paste"), QKeySequence::Paste,
-              !QGuiApplication::clipboard()->text().isEmpty()),
-          &QAction::triggered, this, &TMemo::Paste);
-  connect(add(tr("Delete"), QKeySequence::Delete, selection),
-          &QAction::triggered, this, &TMemo::DeleteSelection);
-  menu.addSeparator();
-  connect(add(tr("Select All"), QKeySequence::SelectAll,
-              !(LineCount() == 1 && text_.Line(0).isEmpty())),
-          &QAction::triggered, this, &TMemo::SelectAll);
-  menu.exec(event->globalPos());
-}
-
-void TMemo::dragEnterEvent(QDragEnterEvent* event) {
-  if (CanInsert(event->mimeData())) {
-    event->acceptProposedAction();
-  } else {
-    event->ignore();
-  }
-}
-
-void TMemo::dragMoveEvent(QDragMoveEvent* event) {
-  if (CanInsert(event->mimeData())) {
-    event->acceptProposedAction();
-  } else {
-    event->ignore();
-  }
-}
-
-void TMemo::dropEvent(QDropEvent* event) {
-  if (!CanInsert(event->mimeData())) {
-    event->ignore();
-    return;
-  }
-  MoveCaret(PosAt(event->position().toPoint()), false);
-  Insert(event->mimeData()->text());
-  event->acceptProposedAction();
-}
-
 void TMemo::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   RestartBlink();
   viewport()->update();
 }
 
+void TMemo::CommitPreedit() {
+  if (preedit_.isEmpty()) return;
+  QGuiApplication::inputMethod()->commit();
+  // What the input method did not commit is dropped.
+  preedit_.clear();
+  viewport()->update();
+}
+
 void TMemo::focusOutEvent(QFocusEvent* event) {
+  CommitPreedit();
   QAbstractScrollArea::focusOutEvent(event);
   blink_.stop();
   viewport()->update();
 }
 
 void TMemo::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == triple_click_.timerId()) {
+    triple_click_.stop();
+    return;
+  }
+  if (event->timerId() == auto_scroll_.timerId()) {
+    if (selecting_) {
+      ExtendSelection(drag_point_);
+    } else {
+      auto_scroll_.stop();
+    }
+    return;
+  }
   if (event->timerId() != blink_.timerId()) {
     QAbstractScrollArea::timerEvent(event);
     return;

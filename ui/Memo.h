@@ -18,7 +18,9 @@ namespace setarmour::ui {
 // wrapping; Tab types a tab. A dropped file is left to the window, which
 // opens it, rather than typed in as its name. Characters Windows-1252
 // cannot hold are refused, typed, pasted, dropped or committed by an input
-// method.
+// method. The mouse selects by characters, words (a double click) or lines
+// (a triple click), and selected text drags out to be moved or, with Ctrl,
+// copied; screen readers read and edit the text.
 class TMemo : public QAbstractScrollArea {
   Q_OBJECT
  public:
@@ -79,6 +81,7 @@ class TMemo : public QAbstractScrollArea {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -86,6 +89,7 @@ class TMemo : public QAbstractScrollArea {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Reads the text store and edits through the memo, for screen readers.
   friend class TMemoAccessible;
   using TPos = TTextPos;
   // Room around the text, as Qt's own text boxes leave.
@@ -102,6 +106,10 @@ class TMemo : public QAbstractScrollArea {
   // scroll ranges, the caret in view and blinking anew, a repaint.
   void AfterTextChange();
   void DeleteSelection();
+  // What a press, double or triple click selects, and a drag then
+  // extends: characters, words or whole lines.
+  enum class TUnit { Char, Word, Line };
+
   // Replaces [from, to) by `text` as one undo step, unless a character of
   // it is refused; the caret ends after it.
   void ReplaceRange(TPos from, TPos to, const QString& text);
@@ -111,6 +119,16 @@ class TMemo : public QAbstractScrollArea {
   // and the selection.
   void ReportChange(const TTextChange& change);
   void ReportCaret();
+  // Offers the selection to the X11 primary selection, where there is one.
+  void OfferSelection() const;
+  // Selects from where the press was to the unit under `point`.
+  void ExtendSelection(const QPoint& point);
+  // The unit of `unit_` around `at`.
+  [[nodiscard]] std::pair<TPos, TPos> UnitAt(TPos at) const;
+  // Drags the selected text out, to be moved or copied where it drops.
+  void DragSelection();
+  // Ends what an input method is composing: committed, or else dropped.
+  void CommitPreedit();
 
   // The caret's column, tabs counted to their stop.
   [[nodiscard]] int CaretColumn() const;
@@ -131,6 +149,8 @@ class TMemo : public QAbstractScrollArea {
   void RestartBlink();
   void DrawLine(QPainter& painter, int line, int y, int first_column,
                 int last_column) const;
+  // Draws the composed text at `column` of a line drawn at `y`.
+  void DrawPreedit(QPainter& painter, int column, int y) const;
 
   TMemoText text_;
   // The column up and down moves keep to across shorter lines.
@@ -139,6 +159,33 @@ class TMemo : public QAbstractScrollArea {
   bool caret_shown_ = true;
   // Whether assistive technology was last told of a selection.
   bool reported_selection_ = false;
+
+  // A left-button press selecting, by `unit_`, from [unit_from_, unit_to_].
+  bool selecting_ = false;
+  TUnit unit_ = TUnit::Char;
+  TPos unit_from_;
+  TPos unit_to_;
+  // Runs for the double-click time after a double click: a press then
+  // near `triple_point_` selects the line.
+  QBasicTimer triple_click_;
+  QPoint triple_point_;
+  // Scrolls while a selecting drag is past the view's edge, at
+  // `drag_point_`.
+  QBasicTimer auto_scroll_;
+  QPoint drag_point_;
+  // A press on the selection, at `press_point_`, which moving turns into a
+  // drag of the selected text and releasing into a caret move.
+  bool drag_pending_ = false;
+  QPoint press_point_;
+  // Set when the memo's own drag drops back into it.
+  bool dropped_here_ = false;
+  // Where dragged text would drop, shown as a caret while it is over us.
+  bool drop_shown_ = false;
+  TPos drop_at_;
+  // What an input method is composing, drawn at the caret, and the place
+  // of the caret in it.
+  QString preedit_;
+  int preedit_caret_ = 0;
   QBasicTimer blink_;
 };
 

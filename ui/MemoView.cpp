@@ -30,7 +30,9 @@ int TMemo::VisibleLines() const {
 }
 
 QPoint TMemo::CaretPoint() const {
-  const qreal x = CaretColumn() * CharWidth();
+  // The caret stands in the composed text while there is any.
+  const int composed = preedit_.isEmpty() ? 0 : preedit_caret_;
+  const qreal x = (CaretColumn() + composed) * CharWidth();
   return {static_cast<int>(std::lround(x)) - horizontalScrollBar()->value() +
               kMargin,
           kMargin + (text_.Caret().line - verticalScrollBar()->value()) *
@@ -122,12 +124,18 @@ void TMemo::paintEvent(QPaintEvent* event) {
     if (line >= LineCount()) break;
     DrawLine(painter, line, kMargin + row * height, first_column, last_column);
   }
+  const int caret_width = std::max(
+      1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
   if (hasFocus() && caret_shown_) {
     const QPoint caret = CaretPoint();
-    const int caret_width = std::max(
-        1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
     painter.fillRect(QRect(caret.x(), caret.y(), caret_width, height),
                      palette().color(QPalette::Text));
+  }
+  // Where dragged text would drop.
+  if (drop_shown_) {
+    painter.fillRect(
+        QRect(CharRect(drop_at_).topLeft(), QSize(caret_width, height)),
+        palette().color(QPalette::Text));
   }
 }
 
@@ -179,8 +187,19 @@ void TMemo::DrawLine(QPainter& painter, int line, int y, int first_column,
     painter.drawText(QPointF(x, y + ascent), run);
     run.clear();
   };
+  // Text being composed in an input method pushes the line apart at the
+  // caret.
+  const int composed_at = !preedit_.isEmpty() && line == text_.Caret().line
+                              ? text_.Caret().column
+                              : -1;
+  const int composed = static_cast<int>(preedit_.size());
   std::size_t span = 0;
   for (int i = 0; i < size && column <= last_column; ++i) {
+    if (i == composed_at) {
+      flush(column);
+      DrawPreedit(painter, column, y);
+      column += composed;
+    }
     const QChar c = text[i];
     const int next = TMemoText::NextColumn(c, column);
     if (next > first_column) {
@@ -207,11 +226,26 @@ void TMemo::DrawLine(QPainter& painter, int line, int y, int first_column,
     column = next;
   }
   flush(column);
+  if (composed_at == size) {
+    DrawPreedit(painter, column, y);
+    column += composed;
+  }
   // A selected line break shows as one selected column after the line.
   if (selected_to > size && selected_from <= size) {
     painter.fillRect(QRectF(column * width - left, y, width, height),
                      colours.color(QPalette::Highlight));
   }
+}
+
+void TMemo::DrawPreedit(QPainter& painter, int column, int y) const {
+  QFont face = font();
+  face.setUnderline(true);
+  painter.setFont(face);
+  painter.setPen(palette().color(QPalette::Text));
+  const int left = horizontalScrollBar()->value() - kMargin;
+  painter.drawText(
+      QPointF(column * CharWidth() - left, y + fontMetrics().ascent()),
+      preedit_);
 }
 
 void TMemo::resizeEvent(QResizeEvent* event) {

@@ -19,6 +19,7 @@
 #include "ui/ControlText.h"
 #include "ui/Controls.h"
 #include "ui/Cp1252.h"
+#include "ui/ScriptFolder.h"
 #include "ui/TextGuard.h"
 
 // Outside any namespace, as Qt's resource initialisation requires; the
@@ -70,7 +71,8 @@ QString ScriptsFolder() {
 TSetArmourForm::TSetArmourForm(QWidget* parent)
     : QWidget(parent),
       own_dialogs_(std::make_unique<setarmour::ui::TQtDialogs>()),
-      dialogs_(own_dialogs_.get()) {
+      dialogs_(own_dialogs_.get()),
+      script_folder_(new setarmour::ui::TScriptFolder(this)) {
   InitPictures();
   setObjectName(QStringLiteral("SetArmourForm"));
   // "[*]" shows where Qt marks a suit with changes not yet saved.
@@ -199,6 +201,7 @@ void TSetArmourForm::LoadFile(const std::string& path) {
   }
   MarkSaved();
   preview_stale_ = false;
+  script_folder_->Follow(path);
 }
 
 void TSetArmourForm::BitBtn1Click() { close(); }
@@ -253,7 +256,7 @@ bool TSetArmourForm::GenerateCommand() {
   } else {
     ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));
   }
-  ShowFindings(setarmour::CheckSuit(*suit));
+  ShowFindings(setarmour::CheckSuit(*suit, script_folder_->Context()));
   return generated;
 }
 
@@ -298,5 +301,6 @@ bool TSetArmourForm::SaveCommand() {
     return false;
   }
   MarkSaved();
+  script_folder_->Follow(path);
   return true;
 }

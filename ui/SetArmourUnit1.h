@@ -39,6 +39,7 @@ using WriteCall = long (*)(int fd, const void* data, unsigned long size);
 
 namespace setarmour::ui {
 class TMemo;
+class TScriptFolder;
 class TStringGrid;
 }
 
@@ -182,6 +183,8 @@ class TSetArmourForm : public QWidget {
   setarmour::ui::TFormDialogs* dialogs_ = nullptr;
   setarmour::WriteCall write_call_ = nullptr;
   std::vector<setarmour::Finding> findings_;
+  // The shard's names of the file last opened or saved, for the checks.
+  setarmour::ui::TScriptFolder* script_folder_ = nullptr;
   // Set while the form fills its own controls, whose change signals then
   // start no check and mark nothing modified.
   bool filling_ = false;

@@ -1,0 +1,80 @@
+#include "ui/ScriptFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include "suitfile/ScriptFiles.h"
+
+namespace setarmour::ui {
+
+namespace {
+
+QString Shown(const std::string& path) {
+  return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+}  // namespace
+
+TScriptFolder::TScriptFolder(QObject* parent) : QObject(parent) {}
+
+TScriptFolder::~TScriptFolder() {
+  if (thread_ != nullptr) {
+    thread_->wait();
+    delete thread_;
+  }
+}
+
+void TScriptFolder::Follow(const std::string& file) {
+  waiting_ = file;
+  has_waiting_ = true;
+  if (thread_ == nullptr) StartNext();
+}
+
+void TScriptFolder::StartNext() {
+  has_waiting_ = false;
+  auto result = std::make_shared<Result>();
+  thread_ = QThread::create([file = waiting_, result] {
+    result->folder = FindScriptFolder(file);
+    if (!result->folder.empty()) result->scripts = ReadShardScripts(result->folder, file);
+  });
+  connect(thread_, &QThread::finished, this, [this, result] {
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+    // A newer request makes this result stale.
+    if (has_waiting_) {
+      StartNext();
+      return;
+    }
+    result_ = std::make_unique<Result>(std::move(*result));
+    emit Read();
+  });
+  thread_->start();
+}
+
+CheckContext TScriptFolder::Context() const {
+  CheckContext context;
+  if (result_ && !result_->folder.empty() && !result_->scripts.error) {
+    context.shard = &result_->scripts.names;
+  }
+  return context;
+}
+
+QString TScriptFolder::Note() const {
+  if (!result_ || result_->folder.empty()) return {};
+  const ShardScripts& scripts = result_->scripts;
+  QString note = QStringLiteral("Names from the script folder %1 (%2 files)")
+                     .arg(Shown(result_->folder))
+                     .arg(scripts.files);
+  auto could_not_read = [&](const FileError& error) {
+    note += QStringLiteral("\nCould not read %1: %2")
+                .arg(Shown(error.path),
+                     QString::fromLocal8Bit(QByteArray::fromStdString(error.reason)));
+  };
+  if (scripts.error) could_not_read(*scripts.error);
+  for (const FileError& error : scripts.unreadable) could_not_read(error);
+  return note;
+}
+
+}  // namespace setarmour::ui

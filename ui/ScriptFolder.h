@@ -1,0 +1,59 @@
+#pragma once
+
+// The shard's script folder of the file the window last opened or saved,
+// and the names it defines, read off the window's thread so that nothing
+// waits for it.
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+#include "generator/ShardScripts.h"
+#include "generator/SuitCheck.h"
+
+class QThread;
+
+namespace setarmour::ui {
+
+class TScriptFolder : public QObject {
+  Q_OBJECT
+ public:
+  explicit TScriptFolder(QObject* parent = nullptr);
+  // Waits for a read in progress.
+  ~TScriptFolder() override;
+
+  // Reads, in the background, the script folder that holds `file`: the
+  // nearest folder above it that holds spheretables.scp, `file` itself left
+  // out; no folder when there is none. Returns at once; Read follows. A
+  // request made while a read runs replaces any other waiting one.
+  void Follow(const std::string& file);
+
+  // What the checks know of the shard: the names of the folder last read,
+  // or nothing. Valid until the next Read.
+  [[nodiscard]] CheckContext Context() const;
+
+  // For the status box's tooltip: a line naming the folder whose names the
+  // checks use, then one per file that could not be read; empty without a
+  // folder.
+  [[nodiscard]] QString Note() const;
+
+ signals:
+  // A requested read is done and its names are in use.
+  void Read();
+
+ private:
+  struct Result {
+    std::string folder;
+    ShardScripts scripts;
+  };
+  void StartNext();
+
+  std::unique_ptr<Result> result_;
+  QThread* thread_ = nullptr;
+  std::string waiting_;
+  bool has_waiting_ = false;
+};
+
+}  // namespace setarmour::ui

@@ -1,0 +1,101 @@
+// The window's checks with the names of the shard's script folder that
+// holds the opened or saved file, read off the window's thread.
+
+#include <QDir>
+#include <QPushButton>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include "ui/ScriptFolder.h"
+#include "ui/tests/TestWindow.h"
+
+using namespace setarmour::ui;
+
+namespace {
+
+QString ExamplePath() {
+  return QStringLiteral(SETARMOUR_EXAMPLES "/dark_plate.scp");
+}
+
+// Clicks `button` and waits for the script folder read that it starts.
+void ClickAndWaitForNames(TSetArmourForm& form, QWidget* button) {
+  TScriptFolder* folder = form.findChild<TScriptFolder*>();
+  QVERIFY(folder != nullptr);
+  QSignalSpy read(folder, &TScriptFolder::Read);
+  Click(button);
+  QVERIFY(read.wait(10000));
+}
+
+}  // namespace
+
+class TestScriptFolder : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void namesOfTheFoldersScripts();
+  void noFolderOutsideAShard();
+};
+
+void TestScriptFolder::namesOfTheFoldersScripts() {
+  QTemporaryDir shard;
+  QVERIFY(QDir(shard.path()).mkdir(QStringLiteral("sets")));
+  WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")), "[RESOURCES]\r\n");
+  WriteBytes(shard.filePath(QStringLiteral("old.scp")),
+             "[ITEMDEF i_Dark_Plate_helm]\r\n[TYPEDEF t_plate]\r\n");
+  const QString opened = shard.filePath(QStringLiteral("sets/dark_plate.scp"));
+  QVERIFY(QFile::copy(ExamplePath(), opened));
+  const QString broken = shard.filePath(QStringLiteral("broken.scp"));
+  QVERIFY(QFile::link(shard.filePath(QStringLiteral("gone.scp")), broken));
+
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  w.dialogs.open_file = opened;
+  ClickAndWaitForNames(f, f.SpeedButton1);
+  // The old script's helm is a redefinition; the opened file's own are not.
+  QVERIFY2(f.SG1->Note(0, 1).contains(QStringLiteral("i_Dark_Plate_helm is already "
+                                                      "defined at")),
+           qPrintable(f.SG1->Note(0, 1)));
+  QVERIFY(f.SG1->Note(0, 2).isEmpty());
+  const QString status = f.Edit2->toolTip();
+  QVERIFY2(status.contains(QStringLiteral("Names from the script folder ") +
+                           QDir::toNativeSeparators(shard.path()) +
+                           QStringLiteral(" (2 files)")),
+           qPrintable(status));
+  QVERIFY2(status.contains(QStringLiteral("Could not read ") +
+                           QDir::toNativeSeparators(broken)),
+           qPrintable(status));
+
+  // A type the shard defines is known; edits are checked with its names.
+  TypeCell(f, 2, 1, QStringLiteral("t_plate"));
+  QVERIFY(f.SG1->Note(2, 1).isEmpty());
+  TypeCell(f, 2, 1, QStringLiteral("t_plates"));
+  QVERIFY2(f.SG1->Note(2, 1).contains(QStringLiteral("nor one the shard defines")),
+           qPrintable(f.SG1->Note(2, 1)));
+
+  // Saved elsewhere, the suit leaves the shard's names behind.
+  QTemporaryDir elsewhere;
+  w.dialogs.save_file = elsewhere.filePath(QStringLiteral("set.scp"));
+  f.PageControl1->setCurrentIndex(4);
+  Click(f.BitBtn2);
+  QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
+  ClickAndWaitForNames(f, f.BitBtn3);
+  QVERIFY(QFile::exists(w.dialogs.save_file));
+  QVERIFY(f.SG1->Note(0, 1).isEmpty());
+  QVERIFY2(f.SG1->Note(2, 1).contains(QStringLiteral("none of the server's built-in")),
+           qPrintable(f.SG1->Note(2, 1)));
+  QVERIFY(!f.Edit2->toolTip().contains(QStringLiteral("script folder")));
+}
+
+void TestScriptFolder::noFolderOutsideAShard() {
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  w.dialogs.open_file = ExamplePath();
+  ClickAndWaitForNames(f, f.SpeedButton1);
+  QCOMPARE(f.Edit2->toolTip(), QStringLiteral("2 server findings"));
+}
+
+QTEST_MAIN(TestScriptFolder)
+#include "script_folder_test.moc"
