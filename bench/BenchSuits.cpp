@@ -23,7 +23,98 @@ LineList MakeMemo(const std::string& prefix, long lines) {
   return memo;
 }
 
+// Replaces the first items line of a saved script by the first row's text
+// followed by `commas` - 11 fields that the reader drops.
+void LengthenItemsLine(const SuitState& suit, long commas, std::string& script) {
+  const std::string items_marker = "[#Items]\r\n";
+  const std::size_t start = script.find(items_marker);
+  if (start == std::string::npos) {
+    std::cerr << "setarmour bench: no items block in the generated script\n";
+    std::exit(2);
+  }
+  const std::size_t line_start = start + items_marker.size();
+  const std::size_t line_end = script.find("\r\n", line_start);
+  std::string line = GridRowText(suit.SG1, 1);  // 11 commas
+  line.reserve(line.size() + 3 * static_cast<std::size_t>(commas));
+  for (long i = 11; i < commas; ++i) line += " x,";
+  script.replace(line_start, line_end - line_start, line);
+}
+
+// The suit of a shape with `lines` lines in its large memos (or `lines`
+// commas in its items line), and its saved script.
+std::string ShapedScript(Shape shape, long lines) {
+  SuitState suit = MakeNewSuit();
+  suit.Edit1 = "Dark Plate";
+  suit.CheckBox1 = true;
+  suit.CheckBox2 = true;
+  suit.Edit4 = "Armour";
+  const int items = shape == Shape::kLargeMemo1 ? 16 : 2;
+  for (int row = 1; row <= items; ++row) {
+    const std::string n = std::to_string(row);
+    SetGridRow("piece" + n + ",0140a,t_armor,Piece " + n + "," + n + ",5,200,30,,40,0481",
+               suit.SG1, row);
+  }
+  const long small = 3;
+  suit.Memo1 = MakeMemo("src.sysmessage Equipped", shape == Shape::kLargeMemo1 ? lines : small);
+  suit.Memo2 = MakeMemo("src.sysmessage Unequipped", small);
+  const bool large34 = shape == Shape::kLargeMemo3And4;
+  suit.Memo3 = MakeMemo("src.sysmessage Full set", large34 ? lines : small);
+  suit.Memo4 = MakeMemo("src.sysmessage Set broken", large34 ? lines : small);
+  suit.Memo5 = MakeMemo("on=@Click", small);
+  std::string script = GenerateScript(suit);
+  if (shape == Shape::kLongItemsLine) LengthenItemsLine(suit, lines, script);
+  return script;
+}
+
 }  // namespace
+
+const char* ShapeName(Shape shape) {
+  switch (shape) {
+    case Shape::kLargeMemo1: return "memo1";
+    case Shape::kLargeMemo3And4: return "memo3+4";
+    case Shape::kLongItemsLine: return "items-line";
+  }
+  return "";
+}
+
+bool ShapeNamed(const std::string& name, Shape& shape) {
+  for (const Shape candidate : kShapes) {
+    if (name == ShapeName(candidate)) {
+      shape = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string MakeShapedScript(Shape shape, int megabytes) {
+  // The script grows linearly with the lines: measured at two sizes.
+  const std::size_t empty = ShapedScript(shape, 0).size();
+  const double per_line =
+      static_cast<double>(ShapedScript(shape, 10'000).size() - empty) / 10'000.0;
+  const double wanted = static_cast<double>(megabytes) * 1024.0 * 1024.0;
+  const long lines = wanted > static_cast<double>(empty)
+                         ? static_cast<long>((wanted - static_cast<double>(empty)) / per_line)
+                         : 0;
+  return ShapedScript(shape, lines);
+}
+
+std::size_t LargestItemBytes(const std::string& script) {
+  std::size_t largest = 0;
+  std::size_t item_start = std::string::npos;
+  std::size_t line = 0;
+  while (line < script.size()) {
+    if (script[line] == '[') {
+      if (item_start != std::string::npos && line - item_start > largest) {
+        largest = line - item_start;
+      }
+      item_start = script.compare(line, 8, "[ITEMDEF") == 0 ? line : std::string::npos;
+    }
+    const std::size_t next = script.find('\n', line);
+    line = next == std::string::npos ? script.size() : next + 1;
+  }
+  return largest;
+}
 
 SuitState MakeBenchSuit(int scale) {
   const long memo_lines = kBaseMemoLines * scale;
@@ -47,20 +138,7 @@ std::string MakeSavedScript(int scale) {
   const SuitState suit = MakeBenchSuit(scale);
   std::string script = GenerateScript(suit);
 
-  // Replace the first items line by one of `item_commas` commas: the helm's
-  // eleven cells, then fields that the reader drops.
-  const std::string items_marker = "[#Items]\r\n";
-  const std::size_t start = script.find(items_marker);
-  if (start == std::string::npos) {
-    std::cerr << "setarmour bench: no items block in the generated script\n";
-    std::exit(2);
-  }
-  const std::size_t line_start = start + items_marker.size();
-  const std::size_t line_end = script.find("\r\n", line_start);
-  std::string line = GridRowText(suit.SG1, 1);  // 11 commas
-  line.reserve(line.size() + 3 * static_cast<std::size_t>(item_commas));
-  for (long i = 11; i < item_commas; ++i) line += " x,";
-  script.replace(line_start, line_end - line_start, line);
+  LengthenItemsLine(suit, item_commas, script);
   return script;
 }
 

@@ -23,6 +23,30 @@ inline constexpr long kBaseItemCommas = 250'000;
 // replaced by one of `scale` times the base size's commas.
 [[nodiscard]] std::string MakeSavedScript(int scale);
 
+// The shapes of suit the copy-floor benchmarks run on, each the saved
+// script of a generated suit.
+enum class Shape {
+  kLargeMemo1,      // 16 items, each repeating a large Memo1
+  kLargeMemo3And4,  // 2 items; large Memo3 and Memo4, written once each
+  kLongItemsLine,   // 2 items and small memos; an items line of many commas
+};
+inline constexpr Shape kShapes[] = {Shape::kLargeMemo1, Shape::kLargeMemo3And4,
+                                    Shape::kLongItemsLine};
+
+// "memo1", "memo3+4", "items-line": the shape's name in benchmark names.
+[[nodiscard]] const char* ShapeName(Shape shape);
+
+// Returns the shape named `name`, or false.
+[[nodiscard]] bool ShapeNamed(const std::string& name, Shape& shape);
+
+// The saved script of a suit of `shape`, within a few lines of `megabytes`
+// MiB.
+[[nodiscard]] std::string MakeShapedScript(Shape shape, int megabytes);
+
+// The bytes of the largest item definition in a generated script: from an
+// "[ITEMDEF" line to the next line that starts with "[".
+[[nodiscard]] std::size_t LargestItemBytes(const std::string& script);
+
 // The folder the benchmarks keep their input and output files in.
 [[nodiscard]] std::filesystem::path& WorkDir();
 

@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -132,7 +134,9 @@ void BM_GenerateScript(benchmark::State& state) {
 // written to standard input and output; standard error is kept.
 class FileOnlyStreams : public setarmour::CliStreams {
  public:
-  setarmour::ReadResult ReadInput() override { return {}; }
+  std::optional<setarmour::FileError> ReadInput(const setarmour::PieceCall&) override {
+    return std::nullopt;
+  }
   std::unique_ptr<setarmour::CliOutput> OpenOutput() override { return nullptr; }
   void WriteError(std::string_view text) override { err.append(text); }
   std::string err;
@@ -154,6 +158,105 @@ void BM_CliGenerate(benchmark::State& state) {
   SetCounters(state, input);
 }
 
+// One shaped suit's saved script as a file, and the script that generate
+// writes for it, for the copy floor. Only the latest is kept: the largest
+// take hundreds of MiB.
+struct ShapedCase {
+  setarmour::bench::Shape shape{};
+  int megabytes = 0;
+  std::string input_path;
+  std::size_t input_bytes = 0;
+  std::string output;
+};
+
+const ShapedCase& CaseOf(setarmour::bench::Shape shape, int megabytes) {
+  static ShapedCase current;
+  if (current.megabytes == megabytes && current.shape == shape) return current;
+  current = ShapedCase{};
+  const std::string input = setarmour::bench::MakeShapedScript(shape, megabytes);
+  current.shape = shape;
+  current.megabytes = megabytes;
+  current.input_path = (WorkDir() / "shaped.scp").string();
+  current.input_bytes = input.size();
+  WriteBytes(current.input_path, input);
+  current.output = setarmour::GenerateScript(setarmour::ReadSuit(input));
+  return current;
+}
+
+void SetShapedCounters(benchmark::State& state, const ShapedCase& c) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(c.input_bytes));
+  state.counters["MB"] = static_cast<double>(c.input_bytes) / (1024.0 * 1024.0);
+  state.counters["outMB"] = static_cast<double>(c.output.size()) / (1024.0 * 1024.0);
+}
+
+// The copy floor: read the input as cat does and write the bytes that
+// generate writes for it, then one fsync. No program that reads this input
+// and writes that output can be faster.
+void BM_CopyFloor(benchmark::State& state, setarmour::bench::Shape shape, int megabytes) {
+  const ShapedCase& c = CaseOf(shape, megabytes);
+  const std::string output = OutputPath("floor.scp");
+  std::vector<char> buffer(128 * 1024);
+  for (auto _ : state) {
+    FreshMemory(state);
+    const int in = ::open(c.input_path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (in < 0 || out < 0) {
+      state.SkipWithError("cannot open the floor's files");
+      break;
+    }
+    while (::read(in, buffer.data(), buffer.size()) > 0) {
+    }
+    std::size_t done = 0;
+    while (done < c.output.size()) {
+      const std::size_t piece = std::min<std::size_t>(c.output.size() - done, 1 << 20);
+      const ssize_t put = ::write(out, c.output.data() + done, piece);
+      if (put <= 0) break;
+      done += static_cast<std::size_t>(put);
+    }
+    ::fsync(out);
+    ::close(in);
+    ::close(out);
+  }
+  SetShapedCounters(state, c);
+}
+
+// setarmour-cli generate INPUT -o OUTPUT on the same input.
+void BM_GenerateOutput(benchmark::State& state, setarmour::bench::Shape shape,
+                       int megabytes) {
+  const ShapedCase& c = CaseOf(shape, megabytes);
+  const std::vector<std::string> args = {"generate", c.input_path, "-o",
+                                         OutputPath("generated.scp")};
+  for (auto _ : state) {
+    FreshMemory(state);
+    FileOnlyStreams streams;
+    if (setarmour::RunCli(args, streams) != setarmour::kExitOk) {
+      state.SkipWithError(streams.err.c_str());
+      break;
+    }
+  }
+  SetShapedCounters(state, c);
+}
+
+// The floor and generate of every shape and size, each pair next to each
+// other so that both see the same machine.
+void RegisterShapedBenchmarks() {
+  for (const setarmour::bench::Shape shape : setarmour::bench::kShapes) {
+    for (const int megabytes : {8, 25, 50, 100, 200}) {
+      const std::string suffix = std::string("/") + setarmour::bench::ShapeName(shape) +
+                                 "/" + std::to_string(megabytes);
+      benchmark::RegisterBenchmark(("BM_CopyFloor" + suffix).c_str(), BM_CopyFloor,
+                                   shape, megabytes)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+      benchmark::RegisterBenchmark(("BM_GenerateOutput" + suffix).c_str(),
+                                   BM_GenerateOutput, shape, megabytes)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
+  }
+}
+
 void Scales(benchmark::internal::Benchmark* b) {
   b->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 }
@@ -163,19 +266,42 @@ BENCHMARK(BM_ReadSuit)->Apply(Scales);
 BENCHMARK(BM_GenerateScript)->Apply(Scales);
 BENCHMARK(BM_CliGenerate)->Apply(Scales);
 
-// Handles --write-input=PATH [--scale=N]; returns -1 when not asked to.
+// Handles --write-input=PATH [--scale=N | --shape=NAME --mb=N]; returns -1
+// when not asked to. A shaped input also prints its size and the largest
+// item definition that generate writes for it.
 int WriteInputIfAsked(int argc, char** argv) {
   std::string path;
+  std::string shape_name;
   int scale = 8;
+  int megabytes = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg.rfind("--write-input=", 0) == 0) {
       path = std::string(arg.substr(14));
     } else if (arg.rfind("--scale=", 0) == 0) {
       scale = std::atoi(std::string(arg.substr(8)).c_str());
+    } else if (arg.rfind("--shape=", 0) == 0) {
+      shape_name = std::string(arg.substr(8));
+    } else if (arg.rfind("--mb=", 0) == 0) {
+      megabytes = std::atoi(std::string(arg.substr(5)).c_str());
     }
   }
   if (path.empty()) return -1;
+  if (!shape_name.empty()) {
+    setarmour::bench::Shape shape{};
+    if (!setarmour::bench::ShapeNamed(shape_name, shape) || megabytes < 1) {
+      std::cerr << "setarmour_bench: --shape needs memo1, memo3+4 or items-line, "
+                   "and --mb a positive number\n";
+      return 2;
+    }
+    const std::string input = setarmour::bench::MakeShapedScript(shape, megabytes);
+    WriteBytes(path, input);
+    const std::string output = setarmour::GenerateScript(setarmour::ReadSuit(input));
+    std::cout << "input_bytes=" << input.size() << " output_bytes=" << output.size()
+              << " largest_item_bytes=" << setarmour::bench::LargestItemBytes(output)
+              << "\n";
+    return 0;
+  }
   if (scale < 1) {
     std::cerr << "setarmour_bench: --scale needs a positive number\n";
     return 2;
@@ -195,6 +321,7 @@ int main(int argc, char** argv) {
   // raises the threshold after the first free and reuses buffers of up to
   // 32 MiB, which makes the small scales look faster than they are.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  RegisterShapedBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 

@@ -9,6 +9,8 @@
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
 #include "suitfile/OutputFile.h"
+#include "suitfile/SavedSuitReader.h"
+#include "toolkit/ChunkedWriter.h"
 
 namespace setarmour {
 
@@ -107,9 +109,12 @@ std::string InputName(const std::string& input) {
   return input == "-" ? std::string("standard input") : input;
 }
 
-ReadResult ReadInput(const std::string& input, CliStreams& streams) {
-  if (input == "-") return streams.ReadInput();
-  return ReadFileBytes(input, InputKind::kRegularPipeOrTerminal);
+// Reads INPUT piece by piece into the reader of its suit.
+std::optional<FileError> ReadInput(const std::string& input, CliStreams& streams,
+                                   SavedSuitReader& reader) {
+  const PieceCall take = [&reader](std::string_view piece) { reader.Feed(piece); };
+  if (input == "-") return streams.ReadInput(take);
+  return ReadFilePieces(input, InputKind::kRegularPipeOrTerminal, take);
 }
 
 // A file named with -o, replaced whole when the output is finished.
@@ -122,6 +127,24 @@ class FileOutput : public CliOutput {
  private:
   OutputFile file_;
 };
+
+// Hands the generator's pieces to an output.
+class OutputSink : public TextSink {
+ public:
+  explicit OutputSink(CliOutput& out) : out_(out) {}
+  void Put(std::string_view text) override { out_.Write(text); }
+
+ private:
+  CliOutput& out_;
+};
+
+// Reads all of INPUT into `bytes`.
+std::optional<FileError> ReadWholeInput(const std::string& input, CliStreams& streams,
+                                        std::string& bytes) {
+  const PieceCall take = [&bytes](std::string_view piece) { bytes.append(piece); };
+  if (input == "-") return streams.ReadInput(take);
+  return ReadFilePieces(input, InputKind::kRegularPipeOrTerminal, take);
+}
 
 struct GenerateArgs {
   std::string input;
@@ -160,21 +183,24 @@ int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
     return UsageError(streams, *problem);
   }
   try {
-    ReadResult read = ReadInput(parsed.input, streams);
-    if (read.error) return FileFailure(streams, *read.error);
-
-    SuitState suit = ReadSuit(read.bytes);
-    read.bytes.clear();
-    read.bytes.shrink_to_fit();
-    if (!Generate(suit)) {
-      Report(streams, FileError{parsed.input, suit.Edit2});
+    // Only the suit is kept of the input, and the script goes out piece by
+    // piece as it is made: neither is ever held whole.
+    SavedSuitReader reader;
+    if (auto error = ReadInput(parsed.input, streams, reader)) {
+      return FileFailure(streams, *error);
+    }
+    const SavedSuit suit = reader.Finish();
+    if (CountItems(suit.SG1) == 0) {
+      Report(streams, FileError{parsed.input, std::string(kNoItemsStatus)});
       return kExitFindings;
     }
     const std::unique_ptr<CliOutput> out =
         parsed.output && *parsed.output != "-"
             ? std::make_unique<FileOutput>(*parsed.output)
             : streams.OpenOutput();
-    out->Write(suit.Memo6);
+    OutputSink sink(*out);
+    ChunkedWriter writer(sink);
+    WriteScript(suit.View(), writer);
     if (auto error = out->Finish()) return FileFailure(streams, *error);
     return kExitOk;
   } catch (const std::bad_alloc&) {
@@ -233,16 +259,18 @@ int RunCheck(const std::vector<std::string>& args, CliStreams& streams) {
   if (auto problem = ParseCheck(args, parsed)) return UsageError(streams, *problem);
   const std::string& input = parsed.input;
   try {
-    const ReadResult read = ReadInput(input, streams);
-    if (read.error) return FileFailure(streams, *read.error);
+    std::string bytes;
+    if (auto error = ReadWholeInput(input, streams, bytes)) {
+      return FileFailure(streams, *error);
+    }
     std::optional<ShardScripts> shard;
     if (auto error = ReadScriptsOption(parsed, streams, shard)) {
       return FileFailure(streams, *error);
     }
     CheckContext context;
     context.shard = shard ? &shard->names : nullptr;
-    context.stored_fields = StoredRowFields(read.bytes);
-    const std::vector<Finding> findings = CheckSuit(ReadSuit(read.bytes), context);
+    context.stored_fields = StoredRowFields(bytes);
+    const std::vector<Finding> findings = CheckSuit(ReadSuit(bytes), context);
     const std::string shown = EscapedName(input);
     std::string text;
     for (const Finding& finding : findings) {
@@ -269,7 +297,9 @@ class ProcessOutput : public CliOutput {
 
 class ProcessStreamsImpl : public CliStreams {
  public:
-  ReadResult ReadInput() override { return ReadStandardInput(); }
+  std::optional<FileError> ReadInput(const PieceCall& take) override {
+    return ReadStandardInputPieces(take);
+  }
   std::unique_ptr<CliOutput> OpenOutput() override {
     return std::make_unique<ProcessOutput>();
   }

@@ -34,8 +34,9 @@ class CliOutput {
 class CliStreams {
  public:
   virtual ~CliStreams() = default;
-  // The bytes of standard input, or why they cannot be read.
-  [[nodiscard]] virtual ReadResult ReadInput() = 0;
+  // Reads standard input piece by piece into `take`; returns why it cannot
+  // be read, if it cannot.
+  [[nodiscard]] virtual std::optional<FileError> ReadInput(const PieceCall& take) = 0;
   // Standard output, opened once per run.
   [[nodiscard]] virtual std::unique_ptr<CliOutput> OpenOutput() = 0;
   // Appends to standard error.

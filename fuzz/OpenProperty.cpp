@@ -3,6 +3,8 @@
 
 #include "fuzz/Properties.h"
 #include "generator/Generator.h"
+#include "generator/ShardNames.h"
+#include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
 #include "toolkit/Fields.h"
@@ -131,11 +133,65 @@ std::string CheckOpened(const SuitState& suit) {
   return "";
 }
 
+// The server checks of an opened suit, with the bytes also read as one of
+// the shard's scripts: every finding is one line and stands where the
+// window can show it. Sets `marker` when a finding names a block marker.
+std::string CheckFindings(std::string_view bytes, const SuitState& suit,
+                          bool& marker) {
+  ShardNames names;
+  names.AddScript(bytes, "fuzz.scp");
+  CheckContext context;
+  context.shard = &names;
+  context.stored_fields = StoredRowFields(bytes);
+  marker = false;
+  for (const Finding& finding : CheckSuit(suit, context)) {
+    const std::string where = " (" + std::to_string(finding.row) + ":" +
+                              std::to_string(finding.column) + ")";
+    if (finding.message.empty() ||
+        finding.message.find_first_of("\r\n") != std::string::npos) {
+      return "a finding is no one-line message" + where;
+    }
+    if (finding.message.find("holds the block marker") != std::string::npos) {
+      marker = true;
+    }
+    switch (finding.place) {
+      case Finding::Place::kSuitName:
+      case Finding::Place::kCategory:
+      case Finding::Place::kSubsection:
+        if (finding.row != 0 || finding.column != 0) return "a box finding has a place" + where;
+        break;
+      case Finding::Place::kGrid:
+        if (finding.row < 1 || finding.row > ItemTable::kItemRows ||
+            finding.column < 1 || finding.column > ItemTable::kColumns) {
+          return "a grid finding stands outside the grid" + where;
+        }
+        break;
+      default: {
+        const int m = static_cast<int>(finding.place) -
+                      static_cast<int>(Finding::Place::kMemo1) + 1;
+        const LineList& lines = *Memo(suit, m);
+        if (finding.row < 1 || finding.row > static_cast<int>(lines.size()) ||
+            finding.column < 1 ||
+            finding.column > static_cast<int>(
+                                 lines[static_cast<std::size_t>(finding.row - 1)].size()) + 1) {
+          return "a memo finding stands outside its memo" + where;
+        }
+      }
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string CheckOpenRoundTrip(std::string_view bytes) {
   const SuitState first = ReadSuit(bytes);
   if (std::string failure = CheckOpened(first); !failure.empty()) {
+    return failure;
+  }
+  bool marker_found = false;
+  if (std::string failure = CheckFindings(bytes, first, marker_found);
+      !failure.empty()) {
     return failure;
   }
   const std::string text = GenerateScript(first);
@@ -159,7 +215,9 @@ std::string CheckOpenRoundTrip(std::string_view bytes) {
     return "the script does not end with the suit's compiler-info block";
   }
 
-  if (CarriesMarker(first)) return "";
+  // The round trip is skipped only where the checks warn that the saved
+  // file cannot carry a marker text, so a marker they miss fails it.
+  if (CarriesMarker(first) && marker_found) return "";
 
   // Without a marker in any value the only block openers are the seven
   // marker lines of the compiler-info block.

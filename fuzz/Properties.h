@@ -12,7 +12,10 @@ namespace setarmour::fuzz {
 // Arbitrary bytes opened as a saved script, generated, the text opened and
 // generated again: the second text equals the first and the suit comes back
 // the same. Inputs whose values or memo lines hold a block marker text,
-// which the format cannot carry, are checked only for not crashing.
+// which the format cannot carry, are checked only for not crashing, and
+// only when the server checks warn of it. The server checks of the suit,
+// with the bytes also read as a shard's script, give one-line findings in
+// places the window can show.
 [[nodiscard]] std::string CheckOpenRoundTrip(std::string_view bytes);
 
 // False when the suit opened from the bytes carries a marker text in a value

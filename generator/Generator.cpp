@@ -1,8 +1,10 @@
 #include "generator/Generator.h"
 
+#include <array>
 #include <vector>
 
 #include "suit/SuitState.h"
+#include "suit/SuitView.h"
 #include "suitfile/CompilerInfo.h"
 #include "toolkit/Fields.h"
 
@@ -25,14 +27,10 @@ bool IsAbsentOrZero(std::string_view value) {
   return value.empty() || value == "0";
 }
 
-void AppendLines(const LineList& lines, std::string& out) {
-  for (const std::string& line : lines) AppendLine(out, line);
-}
-
-void AppendTitle(std::string_view title, std::string& out) {
-  AppendLine(out, kBanner);
-  AppendLine(out, title);
-  AppendLine(out, kBanner);
+void AppendTitle(std::string_view title, ChunkedWriter& out) {
+  out.Line(kBanner);
+  out.Line(title);
+  out.Line(kBanner);
 }
 
 std::string Join(std::initializer_list<std::string_view> parts) {
@@ -43,47 +41,22 @@ std::string Join(std::initializer_list<std::string_view> parts) {
 
 class ScriptWriter {
  public:
-  explicit ScriptWriter(const SuitState& suit)
+  ScriptWriter(const SuitView& suit, ChunkedWriter& out)
       : suit_(suit),
         suit_key_(ReplaceChar(Trim(suit.Edit1), ' ', '_')),
-        display_name_(ReplaceChar(suit_key_, '_', ' ')) {}
+        display_name_(ReplaceChar(suit_key_, '_', ' ')),
+        out_(out) {}
 
-  std::string Write() {
-    out_.reserve(EstimatedSize());
+  void Write() {
     for (int row = 1; row <= ItemTable::kItemRows; ++row) AppendItem(row);
     AppendLinkFunction();
     AppendDelinkFunction();
     AppendGiverStone();
-    AppendCompilerInfo(suit_, out_);
-    return std::move(out_);
+    WriteCompilerInfo(suit_, out_);
+    out_.Flush();
   }
 
  private:
-  // Close to the script's size, so that the text is not copied as it grows:
-  // every item repeats three memos, and the block repeats all five.
-  std::size_t EstimatedSize() const {
-    auto bytes = [](const LineList& lines) {
-      std::size_t total = 0;
-      for (const std::string& line : lines) total += line.size() + 2;
-      return total;
-    };
-    std::size_t rows = 0;
-    for (int row = 1; row <= ItemTable::kItemRows; ++row) {
-      for (int column = 0; column < ItemTable::kColumns; ++column) {
-        rows += suit_.SG1.Cell(column, row).size() + 2;
-      }
-    }
-    const auto items = static_cast<std::size_t>(CountItems(suit_.SG1));
-    const std::size_t per_item = bytes(suit_.Memo1) + bytes(suit_.Memo2) +
-                                 bytes(suit_.Memo5) + suit_.Edit3.size() +
-                                 suit_.Edit4.size() + 8 * suit_key_.size() + 1024;
-    const std::size_t memos = bytes(suit_.Memo1) + bytes(suit_.Memo2) +
-                              bytes(suit_.Memo3) + bytes(suit_.Memo4) +
-                              bytes(suit_.Memo5);
-    return items * per_item + 2 * rows + memos + bytes(suit_.Memo3) +
-           bytes(suit_.Memo4) + 4096;
-  }
-
   std::string ItemDefName(std::string_view base_id) const {
     return Join({"i_", suit_key_, "_", base_id});
   }
@@ -91,7 +64,7 @@ class ScriptWriter {
   // The item definition of one row, read through its row text so that the
   // columns are the row text's comma fields.
   void AppendItem(int row) {
-    const std::string row_text = GridRowText(suit_.SG1, row);
+    const std::string row_text = GridRowText(*suit_.SG1, row);
     const auto fields = SplitFields(row_text, ',', ItemTable::kColumns);
     auto field = [&](int column) -> std::string_view {
       const auto index = static_cast<std::size_t>(column);
@@ -116,112 +89,140 @@ class ScriptWriter {
     if (suit_.CheckBox1) name = Join({display_name_, " ", name});
 
     AppendTitle(Join({"//**       ", name}), out_);
-    AppendLine(out_, Join({"[ITEMDEF ", ItemDefName(base_id), "]"}));
-    AppendLine(out_, Join({"Name=", name}));
-    AppendLine(out_, Join({"ID=", id}));
-    AppendLine(out_, Join({"Type=", type}));
-    if (!IsAbsentOrZero(layer)) AppendLine(out_, Join({"Layer=", layer}));
-    if (!weight.empty()) AppendLine(out_, Join({"Weight=", weight}));
-    if (!worth.empty()) AppendLine(out_, Join({"Value=", worth}));
-    if (!IsAbsentOrZero(armour)) AppendLine(out_, Join({"Armor=", armour}));
-    if (!IsAbsentOrZero(damage)) AppendLine(out_, Join({"Dam=", damage}));
+    out_.Line(Join({"[ITEMDEF ", ItemDefName(base_id), "]"}));
+    out_.Line(Join({"Name=", name}));
+    out_.Line(Join({"ID=", id}));
+    out_.Line(Join({"Type=", type}));
+    if (!IsAbsentOrZero(layer)) out_.Line(Join({"Layer=", layer}));
+    if (!weight.empty()) out_.Line(Join({"Weight=", weight}));
+    if (!worth.empty()) out_.Line(Join({"Value=", worth}));
+    if (!IsAbsentOrZero(armour)) out_.Line(Join({"Armor=", armour}));
+    if (!IsAbsentOrZero(damage)) out_.Line(Join({"Dam=", damage}));
     // The server reads a definition's keys only up to its first trigger.
-    AppendLine(out_, Join({"Category=", suit_.Edit3}));
-    AppendLine(out_, Join({"Subsection=", suit_.Edit4}));
-    AppendLine(out_, Join({"Description=", name}));
-    AppendLine(out_, "On=@Create");
+    out_.Line(Join({"Category=", suit_.Edit3}));
+    out_.Line(Join({"Subsection=", suit_.Edit4}));
+    out_.Line(Join({"Description=", name}));
+    out_.Line("On=@Create");
     if (!IsAbsentOrZero(hitpoints)) {
-      AppendLine(out_, Join({"    Hitpoints=", hitpoints}));
+      out_.Line(Join({"    Hitpoints=", hitpoints}));
     }
-    if (!colour.empty()) AppendLine(out_, Join({"     Color=", colour}));
-    AppendLine(out_, "     Attr=0b");
-    AppendLines(suit_.Memo5, out_);
-    AppendLine(out_, "ON=@Equip");
-    AppendLines(suit_.Memo1, out_);
-    AppendLine(out_, Join({" ", suit_key_, "_LinkSet <Name>"}));
-    AppendLine(out_, "ON=@UnEquip");
-    AppendLines(suit_.Memo2, out_);
-    AppendLine(out_, Join({" ", suit_key_, "_DeLinkSet <Name>"}));
+    if (!colour.empty()) out_.Line(Join({"     Color=", colour}));
+    out_.Line("     Attr=0b");
+    suit_.memos[4].WriteTo(out_);
+    out_.Line("ON=@Equip");
+    suit_.memos[0].WriteTo(out_);
+    out_.Line(Join({" ", suit_key_, "_LinkSet <Name>"}));
+    out_.Line("ON=@UnEquip");
+    suit_.memos[1].WriteTo(out_);
+    out_.Line(Join({" ", suit_key_, "_DeLinkSet <Name>"}));
   }
 
   void AppendLayerTest(const LinkEntry& entry, std::string_view result) {
     // An empty layer reads as 0 without an error; `||` stops there, so its
     // BaseID, which logs "Can't resolve" when the layer is empty, is not read.
-    AppendLine(out_, Join({" IF !(<src.findlayer(", entry.layer, ")>) || "
+    out_.Line(Join({" IF !(<src.findlayer(", entry.layer, ")>) || "
                            "!(<src.findlayer(", entry.layer, ").BaseID>==",
                            ItemDefName(entry.base_id), ")"}));
-    AppendLine(out_, Join({"    Return ", result}));
-    AppendLine(out_, " EndIf");
+    out_.Line(Join({"    Return ", result}));
+    out_.Line(" EndIf");
   }
 
   // Every worn item is tested before any carried one; the consume lines
   // follow all tests.
   void AppendLinkFunction() {
     AppendTitle("//**       SET LINKING FUNCTION             **", out_);
-    AppendLine(out_, Join({"[FUNCTION ", suit_key_, "_linkSet]"}));
+    out_.Line(Join({"[FUNCTION ", suit_key_, "_linkSet]"}));
     for (const LinkEntry& entry : links_) {
       if (entry.IsWorn()) AppendLayerTest(entry, "1");
     }
     for (const LinkEntry& entry : links_) {
       if (entry.IsWorn()) continue;
-      AppendLine(out_, Join({" IF !(<src.restest 1 ",
+      out_.Line(Join({" IF !(<src.restest 1 ",
                              ItemDefName(entry.base_id), ">)"}));
-      AppendLine(out_, "    Return 1");
-      AppendLine(out_, " EndIf");
+      out_.Line("    Return 1");
+      out_.Line(" EndIf");
     }
     if (suit_.CheckBox2) {
       for (const LinkEntry& entry : links_) {
         if (!entry.IsWorn()) {
-          AppendLine(out_, Join({" Src.Consume 1 ", ItemDefName(entry.base_id)}));
+          out_.Line(Join({" Src.Consume 1 ", ItemDefName(entry.base_id)}));
         }
       }
     }
     // The completion mark: the delink function undoes only what ran here.
-    AppendLine(out_, Join({" src.tag.", suit_key_, "_set=1"}));
-    AppendLines(suit_.Memo3, out_);
+    out_.Line(Join({" src.tag.", suit_key_, "_set=1"}));
+    suit_.memos[2].WriteTo(out_);
   }
 
   void AppendDelinkFunction() {
     AppendTitle("//**       SET LINKING FUNCTION             **", out_);
-    AppendLine(out_, Join({"[FUNCTION ", suit_key_, "_DelinkSet]"}));
+    out_.Line(Join({"[FUNCTION ", suit_key_, "_DelinkSet]"}));
     for (const LinkEntry& entry : links_) {
       if (entry.IsWorn()) AppendLayerTest(entry, "0");
     }
-    AppendLine(out_, Join({" IF !(<src.tag0.", suit_key_, "_set>)"}));
-    AppendLine(out_, "    Return 0");
-    AppendLine(out_, " EndIf");
-    AppendLine(out_, Join({" src.tag.", suit_key_, "_set="}));
-    AppendLines(suit_.Memo4, out_);
+    out_.Line(Join({" IF !(<src.tag0.", suit_key_, "_set>)"}));
+    out_.Line("    Return 0");
+    out_.Line(" EndIf");
+    out_.Line(Join({" src.tag.", suit_key_, "_set="}));
+    suit_.memos[3].WriteTo(out_);
   }
 
   void AppendGiverStone() {
     AppendTitle("//**      GM SET GIVER STONE                **", out_);
-    AppendLine(out_, Join({"[ITEMDEF i_", suit_key_, "_Give_Stone]"}));
-    AppendLine(out_, Join({"Name=GMs ", suit_key_, " Giver Stone"}));
+    out_.Line(Join({"[ITEMDEF i_", suit_key_, "_Give_Stone]"}));
+    out_.Line(Join({"Name=GMs ", suit_key_, " Giver Stone"}));
     for (std::string_view line :
          {"ID=0edd", "type=T_Normal", "on=@Create", "    attr=011",
           "on=@DClick", " if !(<src.account.plevel>>2)", "     Return 1",
           "endif"}) {
-      AppendLine(out_, line);
+      out_.Line(line);
     }
     for (const LinkEntry& entry : links_) {
-      AppendLine(out_, Join({"Src.Newitem ", ItemDefName(entry.base_id)}));
-      AppendLine(out_, "src.act.bounce");
+      out_.Line(Join({"Src.Newitem ", ItemDefName(entry.base_id)}));
+      out_.Line("src.act.bounce");
     }
-    AppendLine(out_, "Return 1");
+    out_.Line("Return 1");
   }
 
-  const SuitState& suit_;
+  const SuitView& suit_;
   const std::string suit_key_;
   const std::string display_name_;
+  ChunkedWriter& out_;
   LinkList links_;
-  std::string out_;
 };
+
+// Close to the script's size, so that a whole text is not copied as it
+// grows: every item repeats three memos, and the block repeats all five.
+std::size_t EstimatedSize(const SuitView& suit) {
+  const ItemTable& table = *suit.SG1;
+  std::size_t rows = 0;
+  for (int row = 1; row <= ItemTable::kItemRows; ++row) {
+    for (int column = 0; column < ItemTable::kColumns; ++column) {
+      rows += table.Cell(column, row).size() + 2;
+    }
+  }
+  std::array<std::size_t, 5> memo{};
+  for (std::size_t m = 0; m < memo.size(); ++m) memo[m] = suit.memos[m].WrittenBytes();
+  const auto items = static_cast<std::size_t>(CountItems(table));
+  const std::size_t per_item = memo[0] + memo[1] + memo[4] + suit.Edit3.size() +
+                               suit.Edit4.size() + 8 * suit.Edit1.size() + 1024;
+  return items * per_item + 2 * rows + memo[0] + memo[1] + 2 * memo[2] + 2 * memo[3] +
+         memo[4] + 4096;
+}
 
 }  // namespace
 
+void WriteScript(const SuitView& suit, ChunkedWriter& out) {
+  ScriptWriter(suit, out).Write();
+}
+
 std::string GenerateScript(const SuitState& suit) {
-  return ScriptWriter(suit).Write();
+  const SuitView view = ViewOf(suit);
+  std::string script;
+  script.reserve(EstimatedSize(view));
+  ChunkedWriter out(script);
+  WriteScript(view, out);
+  return script;
 }
 
 bool Generate(SuitState& suit) {

@@ -10,13 +10,19 @@
 namespace setarmour {
 
 struct SuitState;
+struct SuitView;
+class ChunkedWriter;
 
 inline constexpr std::string_view kNoItemsStatus = "No Items Specified";
 inline constexpr std::string_view kDoneStatus = "Done";
 
-// Returns the whole script for the suit, every line ended by CR LF. Rows
+// Writes the script for the suit, every line ended by CR LF, as it is made:
+// to a sink, in pieces, so that only one piece is held at a time. Rows
 // without an item write nothing before "[EOF]"; the suit is not checked for
-// having items (Generate does that).
+// having items (Generate does that). Flushes `out` at the end.
+void WriteScript(const SuitView& suit, ChunkedWriter& out);
+
+// Returns the whole script for the suit, as WriteScript writes it.
 [[nodiscard]] std::string GenerateScript(const SuitState& suit);
 
 // The Generate command: with no item rows, sets the status to

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string_view>
 #include <tuple>
 
@@ -101,9 +102,13 @@ class Checker {
 
   // A text holding a block marker is written into the script and the
   // trailing block, where opening the file would take it for the marker.
-  void CheckMarker(std::string_view written, std::string_view what,
-                   Finding::Place place, int row, int column) {
-    const std::string_view marker = MarkerIn(written);
+  void CheckMarker(std::initializer_list<std::string_view> written,
+                   std::string_view what, Finding::Place place, int row,
+                   int column) {
+    std::string_view marker;
+    for (std::string_view text : written) {
+      if (marker.empty()) marker = MarkerIn(text);
+    }
     if (marker.empty()) return;
     Add(place, row, column,
         std::string(what) + " holds the block marker " + std::string(marker) +
@@ -120,7 +125,7 @@ class Checker {
           "the functions _linkSet and _DelinkSet, which works for one such "
           "suit only, as two of them redefine each other; give the suit a name");
     }
-    CheckMarker(suit_.Edit1, "the suit name", kPlace, 0, 0);
+    CheckMarker({suit_.Edit1}, "the suit name", kPlace, 0, 0);
     const std::size_t bad = BadNameChar(suit_key_);
     if (bad != std::string::npos) {
       Add(kPlace, 0, 0,
@@ -156,7 +161,7 @@ class Checker {
   // lines, and stored in the settings block.
   void CheckSetting(const std::string& text, std::string_view key,
                     const std::string& what, Finding::Place place) {
-    CheckMarker(text, what, place, 0, 0);
+    CheckMarker({text}, what, place, 0, 0);
     const std::string stored = LookupKey({"Edit=" + text}, "Edit", '=', ';');
     if (stored != Trim(text)) {
       Add(place, 0, 0,
@@ -188,8 +193,12 @@ class Checker {
       const std::string& cell = suit_.SG1.Cell(column, row);
       const std::string title = GetField(
           ItemTable::kHeaderText, static_cast<FieldNumber>(column + 1), ',');
-      CheckMarker(is_item && column != ItemTable::kName ? Value(row, column) : cell,
-                  title, Finding::Place::kGrid, row, column + 1);
+      // The saved block stores the cell as typed; an item definition writes
+      // it without blanks, the BaseID followed by the "]" of its header.
+      std::string written;
+      if (is_item && column != ItemTable::kName) written = Value(row, column);
+      if (is_item && column == ItemTable::kBaseId) written += "]";
+      CheckMarker({cell, written}, title, Finding::Place::kGrid, row, column + 1);
       if (cell.find(',') != std::string::npos) {
         AddCell(row, column,
                 Described(column, cell) +

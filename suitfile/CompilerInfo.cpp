@@ -1,8 +1,10 @@
 #include "suitfile/CompilerInfo.h"
 
+#include <algorithm>
 #include <array>
 
 #include "suit/SuitState.h"
+#include "suitfile/SavedSuitReader.h"
 #include "toolkit/Fields.h"
 #include "toolkit/LineBlocks.h"
 
@@ -11,9 +13,6 @@ namespace setarmour {
 namespace {
 
 // The memos in block order, "[#Memo1]" to "[#Memo5]".
-std::array<const LineList*, 5> Memos(const SuitState& suit) {
-  return {&suit.Memo1, &suit.Memo2, &suit.Memo3, &suit.Memo4, &suit.Memo5};
-}
 std::array<LineList*, 5> Memos(SuitState& suit) {
   return {&suit.Memo1, &suit.Memo2, &suit.Memo3, &suit.Memo4, &suit.Memo5};
 }
@@ -22,17 +21,10 @@ std::string MemoMarker(std::size_t number, bool end) {
   return "[#Memo" + std::to_string(number) + (end ? " End]" : "]");
 }
 
-void AppendKeyLine(std::string_view key, std::string_view value,
-                   std::string& out) {
-  std::string line(key);
-  line.push_back('=');
-  line.append(value);
-  AppendLine(out, line);
-}
+}  // namespace
 
-// Fills an item row from its stored row text. The row text put one blank
-// before every cell; only that blank is removed, so cells survive any
-// number of saves and opens unchanged.
+// The row text put one blank before every cell; only that blank is
+// removed, so cells survive any number of saves and opens unchanged.
 void SetStoredRow(std::string_view text, ItemTable& table, int row) {
   SetGridRow(text, table, row);
   const std::size_t fields =
@@ -43,74 +35,121 @@ void SetStoredRow(std::string_view text, ItemTable& table, int row) {
   }
 }
 
-}  // namespace
+void WriteCompilerInfo(const SuitView& suit, ChunkedWriter& out) {
+  out.Line("[EOF]");
+  out.Line(kBanner);
+  out.Line("//**       COMPILER INFO                    **");
+  out.Line(kBanner);
 
-void AppendCompilerInfo(const SuitState& suit, std::string& out) {
-  AppendLine(out, "[EOF]");
-  AppendLine(out, kBanner);
-  AppendLine(out, "//**       COMPILER INFO                    **");
-  AppendLine(out, kBanner);
+  auto key_line = [&](std::string_view key, std::string_view value) {
+    std::string line(key);
+    line.push_back('=');
+    line.append(value);
+    out.Line(line);
+  };
+  out.Line("[#Settings]");
+  key_line("Edit1", suit.Edit1);
+  key_line("Checkbox1", BoolToText(suit.CheckBox1));
+  key_line("CheckBox2", BoolToText(suit.CheckBox2));
+  key_line("Edit3", suit.Edit3);
+  key_line("Edit4", suit.Edit4);
+  out.Line("[#Settings End]");
 
-  AppendLine(out, "[#Settings]");
-  AppendKeyLine("Edit1", suit.Edit1, out);
-  AppendKeyLine("Checkbox1", BoolToText(suit.CheckBox1), out);
-  AppendKeyLine("CheckBox2", BoolToText(suit.CheckBox2), out);
-  AppendKeyLine("Edit3", suit.Edit3, out);
-  AppendKeyLine("Edit4", suit.Edit4, out);
-  AppendLine(out, "[#Settings End]");
-
-  AppendLine(out, "[#Items]");
+  out.Line("[#Items]");
   for (int row = 1; row <= ItemTable::kItemRows; ++row) {
-    AppendLine(out, GridRowText(suit.SG1, row));
+    out.Line(GridRowText(*suit.SG1, row));
   }
-  AppendLine(out, "[#Items End]");
+  out.Line("[#Items End]");
 
-  const auto memos = Memos(suit);
-  for (std::size_t m = 0; m < memos.size(); ++m) {
-    AppendLine(out, MemoMarker(m + 1, false));
-    for (const std::string& line : *memos[m]) AppendLine(out, line);
-    AppendLine(out, MemoMarker(m + 1, true));
+  for (std::size_t m = 0; m < suit.memos.size(); ++m) {
+    out.Line(MemoMarker(m + 1, false));
+    suit.memos[m].WriteTo(out);
+    out.Line(MemoMarker(m + 1, true));
   }
 }
 
-SuitState ReadSuit(std::string_view bytes) {
-  SuitState suit = MakeNewSuit();
-  const std::size_t nul = bytes.find('\0');
-  if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
-  // Views into the bytes: only the lines that the suit keeps are copied.
-  const LineViews lines = SplitLineViews(bytes);
+void AppendCompilerInfo(const SuitState& suit, std::string& out) {
+  ChunkedWriter writer(out);
+  WriteCompilerInfo(ViewOf(suit), writer);
+}
 
-  std::vector<BlockMarkers> markers = {{"[#Settings]", "[#Settings End]"},
-                                       {"[#Items]", "[#Items End]"}};
-  std::array<std::string, 10> memo_markers;
-  for (std::size_t m = 0; m < 5; ++m) {
-    memo_markers[2 * m] = MemoMarker(m + 1, false);
-    memo_markers[2 * m + 1] = MemoMarker(m + 1, true);
-    markers.push_back({memo_markers[2 * m], memo_markers[2 * m + 1]});
+void KeptLines::AppendLines(std::string_view lines) {
+  if (lines.empty()) return;
+  if (pieces_.empty() || pieces_.back().size() >= kPieceBytes) {
+    pieces_.emplace_back();
+    pieces_.back().reserve(std::max(lines.size(), kPieceBytes));
   }
-  const std::vector<LineViews> blocks = ExtractBlocksViews(lines, markers);
+  pieces_.back().append(lines);
+}
 
-  const LineList settings(blocks[0].begin(), blocks[0].end());
-  auto setting = [&](std::string_view key) {
-    return Trim(LookupKey(settings, key, '=', ';'));
-  };
-  suit.Edit1 = setting("Edit1");
-  suit.CheckBox1 = TextToBool(setting("Checkbox1"));
-  suit.CheckBox2 = TextToBool(setting("Checkbox2"));
-  suit.Edit3 = setting("Edit3");
-  suit.Edit4 = setting("Edit4");
-
-  const LineViews& items = blocks[1];
-  for (std::size_t k = 1; k <= items.size() && k <= ItemTable::kItemRows; ++k) {
-    SetStoredRow(items[k - 1], suit.SG1, static_cast<int>(k));
+void KeptLines::AppendLine(std::string_view line) {
+  if (pieces_.empty() || pieces_.back().size() >= kPieceBytes) {
+    pieces_.emplace_back();
+    pieces_.back().reserve(kPieceBytes + line.size() + 2);
   }
+  pieces_.back().append(line);
+  pieces_.back().append("\r\n");
+}
 
-  const auto memos = Memos(suit);
+void KeptLines::AppendToLine(std::string_view part) {
+  if (pieces_.empty()) pieces_.emplace_back();
+  pieces_.back().append(part);
+}
+
+KeptLines::Mark KeptLines::Here() const {
+  return pieces_.empty() ? Mark{} : Mark{pieces_.size(), pieces_.back().size()};
+}
+
+void KeptLines::BackTo(Mark mark) {
+  pieces_.resize(mark.pieces);
+  if (!pieces_.empty()) pieces_.back().resize(mark.bytes);
+}
+
+std::vector<LineSpan> KeptLines::Spans() const {
+  std::vector<LineSpan> spans;
+  spans.reserve(pieces_.size());
+  for (const std::string& piece : pieces_) spans.push_back({piece, true});
+  return spans;
+}
+
+SuitView SavedSuit::View() const {
+  SuitView view;
+  view.Edit1 = Edit1;
+  view.SG1 = &SG1;
+  view.CheckBox1 = CheckBox1;
+  view.CheckBox2 = CheckBox2;
+  view.Edit3 = Edit3;
+  view.Edit4 = Edit4;
   for (std::size_t m = 0; m < memos.size(); ++m) {
-    memos[m]->assign(blocks[2 + m].begin(), blocks[2 + m].end());
+    view.memos[m] = MemoView(memos[m].Spans());
+  }
+  return view;
+}
+
+SavedSuit ScanSavedSuit(std::string_view bytes) {
+  SavedSuitReader reader;
+  reader.Feed(bytes);
+  return reader.Finish();
+}
+
+SuitState SuitOfSaved(SavedSuit saved) {
+  SuitState suit = MakeNewSuit();
+  suit.Edit1 = std::move(saved.Edit1);
+  suit.CheckBox1 = saved.CheckBox1;
+  suit.CheckBox2 = saved.CheckBox2;
+  suit.Edit3 = std::move(saved.Edit3);
+  suit.Edit4 = std::move(saved.Edit4);
+  suit.SG1 = std::move(saved.SG1);
+  const std::array<LineList*, 5> memos = Memos(suit);
+  for (std::size_t m = 0; m < memos.size(); ++m) {
+    for (const std::string& piece : saved.memos[m].pieces()) {
+      for (std::string_view line : SplitLineViews(piece)) memos[m]->emplace_back(line);
+    }
   }
   return suit;
 }
+
+SuitState ReadSuit(std::string_view bytes) { return SuitOfSaved(ScanSavedSuit(bytes)); }
 
 std::vector<std::size_t> StoredRowFields(std::string_view bytes) {
   std::vector<std::size_t> fields(ItemTable::kItemRows + 1, 0);

@@ -4,23 +4,88 @@
 // generated script, and the reader that rebuilds a suit from a script's
 // bytes.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace setarmour {
+#include "suit/SuitState.h"
+#include "suit/SuitView.h"
+#include "toolkit/BlockScanner.h"
+#include "toolkit/ChunkedWriter.h"
+#include "toolkit/LineBlocks.h"
 
-struct SuitState;
+namespace setarmour {
 
 // The 46-character line of stars above and below every section title of a
 // generated script, the COMPILER INFO title included.
 inline constexpr std::string_view kBanner =
     "//********************************************";
 
-// Appends "[EOF]", the COMPILER INFO banner and the seven blocks (settings,
+// Writes "[EOF]", the COMPILER INFO banner and the seven blocks (settings,
 // items, memos 1 to 5) for `suit`, each line ended by CR LF.
+void WriteCompilerInfo(const SuitView& suit, ChunkedWriter& out);
+
+// WriteCompilerInfo appended to a whole text.
 void AppendCompilerInfo(const SuitState& suit, std::string& out);
+
+// Lines kept of a saved script, each ended by CR LF, in pieces of whole
+// lines, so that keeping more never moves what is kept.
+class KeptLines {
+ public:
+  // Appends whole lines, each ended by CR LF.
+  void AppendLines(std::string_view lines);
+  // Appends one line and CR LF.
+  void AppendLine(std::string_view line);
+  // Appends a part of the line being kept; its CR LF follows last.
+  void AppendToLine(std::string_view part);
+
+  // A point to go back to, dropping what was kept after it.
+  struct Mark {
+    std::size_t pieces = 0;
+    std::size_t bytes = 0;  // of the last piece
+  };
+  [[nodiscard]] Mark Here() const;
+  void BackTo(Mark mark);
+
+  // The pieces, each of whole lines.
+  [[nodiscard]] const std::vector<std::string>& pieces() const { return pieces_; }
+  // The pieces as spans, for a MemoView; they must outlive it.
+  [[nodiscard]] std::vector<LineSpan> Spans() const;
+
+  static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+ private:
+  std::vector<std::string> pieces_;
+};
+
+// The suit stored in a saved script as ReadSuit reads it, with each memo
+// kept as text, every line ended by CR LF, which the generator writes
+// whole.
+struct SavedSuit {
+  std::string Edit1;
+  ItemTable SG1;
+  bool CheckBox1 = false;
+  bool CheckBox2 = false;
+  std::string Edit3;
+  std::string Edit4;
+  std::array<KeptLines, 5> memos;  // Memo1 to Memo5
+
+  // The suit for the generator; this must outlive it.
+  [[nodiscard]] SuitView View() const;
+};
+
+// Returns the window's suit for a saved one: the memos cut into lines.
+[[nodiscard]] SuitState SuitOfSaved(SavedSuit saved);
+
+// Fills item row `row` from its stored row text: as SetGridRow, then every
+// filled cell loses the one blank its row text put before it.
+void SetStoredRow(std::string_view text, ItemTable& table, int row);
+
+// Returns the suit stored in a saved script's bytes as ReadSuit finds it,
+// without cutting the memos into lines. Never fails.
+[[nodiscard]] SavedSuit ScanSavedSuit(std::string_view bytes);
 
 // Returns the suit stored in a saved script's bytes: a fresh suit, then the
 // settings, item rows and memos found by their block markers anywhere in the

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -121,7 +122,12 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-ReadResult ReadFileBytes(const std::string& path, InputKind kind) {
+namespace {
+
+// Opens an input and checks its kind; returns the descriptor, or -1 with
+// the error.
+int OpenInput(const std::string& path, InputKind kind, struct stat& info,
+              std::optional<FileError>& error) {
   // A named pipe that may be read is opened as cat opens it, waiting for its
   // writer; anything else non-blocking, so that a FIFO where only regular
   // files are asked for is refused at once instead of waited on. Opening the
@@ -131,40 +137,115 @@ ReadResult ReadFileBytes(const std::string& path, InputKind kind) {
   const bool wait_for_writer = kind == InputKind::kRegularPipeOrTerminal &&
                                ::stat(path.c_str(), &named) == 0 &&
                                S_ISFIFO(named.st_mode);
-  const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY |
-                    (wait_for_writer ? 0 : O_NONBLOCK);
+  const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (wait_for_writer ? 0 : O_NONBLOCK);
   const int fd = ::open(path.c_str(), flags);
-  if (fd < 0) return ReadResult{{}, SystemError(path, errno)};
-  struct stat info {};
+  if (fd < 0) {
+    error = SystemError(path, errno);
+    return -1;
+  }
   if (::fstat(fd, &info) != 0) {
-    const int error_number = errno;
+    error = SystemError(path, errno);
     ::close(fd);
-    return ReadResult{{}, SystemError(path, error_number)};
+    return -1;
   }
   if (const std::optional<std::string> refusal = RefusedInput(fd, info, kind)) {
+    error = FileError{path, *refusal};
     ::close(fd);
-    return ReadResult{{}, FileError{path, *refusal}};
+    return -1;
   }
   if (!wait_for_writer) {
     const int now = ::fcntl(fd, F_GETFL);
     if (now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
   }
+  return fd;
+}
+
+// Reads an accepted input piece by piece under the rules of ReadDescriptor.
+std::optional<FileError> ReadDescriptorPieces(int fd, const std::string& name,
+                                              const struct stat& info, bool from_start,
+                                              const PieceCall& take) {
+  std::uint64_t left = kMaxInputBytes + 1;  // a stream: up to one byte past the limit
+  if (S_ISREG(info.st_mode)) {
+    off_t start = 0;
+    if (!from_start) {
+      start = ::lseek(fd, 0, SEEK_CUR);
+      if (start < 0) start = 0;
+    }
+    left = info.st_size > start ? static_cast<std::uint64_t>(info.st_size - start) : 0;
+    if (left > kMaxInputBytes) return FileError{name, TooLargeReason()};
+  }
+  std::string buffer;
+  try {
+    buffer.resize(std::size_t{1} << 20);
+  } catch (const std::bad_alloc&) {
+    return FileError{name, "not enough memory to read it"};
+  }
+  std::uint64_t total = 0;
+  while (left > 0) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+    std::size_t got = 0;
+    if (const int error_number = ReadUpTo(fd, buffer, 0, want, got)) {
+      return SystemError(name, error_number);
+    }
+    if (got == 0) break;
+    total += got;
+    left -= got;
+    if (total > kMaxInputBytes) return FileError{name, TooLargeReason()};
+    take(std::string_view(buffer.data(), got));
+    if (got < want) break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ReadResult ReadFileBytes(const std::string& path, InputKind kind) {
+  struct stat info {};
+  std::optional<FileError> error;
+  const int fd = OpenInput(path, kind, info, error);
+  if (fd < 0) return ReadResult{{}, std::move(error)};
   ReadResult result = ReadDescriptor(fd, path, info, /*from_start=*/true);
   ::close(fd);
   return result;
 }
 
-ReadResult ReadStandardInput() {
-  const std::string name = "standard input";
+std::optional<FileError> ReadFilePieces(const std::string& path, InputKind kind,
+                                        const PieceCall& take) {
   struct stat info {};
-  if (::fstat(STDIN_FILENO, &info) != 0) {
-    return ReadResult{{}, SystemError(name, errno)};
+  std::optional<FileError> error;
+  const int fd = OpenInput(path, kind, info, error);
+  if (fd < 0) return error;
+  error = ReadDescriptorPieces(fd, path, info, /*from_start=*/true, take);
+  ::close(fd);
+  return error;
+}
+
+namespace {
+
+constexpr const char* kStandardInput = "standard input";
+
+// Standard input's kind; the error when it is refused or closed.
+std::optional<FileError> CheckStandardInput(struct stat& info) {
+  if (::fstat(STDIN_FILENO, &info) != 0) return SystemError(kStandardInput, errno);
+  if (const std::optional<std::string> refusal =
+          RefusedInput(STDIN_FILENO, info, InputKind::kRegularPipeOrTerminal)) {
+    return FileError{kStandardInput, *refusal};
   }
-  if (const std::optional<std::string> refusal = RefusedInput(
-          STDIN_FILENO, info, InputKind::kRegularPipeOrTerminal)) {
-    return ReadResult{{}, FileError{name, *refusal}};
-  }
-  return ReadDescriptor(STDIN_FILENO, name, info, /*from_start=*/false);
+  return std::nullopt;
+}
+
+}  // namespace
+
+ReadResult ReadStandardInput() {
+  struct stat info {};
+  if (auto error = CheckStandardInput(info)) return ReadResult{{}, std::move(error)};
+  return ReadDescriptor(STDIN_FILENO, kStandardInput, info, /*from_start=*/false);
+}
+
+std::optional<FileError> ReadStandardInputPieces(const PieceCall& take) {
+  struct stat info {};
+  if (auto error = CheckStandardInput(info)) return error;
+  return ReadDescriptorPieces(STDIN_FILENO, kStandardInput, info, /*from_start=*/false, take);
 }
 
 }  // namespace setarmour

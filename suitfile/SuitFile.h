@@ -4,6 +4,7 @@
 // preview's bytes, returning errors as values.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,20 @@ enum class InputKind {
 // InputKind::kRegularPipeOrTerminal, or the error; the error's path is
 // "standard input".
 [[nodiscard]] ReadResult ReadStandardInput();
+
+// Receives an input's bytes piece by piece, in order.
+using PieceCall = std::function<void(std::string_view piece)>;
+
+// Reads the file as ReadFileBytes does, but piece by piece: each piece of at
+// most a mebibyte goes to `take` as it is read, so that the whole file is
+// never held. Returns the error, if any; pieces read before it have been
+// given. Exceptions of `take` pass through.
+[[nodiscard]] std::optional<FileError> ReadFilePieces(const std::string& path,
+                                                      InputKind kind,
+                                                      const PieceCall& take);
+
+// ReadStandardInput piece by piece, as ReadFilePieces.
+[[nodiscard]] std::optional<FileError> ReadStandardInputPieces(const PieceCall& take);
 
 // Returns the suit stored in the file, or the error with a fresh suit.
 [[nodiscard]] OpenResult OpenSuitFile(

@@ -125,9 +125,98 @@ ReadResult ReadHandle(HANDLE handle, const std::string& name, bool from_start) {
     if (error != NO_ERROR) return ReadResult{{}, WindowsError(name, error)};
     result.bytes.resize(got);
   } catch (const std::bad_alloc&) {
-    return ReadResult{{}, WindowsError(name, ERROR_NOT_ENOUGH_MEMORY)};
+    return ReadResult{{}, FileError{name, "not enough memory to read it"}};
   }
   return result;
+}
+
+// Reads an accepted input as ReadHandle does, in pieces of at most a
+// mebibyte handed to `take` as they arrive.
+std::optional<FileError> ReadHandlePieces(HANDLE handle, const std::string& name,
+                                          bool from_start, const PieceCall& take) {
+  std::uint64_t left = kMaxInputBytes + 1;  // a stream: up to one byte past the limit
+  LARGE_INTEGER size{};
+  if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileSizeEx(handle, &size)) {
+    LARGE_INTEGER start{};
+    if (!from_start) {
+      const LARGE_INTEGER none{};
+      if (!::SetFilePointerEx(handle, none, &start, FILE_CURRENT)) start.QuadPart = 0;
+    }
+    left = size.QuadPart > start.QuadPart
+               ? static_cast<std::uint64_t>(size.QuadPart - start.QuadPart)
+               : 0;
+    if (left > kMaxInputBytes) return FileError{name, TooLargeReason()};
+  }
+  std::string buffer;
+  try {
+    buffer.resize(std::size_t{1} << 20);
+  } catch (const std::bad_alloc&) {
+    return FileError{name, "not enough memory to read it"};
+  }
+  std::uint64_t total = 0;
+  while (left > 0) {
+    const std::size_t want =
+        static_cast<std::size_t>(left < buffer.size() ? left : buffer.size());
+    std::size_t got = 0;
+    if (const DWORD error = ReadUpTo(handle, buffer, 0, want, got)) {
+      return WindowsError(name, error);
+    }
+    if (got == 0) break;
+    total += got;
+    left -= got;
+    if (total > kMaxInputBytes) return FileError{name, TooLargeReason()};
+    take(std::string_view(buffer.data(), got));
+    if (got < want) break;
+  }
+  return std::nullopt;
+}
+
+// Opens the input `path` for reading when its kind is accepted; otherwise
+// sets `error` and gives an invalid handle.
+HANDLE OpenInput(const std::string& path, InputKind kind, std::optional<FileError>& error) {
+  std::wstring wide;
+  if (!WideFromUtf8(path, wide)) {
+    error = WindowsError(path, ERROR_NO_UNICODE_TRANSLATION);
+    return INVALID_HANDLE_VALUE;
+  }
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    error = RuntimeError(path, EISDIR);
+    return INVALID_HANDLE_VALUE;
+  }
+  const HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = WindowsError(path, ::GetLastError());
+    return INVALID_HANDLE_VALUE;
+  }
+  if (const std::optional<std::string> refusal =
+          RefusedInput(file, kind, IsNullDeviceName(wide))) {
+    ::CloseHandle(file);
+    error = FileError{path, *refusal};
+    return INVALID_HANDLE_VALUE;
+  }
+  return file;
+}
+
+constexpr const char* kStandardInput = "standard input";
+
+// Standard input when its kind is accepted; otherwise sets `error` and
+// gives an invalid handle. A character device that is not a console is
+// what "< NUL" gives.
+HANDLE StandardInput(std::optional<FileError>& error) {
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) {
+    error = WindowsError(kStandardInput, ERROR_INVALID_HANDLE);
+    return INVALID_HANDLE_VALUE;
+  }
+  if (const std::optional<std::string> refusal =
+          RefusedInput(input, InputKind::kRegularPipeOrTerminal, /*null_device=*/true)) {
+    error = FileError{kStandardInput, *refusal};
+    return INVALID_HANDLE_VALUE;
+  }
+  return input;
 }
 
 }  // namespace
@@ -141,37 +230,32 @@ bool FileExists(const std::string& path) {
 }
 
 ReadResult ReadFileBytes(const std::string& path, InputKind kind) {
-  std::wstring wide;
-  if (!WideFromUtf8(path, wide)) {
-    return ReadResult{{}, WindowsError(path, ERROR_NO_UNICODE_TRANSLATION)};
-  }
-  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    return ReadResult{{}, RuntimeError(path, EISDIR)};
-  }
-  const Handle file(::CreateFileW(wide.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return ReadResult{{}, WindowsError(path, ::GetLastError())};
-  if (const std::optional<std::string> refusal =
-          RefusedInput(file.get(), kind, IsNullDeviceName(wide))) {
-    return ReadResult{{}, FileError{path, *refusal}};
-  }
+  std::optional<FileError> error;
+  const Handle file(OpenInput(path, kind, error));
+  if (!file.valid()) return ReadResult{{}, std::move(error)};
   return ReadHandle(file.get(), path, /*from_start=*/true);
 }
 
+std::optional<FileError> ReadFilePieces(const std::string& path, InputKind kind,
+                                        const PieceCall& take) {
+  std::optional<FileError> error;
+  const Handle file(OpenInput(path, kind, error));
+  if (!file.valid()) return error;
+  return ReadHandlePieces(file.get(), path, /*from_start=*/true, take);
+}
+
 ReadResult ReadStandardInput() {
-  const std::string name = "standard input";
-  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
-  if (input == nullptr || input == INVALID_HANDLE_VALUE) {
-    return ReadResult{{}, WindowsError(name, ERROR_INVALID_HANDLE)};
-  }
-  // A character device that is not a console is what "< NUL" gives.
-  if (const std::optional<std::string> refusal =
-          RefusedInput(input, InputKind::kRegularPipeOrTerminal, /*null_device=*/true)) {
-    return ReadResult{{}, FileError{name, *refusal}};
-  }
-  return ReadHandle(input, name, /*from_start=*/false);
+  std::optional<FileError> error;
+  const HANDLE input = StandardInput(error);
+  if (input == INVALID_HANDLE_VALUE) return ReadResult{{}, std::move(error)};
+  return ReadHandle(input, kStandardInput, /*from_start=*/false);
+}
+
+std::optional<FileError> ReadStandardInputPieces(const PieceCall& take) {
+  std::optional<FileError> error;
+  const HANDLE input = StandardInput(error);
+  if (input == INVALID_HANDLE_VALUE) return error;
+  return ReadHandlePieces(input, kStandardInput, /*from_start=*/false, take);
 }
 
 }  // namespace setarmour

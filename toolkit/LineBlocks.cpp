@@ -7,9 +7,6 @@
 
 namespace setarmour {
 
-namespace {
-
-// The marker as matched: upper-cased, with brackets added when it has none.
 std::string NormaliseMarker(std::string_view marker) {
   std::string result = UpperCase(marker);
   if (result.find('[') == std::string::npos) {
@@ -19,9 +16,6 @@ std::string NormaliseMarker(std::string_view marker) {
   return result;
 }
 
-// True when the upper-cased `line` contains the upper-cased `marker`; the
-// line is compared in place rather than copied, since whole files are
-// scanned once per block.
 bool ContainsMarker(std::string_view line, std::string_view marker) {
   if (marker.empty()) return true;
   if (line.size() < marker.size()) return false;
@@ -52,6 +46,8 @@ bool ContainsMarker(std::string_view line, std::string_view marker) {
   }
   return false;
 }
+
+namespace {
 
 template <typename Line>
 std::vector<Line> ExtractBlockOf(const std::vector<Line>& lines,

@@ -55,6 +55,14 @@ struct BlockMarkers {
 [[nodiscard]] std::vector<LineViews> ExtractBlocksViews(
     const LineViews& lines, const std::vector<BlockMarkers>& blocks);
 
+// Returns the marker as blocks match it: upper-cased, with "[" in front
+// when it has none and then also "]" at its end when it has none.
+[[nodiscard]] std::string NormaliseMarker(std::string_view marker);
+
+// True when the upper-cased `line` holds `marker`, which NormaliseMarker
+// gave; the line is compared in place, not copied.
+[[nodiscard]] bool ContainsMarker(std::string_view line, std::string_view marker);
+
 // Returns the value of the first line whose key equals the upper-cased
 // `key`, or empty when none does. Each line is cut at `comment` (unless it
 // is a blank) and trimmed; its key is field 1 at `sep`, upper-cased, with

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <limits>
+#include <new>
 
 #include "ui/LongText.h"
 
@@ -166,17 +167,19 @@ void TStringGrid::Paste(const QString& text) {
   static const QRegularExpression line_break(QStringLiteral("\\r\\n|\\r|\\n"));
   QStringList rows = text.split(line_break);
   if (rows.size() > 1 && rows.back().isEmpty()) rows.removeLast();
-  QList<QStringList> cells;
-  for (const QString& row : rows) {
-    cells.append(row.split(QLatin1Char('\t')));
-    for (const QString& cell : cells.back()) {
-      const QString message = RefusalMessage(cell, refusals_);
-      if (!message.isEmpty()) {
-        emit Refused(message);
-        return;
-      }
-    }
+  // Line breaks and tabs part rows and cells here; anything else a cell
+  // refuses refuses the whole paste, named by its place in the text.
+  TRefusals within_cells;
+  for (const TRefusal& refusal : refusals_) {
+    if (!refusal.Chars.contains(QLatin1Char('\n'))) within_cells.push_back(refusal);
   }
+  const QString message = RefusedPasteMessage(text, within_cells);
+  if (!message.isEmpty()) {
+    emit Refused(message);
+    return;
+  }
+  QList<QStringList> cells;
+  for (const QString& row : rows) cells.append(row.split(QLatin1Char('\t')));
   const QModelIndex start = currentIndex();
   const int top = start.isValid() ? start.row() : 0;
   const int left = start.isValid() ? start.column() : 0;
@@ -214,7 +217,12 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
   // between edits.
   const QModelIndex current = currentIndex();
   if (event->matches(QKeySequence::Paste)) {
-    Paste(QGuiApplication::clipboard()->text());
+    try {
+      Paste(QGuiApplication::clipboard()->text());
+    } catch (const std::bad_alloc&) {
+      emit Refused(QStringLiteral("Not enough memory to paste; the cells are "
+                                  "as they were"));
+    }
     event->accept();
     return;
   }

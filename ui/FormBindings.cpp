@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QDropEvent>
 #include <QLabel>
@@ -57,14 +59,18 @@ void TSetArmourForm::BindEvents() {
          {SettingRefusal(QStringLiteral("subsection")), LineBreakRefusal()}}}};
   for (const auto& [edit, refusals] : guards) {
     connect(GuardLineEdit(*edit, refusals), &TGuardValidator::Refused, this,
-            &TSetArmourForm::ShowStatus);
+            [this, edit = edit](const QString& message) {
+              TellRefusal(edit, message);
+            });
   }
   for (TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5, Memo6}) {
-    connect(memo, &TMemo::Refused, this, &TSetArmourForm::ShowStatus);
+    connect(memo, &TMemo::Refused, this,
+            [this, memo](const QString& message) { TellRefusal(memo, message); });
+    memo->installEventFilter(this);
     memo->SetHighlighted(true);
   }
   connect(SG1, &setarmour::ui::TStringGrid::Refused, this,
-          &TSetArmourForm::ShowStatus);
+          [this](const QString& message) { TellRefusal(SG1, message); });
   connect(SG1, &setarmour::ui::TStringGrid::Told, this,
           &TSetArmourForm::ShowStatus);
   connect(SG1, &setarmour::ui::TStringGrid::DrawCell, this,
@@ -178,5 +184,31 @@ void TSetArmourForm::dropEvent(QDropEvent* event) {
 }
 
 bool TSetArmourForm::eventFilter(QObject* watched, QEvent* event) {
-  return TakeFileDrag(event) || QWidget::eventFilter(watched, event);
+  if (qobject_cast<TMemo*>(watched)) {
+    // The memos take their own drops; only their paste key is looked at.
+    return RefusePaste(watched, event) || QWidget::eventFilter(watched, event);
+  }
+  return TakeFileDrag(event) || RefusePaste(watched, event) ||
+         QWidget::eventFilter(watched, event);
+}
+
+bool TSetArmourForm::RefusePaste(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress ||
+      !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+    return false;
+  }
+  auto* control = qobject_cast<QWidget*>(watched);
+  if (!control) return false;
+  setarmour::ui::TRefusals refusals;
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    if (edit->isReadOnly()) return false;
+    const auto* guard =
+        qobject_cast<const setarmour::ui::TGuardValidator*>(edit->validator());
+    if (guard) refusals = guard->Refusals();
+  }
+  const QString message = setarmour::ui::RefusedPasteMessage(
+      QGuiApplication::clipboard()->text(), refusals);
+  if (message.isEmpty()) return false;
+  TellRefusal(control, message);
+  return true;
 }

@@ -1,7 +1,9 @@
 // The server's findings on the suit, shown beside the controls they are
 // about, and the status line.
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QScopedValueRollback>
 
 #include <array>
@@ -55,6 +57,26 @@ bool IsMemoFinding(const Finding& finding) {
 void TSetArmourForm::ShowStatus(const QString& text) {
   Edit2->setText(text);
   Edit2->setCursorPosition(0);
+}
+
+void TSetArmourForm::TellRefusal(QWidget* control, const QString& message) {
+  ShowStatus(message);
+  QWidget* at = control;
+  if (QWidget* focus = QApplication::focusWidget();
+      focus && (focus == control || control->isAncestorOf(focus))) {
+    at = focus;
+  }
+  QRect caret;
+  if (at == SG1) {
+    caret = SG1->visualRect(SG1->currentIndex());
+    at = SG1->viewport();
+  } else {
+    caret = at->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  }
+  if (!caret.isValid() || !at->rect().intersects(caret)) {
+    caret = QRect(at->rect().center(), QSize(1, 1));
+  }
+  QToolTip::showText(at->mapToGlobal(caret.bottomLeft()), message, at);
 }
 
 void TSetArmourForm::ShowChecked(const SuitState& suit) {

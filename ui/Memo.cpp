@@ -6,7 +6,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -17,6 +16,7 @@
 
 #include "ui/Controls.h"
 #include "ui/MemoAccessible.h"
+#include "ui/TextFit.h"
 #include "ui/TextGuard.h"
 
 namespace setarmour::ui {
@@ -79,14 +79,7 @@ TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
   colours.setColor(QPalette::Base, QColor(0, 0, 128));
   colours.setColor(QPalette::Text, QColor(255, 255, 0));
   setPalette(colours);
-  QFont font;
-  font.setFamilies(
-      {QStringLiteral("Courier New"),
-       QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(FixedWidthFont(11));
   UpdateScrollBars();
   InstallMemoAccessibility();
   text_.SetChangeListener(

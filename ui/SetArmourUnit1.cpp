@@ -9,6 +9,7 @@
 #include <QSessionManager>
 #include <QTabWidget>
 
+#include <new>
 #include <string>
 
 #include "generator/Generator.h"
@@ -20,7 +21,9 @@
 #include "ui/Cp1252.h"
 #include "ui/FileNames.h"
 #include "ui/ScriptFolder.h"
+#include "ui/TextFit.h"
 #include "ui/TextGuard.h"
+#include "ui/WindowFit.h"
 
 // Outside any namespace, as Qt's resource initialisation requires; the
 // pictures live in a static library that nothing else references.
@@ -56,15 +59,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
       "SetArmour[*] - writes set armour scripts for Sphere shards"));
   setWindowIcon(QIcon(QStringLiteral(":/setarmour/images/setarmour.png")));
   setAcceptDrops(true);
-  // Narrow sans-serif faces first, so that the labels fit where they stand.
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"),
-                    QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("DejaVu Sans Condensed"),
-                    QApplication::font().family()});
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(setarmour::ui::WindowFont());
   move(9, 124);
   resize(746, 299);
 
@@ -79,10 +74,19 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   BuildPages();
   BindEvents();
   BindShortcuts();
+  setarmour::ui::KeepTextsFitted(*this);
   FormCreate();
 }
 
-TSetArmourForm::~TSetArmourForm() = default;
+TSetArmourForm::~TSetArmourForm() {
+  // QWidget deletes the controls after this part of the window is gone,
+  // and an open cell editor still stores its cell then: none of their
+  // signals may reach this part's slots any more.
+  for (QObject* control : findChildren<QObject*>()) {
+    QObject::disconnect(control, nullptr, this, nullptr);
+  }
+  QObject::disconnect(qApp, nullptr, this, nullptr);
+}
 
 void TSetArmourForm::UseDialogs(setarmour::ui::TFormDialogs& dialogs) {
   dialogs_ = &dialogs;
@@ -93,11 +97,32 @@ void TSetArmourForm::UseWriteCall(setarmour::WriteCall write_call) {
 }
 
 void TSetArmourForm::NewSuitCommand() {
-  SuitState suit;
-  setarmour::NewSuit(suit);
-  ShowChecked(suit);
-  MarkSaved();
-  preview_stale_ = false;
+  try {
+    SuitState suit;
+    setarmour::NewSuit(suit);
+    ShowChecked(suit);
+    MarkSaved();
+    preview_stale_ = false;
+  } catch (const std::bad_alloc&) {
+    ShowOutOfMemory(QStringLiteral("start a new suit"));
+  }
+}
+
+void TSetArmourForm::ShowOutOfMemory(const QString& what) {
+  dialogs_->ShowError(
+      this, QStringLiteral("Not enough memory to %1. The suit is as it was.")
+                .arg(what));
+}
+
+void TSetArmourForm::ShowOpened(const SuitState& suit) {
+  // The suit shown so far, to show again should memory run out half-way.
+  std::optional<SuitState> before = ReadSuit(true, nullptr);
+  try {
+    ShowChecked(suit);
+  } catch (const std::bad_alloc&) {
+    if (before) ShowChecked(*before);
+    throw;
+  }
 }
 
 void TSetArmourForm::MarkSaved() {
@@ -161,23 +186,27 @@ void TSetArmourForm::OpenPath(const std::string& path) {
 }
 
 void TSetArmourForm::LoadFile(const std::string& path) {
-  if (!setarmour::FileExists(path)) {
-    dialogs_->ShowMessage(this, QStringLiteral("Invalid Filename"));
-    return;
+  try {
+    if (!setarmour::FileExists(path)) {
+      dialogs_->ShowMessage(this, QStringLiteral("Invalid Filename"));
+      return;
+    }
+    const setarmour::OpenResult opened = setarmour::OpenSuitFile(path);
+    if (opened.error) {
+      dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot open file"),
+                                              *opened.error));
+      return;
+    }
+    ShowOpened(opened.suit);
+    if (const QString status = LongValuesStatus(opened.suit); !status.isEmpty()) {
+      ShowStatus(status);
+    }
+    MarkSaved();
+    preview_stale_ = false;
+    script_folder_->Follow(path);
+  } catch (const std::bad_alloc&) {
+    ShowOutOfMemory(QStringLiteral("open the file"));
   }
-  const setarmour::OpenResult opened = setarmour::OpenSuitFile(path);
-  if (opened.error) {
-    dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot open file"),
-                                            *opened.error));
-    return;
-  }
-  ShowChecked(opened.suit);
-  if (const QString status = LongValuesStatus(opened.suit); !status.isEmpty()) {
-    ShowStatus(status);
-  }
-  MarkSaved();
-  preview_stale_ = false;
-  script_folder_->Follow(path);
 }
 
 void TSetArmourForm::BitBtn1Click() { close(); }
@@ -213,70 +242,80 @@ void TSetArmourForm::CommitSessionData(QSessionManager& manager) {
 void TSetArmourForm::BitBtn2Click() { GenerateCommand(); }
 
 bool TSetArmourForm::GenerateCommand() {
-  SG1->CommitEdit();
-  // Without the preview, which Generate replaces.
-  QString refused;
-  std::optional<SuitState> suit = ReadSuit(true, &refused, false);
-  if (!suit) {
-    ShowStatus(setarmour::ui::RefusalMessage(refused, {}));
+  try {
+    SG1->CommitEdit();
+    // Without the preview, which Generate replaces.
+    QString refused;
+    std::optional<SuitState> suit = ReadSuit(true, &refused, false);
+    if (!suit) {
+      ShowStatus(setarmour::ui::RefusalMessage(refused, {}));
+      return false;
+    }
+    const bool generated = setarmour::Generate(*suit);
+    // Generate changes only the preview and the status line; the other
+    // controls already hold the suit, and refilling long memos is not cheap.
+    // Without items it leaves the preview as it was, which was not read.
+    if (generated) {
+      WritePreview(*suit);
+      setWindowModified(true);
+      preview_stale_ = false;
+    } else {
+      ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));
+    }
+    ShowFindings(setarmour::CheckSuit(*suit, script_folder_->Context()));
+    return generated;
+  } catch (const std::bad_alloc&) {
+    ShowOutOfMemory(QStringLiteral("generate the script"));
     return false;
   }
-  const bool generated = setarmour::Generate(*suit);
-  // Generate changes only the preview and the status line; the other
-  // controls already hold the suit, and refilling long memos is not cheap.
-  // Without items it leaves the preview as it was, which was not read.
-  if (generated) {
-    WritePreview(*suit);
-    setWindowModified(true);
-    preview_stale_ = false;
-  } else {
-    ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));
-  }
-  ShowFindings(setarmour::CheckSuit(*suit, script_folder_->Context()));
-  return generated;
 }
 
 void TSetArmourForm::BitBtn3Click() { SaveCommand(); }
 
 bool TSetArmourForm::SaveCommand() {
-  if (preview_stale_) {
-    switch (dialogs_->AskStalePreview(
-        this,
-        QStringLiteral("The suit has changed since the preview was last "
-                       "generated.\nGenerate replaces the preview, hand "
-                       "edits included, and then saves it; or save the "
-                       "preview as it is."))) {
-      case setarmour::ui::TStaleAnswer::Generate:
-        if (!GenerateCommand()) return false;
-        break;
-      case setarmour::ui::TStaleAnswer::SaveAsItIs:
-        break;
-      case setarmour::ui::TStaleAnswer::Cancel:
-        return false;
+  try {
+    if (preview_stale_) {
+      switch (dialogs_->AskStalePreview(
+          this,
+          QStringLiteral("The suit has changed since the preview was last "
+                         "generated.\nGenerate replaces the preview, hand "
+                         "edits included, and then saves it; or save the "
+                         "preview as it is."))) {
+        case setarmour::ui::TStaleAnswer::Generate:
+          if (!GenerateCommand()) return false;
+          break;
+        case setarmour::ui::TStaleAnswer::SaveAsItIs:
+          break;
+        case setarmour::ui::TStaleAnswer::Cancel:
+          return false;
+      }
     }
-  }
-  // Save writes the preview only.
-  const std::optional<std::string> preview = ReadPreview();
-  if (!preview) return false;
-  const QString chosen = dialogs_->ChooseSaveFile(this, SD1);
-  if (chosen.isEmpty()) return false;
-  const std::string path = setarmour::ScriptFileName(setarmour::ui::EngineFileName(chosen));
-  if (setarmour::FileExists(path)) {
-    const QString full = QDir::toNativeSeparators(
-        QFileInfo(setarmour::ui::DecodedFileName(path))
-            .absoluteFilePath());
-    const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
-        this, QStringLiteral("Please Confirm"),
-        QStringLiteral("Overwrite file") + full + QStringLiteral(" ?"));
-    if (answer != setarmour::ui::TAnswer::Yes) return false;
-  }
-  if (const std::optional<setarmour::FileError> error =
-          setarmour::WriteFileAtomically(path, *preview, write_call_)) {
-    dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"),
-                                            *error));
+    // Save writes the preview only.
+    const std::optional<std::string> preview = ReadPreview();
+    if (!preview) return false;
+    const QString chosen = dialogs_->ChooseSaveFile(this, SD1);
+    if (chosen.isEmpty()) return false;
+    const std::string path = setarmour::ScriptFileName(setarmour::ui::EngineFileName(chosen));
+    if (setarmour::FileExists(path)) {
+      const QString full = QDir::toNativeSeparators(
+          QFileInfo(setarmour::ui::DecodedFileName(path))
+              .absoluteFilePath());
+      const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
+          this, QStringLiteral("Please Confirm"),
+          QStringLiteral("Overwrite file") + full + QStringLiteral(" ?"));
+      if (answer != setarmour::ui::TAnswer::Yes) return false;
+    }
+    if (const std::optional<setarmour::FileError> error =
+            setarmour::WriteFileAtomically(path, *preview, write_call_)) {
+      dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"),
+                                              *error));
+      return false;
+    }
+    MarkSaved();
+    script_folder_->Follow(path);
+    return true;
+  } catch (const std::bad_alloc&) {
+    ShowOutOfMemory(QStringLiteral("save the script"));
     return false;
   }
-  MarkSaved();
-  script_folder_->Follow(path);
-  return true;
 }

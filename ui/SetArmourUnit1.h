@@ -151,11 +151,24 @@ class TSetArmourForm : public QWidget {
   void SuitEdited();
   // The preview or the status line changed by the user.
   void PreviewEdited();
+  // The error box for a command `what` names ("open the file") that ran
+  // out of memory; each command catches it and leaves the suit as it was.
+  void ShowOutOfMemory(const QString& what);
+  // Shows an opened suit; should memory run out half-way, shows the suit
+  // of before again and passes the failure on.
+  void ShowOpened(const setarmour::SuitState& suit);
   // The suit as the controls now hold it counts as saved.
   void MarkSaved();
   // The session is ending: asks as closing does, where the session allows.
   void CommitSessionData(QSessionManager& manager);
   void ShowStatus(const QString& text);
+  // Tells a refused character where the user types: a tooltip at the caret
+  // of `control` (or of its open cell editor, or at its current cell) and
+  // the same line in the status box.
+  void TellRefusal(QWidget* control, const QString& message);
+  // A paste key on a box or memo whose clipboard text holds a refused
+  // character: tells which and takes the key; false for anything else.
+  bool RefusePaste(QObject* watched, QEvent* event);
   // Shows `suit` in the controls with the server's findings on it.
   void ShowChecked(const setarmour::SuitState& suit);
   void ShowFindings(std::vector<setarmour::Finding> findings);

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include <optional>
+
 #include "ui/Cp1252.h"
 
 namespace setarmour::ui {
@@ -50,9 +52,22 @@ TRefusal SettingRefusal(const QString& what) {
               .arg(what)};
 }
 
-QString RefusalMessage(QStringView text, const TRefusals& refusals) {
+namespace {
+
+// The first character of `text` that `refusals` names or Windows-1252
+// cannot hold, with its place among the code points (from 1) and why.
+struct TFirstRefused {
+  char32_t c;
+  qsizetype place;
+  QString reason;
+};
+
+std::optional<TFirstRefused> FirstRefused(QStringView text,
+                                          const TRefusals& refusals) {
   const qsizetype n = text.size();
+  qsizetype place = 0;
   for (qsizetype i = 0; i < n; ++i) {
+    ++place;
     char32_t c = text[i].unicode();
     if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
       c = QChar::surrogateToUcs4(text[i], text[i + 1]);
@@ -60,15 +75,31 @@ QString RefusalMessage(QStringView text, const TRefusals& refusals) {
     }
     for (const TRefusal& r : refusals) {
       if (c <= 0xFFFF && r.Chars.contains(QChar(static_cast<char16_t>(c)))) {
-        return Message(c, r.Reason);
+        return TFirstRefused{c, place, r.Reason};
       }
     }
     if (!UnicodeToCp1252(c)) {
-      return Message(c, QStringLiteral("Windows-1252 has no such character, "
-                                       "so no script file can hold it"));
+      return TFirstRefused{c, place,
+                           QStringLiteral("Windows-1252 has no such character, "
+                                          "so no script file can hold it")};
     }
   }
-  return {};
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString RefusalMessage(QStringView text, const TRefusals& refusals) {
+  const std::optional<TFirstRefused> refused = FirstRefused(text, refusals);
+  return refused ? Message(refused->c, refused->reason) : QString();
+}
+
+QString RefusedPasteMessage(QStringView text, const TRefusals& refusals) {
+  const std::optional<TFirstRefused> refused = FirstRefused(text, refusals);
+  if (!refused) return {};
+  return QStringLiteral("Nothing pasted: character %1, %2")
+      .arg(refused->place)
+      .arg(Message(refused->c, refused->reason));
 }
 
 TGuardValidator::TGuardValidator(TRefusals refusals, QObject* parent)

@@ -35,6 +35,14 @@ using TRefusals = std::vector<TRefusal>;
 [[nodiscard]] QString RefusalMessage(QStringView text,
                                      const TRefusals& refusals);
 
+// Returns the status line for a paste of `text`, refused whole: which
+// character refused it, by its place in the text (from 1, a surrogate pair
+// counting once) and why; an empty text when nothing in it is refused.
+//   RefusedPasteMessage(u"ab,c", {CommaRefusal()}) ==
+//       "Nothing pasted: character 3, \",\" not accepted: a comma ..."
+[[nodiscard]] QString RefusedPasteMessage(QStringView text,
+                                          const TRefusals& refusals);
+
 // Text a key types, when it types a visible character (not Tab, Return or
 // a shortcut); otherwise an empty text.
 [[nodiscard]] QString TypedText(const QKeyEvent& event);
@@ -46,6 +54,7 @@ class TGuardValidator : public QValidator {
  public:
   TGuardValidator(TRefusals refusals, QObject* parent);
   State validate(QString& input, int& pos) const override;
+  [[nodiscard]] const TRefusals& Refusals() const { return refusals_; }
 
  signals:
   void Refused(const QString& message) const;

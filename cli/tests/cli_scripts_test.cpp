@@ -33,7 +33,10 @@ struct CliRun {
 class StringStreams : public CliStreams {
  public:
   explicit StringStreams(std::string input) : input_(std::move(input)) {}
-  ReadResult ReadInput() override { return {input_, std::nullopt}; }
+  std::optional<FileError> ReadInput(const PieceCall& take) override {
+    take(input_);
+    return std::nullopt;
+  }
   std::unique_ptr<CliOutput> OpenOutput() override {
     return std::make_unique<StringOutput>(out);
   }

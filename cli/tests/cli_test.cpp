@@ -40,7 +40,13 @@ struct CliRun {
 class StringStreams : public CliStreams {
  public:
   explicit StringStreams(std::string input) : input_(std::move(input)) {}
-  ReadResult ReadInput() override { return {input_, std::nullopt}; }
+  // Standard input in pieces of seven bytes, to cross every boundary.
+  std::optional<FileError> ReadInput(const PieceCall& take) override {
+    for (std::size_t at = 0; at < input_.size(); at += 7) {
+      take(std::string_view(input_).substr(at, 7));
+    }
+    return std::nullopt;
+  }
   std::unique_ptr<CliOutput> OpenOutput() override {
     return std::make_unique<StringOutput>(out, full);
   }

@@ -66,14 +66,22 @@ TEST(ReadFileBytes, AcceptsByKindAndRefusesTheRest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ReadResult read = ReadFileBytes(c.path, c.kind);
+    std::string pieces;
+    const auto piece_error = ReadFilePieces(
+        c.path, c.kind, [&](std::string_view piece) { pieces.append(piece); });
     if (c.reason.empty()) {
       EXPECT_FALSE(read.error) << read.error->Message();
       EXPECT_EQ(read.bytes, c.bytes);
+      EXPECT_FALSE(piece_error);
+      EXPECT_EQ(pieces, c.bytes);
     } else {
       ASSERT_TRUE(read.error);
       EXPECT_EQ(read.error->path, c.path);
       EXPECT_EQ(read.error->reason, c.reason);
       EXPECT_TRUE(read.bytes.empty());
+      ASSERT_TRUE(piece_error);
+      EXPECT_EQ(piece_error->Message(), read.error->Message());
+      EXPECT_EQ(pieces, "");
     }
   }
   EXPECT_EQ(MaxInputText(), "1 GiB");
@@ -162,9 +170,21 @@ TEST(ReadStandardInput, EveryStateOfTheDescriptor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ReadResult read;
+    std::string pieces;
+    std::optional<FileError> piece_error;
     {
+      // Both readers on the same descriptor: the second from where the
+      // first left a regular file, which is its end, unless rewound.
+      const off_t offset = c.fd >= 0 ? ::lseek(c.fd, 0, SEEK_CUR) : -1;
       const StandardInputAs input(c.fd);
       read = ReadStandardInput();
+      if (offset >= 0) ::lseek(STDIN_FILENO, offset, SEEK_SET);
+      piece_error = ReadStandardInputPieces(
+          [&](std::string_view piece) { pieces.append(piece); });
+    }
+    if (c.fd != pipe_ends[0]) {  // a pipe is read once
+      EXPECT_EQ(pieces, read.bytes);
+      EXPECT_EQ(piece_error.has_value(), read.error.has_value());
     }
     if (c.reason.empty()) {
       EXPECT_FALSE(read.error) << read.error->Message();

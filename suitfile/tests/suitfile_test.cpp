@@ -18,6 +18,7 @@
 #include "suitfile/CompilerInfo.h"
 #include "suitfile/SuitFile.h"
 #include "suitfile/tests/TestFiles.h"
+#include "toolkit/ChunkedWriter.h"
 
 namespace setarmour {
 namespace {
@@ -314,6 +315,63 @@ TEST(WriteFileAtomically, ReportsFolderErrors) {
     EXPECT_EQ(Slurp(path), "old");
   }
 #endif
+}
+
+}  // namespace
+}  // namespace setarmour
+
+namespace setarmour {
+namespace {
+
+class StringSink : public TextSink {
+ public:
+  void Put(std::string_view text) override {
+    text_.append(text);
+    ++pieces_;
+  }
+  std::string text_;
+  int pieces_ = 0;
+};
+
+// The command line generates from the saved bytes directly, its memos left
+// in them; the window from the opened suit. Both must write the same script.
+TEST(ScanSavedSuit, GeneratesWhatTheOpenedSuitGenerates) {
+  std::string long_memo = "[#Memo1]\r\n";
+  for (int i = 0; i < 200'000; ++i) long_memo += "src.sysmessage line " + std::to_string(i) + "\r\n";
+  long_memo += "[#Memo1 End]\r\n[#Items]\r\n helm, 0140a,\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"example", ReadTestData("dark_plate.scp")},
+      {"line feeds only", "[#Settings]\nEdit1=S\n[#Settings End]\n[#Items]\n a, b,\n"
+                          "[#Items End]\n[#Memo2]\nx\n\ny\n[#Memo2 End]\n"},
+      {"carriage returns only", "[#Items]\r a,\r[#Memo3]\rm\r\r[#Memo3 End]\r"},
+      {"mixed breaks in a memo", "[#Items]\r\n a,\r\n[#Items End]\r\n[#Memo5]\r\n"
+                                 "a\nb\rc\r\n\r\r\n[#Memo5 End]\r\n"},
+      {"memo without its end, no last break", "[#Items]\n a,\n[#Memo4]\nrest\nof it"},
+      {"NUL ends the text", std::string("[#Items]\n a,\n[#Memo1]\nx\n\0y\n", 26)},
+      {"long memo, more than a piece", long_memo},
+      {"more than sixteen rows", [] {
+         std::string bytes = "[#Items]\n";
+         for (int k = 1; k <= 20; ++k) bytes += " r" + std::to_string(k) + ",\r\n";
+         return bytes;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string whole = GenerateScript(ReadSuit(c.bytes));
+    const SavedSuit saved = ScanSavedSuit(c.bytes);
+    EXPECT_EQ(saved.SG1, ReadSuit(c.bytes).SG1);
+    StringSink sink;
+    ChunkedWriter out(sink);
+    WriteScript(saved.View(), out);
+    EXPECT_TRUE(sink.text_ == whole) << sink.text_.size() << " bytes, not " << whole.size();
+    if (whole.size() > 2 * ChunkedWriter::kPieceBytes) {
+      EXPECT_GT(sink.pieces_, 2);
+    }
+  }
 }
 
 }  // namespace

@@ -144,6 +144,13 @@ TEST(WindowsFiles, ReadsByKind) {
   const std::string file = folder.File("suit.scp");
   Spit(file, "[#Items]\r\n helm,\r\n\x1a more\r\n");
   const std::string missing = folder.File("missing.scp");
+  // More than one piece, the last one short.
+  std::string long_bytes;
+  for (int i = 0; long_bytes.size() < 3 * (1u << 20) + 5; ++i) {
+    long_bytes += "line " + std::to_string(i) + "\r\n";
+  }
+  const std::string long_file = folder.File("long.scp");
+  Spit(long_file, long_bytes);
   constexpr InputKind kFile = InputKind::kRegularFile;
   constexpr InputKind kAny = InputKind::kRegularPipeOrTerminal;
   struct Case {
@@ -156,6 +163,7 @@ TEST(WindowsFiles, ReadsByKind) {
   const Case cases[] = {
       {"file, window", file, kFile, "[#Items]\r\n helm,\r\n\x1a more\r\n", ""},
       {"file, command line", file, kAny, "[#Items]\r\n helm,\r\n\x1a more\r\n", ""},
+      {"file of several pieces", long_file, kAny, long_bytes, ""},
       {"missing", missing, kAny, "", NoSuchFileReason()},
       {"folder", folder.path(), kAny, "", "Is a directory"},
       {"empty device", "NUL", kAny, "", ""},
@@ -164,13 +172,21 @@ TEST(WindowsFiles, ReadsByKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ReadResult read = ReadFileBytes(c.path, c.kind);
+    std::string pieces;
+    const std::optional<FileError> piece_error = ReadFilePieces(
+        c.path, c.kind, [&](std::string_view piece) { pieces.append(piece); });
     if (c.reason.empty()) {
       EXPECT_FALSE(read.error) << read.error->Message();
-      EXPECT_EQ(read.bytes, c.bytes);
+      EXPECT_TRUE(read.bytes == c.bytes);
+      EXPECT_FALSE(piece_error);
+      EXPECT_TRUE(pieces == c.bytes);
     } else {
       ASSERT_TRUE(read.error);
       EXPECT_EQ(read.error->Message(), c.path + ": " + c.reason);
       EXPECT_TRUE(read.bytes.empty());
+      ASSERT_TRUE(piece_error);
+      EXPECT_EQ(piece_error->Message(), read.error->Message());
+      EXPECT_EQ(pieces, "");
     }
   }
 }

@@ -10,9 +10,11 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -37,6 +39,43 @@ std::string LongScript(std::size_t name_length, std::size_t cell_length) {
   return setarmour::GenerateScript(suit);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The process's address space in bytes, from /proc/self/statm.
+std::uint64_t AddressSpace() {
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Lets the process map only `room` more bytes while it lives.
+class TMemoryLimit {
+ public:
+  explicit TMemoryLimit(std::uint64_t room) {
+    ::getrlimit(RLIMIT_AS, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = static_cast<rlim_t>(AddressSpace() + room);
+    ::setrlimit(RLIMIT_AS, &limit);
+  }
+  ~TMemoryLimit() { ::setrlimit(RLIMIT_AS, &saved_); }
+  TMemoryLimit(const TMemoryLimit&) = delete;
+  TMemoryLimit& operator=(const TMemoryLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
 }  // namespace
 
 class TestBigInput : public QObject {
@@ -47,6 +86,8 @@ class TestBigInput : public QObject {
   void refusedFiles_data();
   void refusedFiles();
   void startUpNameBytes();
+  void outOfMemory_data();
+  void outOfMemory();
 };
 
 void TestBigInput::longValues_data() {
@@ -185,6 +226,61 @@ void TestBigInput::startUpNameBytes() {
   w.form.OpenStartupFile({"setarmour", path});
   QCOMPARE(w.dialogs.shown, QStringList());
   QCOMPARE(w.form.Edit1->text(), QStringLiteral("Latin-1 Name"));
+}
+
+void TestBigInput::outOfMemory_data() {
+  QTest::addColumn<QString>("command");
+  QTest::newRow("Generate") << "generate";
+  QTest::newRow("open") << "open";
+}
+
+// A command that runs out of memory shows the error box and leaves the suit
+// as it was; the window goes on working.
+void TestBigInput::outOfMemory() {
+  QFETCH(QString, command);
+  if (kSanitized) QSKIP("the sanitizers' allocator aborts instead of failing");
+  // Sixteen items each carry the 8 MiB of Memo5: a 128 MiB script, which
+  // cannot be held in 24 MiB more.
+  const std::string big(8u << 20, 'x');
+  SuitState suit = setarmour::MakeNewSuit();
+  for (int r = 1; r < setarmour::ItemTable::kRows; ++r) {
+    suit.SG1.Cell(0, r) = "i_" + std::to_string(r);
+  }
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("big.scp"));
+
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  if (command == QLatin1String("generate")) {
+    suit.Memo5 = {big};
+  } else {
+    // No items, so that the file holds the memo once: 8 MiB.
+    SuitState saved = setarmour::MakeNewSuit();
+    saved.Memo1 = {big};
+    WriteBytes(path, setarmour::GenerateScript(saved));
+    w.dialogs.open_file = path;
+  }
+  f.WriteControls(suit);
+  f.PageControl1->setCurrentIndex(4);
+  f.Memo6->SetText(QStringLiteral("previous"));
+  const QStringList before = Snapshot(f);
+  {
+    const TMemoryLimit limit(24u << 20);
+    if (command == QLatin1String("generate")) {
+      f.BitBtn2Click();
+    } else {
+      f.SpeedButton1Click();
+    }
+  }
+  QVERIFY2(!w.dialogs.shown.isEmpty(), "the command had memory enough");
+  // The reader or the window, whichever meets the limit, says so.
+  QVERIFY2(w.dialogs.shown.back().startsWith(QStringLiteral("error: ")) &&
+               w.dialogs.shown.back().contains(QStringLiteral("enough memory")),
+           qPrintable(w.dialogs.shown.back()));
+  QCOMPARE(Snapshot(f), before);
+  // With memory again, the same command works.
+  f.BitBtn2Click();
+  QVERIFY(f.Memo6->Text().contains(QStringLiteral("[EOF]")));
 }
 
 QTEST_MAIN(TestBigInput)

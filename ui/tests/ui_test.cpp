@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -383,7 +384,12 @@ void TestSetArmourForm::controlsLook() {
     QCOMPARE(memo->palette().color(QPalette::Text), QColor(255, 255, 0));
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QVERIFY(QFontInfo(memo->font()).fixedPitch());
+    // Every character one column wide, whether or not the face says it is
+    // of fixed pitch.
+    const QFontMetricsF metrics(memo->font());
+    for (const QChar c : QStringLiteral("iW.m_0")) {
+      QCOMPARE(metrics.horizontalAdvance(c), metrics.horizontalAdvance(QLatin1Char(' ')));
+    }
     QCOMPARE(memo->font().pixelSize(), 11);
     QVERIFY(memo->Highlighted());
   }
@@ -706,7 +712,8 @@ void TestSetArmourForm::refusedPaste() {
   clipboard->setText(QStringLiteral("x\u2192y"));
   QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(f.Memo1->Text(), QString());
-  QVERIFY(f.Edit2->text().startsWith(QStringLiteral("U+2192 not accepted")));
+  QVERIFY(f.Edit2->text().startsWith(
+      QStringLiteral("Nothing pasted: character 2, U+2192 not accepted")));
   clipboard->setText(QStringLiteral("p\r\nq"));
   QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(f.Memo1->Text(), QStringLiteral("p\nq"));
@@ -714,7 +721,8 @@ void TestSetArmourForm::refusedPaste() {
   clipboard->setText(QStringLiteral("a\nb"));
   QTest::keyClick(f.Edit1, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
-  QVERIFY(f.Edit2->text().startsWith(QStringLiteral("U+000A not accepted")));
+  QVERIFY(f.Edit2->text().startsWith(
+      QStringLiteral("Nothing pasted: character 2, U+000A not accepted")));
   clipboard->setText(QStringLiteral("a;b"));
   f.Edit1->selectAll();
   QTest::keyClick(f.Edit1, Qt::Key_V, Qt::ControlModifier);
@@ -833,10 +841,11 @@ void TestSetArmourForm::paste_data() {
       << "4 pasted cells dropped, past the last column or row";
   QTest::newRow("a comma refuses the paste")
       << "a\tb\nc,d\te" << QPoint(0, 1) << TCells{{"1,2", "old"}}
-      << "\",\" not accepted: a comma would split the cell";
+      << "Nothing pasted: character 6, \",\" not accepted: a comma would "
+         "split the cell";
   QTest::newRow("a character Windows-1252 lacks refuses the paste")
       << "a\u2192b" << QPoint(1, 2) << TCells{{"1,2", "old"}}
-      << "U+2192 not accepted";
+      << "Nothing pasted: character 2, U+2192 not accepted";
 }
 
 void TestSetArmourForm::paste() {

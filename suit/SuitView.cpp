@@ -1,0 +1,57 @@
+#include "suit/SuitView.h"
+
+namespace setarmour {
+
+void MemoView::WriteTo(ChunkedWriter& out) const {
+  if (lines_ != nullptr) {
+    for (const std::string& line : *lines_) out.Line(line);
+    return;
+  }
+  for (const LineSpan& span : spans_) {
+    if (span.crlf) {
+      out.Text(span.text);
+    } else {
+      for (std::string_view line : SplitLineViews(span.text)) out.Line(line);
+    }
+  }
+}
+
+LineList MemoView::Lines() const {
+  if (lines_ != nullptr) return *lines_;
+  LineList lines;
+  for (const LineSpan& span : spans_) {
+    for (std::string_view line : SplitLineViews(span.text)) lines.emplace_back(line);
+  }
+  return lines;
+}
+
+std::size_t MemoView::WrittenBytes() const {
+  std::size_t bytes = 0;
+  if (lines_ != nullptr) {
+    for (const std::string& line : *lines_) bytes += line.size() + 2;
+    return bytes;
+  }
+  for (const LineSpan& span : spans_) {
+    if (span.crlf) {
+      bytes += span.text.size();
+    } else {
+      for (std::string_view line : SplitLineViews(span.text)) bytes += line.size() + 2;
+    }
+  }
+  return bytes;
+}
+
+SuitView ViewOf(const SuitState& suit) {
+  SuitView view;
+  view.Edit1 = suit.Edit1;
+  view.SG1 = &suit.SG1;
+  view.CheckBox1 = suit.CheckBox1;
+  view.CheckBox2 = suit.CheckBox2;
+  view.Edit3 = suit.Edit3;
+  view.Edit4 = suit.Edit4;
+  view.memos = {MemoView(suit.Memo1), MemoView(suit.Memo2), MemoView(suit.Memo3),
+                MemoView(suit.Memo4), MemoView(suit.Memo5)};
+  return view;
+}
+
+}  // namespace setarmour

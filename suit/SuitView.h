@@ -1,0 +1,56 @@
+#pragma once
+
+// What the generator reads of a suit: its fields, and its memos either as
+// the window's line lists or as the spans of a saved script's bytes that
+// hold them, which are written without being cut into lines.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "suit/SuitState.h"
+#include "toolkit/BlockScanner.h"
+#include "toolkit/ChunkedWriter.h"
+
+namespace setarmour {
+
+// The lines of one memo.
+class MemoView {
+ public:
+  MemoView() = default;
+  // The lines of a list, which must outlive the view.
+  explicit MemoView(const LineList& lines) : lines_(&lines) {}
+  // The lines of spans, cut as SplitLines cuts them; the text they view
+  // must outlive the view.
+  explicit MemoView(std::vector<LineSpan> spans) : spans_(std::move(spans)) {}
+
+  // Writes every line followed by CR LF; a span already so written passes
+  // whole.
+  void WriteTo(ChunkedWriter& out) const;
+
+  // Returns the lines.
+  [[nodiscard]] LineList Lines() const;
+
+  // Returns the bytes WriteTo writes.
+  [[nodiscard]] std::size_t WrittenBytes() const;
+
+ private:
+  const LineList* lines_ = nullptr;
+  std::vector<LineSpan> spans_;
+};
+
+struct SuitView {
+  std::string_view Edit1;
+  const ItemTable* SG1 = nullptr;
+  bool CheckBox1 = false;
+  bool CheckBox2 = false;
+  std::string_view Edit3;
+  std::string_view Edit4;
+  std::array<MemoView, 5> memos;  // Memo1 to Memo5
+};
+
+// Returns the view of a suit, which must outlive it.
+[[nodiscard]] SuitView ViewOf(const SuitState& suit);
+
+}  // namespace setarmour

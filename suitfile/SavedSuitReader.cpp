@@ -1,0 +1,230 @@
+#include "suitfile/SavedSuitReader.h"
+
+#include "toolkit/Fields.h"
+
+namespace setarmour {
+
+namespace {
+
+constexpr std::size_t kSettings = 0;
+constexpr std::size_t kItems = 1;
+constexpr std::size_t kFirstMemo = 2;
+
+std::vector<BlockMarkers> SavedBlocks() {
+  return {{"[#Settings]", "[#Settings End]"}, {"[#Items]", "[#Items End]"},
+          {"[#Memo1]", "[#Memo1 End]"},       {"[#Memo2]", "[#Memo2 End]"},
+          {"[#Memo3]", "[#Memo3 End]"},       {"[#Memo4]", "[#Memo4 End]"},
+          {"[#Memo5]", "[#Memo5 End]"}};
+}
+
+// Position after the last line break of `bytes` that certainly ends a line,
+// or 0. A CR as the very last byte may be the first half of a CR LF, so the
+// line it ends waits for the next bytes.
+std::size_t AfterLastBreak(std::string_view bytes) {
+  std::size_t end = bytes.size();
+  if (end > 0 && bytes[end - 1] == '\n') return end;
+  if (end > 0 && bytes[end - 1] == '\r') --end;
+  for (std::size_t at = end; at > 0; --at) {
+    if (bytes[at - 1] == '\n' || bytes[at - 1] == '\r') return at;
+  }
+  return 0;
+}
+
+// Position of the first CR or LF in `bytes`, or its size.
+std::size_t FirstBreak(std::string_view bytes) {
+  const std::size_t cr = bytes.find('\r');
+  const std::size_t lf = bytes.find('\n');
+  const std::size_t first = cr < lf ? cr : lf;
+  return first == std::string_view::npos ? bytes.size() : first;
+}
+
+}  // namespace
+
+void SavedSuitReader::Row::Add(std::string_view piece) {
+  if (cut) return;
+  std::size_t keep = 0;
+  for (; keep < piece.size(); ++keep) {
+    const bool separator = piece[keep] == ',';
+    if (!separator && !in_field && ++fields > ItemTable::kColumns) {
+      cut = true;
+      break;
+    }
+    in_field = !separator;
+  }
+  text.append(piece.substr(0, keep));
+}
+
+SavedSuitReader::SavedSuitReader(std::size_t long_line_bytes)
+    : long_line_bytes_(long_line_bytes > 0 ? long_line_bytes : 1),
+      scanner_(SavedBlocks()) {}
+
+void SavedSuitReader::KeepLine(std::size_t block, std::string_view line) {
+  if (block == kItems) {
+    if (rows_.size() >= static_cast<std::size_t>(ItemTable::kItemRows)) return;
+    Row row;
+    row.Add(line);
+    rows_.push_back(std::move(row.text));
+    return;
+  }
+  kept_[block].AppendLine(line);
+}
+
+void SavedSuitReader::KeepSpan(std::size_t block, LineSpan span) {
+  if (span.crlf && block != kItems) {
+    kept_[block].AppendLines(span.text);
+    return;
+  }
+  for (std::string_view line : SplitLineViews(span.text)) KeepLine(block, line);
+}
+
+void SavedSuitReader::ScanWholeLines(std::string_view text) {
+  scanner_.ScanLines(text, [this](std::size_t block, LineSpan span) { KeepSpan(block, span); });
+}
+
+void SavedSuitReader::BeginLongLine() {
+  in_long_line_ = true;
+  long_keeps_.assign(scanner_.size(), false);
+  for (std::size_t b = 0; b < scanner_.size(); ++b) {
+    if (!scanner_.inside(b)) continue;
+    long_keeps_[b] = true;
+    long_from_[b] = kept_[b].Here();
+  }
+  long_row_ = Row{};
+}
+
+void SavedSuitReader::LongLinePiece(std::string_view piece) {
+  scanner_.LinePiece(piece);
+  for (std::size_t b = 0; b < scanner_.size(); ++b) {
+    if (!long_keeps_[b]) continue;
+    if (b == kItems) {
+      long_row_.Add(piece);
+    } else {
+      kept_[b].AppendToLine(piece);
+    }
+  }
+}
+
+void SavedSuitReader::EndLongLine() {
+  std::vector<bool> taken;
+  scanner_.EndLine(taken);
+  for (std::size_t b = 0; b < scanner_.size(); ++b) {
+    if (!long_keeps_[b]) continue;
+    if (b == kItems) {
+      if (taken[b] && rows_.size() < static_cast<std::size_t>(ItemTable::kItemRows)) {
+        rows_.push_back(std::move(long_row_.text));
+      }
+    } else if (taken[b]) {
+      kept_[b].AppendToLine("\r\n");
+    } else {
+      kept_[b].BackTo(long_from_[b]);
+    }
+  }
+  in_long_line_ = false;
+}
+
+void SavedSuitReader::Feed(std::string_view bytes) {
+  if (ended_) return;
+  const std::size_t nul = bytes.find('\0');
+  if (nul != std::string_view::npos) {
+    bytes = bytes.substr(0, nul);
+    ended_ = true;
+  }
+  if (skip_line_feed_ && !bytes.empty()) {
+    if (bytes.front() == '\n') bytes.remove_prefix(1);
+    skip_line_feed_ = false;
+  }
+
+  // The line begun in earlier bytes, first.
+  while (in_long_line_ || !pending_.empty()) {
+    if (bytes.empty()) return;
+    if (!in_long_line_ && pending_.back() == '\r') {
+      // The line ended at that CR; a LF next belongs to its break.
+      if (bytes.front() == '\n') {
+        pending_.push_back('\n');
+        bytes.remove_prefix(1);
+      }
+      ScanWholeLines(pending_);
+      pending_.clear();
+      break;
+    }
+    const std::size_t stop = FirstBreak(bytes);
+    if (in_long_line_) {
+      LongLinePiece(bytes.substr(0, stop));
+      if (stop == bytes.size()) return;
+      std::size_t next = stop + 1;
+      if (bytes[stop] == '\r') {
+        if (next < bytes.size()) {
+          if (bytes[next] == '\n') ++next;
+        } else {
+          skip_line_feed_ = true;
+        }
+      }
+      EndLongLine();
+      bytes.remove_prefix(next);
+      break;
+    }
+    std::size_t take = stop == bytes.size() ? stop : stop + 1;
+    if (stop < bytes.size() && bytes[stop] == '\r') {
+      if (take == bytes.size()) {
+        pending_.append(bytes);  // the CR may be followed by a LF
+        return;
+      }
+      if (bytes[take] == '\n') ++take;
+    }
+    if (stop == bytes.size() && pending_.size() + bytes.size() > long_line_bytes_) {
+      BeginLongLine();
+      LongLinePiece(pending_);
+      pending_.clear();
+      continue;  // goes on as a long line
+    }
+    pending_.append(bytes.substr(0, take));
+    bytes.remove_prefix(take);
+    if (stop == take) return;  // no break yet: the line goes on
+    ScanWholeLines(pending_);
+    pending_.clear();
+    break;
+  }
+
+  const std::size_t whole = AfterLastBreak(bytes);
+  ScanWholeLines(bytes.substr(0, whole));
+  const std::string_view rest = bytes.substr(whole);
+  if (rest.size() > long_line_bytes_ && rest.back() != '\r') {
+    BeginLongLine();
+    LongLinePiece(rest);
+  } else {
+    pending_.assign(rest);
+  }
+}
+
+SavedSuit SavedSuitReader::Finish() {
+  if (in_long_line_) {
+    EndLongLine();
+  } else if (!pending_.empty()) {
+    ScanWholeLines(pending_);
+    pending_.clear();
+  }
+
+  SavedSuit suit;
+  suit.SG1 = MakeNewSuit().SG1;
+  LineList settings;
+  for (const std::string& piece : kept_[kSettings].pieces()) {
+    for (std::string_view line : SplitLineViews(piece)) settings.emplace_back(line);
+  }
+  auto setting = [&](std::string_view key) {
+    return Trim(LookupKey(settings, key, '=', ';'));
+  };
+  suit.Edit1 = setting("Edit1");
+  suit.CheckBox1 = TextToBool(setting("Checkbox1"));
+  suit.CheckBox2 = TextToBool(setting("Checkbox2"));
+  suit.Edit3 = setting("Edit3");
+  suit.Edit4 = setting("Edit4");
+  for (std::size_t k = 0; k < rows_.size(); ++k) {
+    SetStoredRow(rows_[k], suit.SG1, static_cast<int>(k + 1));
+  }
+  for (std::size_t m = 0; m < suit.memos.size(); ++m) {
+    suit.memos[m] = std::move(kept_[kFirstMemo + m]);
+  }
+  return suit;
+}
+
+}  // namespace setarmour

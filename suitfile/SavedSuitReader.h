@@ -1,0 +1,66 @@
+#pragma once
+
+// Reading the suit stored in a saved script as the script comes in, piece by
+// piece, keeping only what the suit needs, so that a long script is never
+// held whole.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "suitfile/CompilerInfo.h"
+#include "toolkit/BlockScanner.h"
+
+namespace setarmour {
+
+// Gives the same suit as ReadSuit of all the pieces joined: the blocks'
+// lines are kept, memo lines ended by CR LF, item rows only up to their
+// eleventh field and only the first sixteen; the rest is read and
+// dropped. A line longer than `long_line_bytes` is read in pieces rather
+// than gathered whole, so that a huge line costs no memory unless a block
+// keeps it.
+class SavedSuitReader {
+ public:
+  static constexpr std::size_t kLongLineBytes = std::size_t{1} << 20;
+
+  explicit SavedSuitReader(std::size_t long_line_bytes = kLongLineBytes);
+
+  // Reads the next bytes of the script; after a NUL nothing more is read.
+  void Feed(std::string_view bytes);
+
+  // Ends the script; returns its suit.
+  [[nodiscard]] SavedSuit Finish();
+
+ private:
+  // An item row being kept: cut where its twelfth field would start.
+  struct Row {
+    std::string text;
+    int fields = 0;
+    bool in_field = false;
+    bool cut = false;
+    void Add(std::string_view piece);
+  };
+
+  void KeepSpan(std::size_t block, LineSpan span);
+  void KeepLine(std::size_t block, std::string_view line);
+  void ScanWholeLines(std::string_view text);
+  void BeginLongLine();
+  void LongLinePiece(std::string_view piece);
+  void EndLongLine();
+
+  std::size_t long_line_bytes_;
+  BlockScanner scanner_;
+  std::array<KeptLines, 7> kept_;  // settings, items (unused), memos 1 to 5
+  std::vector<std::string> rows_;
+  std::string pending_;        // the start of a line not yet ended
+  bool in_long_line_ = false;  // a long line is being read in pieces
+  bool skip_line_feed_ = false;  // a long line ended at CR: a LF next is its
+  std::vector<bool> long_keeps_;  // blocks the long line started inside
+  std::array<KeptLines::Mark, 7> long_from_{};  // where its kept bytes start
+  Row long_row_;
+  bool ended_ = false;  // a NUL was read
+};
+
+}  // namespace setarmour

@@ -1,0 +1,141 @@
+// A refused character or paste is told where the user types: a tooltip at
+// the control naming the character and why, the status box keeping the
+// same line, the page the user is on still shown.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolTip>
+#include <QtTest>
+
+#include "ui/tests/TestWindow.h"
+
+using namespace setarmour::ui;
+
+namespace {
+
+// The tooltip's own window, while one shows.
+QWidget* ShownTip() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->inherits("QTipLabel") && w->isVisible()) return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+class TestRefusalTips : public QObject {
+  Q_OBJECT
+ private slots:
+  void tips_data();
+  void tips();
+  void pasteMessage_data();
+  void pasteMessage();
+};
+
+void TestRefusalTips::tips_data() {
+  QTest::addColumn<QString>("control");  // object name; "cell" is an editor
+  QTest::addColumn<QString>("how");      // type, paste
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("told");     // start of the tooltip and status
+  QTest::newRow("comma typed in a cell")
+      << "cell" << "type" << "a,"
+      << "\",\" not accepted: a comma would split the cell";
+  QTest::newRow("comma on the grid") << "SG1" << "type" << ","
+                                     << "\",\" not accepted: a comma";
+  QTest::newRow("semicolon in the suit name")
+      << "Edit1" << "type" << "a;" << "\";\" not accepted: the suit name";
+  QTest::newRow("arrow in a memo") << "Memo1" << "type" << "a\u2192"
+                                   << "U+2192 not accepted: Windows-1252";
+  QTest::newRow("equals in the subsection")
+      << "Edit4" << "type" << "=" << "\"=\" not accepted: the subsection";
+  QTest::newRow("paste into a memo")
+      << "Memo3" << "paste" << "ab\u2192"
+      << "Nothing pasted: character 3, U+2192 not accepted";
+  QTest::newRow("paste into the category")
+      << "Edit3" << "paste" << "x;y"
+      << "Nothing pasted: character 2, \";\" not accepted: the category";
+  QTest::newRow("paste into the grid")
+      << "SG1" << "paste" << "a\tb,c"
+      << "Nothing pasted: character 4, \",\" not accepted";
+  QTest::newRow("emoji pasted, a pair counted once")
+      << "Memo5" << "paste" << "\U0001F600,"
+      << "Nothing pasted: character 1, U+1F600 not accepted";
+}
+
+void TestRefusalTips::tips() {
+  QFETCH(QString, control);
+  QFETCH(QString, how);
+  QFETCH(QString, text);
+  QFETCH(QString, told);
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  QVERIFY(Activate(f));
+  QToolTip::hideText();
+
+  QWidget* target = nullptr;
+  QWidget* at = nullptr;  // where the tip should stand
+  if (control == QLatin1String("cell")) {
+    f.SG1->setCurrentCell(1, 2);
+    f.SG1->setFocus();
+    QTest::keyClick(f.SG1, Qt::Key_F2);
+    target = f.SG1->indexWidget(f.SG1->currentIndex());
+    QVERIFY(target != nullptr);
+    at = f.SG1;
+  } else {
+    target = f.findChild<QWidget*>(control);
+    QVERIFY(target != nullptr);
+    ShowPageOf(f, target);
+    target->setFocus();
+    at = target;
+  }
+  const int page = f.PageControl1->currentIndex();
+  if (how == QLatin1String("type")) {
+    Type(target, text);
+  } else {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+  }
+
+  QVERIFY2(QToolTip::isVisible(), "no tooltip");
+  QVERIFY2(QToolTip::text().startsWith(told), qPrintable(QToolTip::text()));
+  QCOMPARE(f.Edit2->text(), QToolTip::text());
+  QCOMPARE(f.PageControl1->currentIndex(), page);
+  // The tip stands at the control, just below its caret or current cell;
+  // a wide tip may be moved sideways to fit the screen.
+  const QWidget* tip = ShownTip();
+  QVERIFY(tip != nullptr);
+  const QRect place(at->mapToGlobal(QPoint(0, 0)), at->size());
+  const QRect shown = tip->geometry();
+  QVERIFY2(shown.top() >= place.top() && shown.top() <= place.bottom() + 48 &&
+               shown.left() <= place.right() && shown.right() >= place.left(),
+           qPrintable(QStringLiteral("tip at %1,%2, control at %3,%4")
+                          .arg(shown.x())
+                          .arg(shown.y())
+                          .arg(place.x())
+                          .arg(place.y())));
+  QToolTip::hideText();
+}
+
+void TestRefusalTips::pasteMessage_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("nothing refused") << "a;b" << QString();
+  QTest::newRow("first refused character")
+      << "ab,c,d" << "Nothing pasted: character 3, \",\" not accepted: a comma "
+                     "would split the cell in the saved script";
+  QTest::newRow("code page before a comma")
+      << "\u2192," << "Nothing pasted: character 1, U+2192 not accepted: "
+                      "Windows-1252 has no such character, so no script file "
+                      "can hold it";
+}
+
+void TestRefusalTips::pasteMessage() {
+  QFETCH(QString, text);
+  QFETCH(QString, message);
+  QCOMPARE(RefusedPasteMessage(text, {CommaRefusal()}), message);
+}
+
+QTEST_MAIN(TestRefusalTips)
+#include "refusal_test.moc"
