@@ -221,22 +221,27 @@ void TSetArmourForm::closeEvent(QCloseEvent* event) {
 
 void TSetArmourForm::CommitSessionData(QSessionManager& manager) {
   if (!isWindowModified() || !manager.allowsInteraction()) return;
+  const bool may_end = MayEndSession();
+  manager.release();
+  if (!may_end) manager.cancel();
+}
+
+bool TSetArmourForm::MayEndSession() {
+  if (!isWindowModified()) return true;
   // Asked outside MaySetSuitAside, which cannot tell Discard from a save.
   switch (dialogs_->AskUnsaved(
       this, QStringLiteral("The suit has changes that are not saved.\n"
                            "Save the previewed script before the session "
                            "ends?"))) {
     case setarmour::ui::TUnsavedAnswer::Save:
-      if (!SaveCommand()) manager.cancel();
-      break;
+      return SaveCommand();
     case setarmour::ui::TUnsavedAnswer::Discard:
       discard_on_close_ = true;
-      break;
+      return true;
     case setarmour::ui::TUnsavedAnswer::Cancel:
-      manager.cancel();
-      break;
+      return false;
   }
-  manager.release();
+  return false;
 }
 
 void TSetArmourForm::BitBtn2Click() { GenerateCommand(); }

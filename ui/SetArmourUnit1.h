@@ -75,6 +75,11 @@ class TSetArmourForm : public QWidget {
   // program's arguments as bytes, if any.
   void OpenStartupFile(const std::vector<std::string>& arguments);
 
+  // The session is ending: asks as closing does when the suit has changes
+  // not yet saved. False keeps the window (Cancel, or a save that did not
+  // write); after Discard the close that follows asks nothing more.
+  bool MayEndSession();
+
   // The system call saving writes with, so that tests can make it fail;
   // nullptr is the real one.
   void UseWriteCall(setarmour::WriteCall write_call);
@@ -159,7 +164,8 @@ class TSetArmourForm : public QWidget {
   void ShowOpened(const setarmour::SuitState& suit);
   // The suit as the controls now hold it counts as saved.
   void MarkSaved();
-  // The session is ending: asks as closing does, where the session allows.
+  // The session is ending: MayEndSession where the session lets the window
+  // ask, cancelling the end when it says no.
   void CommitSessionData(QSessionManager& manager);
   void ShowStatus(const QString& text);
   // Tells a refused character where the user types: a tooltip at the caret
