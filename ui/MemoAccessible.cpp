@@ -1,6 +1,10 @@
 #include "ui/MemoAccessible.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "ui/Memo.h"
 
@@ -13,16 +17,6 @@ QString Nothing(int* start, int* end) {
   return {};
 }
 
-// The character at `offset`, which must be in the text; a surrogate pair
-// is one character and a line break is "\n".
-QString CharText(const TMemoText& store, int offset, int* start, int* end) {
-  const TTextPos from = store.PosOf(offset);
-  const TTextPos to = store.CharRight(from);
-  *start = offset;
-  *end = store.OffsetOf(to);
-  return store.TextOf(from, to);
-}
-
 // Line `line` with its line break, or nothing for a line out of the text.
 QString LineText(const TMemoText& store, int line, int* start, int* end) {
   if (line < 0 || line >= store.LineCount()) return Nothing(start, end);
@@ -32,6 +26,49 @@ QString LineText(const TMemoText& store, int line, int* start, int* end) {
   *start = store.OffsetOf(from);
   *end = store.OffsetOf(to);
   return store.TextOf(from, to);
+}
+
+// Characters, words and sentences are pieces of one line, found there by
+// Qt's rules; a line break is a piece of its own.
+std::optional<QTextBoundaryFinder::BoundaryType> PieceType(
+    QAccessible::TextBoundaryType type) {
+  switch (type) {
+    case QAccessible::CharBoundary:
+      return QTextBoundaryFinder::Grapheme;
+    case QAccessible::WordBoundary:
+      return QTextBoundaryFinder::Word;
+    case QAccessible::SentenceBoundary:
+      return QTextBoundaryFinder::Sentence;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The offsets of the piece that holds character `offset`, which must be in
+// the text.
+std::pair<int, int> PieceAt(const TMemoText& store,
+                            QTextBoundaryFinder::BoundaryType type,
+                            int offset) {
+  const TTextPos at = store.PosOf(offset);
+  const QString& line = store.Line(at.line);
+  if (at.column >= line.size()) return {offset, offset + 1};
+  QTextBoundaryFinder finder(type, line);
+  finder.setPosition(at.column);
+  const int from = finder.isAtBoundary()
+                       ? at.column
+                       : static_cast<int>(finder.toPreviousBoundary());
+  finder.setPosition(at.column);
+  const int to = static_cast<int>(finder.toNextBoundary());
+  const int start = offset - at.column;
+  return {start + std::max(from, 0),
+          start + (to < 0 ? static_cast<int>(line.size()) : to)};
+}
+
+QString PieceText(const TMemoText& store, std::pair<int, int> piece, int* start,
+                  int* end) {
+  *start = piece.first;
+  *end = piece.second;
+  return store.TextOf(store.PosOf(piece.first), store.PosOf(piece.second));
 }
 
 TAccessibleListener g_listener = nullptr;
@@ -124,10 +161,14 @@ QString TMemoAccessible::textBeforeOffset(int offset,
                                           int* start, int* end) const {
   const TMemoText& store = Memo()->text_;
   const int count = store.CharacterCount();
-  if (type == QAccessible::CharBoundary) {
+  // -1 stands for the end of the text, as Qt takes it.
+  if (offset == -1) offset = count;
+  if (const auto piece = PieceType(type)) {
     if (offset <= 0 || offset > count) return Nothing(start, end);
-    const TTextPos before = store.CharLeft(store.PosOf(offset));
-    return CharText(store, store.OffsetOf(before), start, end);
+    const int here =
+        offset == count ? count : PieceAt(store, *piece, offset).first;
+    if (here == 0) return Nothing(start, end);
+    return PieceText(store, PieceAt(store, *piece, here - 1), start, end);
   }
   if (ByLine(type)) {
     if (count == 0 || offset < 0 || offset > count) return Nothing(start, end);
@@ -141,11 +182,12 @@ QString TMemoAccessible::textAfterOffset(int offset,
                                          int* start, int* end) const {
   const TMemoText& store = Memo()->text_;
   const int count = store.CharacterCount();
-  if (type == QAccessible::CharBoundary) {
+  if (offset == -1) offset = count;
+  if (const auto piece = PieceType(type)) {
     if (offset < 0 || offset >= count) return Nothing(start, end);
-    const int after = store.OffsetOf(store.CharRight(store.PosOf(offset)));
-    if (after >= count) return Nothing(start, end);
-    return CharText(store, after, start, end);
+    const int next = PieceAt(store, *piece, offset).second;
+    if (next >= count) return Nothing(start, end);
+    return PieceText(store, PieceAt(store, *piece, next), start, end);
   }
   if (ByLine(type)) {
     if (count == 0 || offset < 0 || offset > count) return Nothing(start, end);
@@ -159,9 +201,10 @@ QString TMemoAccessible::textAtOffset(int offset,
                                       int* start, int* end) const {
   const TMemoText& store = Memo()->text_;
   const int count = store.CharacterCount();
-  if (type == QAccessible::CharBoundary) {
+  if (offset == -1) offset = count;
+  if (const auto piece = PieceType(type)) {
     if (offset < 0 || offset >= count) return Nothing(start, end);
-    return CharText(store, offset, start, end);
+    return PieceText(store, PieceAt(store, *piece, offset), start, end);
   }
   if (ByLine(type)) {
     if (count == 0 || offset < 0 || offset > count) return Nothing(start, end);

@@ -34,8 +34,10 @@ class TMemoAccessible : public QAccessibleWidget,
   void setCursorPosition(int position) override;
   // Offsets out of the text are clamped; an empty text when end < start.
   [[nodiscard]] QString text(int start, int end) const override;
-  // Characters and lines (a line with its break) are found in the memo's
-  // lines; words and sentences as Qt finds them in the whole text.
+  // Characters, words and sentences are found by Qt's rules in the line
+  // that holds them, a line break being a piece of its own; lines come
+  // with their line break. Before and after give the neighbouring piece.
+  // Offset -1 is the end of the text; nothing there gives -1, -1.
   [[nodiscard]] QString textBeforeOffset(int offset,
                                          QAccessible::TextBoundaryType type,
                                          int* start, int* end) const override;

@@ -26,17 +26,25 @@ TScriptFolder::~TScriptFolder() {
 }
 
 void TScriptFolder::Follow(const std::string& file) {
-  waiting_ = file;
+  // Finding the folder takes a few folder listings; only reading it is
+  // left to the background.
+  waiting_ = {file, FindScriptFolder(file)};
   has_waiting_ = true;
   if (thread_ == nullptr) StartNext();
 }
 
 void TScriptFolder::StartNext() {
   has_waiting_ = false;
+  if (waiting_.folder.empty()) {
+    const bool had_names = result_ && !result_->folder.empty();
+    result_.reset();
+    if (had_names) emit Read();
+    return;
+  }
   auto result = std::make_shared<Result>();
-  thread_ = QThread::create([file = waiting_, result] {
-    result->folder = FindScriptFolder(file);
-    if (!result->folder.empty()) result->scripts = ReadShardScripts(result->folder, file);
+  result->folder = waiting_.folder;
+  thread_ = QThread::create([file = waiting_.file, result] {
+    result->scripts = ReadShardScripts(result->folder, file);
   });
   connect(thread_, &QThread::finished, this, [this, result] {
     thread_->wait();

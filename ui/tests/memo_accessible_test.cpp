@@ -188,6 +188,33 @@ void TMemoAccessibleTest::Boundaries_data() {
   row("word", 4, QAccessible::WordBoundary, 0, "cd", 3, 5);
   row("whole text", 4, QAccessible::NoBoundary, 0, text, 0, 9);
   row("offset past the end", 10, lines, 0, "", -1, -1);
+  row("offset -1 is the end", -1, lines, 0, "ef", 7, 9);
+  row("offset -1 has a character before", -1, chars, -1, "f", 8, 9);
+  // Offsets: "say <src> hi" 0 to 12, its break 12, "It is. Done!" 13 to
+  // 25.
+  const QString script = QStringLiteral("say <src> hi\nIt is. Done!");
+  const int words = QAccessible::WordBoundary;
+  const int sentences = QAccessible::SentenceBoundary;
+  const auto in_script = [&](const char* name, int offset, int boundary,
+                             int where, const QString& expected, int start,
+                             int end) {
+    QTest::newRow(name) << script << offset << boundary << where << expected
+                        << start << end;
+  };
+  in_script("word", 6, words, 0, "src", 5, 8);
+  in_script("blanks between words", 3, words, 0, " ", 3, 4);
+  in_script("piece before a word", 6, words, -1, "<", 4, 5);
+  in_script("piece after a word", 6, words, 1, ">", 8, 9);
+  in_script("a line break ends a word", 11, words, 1, "\n", 12, 13);
+  in_script("piece before a line", 14, words, -1, "\n", 12, 13);
+  in_script("no word before the start", 2, words, -1, "", -1, -1);
+  in_script("no word at the end", 25, words, 0, "", -1, -1);
+  in_script("last piece before the end", 25, words, -1, "!", 24, 25);
+  in_script("sentence", 14, sentences, 0, "It is. ", 13, 20);
+  in_script("sentence after", 14, sentences, 1, "Done!", 20, 25);
+  in_script("sentence before", 22, sentences, -1, "It is. ", 13, 20);
+  in_script("no sentence after the last", 22, sentences, 1, "", -1, -1);
+  in_script("a line is a sentence", 2, sentences, 0, "say <src> hi", 0, 12);
   QTest::newRow("empty memo")
       << QString() << 0 << lines << 0 << QString() << -1 << -1;
   QTest::newRow("surrogate pair") << QStringLiteral("a\U0001F600b") << 1
