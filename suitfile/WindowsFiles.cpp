@@ -130,8 +130,8 @@ ReadResult ReadHandle(HANDLE handle, const std::string& name, bool from_start) {
   return result;
 }
 
-// Reads an accepted input as ReadHandle does, in pieces of at most a
-// mebibyte handed to `take` as they arrive.
+// Reads an accepted input as ReadHandle does, in pieces of at most 128 KiB
+// handed to `take` as they arrive.
 std::optional<FileError> ReadHandlePieces(HANDLE handle, const std::string& name,
                                           bool from_start, const PieceCall& take) {
   std::uint64_t left = kMaxInputBytes + 1;  // a stream: up to one byte past the limit
@@ -149,7 +149,7 @@ std::optional<FileError> ReadHandlePieces(HANDLE handle, const std::string& name
   }
   std::string buffer;
   try {
-    buffer.resize(std::size_t{1} << 20);
+    buffer.resize(std::size_t{1} << 17);
   } catch (const std::bad_alloc&) {
     return FileError{name, "not enough memory to read it"};
   }
