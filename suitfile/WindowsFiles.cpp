@@ -175,7 +175,7 @@ std::optional<FileError> ReadHandlePieces(HANDLE handle, const std::string& name
 // sets `error` and gives an invalid handle.
 HANDLE OpenInput(const std::string& path, InputKind kind, std::optional<FileError>& error) {
   std::wstring wide;
-  if (!WideFromUtf8(path, wide)) {
+  if (!SystemPathFromUtf8(path, wide)) {
     error = WindowsError(path, ERROR_NO_UNICODE_TRANSLATION);
     return INVALID_HANDLE_VALUE;
   }
@@ -223,7 +223,7 @@ HANDLE StandardInput(std::optional<FileError>& error) {
 
 bool FileExists(const std::string& path) {
   std::wstring wide;
-  if (!WideFromUtf8(path, wide) || wide.empty()) return false;
+  if (!SystemPathFromUtf8(path, wide) || wide.empty()) return false;
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
