@@ -99,6 +99,19 @@ QString DroppedFile(const QMimeData* data) {
   return {};
 }
 
+std::string DroppedPath(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) continue;
+    // The encoded path keeps each byte of the name as it came, where the
+    // decoded text would replace bytes that are no UTF-8.
+    return QByteArray::fromPercentEncoding(
+               url.path(QUrl::FullyEncoded).toLatin1())
+        .toStdString();
+  }
+  return {};
+}
+
 THeaderRow::THeaderRow(int height, QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent), height_(height) {}
 

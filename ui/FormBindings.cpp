@@ -157,13 +157,13 @@ bool TSetArmourForm::TakeFileDrag(QEvent* event) {
     }
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
-      const QString name = setarmour::ui::DroppedFile(drop->mimeData());
-      if (name.isEmpty()) return false;
+      const std::string path = setarmour::ui::DroppedPath(drop->mimeData());
+      if (path.empty()) return false;
       drop->acceptProposedAction();
       // Opened once the drop is over, so that a message box does not hold
       // up the program the file was dragged from.
       QMetaObject::invokeMethod(
-          this, [this, name] { OpenFile(name); }, Qt::QueuedConnection);
+          this, [this, path] { OpenPath(path); }, Qt::QueuedConnection);
       return true;
     }
     default:

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QToolButton>
 #include <QtTest>
 
@@ -216,7 +217,8 @@ void TestBigInput::refusedFiles() {
   QVERIFY(f.isWindowModified());
 }
 
-// `setarmour FILE` opens FILE by its bytes, a name that is no UTF-8 too.
+// `setarmour FILE` and a dropped file open by their bytes, a name that is
+// no UTF-8 too.
 void TestBigInput::startUpNameBytes() {
   QTemporaryDir dir;
   const std::string path =
@@ -231,6 +233,15 @@ void TestBigInput::startUpNameBytes() {
   w.form.OpenStartupFile({"setarmour", path});
   QCOMPARE(w.dialogs.shown, QStringList());
   QCOMPARE(w.form.Edit1->text(), QStringLiteral("Latin-1 Name"));
+
+  // Dropped, as a file manager names it: each byte percent-encoded.
+  TWindow dropped;
+  QMimeData mime;
+  mime.setUrls({QUrl::fromEncoded(
+      "file://" + QByteArray::fromStdString(path).toPercentEncoding("/"))});
+  QVERIFY(DragAndDrop(&dropped.form, &mime));
+  QCOMPARE(dropped.dialogs.shown, QStringList());
+  QCOMPARE(dropped.form.Edit1->text(), QStringLiteral("Latin-1 Name"));
 }
 
 void TestBigInput::outOfMemory_data() {
