@@ -454,3 +454,27 @@ TEST(OutputFile, WritesEveryPieceInOrder) {
 
 }  // namespace
 }  // namespace setarmour
+
+namespace setarmour {
+namespace {
+
+TEST(OutputFile, NewFilesGetTheModeOpenWouldGive) {
+  const mode_t saved_mask = ::umask(027);
+  for (const bool fall_back : {false, true}) {
+    SCOPED_TRACE(fall_back ? "fall-back" : "unnamed");
+    TempFolder folder;
+    g_faults = {};
+    if (fall_back) g_faults.fail_open_unnamed = EOPNOTSUPP;
+    g_faults.folder = folder.path();
+    OutputFile output(folder.File("new.scp"), FaultyCalls());
+    output.Write("new");
+    EXPECT_FALSE(output.Commit());
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.File("new.scp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+  }
+  ::umask(saved_mask);
+}
+
+}  // namespace
+}  // namespace setarmour
