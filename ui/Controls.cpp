@@ -13,6 +13,7 @@
 #include <limits>
 #include <new>
 
+#include "ui/FileNames.h"
 #include "ui/LongText.h"
 
 namespace setarmour::ui {
@@ -103,11 +104,16 @@ std::string DroppedPath(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return {};
   for (const QUrl& url : data->urls()) {
     if (!url.isLocalFile()) continue;
+#ifdef Q_OS_WIN
+    // Windows names are UTF-16, which the decoded text holds whole.
+    return EngineFileName(url.toLocalFile());
+#else
     // The encoded path keeps each byte of the name as it came, where the
     // decoded text would replace bytes that are no UTF-8.
     return QByteArray::fromPercentEncoding(
                url.path(QUrl::FullyEncoded).toLatin1())
         .toStdString();
+#endif
   }
   return {};
 }
