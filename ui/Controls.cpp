@@ -190,7 +190,9 @@ void TStringGrid::Paste(const QString& text) {
   // refuses refuses the whole paste, named by its place in the text.
   TRefusals within_cells;
   for (const TRefusal& refusal : refusals_) {
-    if (!refusal.Chars.contains(QLatin1Char('\n'))) within_cells.push_back(refusal);
+    if (!refusal.Chars.contains(QLatin1Char('\n'))) {
+      within_cells.push_back(refusal);
+    }
   }
   const QString message = RefusedPasteMessage(text, within_cells);
   if (!message.isEmpty()) {

@@ -65,7 +65,9 @@ void TSetArmourForm::BindEvents() {
   }
   for (TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5, Memo6}) {
     connect(memo, &TMemo::Refused, this,
-            [this, memo](const QString& message) { TellRefusal(memo, message); });
+            [this, memo](const QString& message) {
+              TellRefusal(memo, message);
+            });
     memo->installEventFilter(this);
     memo->SetHighlighted(true);
   }

@@ -197,7 +197,8 @@ class TSetArmourForm : public QWidget {
   void WritePreview(setarmour::SuitState& suit);
   // The status line for the first value of `suit` too long to draw whole,
   // or an empty text.
-  [[nodiscard]] static QString LongValuesStatus(const setarmour::SuitState& suit);
+  [[nodiscard]] static QString LongValuesStatus(
+      const setarmour::SuitState& suit);
   // Takes a dragged or dropped file wherever it lands on the window;
   // returns false for anything else, which the control under it handles.
   bool TakeFileDrag(QEvent* event);
