@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <new>
 
 #include "ui/Controls.h"
 #include "ui/Memo.h"
@@ -210,7 +211,18 @@ bool TSetArmourForm::RefusePaste(QObject* watched, QEvent* event) {
   }
   const QString message = setarmour::ui::RefusedPasteMessage(
       QGuiApplication::clipboard()->text(), refusals);
-  if (message.isEmpty()) return false;
-  TellRefusal(control, message);
+  if (!message.isEmpty()) {
+    TellRefusal(control, message);
+    return true;
+  }
+  auto* memo = qobject_cast<TMemo*>(control);
+  if (!memo) return false;
+  // A memo takes pastes of any size: one too big for memory leaves it as
+  // it was.
+  try {
+    memo->Paste();
+  } catch (const std::bad_alloc&) {
+    ShowOutOfMemory(QStringLiteral("paste"));
+  }
   return true;
 }

@@ -1,6 +1,7 @@
 // Inputs that once froze or crashed the window, opened through the real
 // open command: long values, devices, pipes and files past the size limit.
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -248,6 +249,7 @@ void TestBigInput::outOfMemory_data() {
   QTest::addColumn<QString>("command");
   QTest::newRow("Generate") << "generate";
   QTest::newRow("open") << "open";
+  QTest::newRow("paste into a memo") << "paste";
 }
 
 // A command that runs out of memory shows the error box and leaves the suit
@@ -279,13 +281,25 @@ void TestBigInput::outOfMemory() {
   f.WriteControls(suit);
   f.PageControl1->setCurrentIndex(4);
   f.Memo6->SetText(QStringLiteral("previous"));
+  if (command == QLatin1String("paste")) {
+    // 8 Mi characters in lines of 99, which the memo holds as 16 MiB and
+    // more.
+    QString text;
+    for (int i = 0; i < (8 << 20) / 100; ++i) {
+      text += QString(99, QLatin1Char('p')) + QLatin1Char('\n');
+    }
+    QGuiApplication::clipboard()->setText(text);
+    f.Memo6->setFocus();
+  }
   const QStringList before = Snapshot(f);
   {
     const TMemoryLimit limit(16u << 20);
     if (command == QLatin1String("generate")) {
       f.BitBtn2Click();
-    } else {
+    } else if (command == QLatin1String("open")) {
       f.SpeedButton1Click();
+    } else {
+      QTest::keyClick(f.Memo6, Qt::Key_V, Qt::ControlModifier);
     }
   }
   QVERIFY2(!w.dialogs.shown.isEmpty(), "the command had memory enough");
