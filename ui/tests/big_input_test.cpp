@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPicture>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QPixmap>
@@ -138,6 +139,15 @@ void TestBigInput::longValues() {
   } else {
     QVERIFY2(f.Edit2->text().startsWith(status), qPrintable(f.Edit2->text()));
   }
+
+  // The cell draws its start only: what its painting records stays small
+  // however long the cell.
+  QPicture cell;
+  {
+    QPainter painter(&cell);
+    f.SG1DrawCell(&painter, 3, 1, QRect(0, 0, 174, 16));
+  }
+  QVERIFY2(cell.size() < 64 * 1024, qPrintable(QString::number(cell.size())));
 
   // Painting the page and fitting the column draw only the start.
   QPixmap page(f.TabSheet1->size());
