@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,6 +64,9 @@ std::uint64_t AddressSpace() {
 class TMemoryLimit {
  public:
   explicit TMemoryLimit(std::uint64_t room) {
+    // Free memory the allocator kept from earlier tests would serve the
+    // command without mapping more: it goes back first.
+    ::malloc_trim(0);
     ::getrlimit(RLIMIT_AS, &saved_);
     rlimit limit = saved_;
     limit.rlim_cur = static_cast<rlim_t>(AddressSpace() + room);
