@@ -1,34 +1,39 @@
 #!/usr/bin/env bash
-# Peak memory of `setarmour-cli generate` on the 8x saved script, measured
-# with /usr/bin/time -v, against the input file's size; and the time of
-# `cat` of the same bytes for comparison. $1 is the benchmark build folder.
+# Peak memory of `setarmour-cli generate IN -o OUT` on the shaped suits,
+# measured with /usr/bin/time -v, against the goal: the input plus the
+# largest item definition of the output, times 1.5. Also the 8x saved
+# script of the speed benchmarks. $1 is the benchmark build folder; SIZES
+# the sizes in MiB (default "50 200"), CLI another setarmour-cli to measure.
 set -euo pipefail
 
 build_dir=${1:-build-bench}
-scale=${SCALE:-8}
+sizes=${SIZES:-50 200}
 bench="$build_dir/bench/setarmour_bench"
-cli="$build_dir/cli/setarmour-cli"
+cli=${CLI:-"$build_dir/cli/setarmour-cli"}
 work=$(mktemp -d "${TMPDIR:-/tmp}/setarmour-mem.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-"$bench" --write-input="$work/suit.scp" --scale="$scale"
-input_bytes=$(stat -c %s "$work/suit.scp")
+measure() {  # name input_bytes largest_item_bytes
+  /usr/bin/time -v -o "$work/time.txt" "$cli" generate "$work/suit.scp" -o "$work/out.scp"
+  local peak_kb elapsed
+  peak_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")
+  elapsed=$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' "$work/time.txt")
+  awk -v name="$1" -v in_b="$2" -v item_b="$3" -v peak_kb="$peak_kb" -v t="$elapsed" 'BEGIN {
+    goal = 1.5 * (in_b + item_b)
+    printf "%-16s input %7.1f MiB  largest item %7.1f MiB  peak %7.1f MiB = %.2f x (input + item)  %s  (%s)\n",
+      name, in_b / 1048576, item_b / 1048576, peak_kb / 1024, peak_kb * 1024 / (in_b + item_b),
+      peak_kb * 1024 <= goal ? "within 1.5x" : "OVER 1.5x", t
+  }'
+}
 
-# Warm the page cache, then time cat and the program once each.
-cat "$work/suit.scp" >/dev/null
-start=$(date +%s%N)
-cat "$work/suit.scp" >"$work/cat.scp"
-cat_ns=$(( $(date +%s%N) - start ))
+for shape in memo1 memo3+4 items-line; do
+  for mb in $sizes; do
+    line=$("$bench" --write-input="$work/suit.scp" --shape="$shape" --mb="$mb")
+    input_bytes=${line#input_bytes=}; input_bytes=${input_bytes%% *}
+    item_bytes=${line##*largest_item_bytes=}
+    measure "$shape/$mb" "$input_bytes" "$item_bytes"
+  done
+done
 
-/usr/bin/time -v -o "$work/time.txt" \
-  "$cli" generate "$work/suit.scp" -o "$work/out.scp"
-peak_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")
-elapsed=$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' "$work/time.txt")
-
-awk -v in_b="$input_bytes" -v peak_kb="$peak_kb" -v cat_ns="$cat_ns" \
-    -v elapsed="$elapsed" -v scale="$scale" 'BEGIN {
-  printf "setarmour-cli generate on the %dx suit (%.1f MiB):\n", scale, in_b / 1048576
-  printf "  peak resident memory %.1f MiB = %.2f x the input (goal: below 6x)\n",
-         peak_kb / 1024, peak_kb * 1024 / in_b
-  printf "  wall time %s; cat of the same bytes %.1f ms\n", elapsed, cat_ns / 1e6
-}'
+"$bench" --write-input="$work/suit.scp" --scale=8
+measure "8x suit" "$(stat -c %s "$work/suit.scp")" 0

@@ -5,11 +5,18 @@
 // same bytes (read the file, write a file) so that the other times can be
 // read relative to it.
 //
+// And, paired, the copy floor and "generate -o" on suits of three shapes
+// (a large Memo1 in 16 items, large Memo3 and Memo4, a long items line) of
+// 8 to 200 MiB: BM_CopyFloor/SHAPE/MIB and BM_GenerateOutput/SHAPE/MIB.
+//
 // The large saved scripts are built with the engine (bench/BenchSuits.h).
 //
 //   setarmour_bench [benchmark options]
 //   setarmour_bench --write-input=PATH [--scale=N]   write the saved script
 //                                                    of scale N and exit
+//   setarmour_bench --write-input=PATH --shape=SHAPE --mb=N
+//                         write a shaped one and print its sizes and the
+//                         largest item definition that generate writes
 
 #include <benchmark/benchmark.h>
 

@@ -7,6 +7,8 @@
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
+#include "suitfile/SavedSuitReader.h"
+#include "toolkit/ChunkedWriter.h"
 #include "toolkit/Fields.h"
 
 namespace setarmour::fuzz {
@@ -195,6 +197,26 @@ std::string CheckOpenRoundTrip(std::string_view bytes) {
     return failure;
   }
   const std::string text = GenerateScript(first);
+
+  // The command line reads the same suit in pieces and writes the same
+  // script from it, however the bytes arrive.
+  const std::size_t piece = 1 + bytes.size() % 7;
+  SavedSuitReader reader(1 + bytes.size() % 5);
+  for (std::size_t at = 0; at < bytes.size(); at += piece) {
+    reader.Feed(bytes.substr(at, piece));
+  }
+  const SavedSuit saved = reader.Finish();
+  if (std::string difference = SuitDifference(first, SuitOfSaved(saved));
+      !difference.empty()) {
+    return "the suit read in pieces differs: " + difference;
+  }
+  std::string streamed;
+  ChunkedWriter out(streamed);
+  WriteScript(saved.View(), out);
+  if (streamed != text) {
+    return "the script from the suit read in pieces differs: " +
+           TextDifference(text, streamed);
+  }
 
   // The command: "Done" and the script with items, otherwise the status
   // alone and the preview kept.

@@ -176,7 +176,7 @@ std::optional<FileError> ReadDescriptorPieces(int fd, const std::string& name,
   }
   std::string buffer;
   try {
-    buffer.resize(std::size_t{1} << 20);
+    buffer.resize(std::size_t{1} << 17);
   } catch (const std::bad_alloc&) {
     return FileError{name, "not enough memory to read it"};
   }

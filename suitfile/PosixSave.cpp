@@ -215,15 +215,8 @@ std::optional<FileError> OutputFile::Target::Open(const std::string& path) {
 // The new file in the target's folder, with the old file's owner, group and
 // permissions, or the usual ones for a new file.
 std::optional<FileError> OutputFile::Target::OpenNew(const struct stat* old_info) {
-  mode_t mode = 0;
-  if (old_info != nullptr) {
-    mode = old_info->st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-
+  // A new file gets 0666 less the umask, which the system applies itself.
+  const mode_t mode = old_info != nullptr ? old_info->st_mode & 07777 : 0666;
   fd = calls.open_unnamed(OpenableFolder(folder).c_str(), mode);
   if (fd >= 0 && ::access(ProcessFdName(fd).c_str(), F_OK) != 0) {
     // Without /proc the unnamed file could not be named: the fall-back.
@@ -239,6 +232,13 @@ std::optional<FileError> OutputFile::Target::OpenNew(const struct stat* old_info
     fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return Failure(errno);
     temporary = pattern;
+    if (old_info == nullptr) {
+      // mkstemp gives 0600; a new file gets what open would give it. The
+      // umask can only be read by setting it, so only this way does so.
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      if (::fchmod(fd, 0666 & ~mask) != 0) return Failure(errno);
+    }
   }
 
   if (old_info != nullptr) {
@@ -250,8 +250,9 @@ std::optional<FileError> OutputFile::Target::OpenNew(const struct stat* old_info
                                  ": its owner and group could not be kept, so "
                                  "it is left as it was"};
     }
+    // After the owner, which a change of owner may clear set-ID bits of.
+    if (::fchmod(fd, mode) != 0) return Failure(errno);
   }
-  if (::fchmod(fd, mode) != 0) return Failure(errno);
   return std::nullopt;
 }
 

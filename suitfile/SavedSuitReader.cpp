@@ -1,7 +1,5 @@
 #include "suitfile/SavedSuitReader.h"
 
-#include <cstring>
-
 #include "toolkit/Fields.h"
 
 namespace setarmour {
@@ -26,15 +24,10 @@ std::size_t AfterLastBreak(std::string_view bytes) {
   std::size_t end = bytes.size();
   if (end > 0 && bytes[end - 1] == '\n') return end;
   if (end > 0 && bytes[end - 1] == '\r') --end;
-  const void* lf = end > 0 ? ::memrchr(bytes.data(), '\n', end) : nullptr;
-  const void* cr = end > 0 ? ::memrchr(bytes.data(), '\r', end) : nullptr;
-  std::size_t after = 0;
-  for (const void* hit : {lf, cr}) {
-    if (hit == nullptr) continue;
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data()) + 1;
-    if (at > after) after = at;
+  for (std::size_t at = end; at > 0; --at) {
+    if (bytes[at - 1] == '\n' || bytes[at - 1] == '\r') return at;
   }
-  return after;
+  return 0;
 }
 
 // Position of the first CR or LF in `bytes`, or its size.

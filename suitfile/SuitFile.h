@@ -67,7 +67,8 @@ enum class InputKind {
 using PieceCall = std::function<void(std::string_view piece)>;
 
 // Reads the file as ReadFileBytes does, but piece by piece: each piece of at
-// most a mebibyte goes to `take` as it is read, so that the whole file is
+// most 128 KiB, a size that stays in the processor's cache, goes to `take`
+// as it is read, so that the whole file is
 // never held. Returns the error, if any; pieces read before it have been
 // given. Exceptions of `take` pass through.
 [[nodiscard]] std::optional<FileError> ReadFilePieces(const std::string& path,

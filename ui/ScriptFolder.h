@@ -24,10 +24,11 @@ class TScriptFolder : public QObject {
   // Waits for a read in progress.
   ~TScriptFolder() override;
 
-  // Reads, in the background, the script folder that holds `file`: the
-  // nearest folder above it that holds spheretables.scp, `file` itself left
-  // out; no folder when there is none. Returns at once; Read follows. A
-  // request made while a read runs replaces any other waiting one.
+  // Finds the script folder that holds `file`, the nearest folder above it
+  // that holds spheretables.scp, and reads it in the background, `file`
+  // itself left out; Read follows. Without a folder the checks go back to
+  // the server's knowledge at once. A request made while a read runs
+  // replaces any other waiting one.
   void Follow(const std::string& file);
 
   // What the checks know of the shard: the names of the folder last read,
@@ -40,7 +41,8 @@ class TScriptFolder : public QObject {
   [[nodiscard]] QString Note() const;
 
  signals:
-  // A requested read is done and its names are in use.
+  // The names in use changed: a requested read is done, or a file
+  // outside any script folder left the names of the last one behind.
   void Read();
 
  private:
@@ -50,9 +52,14 @@ class TScriptFolder : public QObject {
   };
   void StartNext();
 
+  struct Request {
+    std::string file;
+    std::string folder;  // empty: none
+  };
+
   std::unique_ptr<Result> result_;
   QThread* thread_ = nullptr;
-  std::string waiting_;
+  Request waiting_;
   bool has_waiting_ = false;
 };
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
@@ -20,6 +19,7 @@
 #include "ui/ControlText.h"
 #include "ui/Controls.h"
 #include "ui/Cp1252.h"
+#include "ui/FileNames.h"
 #include "ui/ScriptFolder.h"
 #include "ui/TextFit.h"
 #include "ui/TextGuard.h"
@@ -33,18 +33,10 @@ namespace {
 
 using setarmour::SuitState;
 
-std::string FilePath(const QString& name) {
-  return QFile::encodeName(name).toStdString();
-}
-
-QString ShownPath(const std::string& path) {
-  return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(path)));
-}
-
 QString FileErrorText(const QString& what, const setarmour::FileError& error) {
   return QStringLiteral("%1 \"%2\". %3")
-      .arg(what, ShownPath(error.path),
-           QString::fromLocal8Bit(QByteArray::fromStdString(error.reason)));
+      .arg(what, setarmour::ui::ShownFileName(error.path),
+           setarmour::ui::ReasonText(error.reason));
 }
 
 // Where the file dialogs start: the shard's script folder where it exists.
@@ -180,14 +172,14 @@ void TSetArmourForm::SpeedButton2Click() {
 void TSetArmourForm::SpeedButton1Click() {
   if (!MaySetSuitAside(QStringLiteral("opening another script"))) return;
   const QString name = dialogs_->ChooseOpenFile(this, OD1);
-  if (!name.isEmpty()) LoadFile(FilePath(name));
+  if (!name.isEmpty()) LoadFile(setarmour::ui::EngineFileName(name));
 }
 
 void TSetArmourForm::OpenStartupFile(const std::vector<std::string>& arguments) {
   if (arguments.size() > 1) OpenPath(arguments[1]);
 }
 
-void TSetArmourForm::OpenFile(const QString& name) { OpenPath(FilePath(name)); }
+void TSetArmourForm::OpenFile(const QString& name) { OpenPath(setarmour::ui::EngineFileName(name)); }
 
 void TSetArmourForm::OpenPath(const std::string& path) {
   if (MaySetSuitAside(QStringLiteral("opening another script"))) LoadFile(path);
@@ -229,22 +221,27 @@ void TSetArmourForm::closeEvent(QCloseEvent* event) {
 
 void TSetArmourForm::CommitSessionData(QSessionManager& manager) {
   if (!isWindowModified() || !manager.allowsInteraction()) return;
+  const bool may_end = MayEndSession();
+  manager.release();
+  if (!may_end) manager.cancel();
+}
+
+bool TSetArmourForm::MayEndSession() {
+  if (!isWindowModified()) return true;
   // Asked outside MaySetSuitAside, which cannot tell Discard from a save.
   switch (dialogs_->AskUnsaved(
       this, QStringLiteral("The suit has changes that are not saved.\n"
                            "Save the previewed script before the session "
                            "ends?"))) {
     case setarmour::ui::TUnsavedAnswer::Save:
-      if (!SaveCommand()) manager.cancel();
-      break;
+      return SaveCommand();
     case setarmour::ui::TUnsavedAnswer::Discard:
       discard_on_close_ = true;
-      break;
+      return true;
     case setarmour::ui::TUnsavedAnswer::Cancel:
-      manager.cancel();
-      break;
+      return false;
   }
-  manager.release();
+  return false;
 }
 
 void TSetArmourForm::BitBtn2Click() { GenerateCommand(); }
@@ -303,10 +300,10 @@ bool TSetArmourForm::SaveCommand() {
     if (!preview) return false;
     const QString chosen = dialogs_->ChooseSaveFile(this, SD1);
     if (chosen.isEmpty()) return false;
-    const std::string path = setarmour::ScriptFileName(FilePath(chosen));
+    const std::string path = setarmour::ScriptFileName(setarmour::ui::EngineFileName(chosen));
     if (setarmour::FileExists(path)) {
       const QString full = QDir::toNativeSeparators(
-          QFileInfo(QFile::decodeName(QByteArray::fromStdString(path)))
+          QFileInfo(setarmour::ui::DecodedFileName(path))
               .absoluteFilePath());
       const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
           this, QStringLiteral("Please Confirm"),

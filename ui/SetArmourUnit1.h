@@ -4,6 +4,8 @@
 // commands. Each command reads the controls into a SuitState, runs the
 // engine on it and writes the result back. Server checks of the suit are
 // shown beside it: a red corner and a tooltip on each cell with a finding.
+// The caption marks changes not yet saved, and no command drops them
+// without asking.
 
 #include <QStringList>
 #include <QWidget>
@@ -63,10 +65,11 @@ class TSetArmourForm : public QWidget {
   [[nodiscard]] std::optional<std::string> ReadPreview();
 
   // Opens the saved script `name` as the open button does once its dialog
-  // has chosen: "Invalid Filename" when no such file exists, the error box
-  // when it cannot be read, otherwise the suit in the controls with an
-  // empty preview. The button, a file named at start-up and a dropped file
-  // all open through here.
+  // has chosen, asking first when the suit has changes not yet saved:
+  // "Invalid Filename" when no such file exists, the error box when it is
+  // no regular file, holds more than kMaxInputBytes or cannot be read,
+  // otherwise the suit in the controls with an empty preview. A file named
+  // at start-up and a dropped file open through here.
   void OpenFile(const QString& name);
   // As OpenFile, for a file system path taken as it is, bytes that are no
   // valid text in the system's encoding included.
@@ -75,12 +78,18 @@ class TSetArmourForm : public QWidget {
   // program's arguments as bytes, if any.
   void OpenStartupFile(const std::vector<std::string>& arguments);
 
+  // The session is ending: asks as closing does when the suit has changes
+  // not yet saved. False keeps the window (Cancel, or a save that did not
+  // write); after Discard the close that follows asks nothing more.
+  bool MayEndSession();
+
   // The system call saving writes with, so that tests can make it fail;
   // nullptr is the real one.
   void UseWriteCall(setarmour::WriteCall write_call);
 
-  // The controls, named as the window's designer named them; the names are
-  // also the keys of the compiler-info block that saved scripts carry.
+  // The controls, named as the window's designer named them; the names of
+  // those holding the suit are also the keys of the compiler-info block
+  // that saved scripts carry.
   QFrame* Panel1 = nullptr;                       // top panel
   QToolButton* SpeedButton2 = nullptr;            // New suit
   QToolButton* SpeedButton1 = nullptr;            // Open a saved script
@@ -159,7 +168,8 @@ class TSetArmourForm : public QWidget {
   void ShowOpened(const setarmour::SuitState& suit);
   // The suit as the controls now hold it counts as saved.
   void MarkSaved();
-  // The session is ending: asks as closing does, where the session allows.
+  // The session is ending: MayEndSession where the session lets the window
+  // ask, cancelling the end when it says no.
   void CommitSessionData(QSessionManager& manager);
   void ShowStatus(const QString& text);
   // Tells a refused character where the user types: a tooltip at the caret

@@ -22,6 +22,20 @@ using testing_support::TempFolder;
 
 const std::string kExample = std::string(SETARMOUR_EXAMPLES) + "/dark_plate.scp";
 
+// Under AddressSanitizer a program cannot run with little address space,
+// so the out-of-memory case is left to the plain build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct ShellRun {
   int status;
   std::string err;
@@ -62,6 +76,7 @@ TEST(CliProgram, HostileInputsAndOutputFaults) {
     std::string file = {};  // a file in the folder afterwards, and its bytes;
     std::string holds = {};  // "SCRIPT" stands for the generated script
     std::vector<std::string> entries = {};  // the folder afterwards
+    bool plain_build_only = false;
   };
   const std::string too_large = ": larger than 1 GiB, the most an input may hold\n";
   const std::string device = ": not a regular file, pipe or terminal\n";
@@ -87,6 +102,9 @@ TEST(CliProgram, HostileInputsAndOutputFaults) {
        "setarmour-cli: /dev/null: No Items Specified\n"},
       {"pipe", "cat \"$EX\" | $CLI generate - -o out.scp", 0, "", "out.scp", "SCRIPT",
        {"out.scp"}},
+      {"out of memory", "truncate -s 200000000 huge.scp && ulimit -v 100000 && $CLI check huge.scp",
+       2, "setarmour-cli: huge.scp: not enough memory to check it\n", "", "", {"huge.scp"},
+       /*plain_build_only=*/true},
       {"name with a line break", "$CLI check \"$(printf 'two\\nlines')\"", 2,
        "setarmour-cli: two\\nlines: No such file or directory\n"},
       // Writing to standard output and descriptors as they are.
@@ -137,6 +155,7 @@ TEST(CliProgram, HostileInputsAndOutputFaults) {
                                std::to_string(::getpid());
   const std::string err_file = out_file + ".err";
   for (const Case& c : cases) {
+    if (kSanitized && c.plain_build_only) continue;
     SCOPED_TRACE(c.name);
     TempFolder folder;
     const ShellRun run = RunShell(folder, c.command, out_file, err_file);

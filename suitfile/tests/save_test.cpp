@@ -261,6 +261,7 @@ struct Faults {
   int fail_name = 0;
   int fail_rename = 0;
   int fail_fsync = 0;
+  int fsync_calls_before_failing = 0;  // fsync fails after this many succeed
   int fail_write = 0;
   std::string folder;         // listed in the middle of the write
   Names seen_while_writing;
@@ -299,7 +300,7 @@ SaveCalls FaultyCalls() {
     return ::rename(from, to);
   };
   calls.fsync = [](int fd) {
-    if (g_faults.fail_fsync != 0) {
+    if (g_faults.fail_fsync != 0 && g_faults.fsync_calls_before_failing-- <= 0) {
       errno = g_faults.fail_fsync;
       return -1;
     }
@@ -316,7 +317,7 @@ bool HasUnnamedFiles(const std::string& folder) {
 }
 
 TEST(OutputFile, FaultsOfTheUnnamedFileAndTheFallBack) {
-  enum class Fails { kNothing, kWrite, kFlush, kNaming, kRename };
+  enum class Fails { kNothing, kWrite, kFlush, kFolderFlush, kNaming, kRename };
   struct Case {
     const char* name;
     bool fall_back;
@@ -331,6 +332,8 @@ TEST(OutputFile, FaultsOfTheUnnamedFileAndTheFallBack) {
       {"unnamed, write fails", false, true, Fails::kWrite, ENOSPC, "No space left on device"},
       {"unnamed, flush fails", false, true, Fails::kFlush, EIO, "Input/output error"},
       {"unnamed, naming fails", false, false, Fails::kNaming, EDQUOT, "Disk quota exceeded"},
+      // The new file has its name, but a power cut could still lose it.
+      {"unnamed, folder flush fails", false, true, Fails::kFolderFlush, EIO, "Input/output error"},
       {"unnamed, naming beside fails", false, true, Fails::kNaming, EMLINK, "Too many links"},
       {"unnamed, rename fails", false, true, Fails::kRename, EXDEV, "Invalid cross-device link"},
       {"fall-back, new target", true, false, Fails::kNothing, 0, ""},
@@ -338,6 +341,7 @@ TEST(OutputFile, FaultsOfTheUnnamedFileAndTheFallBack) {
       {"fall-back, write fails", true, true, Fails::kWrite, ENOSPC, "No space left on device"},
       {"fall-back, flush fails", true, true, Fails::kFlush, EIO, "Input/output error"},
       {"fall-back, rename fails", true, true, Fails::kRename, EXDEV, "Invalid cross-device link"},
+      {"fall-back, folder flush fails", true, true, Fails::kFolderFlush, EIO, "Input/output error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -350,6 +354,10 @@ TEST(OutputFile, FaultsOfTheUnnamedFileAndTheFallBack) {
     g_faults = {};
     if (c.fails == Fails::kWrite) g_faults.fail_write = c.error_number;
     if (c.fails == Fails::kFlush) g_faults.fail_fsync = c.error_number;
+    if (c.fails == Fails::kFolderFlush) {
+      g_faults.fail_fsync = c.error_number;
+      g_faults.fsync_calls_before_failing = 1;
+    }
     if (c.fails == Fails::kNaming) g_faults.fail_name = c.error_number;
     if (c.fails == Fails::kRename) g_faults.fail_rename = c.error_number;
     if (c.fall_back) g_faults.fail_open_unnamed = EOPNOTSUPP;
@@ -374,8 +382,13 @@ TEST(OutputFile, FaultsOfTheUnnamedFileAndTheFallBack) {
     } else {
       ASSERT_TRUE(error);
       EXPECT_EQ(error->Message(), path + ": " + c.reason);
-      EXPECT_EQ(Slurp(path), c.exists ? "old" : "");
-      EXPECT_EQ(folder.Entries(), before);
+      if (c.fails == Fails::kFolderFlush) {
+        EXPECT_EQ(Slurp(path), std::string(OutputFile::kPieceBytes + 1, 'n'));
+        EXPECT_EQ(folder.Entries(), Names{"set1.scp"});
+      } else {
+        EXPECT_EQ(Slurp(path), c.exists ? "old" : "");
+        EXPECT_EQ(folder.Entries(), before);
+      }
     }
   }
 }
@@ -437,6 +450,30 @@ TEST(OutputFile, WritesEveryPieceInOrder) {
   }
   EXPECT_FALSE(output.Commit());
   EXPECT_TRUE(Slurp(path) == expected);
+}
+
+}  // namespace
+}  // namespace setarmour
+
+namespace setarmour {
+namespace {
+
+TEST(OutputFile, NewFilesGetTheModeOpenWouldGive) {
+  const mode_t saved_mask = ::umask(027);
+  for (const bool fall_back : {false, true}) {
+    SCOPED_TRACE(fall_back ? "fall-back" : "unnamed");
+    TempFolder folder;
+    g_faults = {};
+    if (fall_back) g_faults.fail_open_unnamed = EOPNOTSUPP;
+    g_faults.folder = folder.path();
+    OutputFile output(folder.File("new.scp"), FaultyCalls());
+    output.Write("new");
+    EXPECT_FALSE(output.Commit());
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.File("new.scp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+  }
+  ::umask(saved_mask);
 }
 
 }  // namespace

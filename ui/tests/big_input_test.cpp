@@ -60,12 +60,13 @@ std::uint64_t AddressSpace() {
   return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// Lets the process map only `room` more bytes while it lives.
+// Lets the process map only `room` more bytes while it lives. Large blocks
+// are mapped on their own and unmapped when freed, so that memory the heap
+// keeps from earlier tests does not count as room.
 class TMemoryLimit {
  public:
   explicit TMemoryLimit(std::uint64_t room) {
-    // Free memory the allocator kept from earlier tests would serve the
-    // command without mapping more: it goes back first.
+    ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     ::malloc_trim(0);
     ::getrlimit(RLIMIT_AS, &saved_);
     rlimit limit = saved_;
@@ -244,7 +245,7 @@ void TestBigInput::outOfMemory() {
   QFETCH(QString, command);
   if (kSanitized) QSKIP("the sanitizers' allocator aborts instead of failing");
   // Sixteen items each carry the 8 MiB of Memo5: a 128 MiB script, which
-  // cannot be held in 24 MiB more.
+  // cannot be held in 16 MiB more.
   const std::string big(8u << 20, 'x');
   SuitState suit = setarmour::MakeNewSuit();
   for (int r = 1; r < setarmour::ItemTable::kRows; ++r) {
@@ -269,7 +270,7 @@ void TestBigInput::outOfMemory() {
   f.Memo6->SetText(QStringLiteral("previous"));
   const QStringList before = Snapshot(f);
   {
-    const TMemoryLimit limit(24u << 20);
+    const TMemoryLimit limit(16u << 20);
     if (command == QLatin1String("generate")) {
       f.BitBtn2Click();
     } else {

@@ -108,8 +108,12 @@ void TestRefusalTips::tips() {
   QVERIFY(tip != nullptr);
   const QRect place(at->mapToGlobal(QPoint(0, 0)), at->size());
   const QRect shown = tip->geometry();
+  // A tip too wide for the screen right of the caret stands left of it,
+  // ending a few pixels before it (how wide depends on the machine's fonts).
+  const int beside = 8;
   QVERIFY2(shown.top() >= place.top() && shown.top() <= place.bottom() + 48 &&
-               shown.left() <= place.right() && shown.right() >= place.left(),
+               shown.left() <= place.right() &&
+               shown.right() + beside >= place.left(),
            qPrintable(QStringLiteral("tip at %1,%2, control at %3,%4")
                           .arg(shown.x())
                           .arg(shown.y())

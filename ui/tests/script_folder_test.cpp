@@ -20,13 +20,13 @@ QString ExamplePath() {
   return QStringLiteral(SETARMOUR_EXAMPLES "/dark_plate.scp");
 }
 
-// Clicks `button` and waits for the script folder read that it starts.
+// Clicks `button` and waits until the names in use change.
 void ClickAndWaitForNames(TSetArmourForm& form, QWidget* button) {
   TScriptFolder* folder = form.findChild<TScriptFolder*>();
   QVERIFY(folder != nullptr);
   QSignalSpy read(folder, &TScriptFolder::Read);
   Click(button);
-  QVERIFY(read.wait(10000));
+  if (read.isEmpty()) QVERIFY(read.wait(10000));
 }
 
 }  // namespace
@@ -93,8 +93,12 @@ void TestScriptFolder::noFolderOutsideAShard() {
   TWindow w;
   TSetArmourForm& f = w.form;
   w.dialogs.open_file = ExamplePath();
-  ClickAndWaitForNames(f, f.SpeedButton1);
+  TScriptFolder* folder = f.findChild<TScriptFolder*>();
+  QVERIFY(folder != nullptr);
+  QSignalSpy read(folder, &TScriptFolder::Read);
+  Click(f.SpeedButton1);
   QCOMPARE(f.Edit2->toolTip(), QStringLiteral("2 server findings"));
+  QVERIFY(read.isEmpty());  // the names in use stay none
 }
 
 QTEST_MAIN(TestScriptFolder)

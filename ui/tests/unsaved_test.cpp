@@ -31,7 +31,7 @@ long FailToWrite(int, const void*, unsigned long) {
 }
 
 // Brings the window to the state a row names.
-void MakeChange(TWindow& w, const QString& change) {
+void MakeChange(TWindow& w, const QString& change, const QDir& folder) {
   TSetArmourForm& f = w.form;
   const QStringList steps = change.split(QStringLiteral(", "));
   for (const QString& step : steps) {
@@ -53,8 +53,7 @@ void MakeChange(TWindow& w, const QString& change) {
       Click(f.BitBtn2);
     } else if (step == QLatin1String("saved")) {
       const QString keep = w.dialogs.save_file;
-      w.dialogs.save_file =
-          QDir(QFileInfo(keep).path()).filePath(QStringLiteral("first.scp"));
+      w.dialogs.save_file = folder.filePath(QStringLiteral("first.scp"));
       f.PageControl1->setCurrentIndex(4);
       Click(f.BitBtn3);
       w.dialogs.save_file = keep;
@@ -78,6 +77,9 @@ void RunCommand(TWindow& w, const QString& command, const QString& file) {
     Click(f.BitBtn1);
   } else if (command == QLatin1String("close box")) {
     f.close();  // as the window manager's close box asks
+  } else if (command == QLatin1String("session end")) {
+    // As the session manager asks before it closes the windows.
+    if (f.MayEndSession()) f.close();
   } else if (command == QLatin1String("save")) {
     f.PageControl1->setCurrentIndex(4);
     Click(f.BitBtn3);
@@ -141,6 +143,9 @@ void TestUnsavedWork::questions_data() {
   row("saved after Generate, drop", "cell typed, generated, saved", "drop",
       "cancel", "cancel", "", none, "opened", false, false);
 
+  row("fresh window, session end", "nothing", "session end", "cancel",
+      "cancel", "", none, "closed", false, false);
+
   // Cancel changes nothing.
   row("name, close, cancel", "name typed", "close", "cancel", "cancel", "",
       {"unsaved"}, "kept", false, true);
@@ -153,6 +158,9 @@ void TestUnsavedWork::questions_data() {
   row("generated, Ctrl+Q, cancel", "cell typed, generated", "Ctrl+Q", "cancel",
       "cancel", "", {"unsaved"}, "kept", false, true);
 
+  row("memo, session end, cancel", "memo typed", "session end", "cancel",
+      "cancel", "", {"unsaved"}, "kept", false, true);
+
   // Discard goes on without saving.
   row("name, close box, discard", "name typed", "close box", "discard",
       "cancel", "", {"unsaved"}, "closed", false, true);
@@ -162,6 +170,10 @@ void TestUnsavedWork::questions_data() {
       "cancel", "", {"unsaved", "open"}, "opened", false, false);
   row("cell, Ctrl+N, discard", "cell typed", "Ctrl+N", "discard", "cancel", "",
       {"unsaved"}, "fresh", false, false);
+
+  row("preview, session end, discard, asked once", "preview typed",
+      "session end", "discard", "cancel", "", {"unsaved"}, "closed", false,
+      true);
 
   // Save goes on only once the file is written.
   row("preview, drop, save", "preview typed", "drop", "save", "cancel",
@@ -176,6 +188,8 @@ void TestUnsavedWork::questions_data() {
       "as is", "", {"unsaved", "stale", "save"}, "kept", false, true);
   row("no items to generate", "name typed", "close", "save", "generate",
       "kept.scp", {"unsaved", "stale"}, "kept", false, true);
+  row("generated, session end, save", "cell typed, generated", "session end",
+      "save", "cancel", "kept.scp", {"unsaved", "save"}, "closed", true, false);
   row("write fails", "cell typed, generated", "close", "save", "cancel",
       "full.scp", {"unsaved", "save", "error"}, "kept", false, true);
 
@@ -214,7 +228,7 @@ void TestUnsavedWork::questions() {
   w.dialogs.open_file = opened;
   w.dialogs.save_file = saveAs.isEmpty() ? QString() : dir.filePath(saveAs);
   if (saveAs == QLatin1String("full.scp")) f.UseWriteCall(&FailToWrite);
-  MakeChange(w, change);
+  MakeChange(w, change, QDir(dir.path()));
   QCOMPARE(f.isWindowModified(), change != QLatin1String("nothing") &&
                                      !change.endsWith(QLatin1String("saved")));
   w.dialogs.shown.clear();
