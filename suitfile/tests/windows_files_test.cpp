@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "suitfile/OutputFile.h"
+#include "suitfile/ScriptFiles.h"
 #include "suitfile/SuitFile.h"
 #include "suitfile/WindowsCalls.h"
 #include "suitfile/WindowsText.h"
@@ -18,10 +20,12 @@
 namespace setarmour {
 namespace {
 
+using testing_support::FsPath;
 using testing_support::NoSuchFileReason;
 using testing_support::Slurp;
 using testing_support::Spit;
 using testing_support::TempFolder;
+using testing_support::Utf8Name;
 using Names = std::vector<std::string>;
 
 std::wstring Wide(const std::string& utf8) {
@@ -187,6 +191,32 @@ TEST(WindowsFiles, DriveLettersBackslashesAndLongPathForm) {
     EXPECT_FALSE(read.error);
     EXPECT_EQ(read.bytes, bytes);
   }
+}
+
+TEST(WindowsFiles, ScriptFoldersWithNamesBeyondTheCodePage) {
+  TempFolder folder;
+  const std::string shard = folder.File("R\xc3\xbcstkammer");
+  const std::string greek = "\xce\x9a\xce\xb1\xce\xbb\xce\xac";
+  const std::string sub = shard + "/" + greek;
+  ASSERT_TRUE(::CreateDirectoryW(Wide(shard).c_str(), nullptr));
+  ASSERT_TRUE(::CreateDirectoryW(Wide(sub).c_str(), nullptr));
+  const std::string table = shard + "/spheretables.scp";
+  const std::string helm = sub + "/Helm \xc3\xbc.scp";
+  ASSERT_FALSE(WriteFileAtomically(table, "[RESOURCES]\r\n"));
+  ASSERT_FALSE(WriteFileAtomically(helm, "[ITEMDEF i_helm]\r\n"));
+
+  const ScriptFileList list = ListScriptFiles(shard);
+  ASSERT_FALSE(list.error) << list.error->Message();
+  // Named as the system joins folder and name, in UTF-8.
+  const Names expected = {Utf8Name(FsPath(shard) / "spheretables.scp"),
+                          Utf8Name(FsPath(shard) / FsPath(greek) / FsPath("Helm \xc3\xbc.scp"))};
+  EXPECT_EQ(list.files, expected);
+  for (const std::string& file : list.files) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(ReadFileBytes(file).error);
+  }
+  EXPECT_EQ(FindScriptFolder(helm), Utf8Name(std::filesystem::absolute(FsPath(shard))));
+  EXPECT_TRUE(IsSameFile(helm, list.files[1]));
 }
 
 TEST(WindowsFiles, ReadsByKind) {
