@@ -72,6 +72,33 @@ TEST(WindowsText, ConvertsBetweenUtf8AndUtf16) {
   EXPECT_EQ(Utf8FromWide(std::wstring(1, wchar_t(0xd800))), "\xef\xbf\xbd");
 }
 
+TEST(WindowsText, LongNamesTakeTheLongPathForm) {
+  const std::string folder(240, 'f');
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::wstring wide;
+  };
+  const Case cases[] = {
+      {"short", "C:\\sphere\\scripts\\set1.scp", L"C:\\sphere\\scripts\\set1.scp"},
+      {"device", "NUL", L"NUL"},
+      {"long, drive", "C:\\" + folder + "/set1.scp",
+       L"\\\\?\\C:\\" + std::wstring(240, L'f') + L"\\set1.scp"},
+      {"long, share", "\\\\server\\share\\" + folder + "\\set1.scp",
+       L"\\\\?\\UNC\\server\\share\\" + std::wstring(240, L'f') + L"\\set1.scp"},
+      {"long, already in the form", "\\\\?\\C:\\" + folder + "\\a/b",
+       L"\\\\?\\C:\\" + std::wstring(240, L'f') + L"\\a/b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::wstring wide;
+    EXPECT_TRUE(SystemPathFromUtf8(c.utf8, wide));
+    EXPECT_EQ(wide, c.wide);
+  }
+  std::wstring wide;
+  EXPECT_FALSE(SystemPathFromUtf8("R\xfcstung", wide));
+}
+
 TEST(WindowsText, ErrorTextsInTheMessageForm) {
   for (const unsigned long code :
        {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL}) {
@@ -107,6 +134,29 @@ TEST(WindowsFiles, NamesReachTheSystemAsUtf16) {
   EXPECT_FALSE(FileExists(bad));
   EXPECT_TRUE(ReadFileBytes(bad).error);
   EXPECT_EQ(WideEntries(folder.path()).size(), 1u);
+}
+
+TEST(WindowsFiles, NamesBeyondTheOldLengthLimit) {
+  TempFolder folder;
+  std::string path = folder.path();
+  for (int depth = 0; depth < 4; ++depth) {
+    path += "/" + std::string(80, static_cast<char>('a' + depth));
+    ASSERT_TRUE(::CreateDirectoryW(Wide("\\\\?\\" + [&] {
+      std::string native = path;
+      for (char& c : native) {
+        if (c == '/') c = '\\';
+      }
+      return native;
+    }()).c_str(), nullptr));
+  }
+  path += "/set1.scp";
+  ASSERT_GT(path.size(), 300u);
+  ASSERT_FALSE(WriteFileAtomically(path, "old"));
+  ASSERT_FALSE(WriteFileAtomically(path, "new\r\n"));
+  EXPECT_TRUE(FileExists(path));
+  const ReadResult read = ReadFileBytes(path);
+  EXPECT_FALSE(read.error);
+  EXPECT_EQ(read.bytes, "new\r\n");
 }
 
 TEST(WindowsFiles, DriveLettersBackslashesAndLongPathForm) {
