@@ -11,9 +11,9 @@
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
 #include "ui/Controls.h"
+#include "ui/Cp1252.h"
 #include "ui/Memo.h"
 #include "ui/ScriptFolder.h"
-#include "ui/Cp1252.h"
 #include "ui/SetArmourUnit1.h"
 
 namespace {
