@@ -140,6 +140,10 @@ void TestBigInput::longValues() {
     QVERIFY2(f.Edit2->text().startsWith(status), qPrintable(f.Edit2->text()));
   }
 
+  // The findings quoting a long value show its start in their tooltips.
+  QVERIFY(f.Edit1->toolTip().size() < 2 * kShownLength);
+  QVERIFY(f.SG1->Note(3, 1).size() < 2 * kShownLength);
+
   // The cell draws its start only: what its painting records stays small
   // however long the cell.
   QPicture cell;
