@@ -1,6 +1,5 @@
 #include "suitfile/SavedSuitReader.h"
 
-#include <cstring>
 
 #include "toolkit/Fields.h"
 
@@ -26,13 +25,13 @@ std::size_t AfterLastBreak(std::string_view bytes) {
   std::size_t end = bytes.size();
   if (end > 0 && bytes[end - 1] == '\n') return end;
   if (end > 0 && bytes[end - 1] == '\r') --end;
-  const void* lf = end > 0 ? ::memrchr(bytes.data(), '\n', end) : nullptr;
-  const void* cr = end > 0 ? ::memrchr(bytes.data(), '\r', end) : nullptr;
-  std::size_t after = 0;
-  for (const void* hit : {lf, cr}) {
-    if (hit == nullptr) continue;
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data()) + 1;
-    if (at > after) after = at;
+  const std::string_view looked = bytes.substr(0, end);
+  const std::size_t lf = looked.rfind('\n');
+  std::size_t after = lf == std::string_view::npos ? 0 : lf + 1;
+  // A lone CR after the last LF ends a line too.
+  for (std::size_t cr = looked.find('\r', after); cr != std::string_view::npos;
+       cr = looked.find('\r', cr + 1)) {
+    after = cr + 1;
   }
   return after;
 }
