@@ -1,6 +1,5 @@
 #include "suitfile/SavedSuitReader.h"
 
-
 #include "toolkit/Fields.h"
 
 namespace setarmour {
