@@ -4,13 +4,17 @@
 #   make run     build and start the window (setarmour)
 #   make test    build everything with warnings as errors and run all tests
 #   make bench   Release build of the benchmarks, then run them
+#   make test-windows  cross-build the engine and setarmour-cli for Windows
+#                and run their tests under wine
 #   make clean   remove the build folders
 #
-# Variables: BUILD_DIR (build), BENCH_DIR (build-bench), JOBS (all cores),
-# CMAKE_ARGS (extra configure options), BENCH_ARGS (benchmark options).
+# Variables: BUILD_DIR (build), BENCH_DIR (build-bench), WIN_DIR
+# (build-windows), JOBS (all cores), CMAKE_ARGS (extra configure options),
+# BENCH_ARGS (benchmark options).
 
 BUILD_DIR  ?= build
 BENCH_DIR  ?= build-bench
+WIN_DIR    ?= build-windows
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 BENCH_ARGS ?=
@@ -19,7 +23,7 @@ BENCH_ARGS ?=
 UI := $(if $(wildcard ui/CMakeLists.txt),ON,OFF)
 RUN_TARGETS := setarmour-cli $(if $(filter ON,$(UI)),setarmour)
 
-.PHONY: all run test bench bench-ui deps clean
+.PHONY: all run test test-windows bench bench-ui deps clean
 
 all: run
 
@@ -36,6 +40,13 @@ test: deps
 	  -DSETARMOUR_BUILD_UI=$(UI) $(CMAKE_ARGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+test-windows: deps
+	cmake -S . -B $(WIN_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DSETARMOUR_WERROR=ON -DSETARMOUR_BUILD_TESTS=ON -DSETARMOUR_BUILD_UI=OFF \
+	  $(CMAKE_ARGS)
+	cmake --build $(WIN_DIR) -j $(JOBS)
+	cd $(WIN_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release \
@@ -54,4 +65,4 @@ bench-ui: deps
 	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)-ui/bench/setarmour_ui_bench $(BENCH_ARGS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(BENCH_DIR)-ui build-asan
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(BENCH_DIR)-ui build-asan $(WIN_DIR)

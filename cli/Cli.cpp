@@ -1,8 +1,8 @@
 #include "cli/Cli.h"
 
-#include <iostream>
 #include <new>
 
+#include "cli/Console.h"
 #include "generator/Generator.h"
 #include "generator/ShardScripts.h"
 #include "generator/SuitCheck.h"
@@ -303,10 +303,7 @@ class ProcessStreamsImpl : public CliStreams {
   std::unique_ptr<CliOutput> OpenOutput() override {
     return std::make_unique<ProcessOutput>();
   }
-  void WriteError(std::string_view text) override {
-    std::cerr.write(text.data(), static_cast<std::streamsize>(text.size()));
-    std::cerr.flush();
-  }
+  void WriteError(std::string_view text) override { WriteStandardError(text); }
 };
 
 }  // namespace

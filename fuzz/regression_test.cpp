@@ -40,7 +40,8 @@ std::vector<fs::path> FilesIn(const std::vector<fs::path>& folders,
 std::vector<fs::path> GoldenFolders() {
   std::vector<fs::path> folders;
   std::stringstream dirs(SETARMOUR_GOLDEN_DIRS);
-  for (std::string dir; std::getline(dirs, dir, ':');) folders.emplace_back(dir);
+  // Split at "|", which no path holds; ":" is part of Windows drive names.
+  for (std::string dir; std::getline(dirs, dir, '|');) folders.emplace_back(dir);
   return folders;
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages needed to build SetArmour and run all of
-# its tests, the window's included. Packages already installed are left
+# its tests, the window's and the Windows cross build's included. Packages already installed are left
 # alone; apt-get runs only when something is missing (as root, or through
 # sudo otherwise).
 set -euo pipefail
@@ -19,6 +19,9 @@ packages=(
   xvfb xauth fonts-dejavu-core
   # /usr/bin/time -v, for the benchmark's peak-memory figure
   time
+  # The Windows cross build: MinGW-w64 compilers, GoogleTest's sources to
+  # build for it, and wine to run its tests
+  g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64
 )
 
 missing=()

@@ -14,6 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Paths from and to the engine's UTF-8 names: UTF-16 on Windows, whose
+// narrow names are in the ANSI code page; the bytes as they are elsewhere.
+fs::path PathOf(const std::string& name) {
+  return fs::path(std::u8string(name.begin(), name.end()));
+}
+std::string NameOf(const fs::path& path) {
+  const std::u8string name = path.u8string();
+  return std::string(name.begin(), name.end());
+}
+
 bool EqualsLower(const std::string& text, std::string_view lower) {
   return std::equal(text.begin(), text.end(), lower.begin(), lower.end(),
                     [](char c, char l) {
@@ -22,11 +32,11 @@ bool EqualsLower(const std::string& text, std::string_view lower) {
 }
 
 bool IsScriptFile(const fs::path& path) {
-  return EqualsLower(path.extension().string(), ".scp");
+  return EqualsLower(NameOf(path.extension()), ".scp");
 }
 
 FileError ErrorOf(const fs::path& path, const std::error_code& error) {
-  return FileError{path.string(), error.message()};
+  return FileError{NameOf(path), error.message()};
 }
 
 class Walker {
@@ -56,7 +66,7 @@ class Walker {
     if (error) return ErrorOf(folder, error);
     std::sort(files.begin(), files.end());
     std::sort(folders.begin(), folders.end());
-    for (const fs::path& file : files) list_.files.push_back(file.string());
+    for (const fs::path& file : files) list_.files.push_back(NameOf(file));
     for (const fs::path& sub : folders) {
       if (auto failure = Walk(sub)) list_.unreadable.push_back(std::move(*failure));
     }
@@ -73,25 +83,25 @@ class Walker {
 ScriptFileList ListScriptFiles(const std::string& folder) {
   ScriptFileList list;
   std::error_code error;
-  if (!fs::is_directory(folder, error)) {
+  if (!fs::is_directory(PathOf(folder), error)) {
     list.error = FileError{folder, error ? error.message() : "Not a directory"};
     return list;
   }
   Walker walker(list);
-  list.error = walker.Walk(folder);
+  list.error = walker.Walk(PathOf(folder));
   return list;
 }
 
 std::string FindScriptFolder(const std::string& file) {
   std::error_code error;
-  fs::path folder = fs::absolute(fs::path(file), error).parent_path();
+  fs::path folder = fs::absolute(PathOf(file), error).parent_path();
   if (error) return {};
   while (true) {
     for (fs::directory_iterator entries(folder, error), end;
          !error && entries != end; entries.increment(error)) {
-      if (EqualsLower(entries->path().filename().string(), "spheretables.scp")) {
+      if (EqualsLower(NameOf(entries->path().filename()), "spheretables.scp")) {
         std::error_code kind_error;
-        if (entries->is_regular_file(kind_error)) return folder.string();
+        if (entries->is_regular_file(kind_error)) return NameOf(folder);
       }
     }
     error.clear();
@@ -102,7 +112,7 @@ std::string FindScriptFolder(const std::string& file) {
 
 bool IsSameFile(const std::string& a, const std::string& b) {
   std::error_code error;
-  return fs::equivalent(a, b, error) && !error;
+  return fs::equivalent(PathOf(a), PathOf(b), error) && !error;
 }
 
 }  // namespace setarmour

@@ -64,9 +64,7 @@ QString DecodeCp1252(std::string_view bytes) {
   return text;
 }
 
-std::optional<std::string> EncodeCp1252(QStringView text) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()));
+bool AppendCp1252(QStringView text, std::string& out) {
   bool ok = true;
   ForEachCodePoint(text, [&](char32_t c) {
     const std::optional<unsigned char> b = UnicodeToCp1252(c);
@@ -74,10 +72,16 @@ std::optional<std::string> EncodeCp1252(QStringView text) {
       ok = false;
       return false;
     }
-    bytes.push_back(static_cast<char>(*b));
+    out.push_back(static_cast<char>(*b));
     return true;
   });
-  if (!ok) return std::nullopt;
+  return ok;
+}
+
+std::optional<std::string> EncodeCp1252(QStringView text) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(text.size()));
+  if (!AppendCp1252(text, bytes)) return std::nullopt;
   return bytes;
 }
 

@@ -29,6 +29,11 @@ namespace setarmour::ui {
 // code page cannot hold.
 [[nodiscard]] std::optional<std::string> EncodeCp1252(QStringView text);
 
+// Appends the bytes of `text` to `out`; false, with `out` holding an
+// unspecified start of them, when `text` holds a character the code page
+// cannot hold.
+[[nodiscard]] bool AppendCp1252(QStringView text, std::string& out);
+
 // Returns the first character of `text` (a whole code point, surrogate
 // pairs joined) that the code page cannot hold, or nothing.
 [[nodiscard]] std::optional<char32_t> FirstNonCp1252(QStringView text);

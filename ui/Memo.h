@@ -34,6 +34,8 @@ class TMemo : public QAbstractScrollArea {
 
   // Lines held: one more than the line breaks.
   [[nodiscard]] int LineCount() const;
+  // Line `line`, which must be below LineCount(), without its break.
+  [[nodiscard]] const QString& Line(int line) const { return text_.Line(line); }
 
   // Whether lines are coloured as the server's script language.
   [[nodiscard]] bool Highlighted() const { return highlighted_; }

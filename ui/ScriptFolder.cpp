@@ -1,20 +1,11 @@
 #include "ui/ScriptFolder.h"
 
-#include <QDir>
-#include <QFile>
 #include <QThread>
 
 #include "suitfile/ScriptFiles.h"
+#include "ui/FileNames.h"
 
 namespace setarmour::ui {
-
-namespace {
-
-QString Shown(const std::string& path) {
-  return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(path)));
-}
-
-}  // namespace
 
 TScriptFolder::TScriptFolder(QObject* parent) : QObject(parent) {}
 
@@ -73,12 +64,11 @@ QString TScriptFolder::Note() const {
   if (!result_ || result_->folder.empty()) return {};
   const ShardScripts& scripts = result_->scripts;
   QString note = QStringLiteral("Names from the script folder %1 (%2 files)")
-                     .arg(Shown(result_->folder))
+                     .arg(ShownFileName(result_->folder))
                      .arg(scripts.files);
   auto could_not_read = [&](const FileError& error) {
     note += QStringLiteral("\nCould not read %1: %2")
-                .arg(Shown(error.path),
-                     QString::fromLocal8Bit(QByteArray::fromStdString(error.reason)));
+                .arg(ShownFileName(error.path), ReasonText(error.reason));
   };
   if (scripts.error) could_not_read(*scripts.error);
   for (const FileError& error : scripts.unreadable) could_not_read(error);

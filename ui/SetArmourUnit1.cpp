@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
@@ -20,6 +19,7 @@
 #include "ui/ControlText.h"
 #include "ui/Controls.h"
 #include "ui/Cp1252.h"
+#include "ui/FileNames.h"
 #include "ui/ScriptFolder.h"
 #include "ui/TextFit.h"
 #include "ui/TextGuard.h"
@@ -33,18 +33,10 @@ namespace {
 
 using setarmour::SuitState;
 
-std::string FilePath(const QString& name) {
-  return QFile::encodeName(name).toStdString();
-}
-
-QString ShownPath(const std::string& path) {
-  return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(path)));
-}
-
 QString FileErrorText(const QString& what, const setarmour::FileError& error) {
   return QStringLiteral("%1 \"%2\". %3")
-      .arg(what, ShownPath(error.path),
-           QString::fromLocal8Bit(QByteArray::fromStdString(error.reason)));
+      .arg(what, setarmour::ui::ShownFileName(error.path),
+           setarmour::ui::ReasonText(error.reason));
 }
 
 // Where the file dialogs start: the shard's script folder where it exists.
@@ -180,14 +172,17 @@ void TSetArmourForm::SpeedButton2Click() {
 void TSetArmourForm::SpeedButton1Click() {
   if (!MaySetSuitAside(QStringLiteral("opening another script"))) return;
   const QString name = dialogs_->ChooseOpenFile(this, OD1);
-  if (!name.isEmpty()) LoadFile(FilePath(name));
+  if (!name.isEmpty()) LoadFile(setarmour::ui::EngineFileName(name));
 }
 
-void TSetArmourForm::OpenStartupFile(const std::vector<std::string>& arguments) {
+void TSetArmourForm::OpenStartupFile(
+    const std::vector<std::string>& arguments) {
   if (arguments.size() > 1) OpenPath(arguments[1]);
 }
 
-void TSetArmourForm::OpenFile(const QString& name) { OpenPath(FilePath(name)); }
+void TSetArmourForm::OpenFile(const QString& name) {
+  OpenPath(setarmour::ui::EngineFileName(name));
+}
 
 void TSetArmourForm::OpenPath(const std::string& path) {
   if (MaySetSuitAside(QStringLiteral("opening another script"))) LoadFile(path);
@@ -206,7 +201,8 @@ void TSetArmourForm::LoadFile(const std::string& path) {
       return;
     }
     ShowOpened(opened.suit);
-    if (const QString status = LongValuesStatus(opened.suit); !status.isEmpty()) {
+    if (const QString status = LongValuesStatus(opened.suit);
+        !status.isEmpty()) {
       ShowStatus(status);
     }
     MarkSaved();
@@ -308,10 +304,11 @@ bool TSetArmourForm::SaveCommand() {
     if (!preview) return false;
     const QString chosen = dialogs_->ChooseSaveFile(this, SD1);
     if (chosen.isEmpty()) return false;
-    const std::string path = setarmour::ScriptFileName(FilePath(chosen));
+    const std::string path =
+        setarmour::ScriptFileName(setarmour::ui::EngineFileName(chosen));
     if (setarmour::FileExists(path)) {
       const QString full = QDir::toNativeSeparators(
-          QFileInfo(QFile::decodeName(QByteArray::fromStdString(path)))
+          QFileInfo(setarmour::ui::DecodedFileName(path))
               .absoluteFilePath());
       const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
           this, QStringLiteral("Please Confirm"),

@@ -4,6 +4,8 @@
 // commands. Each command reads the controls into a SuitState, runs the
 // engine on it and writes the result back. Server checks of the suit are
 // shown beside it: a red corner and a tooltip on each cell with a finding.
+// The caption marks changes not yet saved, and no command drops them
+// without asking.
 
 #include <QStringList>
 #include <QWidget>
@@ -63,10 +65,11 @@ class TSetArmourForm : public QWidget {
   [[nodiscard]] std::optional<std::string> ReadPreview();
 
   // Opens the saved script `name` as the open button does once its dialog
-  // has chosen: "Invalid Filename" when no such file exists, the error box
-  // when it cannot be read, otherwise the suit in the controls with an
-  // empty preview. The button, a file named at start-up and a dropped file
-  // all open through here.
+  // has chosen, asking first when the suit has changes not yet saved:
+  // "Invalid Filename" when no such file exists, the error box when it is
+  // no regular file, holds more than kMaxInputBytes or cannot be read,
+  // otherwise the suit in the controls with an empty preview. A file named
+  // at start-up and a dropped file open through here.
   void OpenFile(const QString& name);
   // As OpenFile, for a file system path taken as it is, bytes that are no
   // valid text in the system's encoding included.
@@ -84,8 +87,9 @@ class TSetArmourForm : public QWidget {
   // nullptr is the real one.
   void UseWriteCall(setarmour::WriteCall write_call);
 
-  // The controls, named as the window's designer named them; the names are
-  // also the keys of the compiler-info block that saved scripts carry.
+  // The controls, named as the window's designer named them; the names of
+  // those holding the suit are also the keys of the compiler-info block
+  // that saved scripts carry.
   QFrame* Panel1 = nullptr;                       // top panel
   QToolButton* SpeedButton2 = nullptr;            // New suit
   QToolButton* SpeedButton1 = nullptr;            // Open a saved script
@@ -172,8 +176,9 @@ class TSetArmourForm : public QWidget {
   // of `control` (or of its open cell editor, or at its current cell) and
   // the same line in the status box.
   void TellRefusal(QWidget* control, const QString& message);
-  // A paste key on a box or memo whose clipboard text holds a refused
-  // character: tells which and takes the key; false for anything else.
+  // A paste key on a box or memo: a clipboard text holding a refused
+  // character is told and not pasted; a memo's paste runs here, so that
+  // running out of memory is caught. False for anything else.
   bool RefusePaste(QObject* watched, QEvent* event);
   // Shows `suit` in the controls with the server's findings on it.
   void ShowChecked(const setarmour::SuitState& suit);
@@ -193,7 +198,8 @@ class TSetArmourForm : public QWidget {
   void WritePreview(setarmour::SuitState& suit);
   // The status line for the first value of `suit` too long to draw whole,
   // or an empty text.
-  [[nodiscard]] static QString LongValuesStatus(const setarmour::SuitState& suit);
+  [[nodiscard]] static QString LongValuesStatus(
+      const setarmour::SuitState& suit);
   // Takes a dragged or dropped file wherever it lands on the window;
   // returns false for anything else, which the control under it handles.
   bool TakeFileDrag(QEvent* event);

@@ -10,9 +10,9 @@
 #include "suit/SuitState.h"
 #include "ui/ControlText.h"
 #include "ui/Controls.h"
-#include "ui/Memo.h"
 #include "ui/Cp1252.h"
 #include "ui/LongText.h"
+#include "ui/Memo.h"
 #include "ui/SetArmourUnit1.h"
 #include "ui/TextGuard.h"
 
@@ -63,6 +63,45 @@ TMapping Mapping(const TSetArmourForm& form) {
           form.Memo6};
 }
 
+// The memo's lines as bytes, read line by line so that the memo's text is
+// never copied whole: a final empty line (after the last break) is no line,
+// as SplitLines cuts a text. Nothing when a line holds a character the code
+// page cannot, that line's text then in `refused`.
+std::optional<LineList> MemoLines(const TMemo& memo, QString& refused) {
+  int count = memo.LineCount();
+  if (count > 0 && memo.Line(count - 1).isEmpty()) --count;
+  LineList lines(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    std::string& line = lines[static_cast<std::size_t>(i)];
+    line.reserve(static_cast<std::size_t>(memo.Line(i).size()));
+    if (!setarmour::ui::AppendCp1252(memo.Line(i), line)) {
+      refused = memo.Line(i);
+      return std::nullopt;
+    }
+  }
+  return lines;
+}
+
+// The preview's bytes, lines broken by CR LF, read line by line as
+// MemoLines reads; every line is kept, a final empty one too.
+std::optional<std::string> PreviewBytesOf(const TMemo& memo, QString& refused) {
+  const int count = memo.LineCount();
+  std::size_t size = 0;
+  for (int i = 0; i < count; ++i) {
+    size += static_cast<std::size_t>(memo.Line(i).size()) + 2;
+  }
+  std::string bytes;
+  bytes.reserve(size);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) bytes += "\r\n";
+    if (!setarmour::ui::AppendCp1252(memo.Line(i), bytes)) {
+      refused = memo.Line(i);
+      return std::nullopt;
+    }
+  }
+  return bytes;
+}
+
 void SetText(QLineEdit& edit, const QString& text) {
   if (edit.text() != text) edit.setText(text);
 }
@@ -102,11 +141,23 @@ std::optional<SuitState> TSetArmourForm::ReadSuit(bool with_memos,
     }
   }
   if (with_memos) {
+    QString memo_refused;
     for (const TMemoField& memo : mapping.memos) {
-      suit.*memo.field = setarmour::SplitLines(bytes(memo.memo->Text()));
+      std::optional<LineList> lines = MemoLines(*memo.memo, memo_refused);
+      if (lines) {
+        suit.*memo.field = std::move(*lines);
+      } else {
+        bytes(memo_refused);
+      }
     }
     if (with_preview) {
-      suit.Memo6 = setarmour::ui::PreviewBytes(bytes(mapping.preview->Text()));
+      std::optional<std::string> preview =
+          PreviewBytesOf(*mapping.preview, memo_refused);
+      if (preview) {
+        suit.Memo6 = std::move(*preview);
+      } else {
+        bytes(memo_refused);
+      }
     }
   }
   if (!ok) return std::nullopt;
@@ -190,11 +241,8 @@ QString TSetArmourForm::LongValuesStatus(const SuitState& suit) {
 }
 
 std::optional<std::string> TSetArmourForm::ReadPreview() {
-  const QString text = Memo6->Text();
-  const std::optional<std::string> bytes = setarmour::ui::EncodeCp1252(text);
-  if (!bytes) {
-    ShowStatus(setarmour::ui::RefusalMessage(text, {}));
-    return std::nullopt;
-  }
-  return setarmour::ui::PreviewBytes(*bytes);
+  QString refused;
+  std::optional<std::string> bytes = PreviewBytesOf(*Memo6, refused);
+  if (!bytes) ShowStatus(setarmour::ui::RefusalMessage(refused, {}));
+  return bytes;
 }

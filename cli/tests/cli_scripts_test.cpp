@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 
 const std::string kExample = std::string(SETARMOUR_EXAMPLES) + "/dark_plate.scp";
 const std::string kShard = SETARMOUR_SHARD;
+// A script found in the shard, named as the system joins folder and name.
+const std::string kOldScript = (fs::path(kShard) / "old" / "dark_plate_v1.SCP").string();
 
 struct CliRun {
   int status;
@@ -90,10 +92,8 @@ TEST(CliCheckScripts, FindingsWithTheShardsNames) {
        {"-:1:3: Type 't_custom_armor' is none of the server's built-in types"}},
       {"the example redefines an older script's names", {"check", "--scripts", kShard, kExample},
        "", 1,
-       {kExample + ":0:0: Dark_Plate_linkSet is already defined at " + kShard +
-            "/old/dark_plate_v1.SCP:4",
-        kExample + ":1:1: i_Dark_Plate_helm is already defined at " + kShard +
-            "/old/dark_plate_v1.SCP:2",
+       {kExample + ":0:0: Dark_Plate_linkSet is already defined at " + kOldScript + ":4",
+        kExample + ":1:1: i_Dark_Plate_helm is already defined at " + kOldScript + ":2",
         kExample + ":1:2: ID '140a' starts with 1",
         kExample + ":2:2: ID 'eed' is read as a name"}},
   };
@@ -127,15 +127,21 @@ TEST(CliCheckScripts, TheInputItselfIsNoRedefinitionAndUnreadableFilesAreNamed) 
   fs::create_directories(folder);
   fs::copy_file(kExample, folder / "dark_plate.scp");
   std::ofstream(folder / "spheretables.scp") << "[RESOURCES]\ndark_plate.scp\n";
+#ifndef _WIN32
+  // A link to a missing file; the MinGW standard library makes no links.
   fs::create_symlink(folder / "gone.scp", folder / "broken.scp");
+  const std::string skipped = "setarmour-cli: " + (folder / "broken.scp").string() +
+                              ": No such file or directory (skipped)\n";
+#else
+  const std::string skipped;
+#endif
 
   const CliRun run = RunCheckCli({"check", "--scripts", folder.string(),
                           (folder / "dark_plate.scp").string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.find("already defined"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("ID 'eed'"), std::string::npos);
-  EXPECT_EQ(run.err, "setarmour-cli: " + (folder / "broken.scp").string() +
-                         ": No such file or directory (skipped)\n");
+  EXPECT_EQ(run.err, skipped);
   fs::remove_all(folder);
 }
 

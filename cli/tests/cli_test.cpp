@@ -1,7 +1,11 @@
 #include "cli/Cli.h"
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -11,8 +15,13 @@
 #include <iterator>
 #include <string>
 
+#include "suitfile/tests/TestFiles.h"
+
 namespace setarmour {
 namespace {
+
+using testing_support::NoSuchFileReason;
+using testing_support::NoSuchFolderReason;
 
 const std::string kExample = std::string(SETARMOUR_EXAMPLES) + "/dark_plate.scp";
 
@@ -75,7 +84,12 @@ CliRun RunWith(const std::vector<std::string>& args, const std::string& input = 
 }
 
 std::string TempPath(const std::string& name) {
-  return testing::TempDir() + "setarmour-cli-" + std::to_string(::getpid()) + "-" + name;
+#ifdef _WIN32
+  const int process = ::_getpid();
+#else
+  const int process = ::getpid();
+#endif
+  return testing::TempDir() + "setarmour-cli-" + std::to_string(process) + "-" + name;
 }
 
 TEST(CliGenerate, RebuildsTheExampleByteForByte) {
@@ -104,15 +118,13 @@ TEST(CliGenerate, ExitStatusAndMessages) {
     int status;
     std::string err_contains;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"no trailing block", {"generate", "-"}, "[ITEMDEF x]\r\n", 1,
        "-: No Items Specified"},
       {"missing input", {"generate", missing}, "", 2,
-       missing + ": No such file or directory"},
+       missing + ": " + NoSuchFileReason()},
       {"unwritable output", {"generate", kExample, "-o", no_folder}, "", 2,
-       no_folder + ": No such file or directory"},
-      {"full disk", {"generate", kExample, "-o", "/dev/full"}, "", 2,
-       "/dev/full: No space left on device"},
+       no_folder + ": " + NoSuchFolderReason()},
       {"no command", {}, "", 2, "Usage: setarmour-cli"},
       {"unknown command", {"make"}, "", 2, "unknown command make"},
       {"no input", {"generate"}, "", 2, "no input file given"},
@@ -120,6 +132,10 @@ TEST(CliGenerate, ExitStatusAndMessages) {
       {"-o without file", {"generate", "a", "-o"}, "", 2, "needs a file name"},
       {"unknown option", {"generate", "-x", "a"}, "", 2, "unknown option -x"},
   };
+#ifndef _WIN32
+  cases.push_back({"full disk", {"generate", kExample, "-o", "/dev/full"}, "", 2,
+                   "/dev/full: No space left on device"});
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const CliRun run = RunWith(c.args, c.input);
@@ -138,7 +154,9 @@ TEST(CliGenerate, HelpAndVersion) {
   EXPECT_EQ(run.out.rfind("setarmour-cli ", 0), 0u);
 }
 
-// The installed program itself: exit status and standard streams.
+#ifndef _WIN32
+// The installed program itself: exit status and standard streams. Windows
+// runs its own in cli_windows_test.cpp.
 TEST(CliProgram, RunsAsAProcess) {
   const std::string output = TempPath("program.scp");
   const std::string command = std::string(SETARMOUR_CLI) + " generate - < " +
@@ -159,6 +177,7 @@ TEST(CliProgram, RunsAsAProcess) {
   EXPECT_EQ(WEXITSTATUS(status), 2);
   std::remove(output.c_str());
 }
+#endif
 
 }  // namespace
 }  // namespace setarmour
@@ -189,7 +208,7 @@ TEST(CliCheck, ExitStatus) {
   EXPECT_EQ(run.out, "");
   run = RunWith({"check", TempPath("missing")});
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("No such file or directory"), std::string::npos);
+  EXPECT_NE(run.err.find(NoSuchFileReason()), std::string::npos);
   run = RunWith({"check"});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("Usage:"), std::string::npos);
@@ -251,12 +270,17 @@ TEST(CliMessages, NamesAreEscapedSoThatEachMessageIsOneLine) {
     EXPECT_EQ(EscapedName(c.name), c.shown);
   }
   const std::string missing = TempPath("two\nlines.scp");
+#ifdef _WIN32
+  // Windows refuses a line break in a name outright.
+  const std::string reason = WindowsErrorText(ERROR_INVALID_NAME);
+#else
+  const std::string reason = NoSuchFileReason();
+#endif
   for (const char* command : {"generate", "check"}) {
     SCOPED_TRACE(command);
     const CliRun run = RunWith({command, missing});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "setarmour-cli: " + EscapedName(missing) +
-                           ": No such file or directory\n");
+    EXPECT_EQ(run.err, "setarmour-cli: " + EscapedName(missing) + ": " + reason + "\n");
   }
   // The findings of check name the input escaped as well.
   const CliRun run = RunWith({"check", "-"}, "[#Settings]\nEdit1=S\n[#Items]\n x,eed,t_armor,\n");

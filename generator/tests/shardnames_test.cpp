@@ -103,7 +103,9 @@ TEST(ShardScripts, ReadsEveryScriptUnderTheFolder) {
   const ShardNames::Definition* helm = shard.names.Find("i_Dark_Plate_helm");
   ASSERT_NE(helm, nullptr);
   EXPECT_EQ(helm->count, 2u);
-  EXPECT_EQ(shard.names.Where(*helm), kShard + "/old/dark_plate_v1.SCP:2");
+  // Found files are named as the system joins folder and name.
+  EXPECT_EQ(shard.names.Where(*helm),
+            (std::filesystem::path(kShard) / "old" / "dark_plate_v1.SCP").string() + ":2");
 
   // The script being checked is left out.
   const ShardScripts without = ReadShardScripts(kShard, kShard + "/old/dark_plate_v1.SCP");
@@ -126,12 +128,14 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+#ifndef _WIN32
+// Links to files and folders; the MinGW standard library makes none.
 TEST(ShardScripts, UnreadableFilesAreSkippedAndNamed) {
   TempFolder folder;
   namespace fs = std::filesystem;
   fs::create_directories(folder.path() / "sub");
   {
-    std::FILE* file = std::fopen((folder.path() / "sub" / "a.scp").c_str(), "w");
+    std::FILE* file = std::fopen((folder.path() / "sub" / "a.scp").string().c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fputs("[ITEMDEF i_a]\n", file);
     std::fclose(file);
@@ -151,14 +155,17 @@ TEST(ShardScripts, UnreadableFilesAreSkippedAndNamed) {
   ASSERT_TRUE(missing.error);
   EXPECT_EQ(missing.files, 0u);
 }
+#endif
 
 TEST(ScriptFiles, TheScriptFolderIsTheNearestHoldingTheList) {
-  EXPECT_EQ(FindScriptFolder(kShard + "/old/dark_plate_v2.scp"), kShard);
-  EXPECT_EQ(FindScriptFolder(kShard + "/types.scp"), kShard);
+  // The folder as an absolute path: on Windows with its drive.
+  const std::string shard = std::filesystem::absolute(kShard).string();
+  EXPECT_EQ(FindScriptFolder(kShard + "/old/dark_plate_v2.scp"), shard);
+  EXPECT_EQ(FindScriptFolder(kShard + "/types.scp"), shard);
   TempFolder folder;
   EXPECT_EQ(FindScriptFolder((folder.path() / "set.scp").string()), "");
   std::filesystem::create_directories(folder.path() / "scripts" / "sets");
-  std::FILE* list = std::fopen((folder.path() / "scripts" / "SphereTables.SCP").c_str(), "w");
+  std::FILE* list = std::fopen((folder.path() / "scripts" / "SphereTables.SCP").string().c_str(), "w");
   ASSERT_NE(list, nullptr);
   std::fclose(list);
   EXPECT_EQ(FindScriptFolder((folder.path() / "scripts" / "sets" / "new.scp").string()),

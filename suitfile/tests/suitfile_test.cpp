@@ -1,7 +1,8 @@
-#include <dirent.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ namespace setarmour {
 namespace {
 
 using testing_support::DarkPlate;
+using testing_support::NoSuchFileReason;
+using testing_support::NoSuchFolderReason;
 using testing_support::Slurp;
 using testing_support::Spit;
 using testing_support::TempFolder;
@@ -169,6 +172,13 @@ TEST(ScriptFileName, ScpRuleLooksAtTheFileNameOnly) {
       {"/home/me/my.scripts/set1", "/home/me/my.scripts/set1.scp"},
       {"/home/me/my.scripts/set1.scp", "/home/me/my.scripts/set1.scp"},
       {"a.b/", "a.b/.scp"},
+      {"c:set1", "c:set1.scp"},
+      {"C:\\sphere\\scripts\\set1", "C:\\sphere\\scripts\\set1.scp"},
+      {"d:/scripts.old/set1.scp", "d:/scripts.old/set1.scp"},
+      {"\\\\server\\share\\x", "\\\\server\\share\\x.scp"},
+      {"\\\\server\\share\\x.scp", "\\\\server\\share\\x.scp"},
+      {"\\\\file.server\\share.d\\set1", "\\\\file.server\\share.d\\set1.scp"},
+      {"\\\\?\\C:\\my.scripts\\set1", "\\\\?\\C:\\my.scripts\\set1.scp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,11 +201,13 @@ TEST(OpenSuitFile, ReadsAndReportsErrors) {
   opened = OpenSuitFile(missing);
   ASSERT_TRUE(opened.error);
   EXPECT_EQ(opened.error->path, missing);
-  EXPECT_EQ(opened.error->Message(), missing + ": No such file or directory");
+  EXPECT_EQ(opened.error->Message(), missing + ": " + NoSuchFileReason());
   EXPECT_EQ(opened.suit, MakeNewSuit());
   EXPECT_TRUE(OpenSuitFile(folder.path()).error);
 }
 
+#ifndef _WIN32
+// POSIX permissions and links; Windows attributes have tests of their own.
 TEST(WriteFileAtomically, WritesBytesAndKeepsPermissions) {
   TempFolder folder;
   const std::string path = folder.File("set1.scp");
@@ -229,6 +241,8 @@ TEST(WriteFileAtomically, FollowsSymbolicLinks) {
   EXPECT_EQ(Slurp(target), "new");
 }
 
+#endif
+
 // A disk that fills up after `g_room` bytes: writes up to it, then fails.
 unsigned long g_room = 0;
 unsigned long g_written = 0;
@@ -239,7 +253,7 @@ long FailAfterRoom(int fd, const void* data, unsigned long size) {
   }
   const unsigned long put = size < g_room - g_written ? size : g_room - g_written;
   g_written += put;
-  return static_cast<long>(::write(fd, data, put));
+  return testing_support::WriteToFd(fd, data, put);
 }
 
 TEST(WriteFileAtomically, FailedWriteLeavesOldFileAndNoTemporary) {
@@ -264,6 +278,7 @@ TEST(WriteFileAtomically, FailedWriteLeavesOldFileAndNoTemporary) {
   EXPECT_EQ(Slurp(path), bytes);
 }
 
+#ifndef _WIN32
 TEST(WriteFileAtomically, DevicesAreWrittenInPlace) {
   ASSERT_FALSE(WriteFileAtomically("/dev/null", "script\r\n"));
   struct stat info {};
@@ -276,16 +291,19 @@ TEST(WriteFileAtomically, DevicesAreWrittenInPlace) {
   EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
+#endif
+
 TEST(WriteFileAtomically, ReportsFolderErrors) {
   TempFolder folder;
   const std::string missing = folder.File("no/such/folder/set1.scp");
   auto error = WriteFileAtomically(missing, "x");
   ASSERT_TRUE(error);
-  EXPECT_EQ(error->Message(), missing + ": No such file or directory");
+  EXPECT_EQ(error->Message(), missing + ": " + NoSuchFolderReason());
   error = WriteFileAtomically(folder.path(), "x");
   ASSERT_TRUE(error);
   EXPECT_EQ(error->reason, "Is a directory");
 
+#ifndef _WIN32
   if (::geteuid() != 0) {  // root may write to any folder
     const std::string path = folder.File("set1.scp");
     Spit(path, "old");
@@ -296,6 +314,7 @@ TEST(WriteFileAtomically, ReportsFolderErrors) {
     EXPECT_EQ(error->reason, "Permission denied");
     EXPECT_EQ(Slurp(path), "old");
   }
+#endif
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// The program's arguments and standard error on POSIX systems: bytes as
+// they are.
+
+#include <iostream>
+
+#include "cli/Console.h"
+
+namespace setarmour {
+
+std::vector<std::string> StartProgram(int argc, char** argv) {
+  if (argc <= 1) return {};
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+void WriteStandardError(std::string_view text) {
+  std::cerr.write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::cerr.flush();
+}
+
+}  // namespace setarmour

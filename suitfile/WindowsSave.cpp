@@ -1,0 +1,290 @@
+// Saving on Windows: outputs written in place or into a new file beside the
+// target that replaces it whole, and the atomic save of a whole text.
+
+#include <windows.h>
+// After windows.h, which they need.
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "suitfile/OutputFile.h"
+#include "suitfile/WindowsCalls.h"
+#include "suitfile/WindowsText.h"
+
+namespace setarmour {
+
+namespace {
+
+long CrtWrite(int fd, const void* data, unsigned long size) {
+  const unsigned int chunk =
+      size > static_cast<unsigned long>(INT_MAX) ? INT_MAX : static_cast<unsigned int>(size);
+  return static_cast<long>(::_write(fd, data, chunk));
+}
+
+bool SystemFlush(void* handle) { return ::FlushFileBuffers(handle) != 0; }
+
+bool SystemReplace(const wchar_t* target, const wchar_t* replacement) {
+  return ::ReplaceFileW(target, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                        nullptr, nullptr) != 0;
+}
+
+bool SystemMove(const wchar_t* from, const wchar_t* to) {
+  return ::MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// Writes every byte; returns 0, or the errno of the failure.
+int WriteAll(int fd, std::string_view bytes, WriteCall write_call) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    errno = 0;
+    const long put = write_call(fd, bytes.data() + written, bytes.size() - written);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno != 0 ? errno : EIO;
+    }
+    if (put == 0) return ENOSPC;
+    written += static_cast<std::size_t>(put);
+  }
+  return 0;
+}
+
+// The folder part of `path` including its final "\" or "/" (or the drive
+// of "c:set1.scp"), or empty.
+std::wstring FolderOf(const std::wstring& path) {
+  const std::size_t end = path.find_last_of(L"\\/:");
+  return end == std::wstring::npos ? std::wstring() : path.substr(0, end + 1);
+}
+
+// Returns `path` as a full path, or `path` itself when the system cannot
+// make one; ReplaceFileW wants full paths on some systems.
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return path;
+  full.resize(length);
+  return full;
+}
+
+// The attributes a replaced file hands on to the new one.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// A name for the new file beside the target: the process, the time and the
+// attempt, so that names differ between attempts and programs.
+std::wstring HiddenName(const std::wstring& folder, unsigned attempt) {
+  unsigned long long bits =
+      (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^ ::GetTickCount64() ^
+      (static_cast<unsigned long long>(attempt) * 0x9e3779b97f4a7c15ULL);
+  std::wstring name = folder + L".setarmour-";
+  for (int i = 0; i < 8; ++i, bits >>= 4) name.push_back(L"0123456789abcdef"[bits & 15]);
+  return name;
+}
+
+}  // namespace
+
+SaveCalls WindowsSaveCalls() {
+  return SaveCalls{&CrtWrite, &SystemFlush, &SystemReplace, &SystemMove};
+}
+
+FileError WindowsError(const std::string& path, unsigned long code) {
+  return FileError{path, WindowsErrorText(code)};
+}
+
+FileError RuntimeError(const std::string& path, int error_number) {
+  return FileError{path, std::strerror(error_number)};
+}
+
+struct OutputFile::Target {
+  Target(std::string given_name, SaveCalls save_calls)
+      : name(std::move(given_name)), calls(save_calls) {}
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+  ~Target() { Discard(); }
+
+  // Closes the file and removes the new file, if any.
+  void Discard() {
+    if (owns_fd && fd >= 0) ::_close(fd);
+    fd = -1;
+    if (!temporary.empty()) ::DeleteFileW(temporary.c_str());
+    temporary.clear();
+  }
+
+  [[nodiscard]] FileError Failure(unsigned long code) const {
+    return WindowsError(name, code);
+  }
+  [[nodiscard]] FileError LastFailure() const { return Failure(::GetLastError()); }
+
+  std::optional<FileError> Open(const std::string& path);
+  std::optional<FileError> OpenInPlace(HANDLE handle);
+  std::optional<FileError> OpenNew();
+  std::optional<FileError> Finish();
+
+  std::string name;  // as given, for messages
+  SaveCalls calls;
+  int fd = -1;
+  bool owns_fd = false;
+  bool in_place = false;
+  std::wstring target;     // the file that Commit replaces or creates
+  DWORD old_attributes = INVALID_FILE_ATTRIBUTES;  // of the target, if it exists
+  std::wstring temporary;  // the new file while it has its own name
+};
+
+// Takes over `handle` as a C runtime file number written as it is.
+std::optional<FileError> OutputFile::Target::OpenInPlace(HANDLE handle) {
+  fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_BINARY);
+  if (fd < 0) {
+    ::CloseHandle(handle);
+    return Failure(ERROR_TOO_MANY_OPEN_FILES);
+  }
+  owns_fd = true;
+  in_place = true;
+  return std::nullopt;
+}
+
+std::optional<FileError> OutputFile::Target::Open(const std::string& path) {
+  if (!SystemPathFromUtf8(path, target)) return Failure(ERROR_NO_UNICODE_TRANSLATION);
+  if (target.empty()) return Failure(ERROR_INVALID_NAME);
+  old_attributes = ::GetFileAttributesW(target.c_str());
+  if (old_attributes != INVALID_FILE_ATTRIBUTES) {
+    if (old_attributes & FILE_ATTRIBUTE_DIRECTORY) return RuntimeError(name, EISDIR);
+    // As editors do: a read-only file is not replaced.
+    if (old_attributes & FILE_ATTRIBUTE_READONLY) return Failure(ERROR_ACCESS_DENIED);
+  }
+  // A device or pipe (NUL, CON, \\.\pipe\...) cannot be replaced by a file:
+  // it is written in place.
+  const HANDLE existing =
+      ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (existing != INVALID_HANDLE_VALUE) {
+    if (::GetFileType(existing) != FILE_TYPE_DISK) return OpenInPlace(existing);
+    ::CloseHandle(existing);
+  }
+  return OpenNew();
+}
+
+// The new file in the target's folder, made so that no other file of that
+// name is touched.
+std::optional<FileError> OutputFile::Target::OpenNew() {
+  target = FullPath(target);
+  const std::wstring folder = FolderOf(target);
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring candidate = HiddenName(folder, attempt);
+    handle = ::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      temporary = candidate;
+      break;
+    }
+    if (::GetLastError() != ERROR_FILE_EXISTS) return LastFailure();
+  }
+  if (handle == INVALID_HANDLE_VALUE) return Failure(ERROR_FILE_EXISTS);
+  fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_BINARY);
+  if (fd < 0) {
+    ::CloseHandle(handle);
+    return Failure(ERROR_TOO_MANY_OPEN_FILES);
+  }
+  owns_fd = true;
+  return std::nullopt;
+}
+
+// Flushes and closes the new file, hands it the old file's attributes and
+// moves it onto the target: ReplaceFileW for an existing file, which keeps
+// its security and streams; MoveFileExW, written through, for a new one.
+// The attributes are set first so that they hold even where the system's
+// replace does not carry them.
+std::optional<FileError> OutputFile::Target::Finish() {
+  if (in_place) {
+    const int descriptor = fd;
+    fd = -1;
+    if (owns_fd && ::_close(descriptor) != 0) return RuntimeError(name, errno);
+    return std::nullopt;
+  }
+  const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  if (!calls.flush(handle)) return LastFailure();
+  const int descriptor = fd;
+  fd = -1;
+  if (::_close(descriptor) != 0) return RuntimeError(name, errno);
+
+  const bool exists = old_attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (old_attributes & kKeptAttributes) != 0 &&
+      !::SetFileAttributesW(temporary.c_str(), old_attributes & kKeptAttributes)) {
+    return LastFailure();
+  }
+  if (exists) {
+    if (calls.replace(target.c_str(), temporary.c_str())) {
+      temporary.clear();
+      return std::nullopt;
+    }
+    const DWORD error = ::GetLastError();
+    // The target went away meanwhile, or the system removed it and could
+    // not rename the new file: either way a plain move completes the save.
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+      return Failure(error);
+    }
+  }
+  if (!calls.move(temporary.c_str(), target.c_str())) return LastFailure();
+  temporary.clear();
+  return std::nullopt;
+}
+
+OutputFile::OutputFile() = default;
+
+OutputFile::OutputFile(const std::string& path, WriteCall write_call)
+    : OutputFile(path, [&] {
+        SaveCalls calls = WindowsSaveCalls();
+        if (write_call != nullptr) calls.write = write_call;
+        return calls;
+      }()) {}
+
+OutputFile::OutputFile(const std::string& path, const SaveCalls& calls)
+    : target_(std::make_unique<Target>(path, calls)) {
+  error_ = target_->Open(path);
+}
+
+OutputFile OutputFile::StandardOutput(WriteCall write_call) {
+  SaveCalls calls = WindowsSaveCalls();
+  if (write_call != nullptr) calls.write = write_call;
+  OutputFile output;
+  output.target_ = std::make_unique<Target>("standard output", calls);
+  output.target_->fd = ::_fileno(stdout);
+  output.target_->in_place = true;
+  if (output.target_->fd < 0) output.error_ = output.target_->Failure(ERROR_INVALID_HANDLE);
+  return output;
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept = default;
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept = default;
+OutputFile::~OutputFile() = default;
+
+std::optional<FileError> OutputFile::WriteOut(std::string_view bytes) {
+  if (const int error_number = WriteAll(target_->fd, bytes, target_->calls.write)) {
+    return RuntimeError(target_->name, error_number);
+  }
+  return std::nullopt;
+}
+
+std::optional<FileError> OutputFile::Finish() {
+  std::optional<FileError> error = target_->Finish();
+  // A failed save leaves no new file behind, even while the output lives.
+  if (error) target_->Discard();
+  return error;
+}
+
+std::optional<FileError> WriteFileAtomically(const std::string& path,
+                                             std::string_view bytes,
+                                             WriteCall write_call) {
+  OutputFile output(path, write_call);
+  output.Write(bytes);
+  return output.Commit();
+}
+
+}  // namespace setarmour

@@ -1,0 +1,28 @@
+#pragma once
+
+// File names and reasons between the window's text and the engine's bytes,
+// in one place for every control that shows or takes a file name.
+
+#include <QString>
+
+#include <string>
+
+namespace setarmour::ui {
+
+// The name the engine takes for `name`: on Windows UTF-8, which the engine
+// turns into the UTF-16 of the system's wide calls (Qt's 8-bit names there
+// are in the ANSI code page, which cannot hold every name); elsewhere the
+// system's own bytes, as QFile::encodeName gives them.
+[[nodiscard]] std::string EngineFileName(const QString& name);
+
+// The engine's name `path` as text again; bytes that are no valid text in
+// the system's encoding come back as Qt decodes them.
+[[nodiscard]] QString DecodedFileName(const std::string& path);
+
+// DecodedFileName with the platform's separators, for messages.
+[[nodiscard]] QString ShownFileName(const std::string& path);
+
+// The engine's reason for a failure as text: UTF-8 on every system.
+[[nodiscard]] QString ReasonText(const std::string& reason);
+
+}  // namespace setarmour::ui
