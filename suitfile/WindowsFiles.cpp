@@ -130,8 +130,8 @@ ReadResult ReadHandle(HANDLE handle, const std::string& name, bool from_start) {
   return result;
 }
 
-// Reads an accepted input as ReadHandle does, in pieces of at most a
-// mebibyte handed to `take` as they arrive.
+// Reads an accepted input as ReadHandle does, in pieces of at most 128 KiB
+// handed to `take` as they arrive.
 std::optional<FileError> ReadHandlePieces(HANDLE handle, const std::string& name,
                                           bool from_start, const PieceCall& take) {
   std::uint64_t left = kMaxInputBytes + 1;  // a stream: up to one byte past the limit
@@ -149,7 +149,7 @@ std::optional<FileError> ReadHandlePieces(HANDLE handle, const std::string& name
   }
   std::string buffer;
   try {
-    buffer.resize(std::size_t{1} << 20);
+    buffer.resize(std::size_t{1} << 17);
   } catch (const std::bad_alloc&) {
     return FileError{name, "not enough memory to read it"};
   }
@@ -175,7 +175,7 @@ std::optional<FileError> ReadHandlePieces(HANDLE handle, const std::string& name
 // sets `error` and gives an invalid handle.
 HANDLE OpenInput(const std::string& path, InputKind kind, std::optional<FileError>& error) {
   std::wstring wide;
-  if (!WideFromUtf8(path, wide)) {
+  if (!SystemPathFromUtf8(path, wide)) {
     error = WindowsError(path, ERROR_NO_UNICODE_TRANSLATION);
     return INVALID_HANDLE_VALUE;
   }
@@ -223,7 +223,7 @@ HANDLE StandardInput(std::optional<FileError>& error) {
 
 bool FileExists(const std::string& path) {
   std::wstring wide;
-  if (!WideFromUtf8(path, wide) || wide.empty()) return false;
+  if (!SystemPathFromUtf8(path, wide) || wide.empty()) return false;
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;

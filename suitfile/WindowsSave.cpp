@@ -150,7 +150,7 @@ std::optional<FileError> OutputFile::Target::OpenInPlace(HANDLE handle) {
 }
 
 std::optional<FileError> OutputFile::Target::Open(const std::string& path) {
-  if (!WideFromUtf8(path, target)) return Failure(ERROR_NO_UNICODE_TRANSLATION);
+  if (!SystemPathFromUtf8(path, target)) return Failure(ERROR_NO_UNICODE_TRANSLATION);
   if (target.empty()) return Failure(ERROR_INVALID_NAME);
   old_attributes = ::GetFileAttributesW(target.c_str());
   if (old_attributes != INVALID_FILE_ATTRIBUTES) {

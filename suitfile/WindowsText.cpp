@@ -26,6 +26,26 @@ bool WideFromUtf8(std::string_view utf8, std::wstring& wide) {
   return true;
 }
 
+bool SystemPathFromUtf8(std::string_view utf8, std::wstring& wide) {
+  if (!WideFromUtf8(utf8, wide)) return false;
+  // Room for the ".setarmour-XXXXXXXX" file a save makes beside the target.
+  constexpr std::size_t kRoom = 20;
+  if (wide.size() + kRoom < MAX_PATH) return true;
+  if (wide.rfind(L"\\\\?\\", 0) == 0 || wide.rfind(L"\\\\.\\", 0) == 0) return true;
+  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return true;
+  std::wstring full(size, L'\0');
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return true;
+  full.resize(length);
+  if (full.rfind(L"\\\\", 0) == 0) {
+    wide = L"\\\\?\\UNC\\" + full.substr(2);
+  } else {
+    wide = L"\\\\?\\" + full;
+  }
+  return true;
+}
+
 std::string Utf8FromWide(std::wstring_view wide) {
   std::string utf8;
   if (wide.empty() || wide.size() > static_cast<std::size_t>(INT_MAX)) {

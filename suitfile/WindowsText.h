@@ -14,6 +14,14 @@ namespace setarmour {
 // sequence, an encoded surrogate). Empty text gives empty text and true.
 [[nodiscard]] bool WideFromUtf8(std::string_view utf8, std::wstring& wide);
 
+// As WideFromUtf8, for a file name handed to the system: a name as long
+// as the system's old limit of 260 characters, or nearly (a save's new file
+// beside it is longer), is made a full path in the "\\?\" form, which has
+// no such limit: "\\?\C:\..." or, for a share, "\\?\UNC\server\share\...".
+// Shorter names, and names already in a "\\?\" or "\\.\" form, stay as
+// they are.
+[[nodiscard]] bool SystemPathFromUtf8(std::string_view utf8, std::wstring& wide);
+
 // Returns `wide` as UTF-8; an unpaired surrogate becomes U+FFFD.
 [[nodiscard]] std::string Utf8FromWide(std::wstring_view wide);
 

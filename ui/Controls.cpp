@@ -13,6 +13,7 @@
 #include <limits>
 #include <new>
 
+#include "ui/FileNames.h"
 #include "ui/LongText.h"
 
 namespace setarmour::ui {
@@ -99,6 +100,24 @@ QString DroppedFile(const QMimeData* data) {
   return {};
 }
 
+std::string DroppedPath(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) continue;
+#ifdef Q_OS_WIN
+    // Windows names are UTF-16, which the decoded text holds whole.
+    return EngineFileName(url.toLocalFile());
+#else
+    // The encoded path keeps each byte of the name as it came, where the
+    // decoded text would replace bytes that are no UTF-8.
+    return QByteArray::fromPercentEncoding(
+               url.path(QUrl::FullyEncoded).toLatin1())
+        .toStdString();
+#endif
+  }
+  return {};
+}
+
 THeaderRow::THeaderRow(int height, QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent), height_(height) {}
 
@@ -171,7 +190,9 @@ void TStringGrid::Paste(const QString& text) {
   // refuses refuses the whole paste, named by its place in the text.
   TRefusals within_cells;
   for (const TRefusal& refusal : refusals_) {
-    if (!refusal.Chars.contains(QLatin1Char('\n'))) within_cells.push_back(refusal);
+    if (!refusal.Chars.contains(QLatin1Char('\n'))) {
+      within_cells.push_back(refusal);
+    }
   }
   const QString message = RefusedPasteMessage(text, within_cells);
   if (!message.isEmpty()) {

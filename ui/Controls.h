@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include <string>
+
 #include "ui/TextGuard.h"
 
 class QLineEdit;
@@ -30,6 +32,9 @@ class THeaderRow : public QHeaderView {
 
 // The first local file among dropped data, or an empty text.
 [[nodiscard]] QString DroppedFile(const QMimeData* data);
+// The path of the file DroppedFile names, as the file system's bytes: a
+// name that is no valid UTF-8 keeps its bytes. Empty when there is none.
+[[nodiscard]] std::string DroppedPath(const QMimeData* data);
 
 // The item grid: header row 0 in the fixed header, item rows 1 to 16 below
 // it, each cell edited in place. Cells refuse commas and line breaks.

@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <new>
 
 #include "ui/Controls.h"
 #include "ui/Memo.h"
@@ -65,7 +66,9 @@ void TSetArmourForm::BindEvents() {
   }
   for (TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5, Memo6}) {
     connect(memo, &TMemo::Refused, this,
-            [this, memo](const QString& message) { TellRefusal(memo, message); });
+            [this, memo](const QString& message) {
+              TellRefusal(memo, message);
+            });
     memo->installEventFilter(this);
     memo->SetHighlighted(true);
   }
@@ -157,13 +160,13 @@ bool TSetArmourForm::TakeFileDrag(QEvent* event) {
     }
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
-      const QString name = setarmour::ui::DroppedFile(drop->mimeData());
-      if (name.isEmpty()) return false;
+      const std::string path = setarmour::ui::DroppedPath(drop->mimeData());
+      if (path.empty()) return false;
       drop->acceptProposedAction();
       // Opened once the drop is over, so that a message box does not hold
       // up the program the file was dragged from.
       QMetaObject::invokeMethod(
-          this, [this, name] { OpenFile(name); }, Qt::QueuedConnection);
+          this, [this, path] { OpenPath(path); }, Qt::QueuedConnection);
       return true;
     }
     default:
@@ -208,7 +211,18 @@ bool TSetArmourForm::RefusePaste(QObject* watched, QEvent* event) {
   }
   const QString message = setarmour::ui::RefusedPasteMessage(
       QGuiApplication::clipboard()->text(), refusals);
-  if (message.isEmpty()) return false;
-  TellRefusal(control, message);
+  if (!message.isEmpty()) {
+    TellRefusal(control, message);
+    return true;
+  }
+  auto* memo = qobject_cast<TMemo*>(control);
+  if (!memo) return false;
+  // A memo takes pastes of any size: one too big for memory leaves it as
+  // it was.
+  try {
+    memo->Paste();
+  } catch (const std::bad_alloc&) {
+    ShowOutOfMemory(QStringLiteral("paste"));
+  }
   return true;
 }

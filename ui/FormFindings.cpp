@@ -11,9 +11,10 @@
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
 #include "ui/Controls.h"
+#include "ui/Cp1252.h"
+#include "ui/LongText.h"
 #include "ui/Memo.h"
 #include "ui/ScriptFolder.h"
-#include "ui/Cp1252.h"
 #include "ui/SetArmourUnit1.h"
 
 namespace {
@@ -21,7 +22,6 @@ namespace {
 using setarmour::Finding;
 using setarmour::ItemTable;
 using setarmour::SuitState;
-using setarmour::ui::DecodeCp1252;
 using setarmour::ui::TMemo;
 
 void AddLine(QString& text, const QString& line) {
@@ -106,7 +106,9 @@ void TSetArmourForm::ShowFindings(std::vector<Finding> findings) {
   std::vector<QString> cell_notes(
       static_cast<std::size_t>(ItemTable::kRows * ItemTable::kColumns));
   for (const Finding& finding : findings_) {
-    const QString message = DecodeCp1252(finding.message);
+    // A finding quotes the value it is about, which may be too long for a
+    // tooltip to lay out; the tooltip shows its start.
+    const QString message = setarmour::ui::ShownBytes(finding.message);
     switch (finding.place) {
       case Finding::Place::kSuitName:
         AddLine(name_note, message);

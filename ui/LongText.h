@@ -9,12 +9,14 @@
 
 #include <string_view>
 
+#include "generator/ServerKnowledge.h"
+
 namespace setarmour::ui {
 
-// The most characters of one value the window draws: the server reads
-// script lines of up to 4096 characters, so no more of a value reaches it
-// in one line anyway.
-inline constexpr qsizetype kShownLength = 4096;
+// The most characters of one value the window draws or measures: the
+// server reads script lines of up to kMaxScriptLine characters, so no more
+// of a value reaches it in one line anyway, and no room is that wide.
+inline constexpr auto kShownLength = static_cast<qsizetype>(kMaxScriptLine);
 
 // Returns `text` whole when it has at most kShownLength characters,
 // otherwise its first kShownLength characters (a surrogate pair is not

@@ -175,11 +175,14 @@ void TSetArmourForm::SpeedButton1Click() {
   if (!name.isEmpty()) LoadFile(setarmour::ui::EngineFileName(name));
 }
 
-void TSetArmourForm::OpenStartupFile(const std::vector<std::string>& arguments) {
+void TSetArmourForm::OpenStartupFile(
+    const std::vector<std::string>& arguments) {
   if (arguments.size() > 1) OpenPath(arguments[1]);
 }
 
-void TSetArmourForm::OpenFile(const QString& name) { OpenPath(setarmour::ui::EngineFileName(name)); }
+void TSetArmourForm::OpenFile(const QString& name) {
+  OpenPath(setarmour::ui::EngineFileName(name));
+}
 
 void TSetArmourForm::OpenPath(const std::string& path) {
   if (MaySetSuitAside(QStringLiteral("opening another script"))) LoadFile(path);
@@ -198,7 +201,8 @@ void TSetArmourForm::LoadFile(const std::string& path) {
       return;
     }
     ShowOpened(opened.suit);
-    if (const QString status = LongValuesStatus(opened.suit); !status.isEmpty()) {
+    if (const QString status = LongValuesStatus(opened.suit);
+        !status.isEmpty()) {
       ShowStatus(status);
     }
     MarkSaved();
@@ -300,7 +304,8 @@ bool TSetArmourForm::SaveCommand() {
     if (!preview) return false;
     const QString chosen = dialogs_->ChooseSaveFile(this, SD1);
     if (chosen.isEmpty()) return false;
-    const std::string path = setarmour::ScriptFileName(setarmour::ui::EngineFileName(chosen));
+    const std::string path =
+        setarmour::ScriptFileName(setarmour::ui::EngineFileName(chosen));
     if (setarmour::FileExists(path)) {
       const QString full = QDir::toNativeSeparators(
           QFileInfo(setarmour::ui::DecodedFileName(path))

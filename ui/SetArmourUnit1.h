@@ -176,8 +176,9 @@ class TSetArmourForm : public QWidget {
   // of `control` (or of its open cell editor, or at its current cell) and
   // the same line in the status box.
   void TellRefusal(QWidget* control, const QString& message);
-  // A paste key on a box or memo whose clipboard text holds a refused
-  // character: tells which and takes the key; false for anything else.
+  // A paste key on a box or memo: a clipboard text holding a refused
+  // character is told and not pasted; a memo's paste runs here, so that
+  // running out of memory is caught. False for anything else.
   bool RefusePaste(QObject* watched, QEvent* event);
   // Shows `suit` in the controls with the server's findings on it.
   void ShowChecked(const setarmour::SuitState& suit);
@@ -197,7 +198,8 @@ class TSetArmourForm : public QWidget {
   void WritePreview(setarmour::SuitState& suit);
   // The status line for the first value of `suit` too long to draw whole,
   // or an empty text.
-  [[nodiscard]] static QString LongValuesStatus(const setarmour::SuitState& suit);
+  [[nodiscard]] static QString LongValuesStatus(
+      const setarmour::SuitState& suit);
   // Takes a dragged or dropped file wherever it lands on the window;
   // returns false for anything else, which the control under it handles.
   bool TakeFileDrag(QEvent* event);

@@ -10,9 +10,9 @@
 #include "suit/SuitState.h"
 #include "ui/ControlText.h"
 #include "ui/Controls.h"
-#include "ui/Memo.h"
 #include "ui/Cp1252.h"
 #include "ui/LongText.h"
+#include "ui/Memo.h"
 #include "ui/SetArmourUnit1.h"
 #include "ui/TextGuard.h"
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "ui/LongText.h"
+
 namespace setarmour::ui {
 namespace {
 
@@ -100,7 +102,7 @@ bool FitsRoom(const QFontMetrics& metrics, const QString& text,
               const QSize& room) {
   if (room.width() < 0 || room.height() < 0) return false;
   if (text.isEmpty()) return true;
-  if (text.size() > kLongestMeasured) return false;
+  if (text.size() > kShownLength) return false;
   const QSize size = TextSize(metrics, text);
   return size.width() <= room.width() && size.height() <= room.height();
 }
@@ -121,9 +123,8 @@ TTextFit FitText(const QString& text,
   const qsizetype last = ladder.size() - 1;
   const QFontMetrics metrics(ladder[last]);
   const int width = std::max(0, room(metrics).width());
-  const QString measured =
-      text.size() > kLongestMeasured ? text.left(kLongestMeasured) + kEllipsis
-                                     : text;
+  // Shaping a longer text can take seconds.
+  const QString measured = ShownPart(text);
   QString shown = metrics.elidedText(measured, Qt::ElideRight, width,
                                      Qt::TextShowMnemonic);
   // Spaced letters can leave the elided text wider than asked: shorten it
@@ -136,11 +137,6 @@ TTextFit FitText(const QString& text,
     }
   }
   return {last, shown, shown == text};
-}
-
-QString TipText(const QString& text) {
-  if (text.size() <= kLongestMeasured) return text;
-  return text.left(kLongestMeasured) + kEllipsis;
 }
 
 bool HasEqualWidths(const QFontMetricsF& metrics) {

@@ -25,10 +25,6 @@ namespace setarmour::ui {
 // words are no longer readable at 96 pixels per inch.
 inline constexpr int kLegiblePixelSize = 9;
 
-// The most characters of a text that are measured or shown as a tooltip:
-// no room is that wide, and shaping a longer text can take seconds.
-inline constexpr qsizetype kLongestMeasured = 4096;
-
 // The window's face as designed: "MS Sans Serif" at 11 pixels, or the
 // first installed of the faces that stand in for it, or the application's
 // face at 11 pixels when none is installed.
@@ -53,7 +49,7 @@ inline constexpr qsizetype kLongestMeasured = 4096;
 // Whether `text` on one line, mnemonic "&" shown as the control shows it,
 // fits `room` in `metrics`: neither wider nor higher. A room of width or
 // height below zero fits nothing; an empty text fits any other room; a
-// text of more than kLongestMeasured characters fits none.
+// text of more than kShownLength (ui/LongText.h) characters fits none.
 [[nodiscard]] bool FitsRoom(const QFontMetrics& metrics, const QString& text,
                             const QSize& room);
 
@@ -70,7 +66,7 @@ struct TTextFit {
 // The first font of `ladder` in which `text` fits `room`; when none does,
 // the last font with the text elided at its end to `room`'s width (to the
 // ellipsis alone, or nothing, where even that is too wide; a text longer
-// than kLongestMeasured is elided from its first kLongestMeasured). An
+// than kShownLength is elided from its first kShownLength). An
 // empty ladder gives font 0 and the text whole, as there is nothing to
 // measure with.
 [[nodiscard]] TTextFit FitText(const QString& text, const QSize& room,
@@ -82,9 +78,6 @@ struct TTextFit {
     const std::function<QSize(const QFontMetrics&)>& room,
     const QList<QFont>& ladder);
 
-// `text` as a tooltip shows it: whole, or its first kLongestMeasured
-// characters and an ellipsis.
-[[nodiscard]] QString TipText(const QString& text);
 
 // Whether the face of `metrics` gives its letters, digits, blank and
 // punctuation one and the same advance, as the memos' columns need.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ui/Cp1252.h"
+#include "ui/LongText.h"
 
 namespace setarmour::ui {
 namespace {
@@ -106,7 +107,15 @@ TGuardValidator::TGuardValidator(TRefusals refusals, QObject* parent)
     : QValidator(parent), refusals_(std::move(refusals)) {}
 
 QValidator::State TGuardValidator::validate(QString& input, int& /*pos*/) const {
-  const QString message = RefusalMessage(input, refusals_);
+  QString message = RefusalMessage(input, refusals_);
+  if (message.isEmpty() && input.size() > kShownLength) {
+    // Longer than the box draws in good time, and than the server reads.
+    message = QStringLiteral(
+                  "Not accepted: the box would hold %1 characters, more than "
+                  "the server reads in one line (%2)")
+                  .arg(input.size())
+                  .arg(kShownLength);
+  }
   if (message.isEmpty()) return Acceptable;
   emit Refused(message);
   return Invalid;

@@ -48,7 +48,8 @@ using TRefusals = std::vector<TRefusal>;
 [[nodiscard]] QString TypedText(const QKeyEvent& event);
 
 // Keeps a line edit free of refused characters: an edit that brings one in
-// is undone, and Refused says which character it was.
+// is undone, and Refused says which character it was. An edit that would
+// make the text longer than kShownLength (ui/LongText.h) is refused too.
 class TGuardValidator : public QValidator {
   Q_OBJECT
  public:

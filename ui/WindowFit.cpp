@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/LongText.h"
 #include "ui/TextFit.h"
 
 namespace setarmour::ui {
@@ -65,7 +66,7 @@ void SetFitTip(QWidget& control, const QString& whole, bool shortened) {
                           : control.toolTip();
   QString tip = own;
   if (shortened) {
-    tip = own.isEmpty() ? TipText(whole) : TipText(whole) + QLatin1Char('\n') + own;
+    tip = own.isEmpty() ? ShownPart(whole) : ShownPart(whole) + QLatin1Char('\n') + own;
   }
   if (control.toolTip() != tip) control.setToolTip(tip);
   control.setProperty(kOwnTip, own);
@@ -78,8 +79,8 @@ void SetFitName(QWidget& control, const QString& whole, bool shortened) {
   const QString fit_name = control.property(kFitName).toString();
   const bool mine = !fit_name.isEmpty() && control.accessibleName() == fit_name;
   if (shortened && (mine || control.accessibleName().isEmpty())) {
-    control.setAccessibleName(TipText(whole));
-    control.setProperty(kFitName, TipText(whole));
+    control.setAccessibleName(ShownPart(whole));
+    control.setProperty(kFitName, ShownPart(whole));
   } else if (!shortened && mine) {
     control.setAccessibleName(QString());
     control.setProperty(kFitName, QString());
@@ -155,7 +156,7 @@ void FitTitles(QHeaderView& header, const QList<QFont>& ladder) {
   for (const TTitle& title : titles) {
     const QString tip =
         FitsRoom(metrics, title.text, title.room) ? QString()
-                                                  : TipText(title.text);
+                                                  : ShownPart(title.text);
     if (model->headerData(title.section, header.orientation(), Qt::ToolTipRole)
             .toString() != tip) {
       model->setHeaderData(title.section, header.orientation(), tip,
@@ -178,7 +179,7 @@ void FitTabs(QTabWidget& pages, const QList<QFont>& ladder) {
     if (fits) break;
   }
   for (int i = 0; i < tabs->count(); ++i) {
-    tabs->setTabToolTip(i, fits ? QString() : TipText(tabs->tabText(i)));
+    tabs->setTabToolTip(i, fits ? QString() : ShownPart(tabs->tabText(i)));
   }
 }
 

@@ -147,6 +147,8 @@ TEST(CliProgram, HostileInputsAndOutputFaults) {
        {"a.scp", "b.scp"}},
       {"replaced file", "printf 'old' > out.scp && $CLI generate \"$EX\" -o out.scp", 0, "",
        "out.scp", "SCRIPT", {"out.scp"}},
+      {"the input replaced by its own script", "cp \"$EX\" s.scp && $CLI generate s.scp -o s.scp",
+       0, "", "s.scp", "SCRIPT", {"s.scp"}},
       {"no items, output untouched",
        "printf 'old' > out.scp && $CLI generate /dev/null -o out.scp", 1,
        "setarmour-cli: /dev/null: No Items Specified\n", "out.scp", "old", {"out.scp"}},

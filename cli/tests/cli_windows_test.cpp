@@ -49,7 +49,7 @@ struct ProcessRun {
   std::string err;
 };
 
-enum class Input { kFile, kPipe };
+enum class Input { kFile, kPipe, kNul };
 
 // Runs setarmour-cli with `args`, its standard input the bytes `input` (from
 // a file, or written into a pipe while it runs) and its standard output and
@@ -78,7 +78,9 @@ ProcessRun RunProgram(const TempFolder& folder, const std::vector<std::string>& 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input_kind == Input::kPipe ? pipe_out : InheritedFile(in_path, false);
+  startup.hStdInput = input_kind == Input::kPipe  ? pipe_out
+                      : input_kind == Input::kNul ? InheritedFile("NUL", false)
+                                                  : InheritedFile(in_path, false);
   startup.hStdOutput = InheritedFile(out_path, true);
   startup.hStdError = InheritedFile(err_path, true);
   PROCESS_INFORMATION process{};
@@ -201,10 +203,13 @@ TEST(CliWindowsProgram, ExitStatuses) {
     unsigned long status;
     std::string out_starts;
     std::string err_starts;
+    Input input_kind = Input::kFile;
   };
   const Case cases[] = {
       {"no items", {"generate", "-"}, "[ITEMDEF x]\r\n", 1, "",
        "setarmour-cli: -: No Items Specified\n"},
+      {"the empty device as input", {"generate", "-"}, "", 1, "",
+       "setarmour-cli: -: No Items Specified\n", Input::kNul},
       {"findings", {"check", kExample}, "", 1, kExample + ":1:2: ID '140a'", ""},
       {"no command", {}, "", 2, "", "setarmour-cli: no command given\nUsage:"},
       {"unknown option", {"generate", "-x", "a"}, "", 2, "",
@@ -213,7 +218,7 @@ TEST(CliWindowsProgram, ExitStatuses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ProcessRun run = RunProgram(folder, c.args, c.input);
+    const ProcessRun run = RunProgram(folder, c.args, c.input, c.input_kind);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out.substr(0, c.out_starts.size()), c.out_starts);
     EXPECT_EQ(run.err.substr(0, c.err_starts.size()), c.err_starts);

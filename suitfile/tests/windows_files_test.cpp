@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "suitfile/OutputFile.h"
+#include "suitfile/ScriptFiles.h"
 #include "suitfile/SuitFile.h"
 #include "suitfile/WindowsCalls.h"
 #include "suitfile/WindowsText.h"
@@ -18,10 +20,12 @@
 namespace setarmour {
 namespace {
 
+using testing_support::FsPath;
 using testing_support::NoSuchFileReason;
 using testing_support::Slurp;
 using testing_support::Spit;
 using testing_support::TempFolder;
+using testing_support::Utf8Name;
 using Names = std::vector<std::string>;
 
 std::wstring Wide(const std::string& utf8) {
@@ -72,6 +76,33 @@ TEST(WindowsText, ConvertsBetweenUtf8AndUtf16) {
   EXPECT_EQ(Utf8FromWide(std::wstring(1, wchar_t(0xd800))), "\xef\xbf\xbd");
 }
 
+TEST(WindowsText, LongNamesTakeTheLongPathForm) {
+  const std::string folder(240, 'f');
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::wstring wide;
+  };
+  const Case cases[] = {
+      {"short", "C:\\sphere\\scripts\\set1.scp", L"C:\\sphere\\scripts\\set1.scp"},
+      {"device", "NUL", L"NUL"},
+      {"long, drive", "C:\\" + folder + "/set1.scp",
+       L"\\\\?\\C:\\" + std::wstring(240, L'f') + L"\\set1.scp"},
+      {"long, share", "\\\\server\\share\\" + folder + "\\set1.scp",
+       L"\\\\?\\UNC\\server\\share\\" + std::wstring(240, L'f') + L"\\set1.scp"},
+      {"long, already in the form", "\\\\?\\C:\\" + folder + "\\a/b",
+       L"\\\\?\\C:\\" + std::wstring(240, L'f') + L"\\a/b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::wstring wide;
+    EXPECT_TRUE(SystemPathFromUtf8(c.utf8, wide));
+    EXPECT_EQ(wide, c.wide);
+  }
+  std::wstring wide;
+  EXPECT_FALSE(SystemPathFromUtf8("R\xfcstung", wide));
+}
+
 TEST(WindowsText, ErrorTextsInTheMessageForm) {
   for (const unsigned long code :
        {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL}) {
@@ -109,6 +140,29 @@ TEST(WindowsFiles, NamesReachTheSystemAsUtf16) {
   EXPECT_EQ(WideEntries(folder.path()).size(), 1u);
 }
 
+TEST(WindowsFiles, NamesBeyondTheOldLengthLimit) {
+  TempFolder folder;
+  std::string path = folder.path();
+  for (int depth = 0; depth < 4; ++depth) {
+    path += "/" + std::string(80, static_cast<char>('a' + depth));
+    ASSERT_TRUE(::CreateDirectoryW(Wide("\\\\?\\" + [&] {
+      std::string native = path;
+      for (char& c : native) {
+        if (c == '/') c = '\\';
+      }
+      return native;
+    }()).c_str(), nullptr));
+  }
+  path += "/set1.scp";
+  ASSERT_GT(path.size(), 300u);
+  ASSERT_FALSE(WriteFileAtomically(path, "old"));
+  ASSERT_FALSE(WriteFileAtomically(path, "new\r\n"));
+  EXPECT_TRUE(FileExists(path));
+  const ReadResult read = ReadFileBytes(path);
+  EXPECT_FALSE(read.error);
+  EXPECT_EQ(read.bytes, "new\r\n");
+}
+
 TEST(WindowsFiles, DriveLettersBackslashesAndLongPathForm) {
   TempFolder folder;
   std::string native = folder.File("set1.scp");
@@ -137,6 +191,32 @@ TEST(WindowsFiles, DriveLettersBackslashesAndLongPathForm) {
     EXPECT_FALSE(read.error);
     EXPECT_EQ(read.bytes, bytes);
   }
+}
+
+TEST(WindowsFiles, ScriptFoldersWithNamesBeyondTheCodePage) {
+  TempFolder folder;
+  const std::string shard = folder.File("R\xc3\xbcstkammer");
+  const std::string greek = "\xce\x9a\xce\xb1\xce\xbb\xce\xac";
+  const std::string sub = shard + "/" + greek;
+  ASSERT_TRUE(::CreateDirectoryW(Wide(shard).c_str(), nullptr));
+  ASSERT_TRUE(::CreateDirectoryW(Wide(sub).c_str(), nullptr));
+  const std::string table = shard + "/spheretables.scp";
+  const std::string helm = sub + "/Helm \xc3\xbc.scp";
+  ASSERT_FALSE(WriteFileAtomically(table, "[RESOURCES]\r\n"));
+  ASSERT_FALSE(WriteFileAtomically(helm, "[ITEMDEF i_helm]\r\n"));
+
+  const ScriptFileList list = ListScriptFiles(shard);
+  ASSERT_FALSE(list.error) << list.error->Message();
+  // Named as the system joins folder and name, in UTF-8.
+  const Names expected = {Utf8Name(FsPath(shard) / "spheretables.scp"),
+                          Utf8Name(FsPath(shard) / FsPath(greek) / FsPath("Helm \xc3\xbc.scp"))};
+  EXPECT_EQ(list.files, expected);
+  for (const std::string& file : list.files) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(ReadFileBytes(file).error);
+  }
+  EXPECT_EQ(FindScriptFolder(helm), Utf8Name(std::filesystem::absolute(FsPath(shard))));
+  EXPECT_TRUE(IsSameFile(helm, list.files[1]));
 }
 
 TEST(WindowsFiles, ReadsByKind) {

@@ -1,12 +1,15 @@
 // Inputs that once froze or crashed the window, opened through the real
 // open command: long values, devices, pipes and files past the size limit.
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPicture>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QToolButton>
 #include <QtTest>
 
@@ -137,6 +140,19 @@ void TestBigInput::longValues() {
     QVERIFY2(f.Edit2->text().startsWith(status), qPrintable(f.Edit2->text()));
   }
 
+  // The findings quoting a long value show its start in their tooltips.
+  QVERIFY(f.Edit1->toolTip().size() < 2 * kShownLength);
+  QVERIFY(f.SG1->Note(3, 1).size() < 2 * kShownLength);
+
+  // The cell draws its start only: what its painting records stays small
+  // however long the cell.
+  QPicture cell;
+  {
+    QPainter painter(&cell);
+    f.SG1DrawCell(&painter, 3, 1, QRect(0, 0, 174, 16));
+  }
+  QVERIFY2(cell.size() < 64 * 1024, qPrintable(QString::number(cell.size())));
+
   // Painting the page and fitting the column draw only the start.
   QPixmap page(f.TabSheet1->size());
   f.TabSheet1->render(&page);
@@ -216,7 +232,8 @@ void TestBigInput::refusedFiles() {
   QVERIFY(f.isWindowModified());
 }
 
-// `setarmour FILE` opens FILE by its bytes, a name that is no UTF-8 too.
+// `setarmour FILE` and a dropped file open by their bytes, a name that is
+// no UTF-8 too.
 void TestBigInput::startUpNameBytes() {
   QTemporaryDir dir;
   const std::string path =
@@ -231,12 +248,22 @@ void TestBigInput::startUpNameBytes() {
   w.form.OpenStartupFile({"setarmour", path});
   QCOMPARE(w.dialogs.shown, QStringList());
   QCOMPARE(w.form.Edit1->text(), QStringLiteral("Latin-1 Name"));
+
+  // Dropped, as a file manager names it: each byte percent-encoded.
+  TWindow dropped;
+  QMimeData mime;
+  mime.setUrls({QUrl::fromEncoded(
+      "file://" + QByteArray::fromStdString(path).toPercentEncoding("/"))});
+  QVERIFY(DragAndDrop(&dropped.form, &mime));
+  QCOMPARE(dropped.dialogs.shown, QStringList());
+  QCOMPARE(dropped.form.Edit1->text(), QStringLiteral("Latin-1 Name"));
 }
 
 void TestBigInput::outOfMemory_data() {
   QTest::addColumn<QString>("command");
   QTest::newRow("Generate") << "generate";
   QTest::newRow("open") << "open";
+  QTest::newRow("paste into a memo") << "paste";
 }
 
 // A command that runs out of memory shows the error box and leaves the suit
@@ -268,13 +295,25 @@ void TestBigInput::outOfMemory() {
   f.WriteControls(suit);
   f.PageControl1->setCurrentIndex(4);
   f.Memo6->SetText(QStringLiteral("previous"));
+  if (command == QLatin1String("paste")) {
+    // 8 Mi characters in lines of 99, which the memo holds as 16 MiB and
+    // more.
+    QString text;
+    for (int i = 0; i < (8 << 20) / 100; ++i) {
+      text += QString(99, QLatin1Char('p')) + QLatin1Char('\n');
+    }
+    QGuiApplication::clipboard()->setText(text);
+    f.Memo6->setFocus();
+  }
   const QStringList before = Snapshot(f);
   {
     const TMemoryLimit limit(16u << 20);
     if (command == QLatin1String("generate")) {
       f.BitBtn2Click();
-    } else {
+    } else if (command == QLatin1String("open")) {
       f.SpeedButton1Click();
+    } else {
+      QTest::keyClick(f.Memo6, Qt::Key_V, Qt::ControlModifier);
     }
   }
   QVERIFY2(!w.dialogs.shown.isEmpty(), "the command had memory enough");

@@ -59,6 +59,9 @@ void TestRefusalTips::tips_data() {
   QTest::newRow("paste into the grid")
       << "SG1" << "paste" << "a\tb,c"
       << "Nothing pasted: character 4, \",\" not accepted";
+  QTest::newRow("paste longer than the server reads")
+      << "Edit1" << "paste" << QString(4090, 'n')
+      << "Not accepted: the box would hold 4098 characters";
   QTest::newRow("emoji pasted, a pair counted once")
       << "Memo5" << "paste" << "\U0001F600,"
       << "Nothing pasted: character 1, U+1F600 not accepted";

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QtTest>
 
+#include "ui/LongText.h"
 #include "ui/TextFit.h"
 #include "ui/WindowFit.h"
 
@@ -39,7 +40,6 @@ class TestTextFit : public QObject {
   void narrowFacesAreInstalledOthers();
   void firstFittingFont_data();
   void firstFittingFont();
-  void tooltipsOfLongTextsAreBounded();
   void roomThatDependsOnTheFont();
   void standRoomKeepsClearOfSiblings_data();
   void standRoomKeepsClearOfSiblings();
@@ -121,7 +121,7 @@ void TestTextFit::firstFittingFont_data() {
   QTest::newRow("empty text fits the largest")
       << QString() << -1 << 0 << 0 << 0 << true;
   QTest::newRow("longer than is ever measured, in any room")
-      << QString(setarmour::ui::kLongestMeasured + 1, QLatin1Char('i')) << 0
+      << QString(setarmour::ui::kShownLength + 1, QLatin1Char('i')) << 0
       << 100 << 0 << 2 << false;
 }
 
@@ -159,16 +159,6 @@ void TestTextFit::firstFittingFont() {
   QCOMPARE(nothing_to_measure.font, 0);
   QCOMPARE(nothing_to_measure.shown, text);
   QVERIFY(nothing_to_measure.whole);
-}
-
-void TestTextFit::tooltipsOfLongTextsAreBounded() {
-  using setarmour::ui::kLongestMeasured;
-  using setarmour::ui::TipText;
-  const QString longest(kLongestMeasured, QLatin1Char('x'));
-  QCOMPARE(TipText(longest), longest);
-  QCOMPARE(TipText(QString()), QString());
-  const QString tip = TipText(longest + QStringLiteral("yz"));
-  QCOMPARE(tip, longest + kEllipsis);
 }
 
 void TestTextFit::roomThatDependsOnTheFont() {
