@@ -91,7 +91,8 @@ class TMemoText {
   // there is nothing to redo.
   bool Redo();
 
-  // Called after every change of the text but SetText.
+  // Called after every change of the text but SetText, in the middle of
+  // the edit: it must not throw.
   void SetChangeListener(std::function<void(const TTextChange&)> listener);
 
   // The widest line in columns, tabs counted to their stop.
