@@ -200,8 +200,8 @@ std::string CheckOpenRoundTrip(std::string_view bytes) {
 
   // The command line reads the same suit in pieces and writes the same
   // script from it, however the bytes arrive.
-  const std::size_t piece = 1 + bytes.size() % 7;
-  SavedSuitReader reader(1 + bytes.size() % 5);
+  const std::size_t piece = 1 + bytes.size() % 64;
+  SavedSuitReader reader(1 + bytes.size() % 13);
   for (std::size_t at = 0; at < bytes.size(); at += piece) {
     reader.Feed(bytes.substr(at, piece));
   }

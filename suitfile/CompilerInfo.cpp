@@ -73,20 +73,23 @@ void AppendCompilerInfo(const SuitState& suit, std::string& out) {
   WriteCompilerInfo(ViewOf(suit), writer);
 }
 
+void KeptLines::StartPieceIfFull(std::size_t more) {
+  if (!pieces_.empty() && pieces_.back().size() < kPieceBytes) return;
+  // The first piece grows as needed, so that a short memo takes little;
+  // once a memo is long, every further piece is sized at once.
+  const bool first = pieces_.empty();
+  pieces_.emplace_back();
+  if (!first) pieces_.back().reserve(std::max(more, kPieceBytes));
+}
+
 void KeptLines::AppendLines(std::string_view lines) {
   if (lines.empty()) return;
-  if (pieces_.empty() || pieces_.back().size() >= kPieceBytes) {
-    pieces_.emplace_back();
-    pieces_.back().reserve(std::max(lines.size(), kPieceBytes));
-  }
+  StartPieceIfFull(lines.size());
   pieces_.back().append(lines);
 }
 
 void KeptLines::AppendLine(std::string_view line) {
-  if (pieces_.empty() || pieces_.back().size() >= kPieceBytes) {
-    pieces_.emplace_back();
-    pieces_.back().reserve(kPieceBytes + line.size() + 2);
-  }
+  StartPieceIfFull(line.size() + 2);
   pieces_.back().append(line);
   pieces_.back().append("\r\n");
 }

@@ -57,6 +57,7 @@ class KeptLines {
   static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
  private:
+  void StartPieceIfFull(std::size_t more);
   std::vector<std::string> pieces_;
 };
 

@@ -24,10 +24,15 @@ std::size_t AfterLastBreak(std::string_view bytes) {
   std::size_t end = bytes.size();
   if (end > 0 && bytes[end - 1] == '\n') return end;
   if (end > 0 && bytes[end - 1] == '\r') --end;
-  for (std::size_t at = end; at > 0; --at) {
-    if (bytes[at - 1] == '\n' || bytes[at - 1] == '\r') return at;
+  const std::string_view looked = bytes.substr(0, end);
+  const std::size_t lf = looked.rfind('\n');
+  std::size_t after = lf == std::string_view::npos ? 0 : lf + 1;
+  // A lone CR after the last LF ends a line too.
+  for (std::size_t cr = looked.find('\r', after); cr != std::string_view::npos;
+       cr = looked.find('\r', cr + 1)) {
+    after = cr + 1;
   }
-  return 0;
+  return after;
 }
 
 // Position of the first CR or LF in `bytes`, or its size.

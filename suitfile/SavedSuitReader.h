@@ -30,7 +30,7 @@ class SavedSuitReader {
   // Reads the next bytes of the script; after a NUL nothing more is read.
   void Feed(std::string_view bytes);
 
-  // Ends the script; returns its suit.
+  // Ends the script; returns its suit. Call once, after the last Feed.
   [[nodiscard]] SavedSuit Finish();
 
  private:
@@ -56,7 +56,8 @@ class SavedSuitReader {
   std::vector<std::string> rows_;
   std::string pending_;        // the start of a line not yet ended
   bool in_long_line_ = false;  // a long line is being read in pieces
-  bool skip_line_feed_ = false;  // a long line ended at CR: a LF next is its
+  bool skip_line_feed_ = false;  // a long line ended at a CR: a LF next
+                                 // is the rest of its break
   std::vector<bool> long_keeps_;  // blocks the long line started inside
   std::array<KeptLines::Mark, 7> long_from_{};  // where its kept bytes start
   Row long_row_;

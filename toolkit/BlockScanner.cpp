@@ -1,5 +1,6 @@
 #include "toolkit/BlockScanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace setarmour {

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <algorithm>
 #include <tuple>
@@ -162,16 +163,26 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TMemo::DragSelection() {
+  const TPos from = text_.SelectionStart();
+  const TPos to = text_.SelectionEnd();
+  const QString dragged = SelectedText();
   auto* data = new QMimeData;
-  data->setText(SelectedText());
+  data->setText(dragged);
   auto* drag = new QDrag(this);
   drag->setMimeData(data);
   dropped_here_ = false;
+  // The drag runs an event loop of its own, in which the memo may go or
+  // its text change.
+  const QPointer<TMemo> alive(this);
   const Qt::DropAction done =
       drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
-  // A move into another widget takes the text away from here; one within
-  // the memo has moved it already.
-  if (done == Qt::MoveAction && !dropped_here_) Edit(QString(), false);
+  if (alive.isNull() || done != Qt::MoveAction || dropped_here_) return;
+  // A move into another widget takes the text away from here, if it is
+  // still where it was dragged from; one within the memo has moved it.
+  if (text_.SelectionStart() == from && text_.SelectionEnd() == to &&
+      SelectedText() == dragged) {
+    Edit(QString(), false);
+  }
 }
 
 void TMemo::contextMenuEvent(QContextMenuEvent* event) {

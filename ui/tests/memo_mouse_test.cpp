@@ -70,6 +70,7 @@ class TMemoMouseTest : public QObject {
   void DroppedText();
   void DraggingSelectedText_data();
   void DraggingSelectedText();
+  void TextReplacedDuringADrag();
 };
 
 void TMemoMouseTest::TripleClickSelectsTheLine() {
@@ -363,6 +364,42 @@ void TMemoMouseTest::DraggingSelectedText() {
     memo.Undo();
     QCOMPARE(memo.Text(), QStringLiteral("say hello world"));
   }
+}
+
+// While a drag runs its event loop the memo may get a new text; a move
+// out then takes nothing from it.
+void TMemoMouseTest::TextReplacedDuringADrag() {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    QSKIP("Qt's offscreen platform drags nothing");
+  }
+  QWidget window;
+  window.resize(500, 150);
+  TMemo memo(&window);
+  memo.setGeometry(0, 0, 300, 120);
+  QLineEdit edit(&window);
+  edit.setGeometry(320, 10, 150, 25);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  memo.SetText(QStringLiteral("say hello world"));
+  memo.MoveCaretToStart();
+  const TGrid grid(memo);
+  QWidget* view = memo.viewport();
+  QTest::mouseDClick(view, Qt::LeftButton, {}, grid.At(5, 0));
+  const QPoint drop(5, edit.height() / 2);
+  QTimer::singleShot(0, &window, [&] {
+    memo.SetText(QStringLiteral("new text"));
+    memo.SelectAll();
+    Move(&edit, drop, Qt::LeftButton);
+    QMouseEvent release(QEvent::MouseButtonRelease, drop,
+                        edit.mapToGlobal(drop), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &release);
+  });
+  QTest::mousePress(view, Qt::LeftButton, {}, grid.At(8, 0));
+  Move(view, grid.At(8, 0) + QPoint(0, 3 * QApplication::startDragDistance()),
+       Qt::LeftButton);
+  QCOMPARE(edit.text(), QStringLiteral("hello"));
+  QCOMPARE(memo.Text(), QStringLiteral("new text"));
 }
 
 QTEST_MAIN(TMemoMouseTest)

@@ -23,7 +23,6 @@ using setarmour::ui::TTextFit;
 namespace {
 
 constexpr int kTextFlags = Qt::TextSingleLine | Qt::TextShowMnemonic;
-const QChar kEllipsis(0x2026);
 
 QFont Sized(QFont font, int pixel_size) {
   font.setPixelSize(pixel_size);
