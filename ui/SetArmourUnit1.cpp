@@ -144,6 +144,8 @@ void TSetArmourForm::PreviewEdited() {
 }
 
 bool TSetArmourForm::MaySetSuitAside(const QString& before) {
+  // A cell being typed in belongs to the suit as much as a stored one.
+  SG1->CommitEdit();
   if (!isWindowModified()) return true;
   switch (dialogs_->AskUnsaved(
       this, QStringLiteral("The suit has changes that are not saved.\n"
@@ -231,6 +233,7 @@ void TSetArmourForm::CommitSessionData(QSessionManager& manager) {
 }
 
 bool TSetArmourForm::MayEndSession() {
+  SG1->CommitEdit();
   if (!isWindowModified()) return true;
   // Asked outside MaySetSuitAside, which cannot tell Discard from a save.
   switch (dialogs_->AskUnsaved(
@@ -283,6 +286,8 @@ void TSetArmourForm::BitBtn3Click() { SaveCommand(); }
 
 bool TSetArmourForm::SaveCommand() {
   try {
+    // A cell still being typed in makes the preview older than the suit.
+    SG1->CommitEdit();
     if (preview_stale_) {
       switch (dialogs_->AskStalePreview(
           this,

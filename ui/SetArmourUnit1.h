@@ -151,7 +151,8 @@ class TSetArmourForm : public QWidget {
   // Save; true only when the file was written.
   bool SaveCommand();
   // Whether the suit may be replaced or the window closed: at once when
-  // nothing would be lost, otherwise as the user answers Save (true once the
+  // nothing would be lost (a cell being typed in is stored first and counts
+  // as a change), otherwise as the user answers Save (true once the
   // file is written), Discard (true) or Cancel (false). `before` completes
   // the question, as "closing".
   bool MaySetSuitAside(const QString& before);

@@ -103,6 +103,8 @@ class TestUnsavedWork : public QObject {
  private slots:
   void questions_data();
   void questions();
+  void cellBeingTyped_data();
+  void cellBeingTyped();
   void boxes();
 };
 
@@ -273,6 +275,50 @@ void TestUnsavedWork::questions() {
     QCOMPARE(regenerated, stale == QLatin1String("generate"));
     if (regenerated) QVERIFY(f.Memo6->Text().contains(QStringLiteral("[EOF]")));
   }
+}
+
+void TestUnsavedWork::cellBeingTyped_data() {
+  QTest::addColumn<QString>("before");   // what was done before the typing
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QStringList>("asked");
+  const QStringList unsaved{"unsaved"};
+  for (const char* command :
+       {"Ctrl+Q", "close box", "Ctrl+N", "new", "Ctrl+O", "session end"}) {
+    QTest::newRow(command) << "nothing" << command << unsaved;
+    QTest::newRow(qPrintable(QStringLiteral("saved, ") + command))
+        << "cell typed, generated, saved" << command << unsaved;
+  }
+  QTest::newRow("Ctrl+S after Generate")
+      << "cell typed, generated" << "Ctrl+S" << QStringList{"stale"};
+}
+
+// Text typed into a cell whose editor is still open is part of the suit:
+// every command that would drop it or save without it asks first.
+void TestUnsavedWork::cellBeingTyped() {
+  QFETCH(QString, before);
+  QFETCH(QString, command);
+  QFETCH(QStringList, asked);
+
+  QTemporaryDir dir;
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  MakeChange(w, before, QDir(dir.path()));
+  f.PageControl1->setCurrentIndex(0);
+  f.SG1->setCurrentCell(1, 0);
+  QTest::keyClick(f.SG1, Qt::Key_F2);
+  QWidget* editor = f.SG1->indexWidget(f.SG1->currentIndex());
+  QVERIFY(editor != nullptr);
+  Type(editor, QStringLiteral("greaves"));
+  w.dialogs.shown.clear();
+  w.dialogs.unsaved = TUnsavedAnswer::Cancel;
+  w.dialogs.stale = TStaleAnswer::Cancel;
+
+  RunCommand(w, command, QString());
+
+  QCOMPARE(Kinds(w.dialogs.shown), asked);
+  QVERIFY(f.isVisible());
+  QCOMPARE(f.SG1->Cell(0, 2), QStringLiteral("greaves"));
+  QVERIFY(f.isWindowModified());
 }
 
 // The boxes the real dialogs show: their buttons, default and answers.
