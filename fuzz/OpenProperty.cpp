@@ -206,6 +206,9 @@ std::string CheckOpenRoundTrip(std::string_view bytes) {
     reader.Feed(bytes.substr(at, piece));
   }
   const SavedSuit saved = reader.Finish();
+  if (saved.stored_fields != StoredRowFields(bytes)) {
+    return "the fields of the stored rows read in pieces differ";
+  }
   if (std::string difference = SuitDifference(first, SuitOfSaved(saved));
       !difference.empty()) {
     return "the suit read in pieces differs: " + difference;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <tuple>
 
@@ -45,6 +46,21 @@ std::size_t BadNameChar(std::string_view name) {
 
 std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
+}
+
+// The finding on item row `row` of a saved file that stores it with more
+// fields than the grid has columns, if it does.
+std::optional<Finding> StoredRowFinding(const std::vector<std::size_t>& stored_fields,
+                                        int row) {
+  if (row < 1 || row >= static_cast<int>(stored_fields.size())) return std::nullopt;
+  const std::size_t fields = stored_fields[static_cast<std::size_t>(row)];
+  if (fields <= static_cast<std::size_t>(ItemTable::kColumns)) return std::nullopt;
+  return Finding{Finding::Place::kGrid, row, ItemTable::kBaseId + 1,
+                 "the saved file stores this row with " + std::to_string(fields) +
+                     " fields for the " + std::to_string(ItemTable::kColumns) +
+                     " columns: a comma in a cell moved the later cells one place "
+                     "on, and opening dropped the fields after the last column; "
+                     "check every cell of the row against its column"};
 }
 
 std::string Redefinition(std::string_view name, const ShardNames& shard,
@@ -208,16 +224,8 @@ class Checker {
                     "the saved file is opened; write it without a comma");
       }
     }
-    if (row < static_cast<int>(context_.stored_fields.size()) &&
-        context_.stored_fields[static_cast<std::size_t>(row)] >
-            static_cast<std::size_t>(ItemTable::kColumns)) {
-      AddCell(row, ItemTable::kBaseId,
-              "the saved file stores this row with " +
-                  std::to_string(context_.stored_fields[static_cast<std::size_t>(row)]) +
-                  " fields for the " + std::to_string(ItemTable::kColumns) +
-                  " columns: a comma in a cell moved the later cells one place "
-                  "on, and opening dropped the fields after the last column; "
-                  "check every cell of the row against its column");
+    if (std::optional<Finding> stored = StoredRowFinding(context_.stored_fields, row)) {
+      findings_.push_back(std::move(*stored));
     }
     if (!is_item) return;
     CheckBaseId(row, base_id);
@@ -331,6 +339,16 @@ class Checker {
 
 std::vector<Finding> CheckSuit(const SuitState& suit, const CheckContext& context) {
   return Checker(suit, context).Run();
+}
+
+std::vector<Finding> StoredRowFindings(const std::vector<std::size_t>& stored_fields) {
+  std::vector<Finding> findings;
+  for (int row = 1; row < static_cast<int>(stored_fields.size()); ++row) {
+    if (std::optional<Finding> stored = StoredRowFinding(stored_fields, row)) {
+      findings.push_back(std::move(*stored));
+    }
+  }
+  return findings;
 }
 
 }  // namespace setarmour

@@ -82,4 +82,10 @@ struct CheckContext {
 [[nodiscard]] std::vector<Finding> CheckSuit(const SuitState& suit,
                                              const CheckContext& context = {});
 
+// Returns the findings CheckSuit gives for the stored rows alone: one for
+// each item row stored with more fields than columns, in row order, at the
+// row's BaseID. Empty for empty `stored_fields`.
+[[nodiscard]] std::vector<Finding> StoredRowFindings(
+    const std::vector<std::size_t>& stored_fields);
+
 }  // namespace setarmour

@@ -72,6 +72,10 @@ struct SavedSuit {
   std::string Edit3;
   std::string Edit4;
   std::array<KeptLines, 5> memos;  // Memo1 to Memo5
+  // The comma fields of each stored item row's text, as StoredRowFields
+  // counts them: element k for item row k, element 0 unused, 0 for a row
+  // the file does not store.
+  std::vector<std::size_t> stored_fields;
 
   // The suit for the generator; this must outlive it.
   [[nodiscard]] SuitView View() const;

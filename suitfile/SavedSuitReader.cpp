@@ -1,5 +1,7 @@
 #include "suitfile/SavedSuitReader.h"
 
+#include <limits>
+
 #include "toolkit/Fields.h"
 
 namespace setarmour {
@@ -46,17 +48,22 @@ std::size_t FirstBreak(std::string_view bytes) {
 }  // namespace
 
 void SavedSuitReader::Row::Add(std::string_view piece) {
-  if (cut) return;
-  std::size_t keep = 0;
-  for (; keep < piece.size(); ++keep) {
-    const bool separator = piece[keep] == ',';
-    if (!separator && !in_field && ++fields > ItemTable::kColumns) {
+  const bool was_cut = cut;
+  std::size_t keep = piece.size();
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    const bool separator = piece[i] == ',';
+    if (!separator && !in_field && ++fields > ItemTable::kColumns && !cut) {
       cut = true;
-      break;
+      keep = i;
     }
     in_field = !separator;
   }
-  text.append(piece.substr(0, keep));
+  if (!was_cut) text.append(piece.substr(0, keep));
+}
+
+std::size_t SavedSuitReader::Row::CountedFields() const {
+  constexpr std::size_t kMost = std::numeric_limits<FieldNumber>::max();
+  return fields == 0 ? 1 : fields < kMost ? fields : kMost;
 }
 
 SavedSuitReader::SavedSuitReader(std::size_t long_line_bytes)
@@ -69,6 +76,7 @@ void SavedSuitReader::KeepLine(std::size_t block, std::string_view line) {
     Row row;
     row.Add(line);
     rows_.push_back(std::move(row.text));
+    row_fields_.push_back(row.CountedFields());
     return;
   }
   kept_[block].AppendLine(line);
@@ -117,6 +125,7 @@ void SavedSuitReader::EndLongLine() {
     if (b == kItems) {
       if (taken[b] && rows_.size() < static_cast<std::size_t>(ItemTable::kItemRows)) {
         rows_.push_back(std::move(long_row_.text));
+        row_fields_.push_back(long_row_.CountedFields());
       }
     } else if (taken[b]) {
       kept_[b].AppendToLine("\r\n");
@@ -223,8 +232,10 @@ SavedSuit SavedSuitReader::Finish() {
   suit.CheckBox2 = TextToBool(setting("Checkbox2"));
   suit.Edit3 = setting("Edit3");
   suit.Edit4 = setting("Edit4");
+  suit.stored_fields.assign(ItemTable::kItemRows + 1, 0);
   for (std::size_t k = 0; k < rows_.size(); ++k) {
     SetStoredRow(rows_[k], suit.SG1, static_cast<int>(k + 1));
+    suit.stored_fields[k + 1] = row_fields_[k];
   }
   for (std::size_t m = 0; m < suit.memos.size(); ++m) {
     suit.memos[m] = std::move(kept_[kFirstMemo + m]);

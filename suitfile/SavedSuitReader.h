@@ -18,7 +18,8 @@ namespace setarmour {
 // Gives the same suit as ReadSuit of all the pieces joined: the blocks'
 // lines are kept, memo lines ended by CR LF, item rows only up to their
 // eleventh field and only the first sixteen; the rest is read and
-// dropped. A line longer than `long_line_bytes` is read in pieces rather
+// dropped, the fields of each kept row counted as StoredRowFields counts
+// them. A line longer than `long_line_bytes` is read in pieces rather
 // than gathered whole, so that a huge line costs no memory unless a block
 // keeps it.
 class SavedSuitReader {
@@ -34,13 +35,16 @@ class SavedSuitReader {
   [[nodiscard]] SavedSuit Finish();
 
  private:
-  // An item row being kept: cut where its twelfth field would start.
+  // An item row being kept: cut where its twelfth field would start, its
+  // fields counted to the end.
   struct Row {
     std::string text;
-    int fields = 0;
+    std::size_t fields = 0;
     bool in_field = false;
     bool cut = false;
     void Add(std::string_view piece);
+    // The fields as CountFields gives them: at least 1, at most 65535.
+    [[nodiscard]] std::size_t CountedFields() const;
   };
 
   void KeepSpan(std::size_t block, LineSpan span);
@@ -54,6 +58,7 @@ class SavedSuitReader {
   BlockScanner scanner_;
   std::array<KeptLines, 7> kept_;  // settings, items (unused), memos 1 to 5
   std::vector<std::string> rows_;
+  std::vector<std::size_t> row_fields_;  // of each of rows_
   std::string pending_;        // the start of a line not yet ended
   bool in_long_line_ = false;  // a long line is being read in pieces
   bool skip_line_feed_ = false;  // a long line ended at a CR: a LF next

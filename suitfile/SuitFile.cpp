@@ -13,8 +13,10 @@ std::string MaxInputText() {
 
 OpenResult OpenSuitFile(const std::string& path, InputKind kind) {
   ReadResult read = ReadFileBytes(path, kind);
-  if (read.error) return {MakeNewSuit(), std::move(read.error)};
-  return {ReadSuit(read.bytes), std::nullopt};
+  if (read.error) return {MakeNewSuit(), std::move(read.error), {}};
+  SavedSuit saved = ScanSavedSuit(read.bytes);
+  std::vector<std::size_t> stored_fields = std::move(saved.stored_fields);
+  return {SuitOfSaved(std::move(saved)), std::nullopt, std::move(stored_fields)};
 }
 
 std::string ScriptFileName(std::string_view name) {

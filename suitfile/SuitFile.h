@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "suit/SuitState.h"
 
@@ -29,6 +30,10 @@ struct ReadResult {
 struct OpenResult {
   SuitState suit;
   std::optional<FileError> error;
+  // What the opened file itself stores wrongly, for the server checks: the
+  // comma fields of each stored item row, as StoredRowFields counts them;
+  // empty after an error.
+  std::vector<std::size_t> stored_fields;
 };
 
 // The most bytes an input may hold: far beyond any real suit, and small
@@ -78,7 +83,8 @@ using PieceCall = std::function<void(std::string_view piece)>;
 // ReadStandardInput piece by piece, as ReadFilePieces.
 [[nodiscard]] std::optional<FileError> ReadStandardInputPieces(const PieceCall& take);
 
-// Returns the suit stored in the file, or the error with a fresh suit.
+// Returns the suit stored in the file with the fields of its stored item
+// rows, or the error with a fresh suit.
 [[nodiscard]] OpenResult OpenSuitFile(
     const std::string& path, InputKind kind = InputKind::kRegularFile);
 

@@ -321,6 +321,38 @@ TEST(CheckSuit, StoredRowWithMoreFieldsThanColumns) {
       << findings[0].message;
 }
 
+TEST(StoredRowFindings, AreWhatCheckSuitGivesForTheStoredRows) {
+  struct Case {
+    std::vector<std::size_t> stored_fields;
+    std::vector<int> rows;  // with a finding
+  };
+  std::vector<std::size_t> every_row(ItemTable::kItemRows + 1, 12);
+  every_row[0] = 99;  // unused
+  std::vector<int> all_rows;
+  for (int row = 1; row <= ItemTable::kItemRows; ++row) all_rows.push_back(row);
+  const Case cases[] = {
+      {{}, {}},
+      {{0, 11, 1, 0}, {}},
+      {{0, 11, 13}, {2}},
+      {{0, 65535, 0, 12}, {1, 3}},
+      {every_row, all_rows},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.stored_fields));
+    CheckContext context;
+    context.stored_fields = c.stored_fields;
+    const std::vector<Finding> stored = StoredRowFindings(c.stored_fields);
+    EXPECT_EQ(stored, CheckSuit(GoodSuit(), context));
+    std::vector<int> rows;
+    for (const Finding& finding : stored) {
+      EXPECT_EQ(finding.place, Finding::Place::kGrid);
+      EXPECT_EQ(finding.column, 1);
+      rows.push_back(finding.row);
+    }
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
 TEST(CheckSuit, CellsInReadingOrder) {
   SuitState suit = GoodSuit();
   suit.SG1.Cell(ItemTable::kColour, 1) = "[#Items]";

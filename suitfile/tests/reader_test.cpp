@@ -66,22 +66,27 @@ SuitState SuitOf(const SavedSuit& saved) {
   return suit;
 }
 
-SuitState ReadInPieces(const std::string& bytes, std::size_t piece, std::size_t long_line) {
+SavedSuit ReadInPieces(const std::string& bytes, std::size_t piece, std::size_t long_line) {
   SavedSuitReader reader(long_line);
   for (std::size_t at = 0; at < bytes.size(); at += piece) {
     reader.Feed(std::string_view(bytes).substr(at, piece));
   }
-  return SuitOf(reader.Finish());
+  return reader.Finish();
 }
 
+// The same suit, and the same count of fields for every stored row, as the
+// line reader finds.
 void ExpectSameInEveryPiecing(const std::string& bytes) {
   const SuitState expected = ReferenceSuit(bytes);
+  const std::vector<std::size_t> expected_fields = StoredRowFields(bytes);
   for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3},
                                   std::size_t{5}, std::size_t{64}, bytes.size() + 1}) {
     for (const std::size_t long_line : {std::size_t{1}, std::size_t{4}, std::size_t{1} << 20}) {
       SCOPED_TRACE("pieces of " + std::to_string(piece) + ", long lines past " +
                    std::to_string(long_line));
-      EXPECT_EQ(ReadInPieces(bytes, piece, long_line), expected);
+      const SavedSuit saved = ReadInPieces(bytes, piece, long_line);
+      EXPECT_EQ(SuitOf(saved), expected);
+      EXPECT_EQ(saved.stored_fields, expected_fields);
       if (testing::Test::HasFailure()) return;
     }
   }
@@ -91,6 +96,10 @@ TEST(SavedSuitReader, SameSuitHoweverTheBytesArrive) {
   std::string wide_row = "[#Items]\r\n";
   for (int i = 0; i < 40; ++i) wide_row += " f" + std::to_string(i) + ",";
   wide_row += "\r\n,,lead,,commas\r\n";
+  // Eighteen rows of twelve fields: the rows past the sixteenth are read
+  // and neither kept nor counted.
+  std::string many_rows = "[#Items]\n";
+  for (int i = 0; i < 18; ++i) many_rows += "a,b,c,d,e,f,g,h,i,j,k," + std::to_string(i) + "\n";
   const std::string cases[] = {
       "[#Settings]\r\nEdit1=Dark Plate\r\nCheckbox1=yes\r\nEdit3=C\r\n[#Settings End]\r\n"
       "[#Items]\r\n helm, 0140a, t_armor,\r\n token, 0eed,\r\n[#Items End]\r\n"
@@ -100,6 +109,7 @@ TEST(SavedSuitReader, SameSuitHoweverTheBytesArrive) {
       "[#Memo5]\r\n[#Memo1]inner start\r\n[#Memo5 End][#Memo1 End]\r\nafter\r\n",
       std::string("[#Memo1]\r\nbefore\r\n\0after\r\n", 26),
       wide_row,
+      many_rows,
       "[#Items]\n" + std::string(100, 'x') + "," + std::string(50, 'y') + "\n",
       "x[#Memo1]\r\n" + std::string(300, 'z') + "[#Memo1 End]tail\r\nnext\r\n",
       "[#Memo1]\r\n\r\n\r\n",
@@ -140,6 +150,8 @@ TEST(SavedSuitReader, KeepsOnlyWhatTheSuitNeedsOfAHugeItemsLine) {
   const SavedSuit suit = reader.Finish();
   EXPECT_EQ(suit.SG1, ReferenceSuit(bytes).SG1);
   EXPECT_EQ(suit.SG1.Cell(10, 1), "0481");
+  EXPECT_EQ(suit.stored_fields, StoredRowFields(bytes));
+  EXPECT_EQ(suit.stored_fields[1], 65535u);  // as many as a count holds
 }
 
 }  // namespace

@@ -194,6 +194,18 @@ TEST(OpenSuitFile, ReadsAndReportsErrors) {
   OpenResult opened = OpenSuitFile(path);
   EXPECT_FALSE(opened.error);
   EXPECT_EQ(opened.suit, DarkPlate());
+  EXPECT_EQ(opened.stored_fields, StoredRowFields(ReadTestData("dark_plate.scp")));
+
+  // A row with a comma in a cell: the suit keeps eleven fields, the fields
+  // the file stores are told.
+  Spit(path, "[#Items]\r\n a, b, c, d, e, f, g, h, i, j, k, l, m,\r\n , ,\r\n[#Items End]\r\n");
+  opened = OpenSuitFile(path);
+  EXPECT_FALSE(opened.error);
+  EXPECT_EQ(opened.suit.SG1.Cell(ItemTable::kColour, 1), "k");
+  std::vector<std::size_t> fields(ItemTable::kItemRows + 1, 0);
+  fields[1] = 13;
+  fields[2] = 2;  // the blanks before its commas
+  EXPECT_EQ(opened.stored_fields, fields);
 
   const std::string missing = folder.File("missing.scp");
   EXPECT_FALSE(FileExists(missing));
@@ -203,6 +215,7 @@ TEST(OpenSuitFile, ReadsAndReportsErrors) {
   EXPECT_EQ(opened.error->path, missing);
   EXPECT_EQ(opened.error->Message(), missing + ": " + NoSuchFileReason());
   EXPECT_EQ(opened.suit, MakeNewSuit());
+  EXPECT_TRUE(opened.stored_fields.empty());
   EXPECT_TRUE(OpenSuitFile(folder.path()).error);
 }
 
