@@ -91,6 +91,8 @@ void TSetArmourForm::BindEvents() {
     connect(edit, &QLineEdit::textEdited, this, &TSetArmourForm::SuitEdited);
   }
   connect(Edit2, &QLineEdit::textEdited, this, &TSetArmourForm::PreviewEdited);
+  connect(Edit2, &QLineEdit::textChanged, this,
+          &TSetArmourForm::UpdateStatusTip);
   connect(SG1, &QTableWidget::itemChanged, this, &TSetArmourForm::SuitEdited);
   for (QCheckBox* box : {CheckBox1, CheckBox2}) {
     connect(box, &QCheckBox::toggled, this, &TSetArmourForm::SuitEdited);

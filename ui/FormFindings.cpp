@@ -16,6 +16,7 @@
 #include "ui/Memo.h"
 #include "ui/ScriptFolder.h"
 #include "ui/SetArmourUnit1.h"
+#include "ui/WindowFit.h"
 
 namespace {
 
@@ -57,6 +58,20 @@ bool IsMemoFinding(const Finding& finding) {
 void TSetArmourForm::ShowStatus(const QString& text) {
   Edit2->setText(text);
   Edit2->setCursorPosition(0);
+}
+
+void TSetArmourForm::UpdateStatusTip() {
+  QString tip;
+  // A status line wider than its box is shown whole where the user points.
+  const QString shown = setarmour::ui::ShownPart(Edit2->text());
+  if (Edit2->fontMetrics().horizontalAdvance(shown) >
+      setarmour::ui::LineRoom(*Edit2).width()) {
+    tip = shown + QLatin1Char('\n');
+  }
+  tip += FindingCount(findings_.size());
+  const QString folder = script_folder_->Note();
+  if (!folder.isEmpty()) tip += QLatin1Char('\n') + folder;
+  if (Edit2->toolTip() != tip) Edit2->setToolTip(tip);
 }
 
 void TSetArmourForm::TellRefusal(QWidget* control, const QString& message) {
@@ -152,7 +167,5 @@ void TSetArmourForm::ShowFindings(std::vector<Finding> findings) {
   for (std::size_t i = 0; i < memos.size(); ++i) {
     memos[i]->setToolTip(memo_notes[i]);
   }
-  const QString folder = script_folder_->Note();
-  Edit2->setToolTip(FindingCount(findings_.size()) +
-                    (folder.isEmpty() ? QString() : QLatin1Char('\n') + folder));
+  UpdateStatusTip();
 }

@@ -173,6 +173,9 @@ class TSetArmourForm : public QWidget {
   // ask, cancelling the end when it says no.
   void CommitSessionData(QSessionManager& manager);
   void ShowStatus(const QString& text);
+  // The status box's tooltip: its line when wider than the box, then the
+  // number of server findings and the script folder in use.
+  void UpdateStatusTip();
   // Tells a refused character where the user types: a tooltip at the caret
   // of `control` (or of its open cell editor, or at its current cell) and
   // the same line in the status box.

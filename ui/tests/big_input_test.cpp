@@ -137,8 +137,12 @@ void TestBigInput::longValues() {
   QCOMPARE(f.SG1->Cell(3, 1).size(), static_cast<qsizetype>(cell_length));
   if (status.isEmpty()) {
     QCOMPARE(f.Edit2->text(), QString());
+    QVERIFY(!f.Edit2->toolTip().contains(QStringLiteral("characters")));
   } else {
     QVERIFY2(f.Edit2->text().startsWith(status), qPrintable(f.Edit2->text()));
+    // Wider than its box: the status box's tooltip reads it whole.
+    QVERIFY2(f.Edit2->toolTip().startsWith(f.Edit2->text() + QLatin1Char('\n')),
+             qPrintable(f.Edit2->toolTip()));
   }
 
   // The findings quoting a long value show its start in their tooltips.
