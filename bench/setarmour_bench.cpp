@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -203,7 +204,14 @@ void SetShapedCounters(benchmark::State& state, const ShapedCase& c) {
 void BM_CopyFloor(benchmark::State& state, setarmour::bench::Shape shape, int megabytes) {
   const ShapedCase& c = CaseOf(shape, megabytes);
   const std::string output = OutputPath("floor.scp");
-  std::vector<char> buffer(128 * 1024);
+  // cat's buffer starts on a page, and so does this one: the kernel copies
+  // into a buffer a few bytes past a page boundary, as a plain allocation
+  // of this size is, several times slower on some processors.
+  constexpr std::size_t kPiece = 128 * 1024;
+  constexpr std::size_t kPage = 4096;
+  std::vector<char> storage(kPiece + kPage);
+  const auto misalign = reinterpret_cast<std::uintptr_t>(storage.data()) % kPage;
+  char* const buffer = storage.data() + (misalign == 0 ? 0 : kPage - misalign);
   for (auto _ : state) {
     FreshMemory(state);
     const int in = ::open(c.input_path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -212,7 +220,7 @@ void BM_CopyFloor(benchmark::State& state, setarmour::bench::Shape shape, int me
       state.SkipWithError("cannot open the floor's files");
       break;
     }
-    while (::read(in, buffer.data(), buffer.size()) > 0) {
+    while (::read(in, buffer, kPiece) > 0) {
     }
     std::size_t done = 0;
     while (done < c.output.size()) {

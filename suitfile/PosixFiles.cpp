@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -50,11 +51,10 @@ void AwaitInput(int fd) {
 
 // Reads into `bytes` from `at` until `want` bytes are there or the input
 // ends; returns 0, or the errno of the failure.
-int ReadUpTo(int fd, std::string& bytes, std::size_t at, std::size_t want,
-             std::size_t& got) {
+int ReadUpTo(int fd, char* bytes, std::size_t at, std::size_t want, std::size_t& got) {
   got = at;
   while (got < want) {
-    const ssize_t put = ::read(fd, bytes.data() + got, want - got);
+    const ssize_t put = ::read(fd, bytes + got, want - got);
     if (put == 0) break;
     if (put < 0) {
       if (errno == EINTR) continue;
@@ -89,7 +89,7 @@ ReadResult ReadDescriptor(int fd, const std::string& name,
         return ReadResult{{}, FileError{name, TooLargeReason()}};
       }
       result.bytes.resize(static_cast<std::size_t>(left));
-      error_number = ReadUpTo(fd, result.bytes, 0, result.bytes.size(), got);
+      error_number = ReadUpTo(fd, result.bytes.data(), 0, result.bytes.size(), got);
     } else {
       // A stream of unknown length: grows by doubling, one byte past the
       // limit at most, so that a longer input is told apart.
@@ -98,7 +98,7 @@ ReadResult ReadDescriptor(int fd, const std::string& name,
       for (;;) {
         result.bytes.resize(want);
         std::size_t now = 0;
-        error_number = ReadUpTo(fd, result.bytes, got, want, now);
+        error_number = ReadUpTo(fd, result.bytes.data(), got, want, now);
         got = now;
         if (error_number != 0 || got < want || want == most) break;
         want = want > most / 2 ? most : want * 2;
@@ -174,15 +174,22 @@ std::optional<FileError> ReadDescriptorPieces(int fd, const std::string& name,
     left = info.st_size > start ? static_cast<std::uint64_t>(info.st_size - start) : 0;
     if (left > kMaxInputBytes) return FileError{name, TooLargeReason()};
   }
-  std::string buffer;
+  // The pieces are read to the start of a page: the kernel's copy from the
+  // page cache into a buffer a few bytes past a page boundary (as a large
+  // allocation is) runs several times slower on some processors.
+  constexpr std::size_t kPiece = std::size_t{1} << 17;
+  constexpr std::size_t kPage = 4096;
+  std::string storage;
   try {
-    buffer.resize(std::size_t{1} << 17);
+    storage.resize(kPiece + kPage);
   } catch (const std::bad_alloc&) {
     return FileError{name, "not enough memory to read it"};
   }
+  const auto misalign = reinterpret_cast<std::uintptr_t>(storage.data()) % kPage;
+  char* const buffer = storage.data() + (misalign == 0 ? 0 : kPage - misalign);
   std::uint64_t total = 0;
   while (left > 0) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece));
     std::size_t got = 0;
     if (const int error_number = ReadUpTo(fd, buffer, 0, want, got)) {
       return SystemError(name, error_number);
@@ -191,7 +198,7 @@ std::optional<FileError> ReadDescriptorPieces(int fd, const std::string& name,
     total += got;
     left -= got;
     if (total > kMaxInputBytes) return FileError{name, TooLargeReason()};
-    take(std::string_view(buffer.data(), got));
+    take(std::string_view(buffer, got));
     if (got < want) break;
   }
   return std::nullopt;
