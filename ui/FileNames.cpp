@@ -26,6 +26,15 @@ QString ShownFileName(const std::string& path) {
   return QDir::toNativeSeparators(DecodedFileName(path));
 }
 
-QString ReasonText(const std::string& reason) { return QString::fromStdString(reason); }
+QString ReasonText(const std::string& reason) {
+  QString text = QString::fromStdString(reason);
+  // The engine's own reasons are phrases to follow a name and a colon; in a
+  // box they stand as a sentence after the name, as the system's do.
+  if (!text.isEmpty() && text[0] >= QLatin1Char('a') &&
+      text[0] <= QLatin1Char('z')) {
+    text[0] = QChar(text[0].unicode() - 'a' + 'A');
+  }
+  return text;
+}
 
 }  // namespace setarmour::ui

@@ -22,7 +22,9 @@ namespace setarmour::ui {
 // DecodedFileName with the platform's separators, for messages.
 [[nodiscard]] QString ShownFileName(const std::string& path);
 
-// The engine's reason for a failure as text: UTF-8 on every system.
+// The engine's reason for a failure as text (UTF-8 on every system) that
+// stands as a sentence: its first letter upper-cased when it is a to z.
+// "not a regular file" gives "Not a regular file"; an empty reason, empty.
 [[nodiscard]] QString ReasonText(const std::string& reason);
 
 }  // namespace setarmour::ui

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <new>
 
 #include "ui/Controls.h"
 #include "ui/MemoAccessible.h"
@@ -150,17 +151,22 @@ void TMemo::SetSelection(TPos anchor, TPos caret) {
 
 void TMemo::ReportChange(const TTextChange& change) {
   if (!MemoAccessibleListened()) return;
-  const int at = text_.OffsetOf(change.start);
-  if (change.removed.isEmpty()) {
-    QAccessibleTextInsertEvent event(this, at, change.inserted.toString());
-    TellMemoAccessible(event);
-  } else if (change.inserted.isEmpty()) {
-    QAccessibleTextRemoveEvent event(this, at, change.removed.toString());
-    TellMemoAccessible(event);
-  } else {
-    QAccessibleTextUpdateEvent event(this, at, change.removed.toString(),
-                                     change.inserted.toString());
-    TellMemoAccessible(event);
+  // Called within an edit, which must not fail half-way: without memory
+  // for the event, assistive technology misses this one.
+  try {
+    const int at = text_.OffsetOf(change.start);
+    if (change.removed.isEmpty()) {
+      QAccessibleTextInsertEvent event(this, at, change.inserted.toString());
+      TellMemoAccessible(event);
+    } else if (change.inserted.isEmpty()) {
+      QAccessibleTextRemoveEvent event(this, at, change.removed.toString());
+      TellMemoAccessible(event);
+    } else {
+      QAccessibleTextUpdateEvent event(this, at, change.removed.toString(),
+                                       change.inserted.toString());
+      TellMemoAccessible(event);
+    }
+  } catch (const std::bad_alloc&) {
   }
 }
 

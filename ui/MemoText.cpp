@@ -37,6 +37,25 @@ int CharClass(QChar c) {
 
 int Size(const QString& line) { return static_cast<int>(line.size()); }
 
+// The place after `text` put in at `start`.
+TTextPos EndOf(TTextPos start, QStringView text) {
+  const qsizetype last_break = text.lastIndexOf(QLatin1Char('\n'));
+  if (last_break < 0) {
+    return {start.line, start.column + static_cast<int>(text.size())};
+  }
+  return {start.line + static_cast<int>(text.count(QLatin1Char('\n'))),
+          static_cast<int>(text.size() - last_break - 1)};
+}
+
+// Makes room for one more element ahead of time, growing as push_back
+// would, so that the push after a change cannot fail.
+template <typename T>
+void RoomForOneMore(std::vector<T>& list) {
+  if (list.size() == list.capacity()) {
+    list.reserve(std::max<std::size_t>(16, 2 * list.capacity()));
+  }
+}
+
 }  // namespace
 
 TMemoText::TMemoText() { CountWidth(lines_.front(), 1); }
@@ -119,15 +138,23 @@ bool TMemoText::Edit(const QString& text, bool typing) {
   const TTextPos to = SelectionEnd();
   if (from == to && text.isEmpty()) return false;
   QString removed = TextOf(from, to);
+  const bool merge = typing && merge_open_ && removed.isEmpty() &&
+                     !undo_.empty() && undo_.back().typing &&
+                     undo_.back().inserted_end == from;
+  QString merged;
+  if (merge) {
+    merged = undo_.back().inserted + text;
+  } else {
+    RoomForOneMore(undo_);
+  }
   const TTextPos end = Replace(from, to, text, removed);
-  if (typing && merge_open_ && removed.isEmpty() && !undo_.empty() &&
-      undo_.back().typing && undo_.back().inserted_end == from) {
-    redo_.clear();
-    undo_.back().inserted += text;
+  redo_.clear();
+  if (merge) {
+    undo_.back().inserted = std::move(merged);
     undo_.back().inserted_end = end;
   } else {
-    Record({from, to, end, std::move(removed), text, caret_, anchor_, typing,
-            false});
+    undo_.push_back(
+        {from, to, end, std::move(removed), text, caret_, anchor_, typing});
   }
   caret_ = anchor_ = end;
   merge_open_ = typing;
@@ -139,55 +166,52 @@ bool TMemoText::MoveSelection(TTextPos to) {
   const TTextPos till = SelectionEnd();
   to = Clamped(to);
   if (from == till || (from <= to && to <= till)) return false;
-  QString moved = TextOf(from, till);
-  Replace(from, till, QString(), moved);
-  Record({from, till, from, moved, QString(), caret_, anchor_, false, false});
-  // The place after the selection closed up with it.
+  // One replacement of the selection and the text up to `to`, the two
+  // swapped: one step to undo, and nothing lost should memory run out.
+  const QString moved = TextOf(from, till);
+  const TTextPos start = std::min(from, to);
+  const TTextPos end = std::max(till, to);
+  QString removed = TextOf(start, end);
+  const QString inserted =
+      to > till ? TextOf(till, to) + moved : moved + TextOf(to, from);
+  RoomForOneMore(undo_);
+  const TTextPos inserted_end = Replace(start, end, inserted, removed);
+  redo_.clear();
+  undo_.push_back({start, end, inserted_end, std::move(removed), inserted,
+                   caret_, anchor_, false});
   if (to > till) {
-    if (to.line == till.line) {
-      to = {from.line, from.column + to.column - till.column};
-    } else {
-      to.line -= till.line - from.line;
-    }
+    anchor_ = EndOf(start,
+                    QStringView(inserted).left(inserted.size() - moved.size()));
+    caret_ = inserted_end;
+  } else {
+    anchor_ = start;
+    caret_ = EndOf(start, moved);
   }
-  const TTextPos end = Replace(to, to, moved, {});
-  Record({to, to, end, QString(), moved, from, from, false, true});
-  anchor_ = to;
-  caret_ = end;
   merge_open_ = false;
   return true;
 }
 
-void TMemoText::Record(TEdit edit) {
-  redo_.clear();
-  undo_.push_back(std::move(edit));
-}
-
 bool TMemoText::Undo() {
   if (undo_.empty()) return false;
-  bool joined = true;
-  while (joined && !undo_.empty()) {
-    TEdit edit = std::move(undo_.back());
-    undo_.pop_back();
-    Replace(edit.start, edit.inserted_end, edit.removed, edit.inserted);
-    caret_ = edit.caret_before;
-    anchor_ = edit.anchor_before;
-    joined = edit.joined;
-    redo_.push_back(std::move(edit));
-  }
+  RoomForOneMore(redo_);
+  TEdit& edit = undo_.back();
+  Replace(edit.start, edit.inserted_end, edit.removed, edit.inserted);
+  caret_ = edit.caret_before;
+  anchor_ = edit.anchor_before;
+  redo_.push_back(std::move(edit));
+  undo_.pop_back();
   merge_open_ = false;
   return true;
 }
 
 bool TMemoText::Redo() {
   if (redo_.empty()) return false;
-  do {
-    TEdit edit = std::move(redo_.back());
-    redo_.pop_back();
-    Replace(edit.start, edit.removed_end, edit.inserted, edit.removed);
-    caret_ = anchor_ = edit.inserted_end;
-    undo_.push_back(std::move(edit));
-  } while (!redo_.empty() && redo_.back().joined);
+  RoomForOneMore(undo_);
+  TEdit& edit = redo_.back();
+  Replace(edit.start, edit.removed_end, edit.inserted, edit.removed);
+  caret_ = anchor_ = edit.inserted_end;
+  undo_.push_back(std::move(edit));
+  redo_.pop_back();
   merge_open_ = false;
   return true;
 }
@@ -199,44 +223,53 @@ void TMemoText::SetChangeListener(
 
 TTextPos TMemoText::Replace(TTextPos from, TTextPos to, const QString& text,
                             QStringView removed) {
-  const auto at = [this](int line) {
+  // The new lines are made whole before any old one changes, so that
+  // running out of memory leaves the text as it was.
+  std::vector<QString> pieces = SplitText(text);
+  const QStringView tail = QStringView(Line(to.line)).mid(to.column);
+  const bool one = pieces.size() == 1;
+  const TTextPos end{
+      from.line + static_cast<int>(pieces.size()) - 1,
+      one ? from.column + Size(pieces.front()) : Size(pieces.back())};
+  QString first;
+  first.reserve(from.column + pieces.front().size() + (one ? tail.size() : 0));
+  first += QStringView(Line(from.line)).left(from.column);
+  first += pieces.front();
+  if (one) first += tail;
+  pieces.front() = std::move(first);
+  if (!one) pieces.back() += tail;
+  int widest = 0;
+  for (const QString& line : pieces) {
+    widest = std::max(widest, Columns(line, Size(line)));
+  }
+  if (static_cast<std::size_t>(widest) >= width_count_.size()) {
+    width_count_.resize(static_cast<std::size_t>(widest) + 1);
+  }
+  const auto old_lines = static_cast<std::size_t>(to.line - from.line + 1);
+  if (pieces.size() > old_lines) {
+    lines_.reserve(lines_.size() + pieces.size() - old_lines);
+  }
+
+  // Nothing below needs memory.
+  const auto at = [this](std::size_t line) {
     return lines_.begin() + static_cast<std::ptrdiff_t>(line);
   };
+  const auto first_line = static_cast<std::size_t>(from.line);
+  for (int l = from.line; l <= to.line; ++l) CountWidth(Line(l), -1);
+  for (const QString& line : pieces) CountWidth(line, 1);
+  const std::size_t kept = std::min(old_lines, pieces.size());
+  for (std::size_t i = 0; i < kept; ++i) {
+    lines_[first_line + i] = std::move(pieces[i]);
+  }
+  if (pieces.size() < old_lines) {
+    lines_.erase(at(first_line + kept), at(first_line + old_lines));
+  } else if (pieces.size() > old_lines) {
+    lines_.insert(at(first_line + old_lines),
+                  std::make_move_iterator(pieces.begin() +
+                                          static_cast<std::ptrdiff_t>(kept)),
+                  std::make_move_iterator(pieces.end()));
+  }
   starts_valid_ = std::min(starts_valid_, from.line + 1);
-  TTextPos end = from;
-  if (from != to) {
-    for (int l = from.line; l <= to.line; ++l) CountWidth(Line(l), -1);
-    QString& first = lines_[static_cast<std::size_t>(from.line)];
-    if (from.line == to.line) {
-      first.remove(from.column, to.column - from.column);
-    } else {
-      first.truncate(from.column);
-      first += QStringView(Line(to.line)).mid(to.column);
-      lines_.erase(at(from.line + 1), at(to.line + 1));
-    }
-    CountWidth(first, 1);
-  }
-  if (!text.isEmpty()) {
-    std::vector<QString> pieces = SplitText(text);
-    QString& line = lines_[static_cast<std::size_t>(from.line)];
-    CountWidth(line, -1);
-    if (pieces.size() == 1) {
-      line.insert(from.column, pieces.front());
-      CountWidth(line, 1);
-      end = {from.line, from.column + Size(pieces.front())};
-    } else {
-      end = {from.line + static_cast<int>(pieces.size()) - 1,
-             Size(pieces.back())};
-      pieces.back() += QStringView(line).mid(from.column);
-      line.truncate(from.column);
-      line += pieces.front();
-      CountWidth(line, 1);
-      for (std::size_t i = 1; i < pieces.size(); ++i) CountWidth(pieces[i], 1);
-      lines_.insert(at(from.line + 1),
-                    std::make_move_iterator(pieces.begin() + 1),
-                    std::make_move_iterator(pieces.end()));
-    }
-  }
   if (listener_) listener_({from, removed, text});
   return end;
 }

@@ -33,7 +33,8 @@ inline constexpr int kTabColumns = 8;
 
 // The lines of a memo, never fewer than one, with a caret and an anchor;
 // the selection runs between them. Edits replace the selection and are
-// undone and redone a step at a time.
+// undone and redone a step at a time. An edit, undo or redo that runs out
+// of memory throws std::bad_alloc and leaves everything as it was.
 class TMemoText {
  public:
   TMemoText();
@@ -90,7 +91,8 @@ class TMemoText {
   // there is nothing to redo.
   bool Redo();
 
-  // Called after every change of the text but SetText.
+  // Called after every change of the text but SetText, in the middle of
+  // the edit: it must not throw.
   void SetChangeListener(std::function<void(const TTextChange&)> listener);
 
   // The widest line in columns, tabs counted to their stop.
@@ -125,7 +127,6 @@ class TMemoText {
 
  private:
   // One undoable change: at `start`, `removed` gave way to `inserted`.
-  // A step with `joined` is undone and redone with the one before it.
   struct TEdit {
     TTextPos start;
     TTextPos removed_end;
@@ -135,13 +136,12 @@ class TMemoText {
     TTextPos caret_before;
     TTextPos anchor_before;
     bool typing = false;
-    bool joined = false;
   };
 
-  // Replaces [from, to) by `text` and returns the end of the new text.
+  // Replaces [from, to) by `text` and returns the end of the new text;
+  // `removed` is what [from, to) held, for the listener.
   TTextPos Replace(TTextPos from, TTextPos to, const QString& text,
                    QStringView removed);
-  void Record(TEdit edit);
   void CountWidth(const QString& line, int delta);
   // Offsets of line starts are counted up to `line` when first asked for.
   void CountStarts(int line) const;

@@ -2,6 +2,7 @@
 // open command: long values, devices, pipes and files past the size limit.
 
 #include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPicture>
@@ -194,14 +195,17 @@ void TestBigInput::longValues() {
 
 void TestBigInput::refusedFiles_data() {
   QTest::addColumn<QString>("kind");
-  QTest::newRow("device") << "device";
-  QTest::newRow("named pipe without writer") << "fifo";
-  QTest::newRow("past the size limit") << "sparse";
+  QTest::addColumn<QString>("reason");  // the box's last sentence
+  QTest::newRow("device") << "device" << "Not a regular file";
+  QTest::newRow("named pipe without writer") << "fifo" << "Not a regular file";
+  QTest::newRow("past the size limit")
+      << "sparse" << "Larger than 1 GiB, the most an input may hold";
 }
 
 // Each is refused at once with the error box; the suit stays as it was.
 void TestBigInput::refusedFiles() {
   QFETCH(QString, kind);
+  QFETCH(QString, reason);
   QTemporaryDir dir;
   QString path;
   if (kind == QLatin1String("device")) {
@@ -225,9 +229,9 @@ void TestBigInput::refusedFiles() {
   w.dialogs.unsaved = TUnsavedAnswer::Discard;
   Click(f.SpeedButton1);
   QCOMPARE(w.dialogs.shown.size(), 3);  // unsaved, open, error
-  QVERIFY2(w.dialogs.shown[2].startsWith(QStringLiteral("error: Cannot open file")),
-           qPrintable(w.dialogs.shown[2]));
-  QVERIFY(w.dialogs.shown[2].contains(path));
+  QCOMPARE(w.dialogs.shown[2], "error: Cannot open file \"" +
+                                   QDir::toNativeSeparators(path) + "\". " +
+                                   reason);
   QCOMPARE(Snapshot(f), before);
   QVERIFY(f.isWindowModified());
 }

@@ -191,9 +191,11 @@ void TMemoTextTest::Changes_data() {
   QTest::newRow("redone") << "a[b|" << QStringList{"edit:X", "undo", "redo"}
                           << QStringList{"0,1:b>X"};
   QTest::newRow("dropped") << "[ab|\ncd" << QStringList{"drop:1,1"}
-                           << QStringList{"0,0:ab>", "1,1:>ab"};
+                           << QStringList{"0,0:ab\nc>\ncab"};
   QTest::newRow("drop undone") << "[ab|\ncd" << QStringList{"drop:1,1", "undo"}
-                               << QStringList{"1,1:ab>", "0,0:>ab"};
+                               << QStringList{"0,0:\ncab>ab\nc"};
+  QTest::newRow("dropped earlier") << "x\n[ab|" << QStringList{"drop:0,0"}
+                                   << QStringList{"0,0:x\nab>abx\n"};
   QTest::newRow("refused drop")
       << "[ab|" << QStringList{"drop:0,1"} << QStringList{};
 }
