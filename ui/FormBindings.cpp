@@ -78,6 +78,9 @@ void TSetArmourForm::BindEvents() {
           &TSetArmourForm::ShowStatus);
   connect(SG1, &setarmour::ui::TStringGrid::DrawCell, this,
           &TSetArmourForm::SG1DrawCell);
+  // Before the recheck, so that it no longer sees the edited row's fault.
+  connect(SG1, &QTableWidget::itemChanged, this,
+          &TSetArmourForm::StoredRowEdited);
   connect(SG1, &QTableWidget::itemChanged, this, &TSetArmourForm::RecheckItems);
   for (QLineEdit* edit : {Edit1, Edit3, Edit4}) {
     connect(edit, &QLineEdit::textChanged, this, &TSetArmourForm::RecheckItems);

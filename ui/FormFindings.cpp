@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTableWidgetItem>
 #include <QToolTip>
 #include <QScopedValueRollback>
 
@@ -94,17 +95,45 @@ void TSetArmourForm::TellRefusal(QWidget* control, const QString& message) {
   QToolTip::showText(at->mapToGlobal(caret.bottomLeft()), message, at);
 }
 
+setarmour::CheckContext TSetArmourForm::CheckingContext() const {
+  setarmour::CheckContext context = script_folder_->Context();
+  context.stored_fields = stored_fields_;
+  return context;
+}
+
+void TSetArmourForm::StoredRowEdited(QTableWidgetItem* item) {
+  if (filling_ || !item) return;
+  ForgetStoredRows(static_cast<std::size_t>(item->row()) + 1);
+}
+
+void TSetArmourForm::ForgetStoredRows(std::size_t row) {
+  const QString shown = StoredRowsStatus();
+  if (row == 0) {
+    stored_fields_.clear();
+  } else if (row < stored_fields_.size()) {
+    stored_fields_[row] = 0;
+  }
+  if (!shown.isEmpty() && Edit2->text() == shown) ShowStatus(StoredRowsStatus());
+}
+
+QString TSetArmourForm::StoredRowsStatus() const {
+  const std::vector<Finding> stored = setarmour::StoredRowFindings(stored_fields_);
+  if (stored.empty()) return {};
+  return QStringLiteral("Row %1: %2")
+      .arg(stored.front().row)
+      .arg(setarmour::ui::ShownBytes(stored.front().message));
+}
+
 void TSetArmourForm::ShowChecked(const SuitState& suit) {
   WriteControls(suit);
-  ShowFindings(setarmour::CheckSuit(suit, script_folder_->Context()));
+  ShowFindings(setarmour::CheckSuit(suit, CheckingContext()));
 }
 
 void TSetArmourForm::RecheckItems() {
   if (filling_) return;
   const std::optional<SuitState> items = ReadSuit(false, nullptr);
   if (!items) return;
-  std::vector<Finding> findings =
-      setarmour::CheckSuit(*items, script_folder_->Context());
+  std::vector<Finding> findings = setarmour::CheckSuit(*items, CheckingContext());
   for (const Finding& finding : findings_) {
     if (IsMemoFinding(finding)) findings.push_back(finding);
   }

@@ -11,6 +11,8 @@
 
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "generator/Generator.h"
 #include "generator/SuitCheck.h"
@@ -100,6 +102,7 @@ void TSetArmourForm::NewSuitCommand() {
   try {
     SuitState suit;
     setarmour::NewSuit(suit);
+    stored_fields_.clear();
     ShowChecked(suit);
     MarkSaved();
     preview_stale_ = false;
@@ -114,12 +117,15 @@ void TSetArmourForm::ShowOutOfMemory(const QString& what) {
                 .arg(what));
 }
 
-void TSetArmourForm::ShowOpened(const SuitState& suit) {
+void TSetArmourForm::ShowOpened(const SuitState& suit,
+                                std::vector<std::size_t> stored_fields) {
   // The suit shown so far, to show again should memory run out half-way.
   std::optional<SuitState> before = ReadSuit(true, nullptr);
+  stored_fields_.swap(stored_fields);
   try {
     ShowChecked(suit);
   } catch (const std::bad_alloc&) {
+    stored_fields_.swap(stored_fields);
     if (before) ShowChecked(*before);
     throw;
   }
@@ -196,15 +202,19 @@ void TSetArmourForm::LoadFile(const std::string& path) {
       dialogs_->ShowMessage(this, QStringLiteral("Invalid Filename"));
       return;
     }
-    const setarmour::OpenResult opened = setarmour::OpenSuitFile(path);
+    setarmour::OpenResult opened = setarmour::OpenSuitFile(path);
     if (opened.error) {
       dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot open file"),
                                               *opened.error));
       return;
     }
-    ShowOpened(opened.suit);
-    if (const QString status = LongValuesStatus(opened.suit);
-        !status.isEmpty()) {
+    ShowOpened(opened.suit, std::move(opened.stored_fields));
+    // What the file itself lost comes first: the long values show on
+    // their boxes.
+    if (const QString stored = StoredRowsStatus(); !stored.isEmpty()) {
+      ShowStatus(stored);
+    } else if (const QString status = LongValuesStatus(opened.suit);
+               !status.isEmpty()) {
       ShowStatus(status);
     }
     MarkSaved();
@@ -274,7 +284,7 @@ bool TSetArmourForm::GenerateCommand() {
     } else {
       ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));
     }
-    ShowFindings(setarmour::CheckSuit(*suit, script_folder_->Context()));
+    ShowFindings(setarmour::CheckSuit(*suit, CheckingContext()));
     return generated;
   } catch (const std::bad_alloc&) {
     ShowOutOfMemory(QStringLiteral("generate the script"));
@@ -327,6 +337,12 @@ bool TSetArmourForm::SaveCommand() {
       return false;
     }
     MarkSaved();
+    // The file now holds the preview: the opened file's stored rows are
+    // gone with it.
+    if (!stored_fields_.empty()) {
+      ForgetStoredRows(0);
+      RecheckItems();
+    }
     script_folder_->Follow(path);
     return true;
   } catch (const std::bad_alloc&) {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,10 +30,12 @@ class QLineEdit;
 class QPainter;
 class QPushButton;
 class QSessionManager;
+class QTableWidgetItem;
 class QTabWidget;
 class QToolButton;
 
 namespace setarmour {
+struct CheckContext;
 struct Finding;
 struct SuitState;
 // As suitfile/SuitFile.h declares it; the compiler checks that both agree.
@@ -164,9 +167,11 @@ class TSetArmourForm : public QWidget {
   // The error box for a command `what` names ("open the file") that ran
   // out of memory; each command catches it and leaves the suit as it was.
   void ShowOutOfMemory(const QString& what);
-  // Shows an opened suit; should memory run out half-way, shows the suit
-  // of before again and passes the failure on.
-  void ShowOpened(const setarmour::SuitState& suit);
+  // Shows an opened suit with the fields its file stores for each item
+  // row; should memory run out half-way, shows the suit of before again
+  // and passes the failure on.
+  void ShowOpened(const setarmour::SuitState& suit,
+                  std::vector<std::size_t> stored_fields);
   // The suit as the controls now hold it counts as saved.
   void MarkSaved();
   // The session is ending: MayEndSession where the session lets the window
@@ -187,6 +192,19 @@ class TSetArmourForm : public QWidget {
   // Shows `suit` in the controls with the server's findings on it.
   void ShowChecked(const setarmour::SuitState& suit);
   void ShowFindings(std::vector<setarmour::Finding> findings);
+  // What the checks know: the shard's names and the opened file's stored
+  // rows.
+  [[nodiscard]] setarmour::CheckContext CheckingContext() const;
+  // A cell of the grid changed by the user: the opened file's fault on its
+  // row is no longer the row's.
+  void StoredRowEdited(QTableWidgetItem* item);
+  // Forgets what the opened file stores for item row `row`, or for every
+  // row when `row` is 0; a status line telling it then tells the next
+  // stored row's fault, if any.
+  void ForgetStoredRows(std::size_t row);
+  // The status line for the first item row the opened file stores wrongly,
+  // in the words of its finding, or an empty text.
+  [[nodiscard]] QString StoredRowsStatus() const;
   // Checks the one-line boxes and the item rows again after an edit; the
   // memos keep the findings of the last command, as checking them is not
   // cheap.
@@ -212,6 +230,10 @@ class TSetArmourForm : public QWidget {
   setarmour::ui::TFormDialogs* dialogs_ = nullptr;
   setarmour::WriteCall write_call_ = nullptr;
   std::vector<setarmour::Finding> findings_;
+  // The comma fields of each item row as the file last opened stores it,
+  // by item row (0 unused), for its findings; a row's count goes when the
+  // user edits the row, all of them when the suit is saved or replaced.
+  std::vector<std::size_t> stored_fields_;
   // The shard's names of the file last opened or saved, for the checks.
   setarmour::ui::TScriptFolder* script_folder_ = nullptr;
   // Set while the form fills its own controls, whose change signals then

@@ -1,0 +1,156 @@
+// A saved script whose stored item rows have more fields than the grid has
+// columns, opened through the open button: the window tells each such row
+// in the words of the command line's check, until the row is edited or the
+// suit is saved or replaced.
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "generator/SuitCheck.h"
+#include "suitfile/CompilerInfo.h"
+#include "ui/tests/TestWindow.h"
+
+using namespace setarmour::ui;
+
+namespace {
+
+QString ExamplePath() {
+  return QStringLiteral(SETARMOUR_EXAMPLES "/dark_plate.scp");
+}
+
+// The example with a comma in the Name of row 2 (twelve fields) and a row 3
+// of thirteen fields.
+std::string FaultyBytes() {
+  std::string bytes = ReadBytes(ExamplePath());
+  const auto replace = [&bytes](const std::string& from, const std::string& to) {
+    const std::size_t at = bytes.find(from);
+    QVERIFY(at != std::string::npos);
+    bytes.replace(at, from.size(), to);
+  };
+  replace(" token, eed, t_normal, Set Token,", " token, eed, t_normal, Set, Token,");
+  replace("\r\n , , , , , , , , , , ,\r\n",
+          "\r\n boots, 0170b, t_armor, Boots, 3, 4, , , , , , extra, more,\r\n");
+  return bytes;
+}
+
+// The message `setarmour-cli check` gives for each item row of `bytes`
+// that it reports as stored with more fields than columns.
+std::map<int, QString> CheckedStoredRows(const std::string& bytes) {
+  setarmour::CheckContext context;
+  context.stored_fields = setarmour::StoredRowFields(bytes);
+  std::map<int, QString> rows;
+  for (const setarmour::Finding& finding :
+       setarmour::CheckSuit(setarmour::ReadSuit(bytes), context)) {
+    const QString message = QString::fromStdString(finding.message);
+    if (message.startsWith(QStringLiteral("the saved file stores this row"))) {
+      rows[finding.row] = message;
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+class TestStoredRows : public QObject {
+  Q_OBJECT
+ private slots:
+  void toldAfterOpen_data();
+  void toldAfterOpen();
+};
+
+void TestStoredRows::toldAfterOpen_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QList<int>>("rows");  // told on their BaseID cell
+  // "row N": the finding of row N; anything else: that text.
+  QTest::addColumn<QString>("status");
+  QTest::newRow("opened") << "none" << QList<int>{2, 3} << "row 2";
+  QTest::newRow("its row edited") << "edit row 2" << QList<int>{3} << "row 3";
+  QTest::newRow("both rows edited") << "edit rows 2 and 3" << QList<int>{} << "";
+  QTest::newRow("another row edited")
+      << "edit row 5" << QList<int>{2, 3} << "row 2";
+  QTest::newRow("generated") << "generate" << QList<int>{2, 3} << "Done";
+  QTest::newRow("saved") << "generate and save" << QList<int>{} << "Done";
+  QTest::newRow("saved file opened again")
+      << "save and open again" << QList<int>{} << "";
+  QTest::newRow("new suit") << "new suit" << QList<int>{} << "";
+  QTest::newRow("another file opened") << "open example" << QList<int>{} << "";
+}
+
+void TestStoredRows::toldAfterOpen() {
+  QFETCH(QString, command);
+  QFETCH(QList<int>, rows);
+  QFETCH(QString, status);
+  QTemporaryDir dir;
+  const QString faulty = dir.filePath(QStringLiteral("faulty.scp"));
+  const std::string bytes = FaultyBytes();
+  WriteBytes(faulty, bytes);
+  const std::map<int, QString> checked = CheckedStoredRows(bytes);
+  QCOMPARE(checked.size(), std::size_t{2});
+  QVERIFY(checked.at(2).startsWith(
+      QStringLiteral("the saved file stores this row with 12 fields")));
+  QVERIFY(checked.at(3).startsWith(
+      QStringLiteral("the saved file stores this row with 13 fields")));
+
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  w.dialogs.open_file = faulty;
+  Click(f.SpeedButton1);
+  // Opening split the Name and dropped the fields past the last column, as
+  // ever.
+  QCOMPARE(f.SG1->Cell(setarmour::ItemTable::kName, 2), QStringLiteral("Set"));
+  QCOMPARE(f.SG1->Cell(setarmour::ItemTable::kColour, 3), QString());
+
+  const QString saved = dir.filePath(QStringLiteral("saved.scp"));
+  w.dialogs.save_file = saved;
+  if (command == QLatin1String("edit row 2")) TypeCell(f, 4, 2, QStringLiteral("0"));
+  if (command == QLatin1String("edit rows 2 and 3")) {
+    TypeCell(f, 3, 2, QStringLiteral("Set Token"));
+    TypeCell(f, 10, 3, QStringLiteral("0481"));
+  }
+  if (command == QLatin1String("edit row 5")) TypeCell(f, 0, 5, QStringLiteral("belt"));
+  if (command == QLatin1String("generate") || command == QLatin1String("generate and save") ||
+      command == QLatin1String("save and open again")) {
+    f.PageControl1->setCurrentIndex(4);
+    Click(f.BitBtn2);
+  }
+  if (command == QLatin1String("generate and save") ||
+      command == QLatin1String("save and open again")) {
+    Click(f.BitBtn3);
+    QVERIFY(QFileInfo::exists(saved));
+  }
+  if (command == QLatin1String("save and open again")) {
+    w.dialogs.open_file = saved;
+    Click(f.SpeedButton1);
+  }
+  if (command == QLatin1String("new suit")) Click(f.SpeedButton2);
+  if (command == QLatin1String("open example")) {
+    w.dialogs.open_file = ExamplePath();
+    Click(f.SpeedButton1);
+  }
+
+  for (int row = 1; row < setarmour::ItemTable::kRows; ++row) {
+    const QString note = f.SG1->Note(setarmour::ItemTable::kBaseId, row);
+    if (rows.contains(row)) {
+      QVERIFY2(note.split(QLatin1Char('\n')).contains(checked.at(row)),
+               qPrintable(note));
+    } else {
+      QVERIFY2(!note.contains(QStringLiteral("the saved file stores")),
+               qPrintable(QStringLiteral("row %1: %2").arg(row).arg(note)));
+    }
+  }
+  if (status.startsWith(QLatin1String("row "))) {
+    const int row = status.mid(4).toInt();
+    QCOMPARE(f.Edit2->text(), QStringLiteral("Row %1: ").arg(row) + checked.at(row));
+  } else {
+    QCOMPARE(f.Edit2->text(), status);
+  }
+}
+
+QTEST_MAIN(TestStoredRows)
+#include "stored_row_test.moc"
