@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "toolkit/ByteScan.h"
 #include "toolkit/Fields.h"
 
 namespace setarmour {
@@ -105,8 +106,8 @@ void SavedSuitReader::BeginLongLine() {
   long_row_ = Row{};
 }
 
-void SavedSuitReader::LongLinePiece(std::string_view piece) {
-  scanner_.LinePiece(piece);
+void SavedSuitReader::LongLinePiece(std::string_view piece, bool holds_bracket) {
+  scanner_.LinePiece(piece, holds_bracket);
   for (std::size_t b = 0; b < scanner_.size(); ++b) {
     if (!long_keeps_[b]) continue;
     if (b == kItems) {
@@ -136,16 +137,50 @@ void SavedSuitReader::EndLongLine() {
   in_long_line_ = false;
 }
 
+// The long line goes on in `bytes`: one pass finds where it ends (a line
+// break, or a NUL that ends the script) and whether it holds a "[" before
+// that; the rest of the line is read and dropped, never looked at again.
+// Returns the bytes after the line's break; nothing while the line goes on
+// or after a NUL.
+std::string_view SavedSuitReader::ContinueLongLine(std::string_view bytes) {
+  bool bracket = false;
+  std::size_t stop = FindLineStop(bytes);
+  while (stop < bytes.size() && bytes[stop] == '[') {
+    bracket = true;
+    stop = FindLineStop(bytes, stop + 1);
+  }
+  LongLinePiece(bytes.substr(0, stop), bracket);
+  if (stop == bytes.size()) return {};
+  if (bytes[stop] == '\0') {
+    ended_ = true;  // Finish ends the line
+    return {};
+  }
+  std::size_t next = stop + 1;
+  if (bytes[stop] == '\r') {
+    if (next < bytes.size()) {
+      if (bytes[next] == '\n') ++next;
+    } else {
+      skip_line_feed_ = true;
+    }
+  }
+  EndLongLine();
+  return bytes.substr(next);
+}
+
 void SavedSuitReader::Feed(std::string_view bytes) {
   if (ended_) return;
+  if (skip_line_feed_ && !bytes.empty()) {
+    if (bytes.front() == '\n') bytes.remove_prefix(1);
+    skip_line_feed_ = false;
+  }
+  if (in_long_line_) {
+    bytes = ContinueLongLine(bytes);
+    if (in_long_line_ || ended_) return;
+  }
   const std::size_t nul = bytes.find('\0');
   if (nul != std::string_view::npos) {
     bytes = bytes.substr(0, nul);
     ended_ = true;
-  }
-  if (skip_line_feed_ && !bytes.empty()) {
-    if (bytes.front() == '\n') bytes.remove_prefix(1);
-    skip_line_feed_ = false;
   }
 
   // The line begun in earlier bytes, first.
@@ -161,22 +196,12 @@ void SavedSuitReader::Feed(std::string_view bytes) {
       pending_.clear();
       break;
     }
-    const std::size_t stop = FirstBreak(bytes);
     if (in_long_line_) {
-      LongLinePiece(bytes.substr(0, stop));
-      if (stop == bytes.size()) return;
-      std::size_t next = stop + 1;
-      if (bytes[stop] == '\r') {
-        if (next < bytes.size()) {
-          if (bytes[next] == '\n') ++next;
-        } else {
-          skip_line_feed_ = true;
-        }
-      }
-      EndLongLine();
-      bytes.remove_prefix(next);
+      bytes = ContinueLongLine(bytes);
+      if (in_long_line_) return;
       break;
     }
+    const std::size_t stop = FirstBreak(bytes);
     std::size_t take = stop == bytes.size() ? stop : stop + 1;
     if (stop < bytes.size() && bytes[stop] == '\r') {
       if (take == bytes.size()) {

@@ -51,8 +51,9 @@ class SavedSuitReader {
   void KeepLine(std::size_t block, std::string_view line);
   void ScanWholeLines(std::string_view text);
   void BeginLongLine();
-  void LongLinePiece(std::string_view piece);
+  void LongLinePiece(std::string_view piece, bool holds_bracket = true);
   void EndLongLine();
+  [[nodiscard]] std::string_view ContinueLongLine(std::string_view bytes);
 
   std::size_t long_line_bytes_;
   BlockScanner scanner_;

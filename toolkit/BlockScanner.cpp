@@ -87,7 +87,7 @@ void BlockScanner::Match(std::string_view text) {
   }
 }
 
-void BlockScanner::LinePiece(std::string_view piece) {
+void BlockScanner::LinePiece(std::string_view piece, bool holds_bracket) {
   if (piece.empty()) return;
   // A marker may begin in the carried end of the earlier pieces.
   if (!carry_.empty()) {
@@ -95,7 +95,7 @@ void BlockScanner::LinePiece(std::string_view piece) {
     junction.append(piece.substr(0, std::min(piece.size(), longest_marker_)));
     Match(junction);
   }
-  Match(piece);
+  if (holds_bracket) Match(piece);
   const std::size_t keep = longest_marker_ > 0 ? longest_marker_ - 1 : 0;
   if (piece.size() >= keep) {
     carry_.assign(piece.substr(piece.size() - keep));

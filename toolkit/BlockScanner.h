@@ -43,8 +43,10 @@ class BlockScanner {
   // One line given in pieces without its break: LinePiece for each piece,
   // then EndLine, which applies the line to every block and tells, for
   // each, whether the line belongs to it (`taken`; only blocks that the
-  // line started inside can take it).
-  void LinePiece(std::string_view piece);
+  // line started inside can take it). `holds_bracket` false tells that the
+  // piece holds no "[", which spares looking for markers in it; markers
+  // across pieces are found either way.
+  void LinePiece(std::string_view piece, bool holds_bracket = true);
   void EndLine(std::vector<bool>& taken);
 
  private:

@@ -1,0 +1,47 @@
+#include "toolkit/ByteScan.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace setarmour {
+
+namespace {
+
+std::size_t FindLineStopByByte(const char* data, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (IsLineStop(data[i])) return i;
+  }
+  return to;
+}
+
+}  // namespace
+
+std::size_t FindLineStop(std::string_view text, std::size_t from) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  if (from >= size) return size;
+  std::size_t i = from;
+#if defined(__SSE2__)
+  // 64 bytes at a time, with a test that may also catch other control
+  // bytes (TAB, VT, FF: every byte up to CR) but never misses a stop; a
+  // block that it catches is looked at byte by byte.
+  const __m128i up_to_cr = _mm_set1_epi8('\r');
+  const __m128i bracket = _mm_set1_epi8('[');
+  auto maybe = [&](std::size_t at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, up_to_cr), bytes);
+    return _mm_or_si128(low, _mm_cmpeq_epi8(bytes, bracket));
+  };
+  for (; i + 64 <= size; i += 64) {
+    const __m128i any = _mm_or_si128(_mm_or_si128(maybe(i), maybe(i + 16)),
+                                     _mm_or_si128(maybe(i + 32), maybe(i + 48)));
+    if (_mm_movemask_epi8(any) == 0) continue;
+    const std::size_t found = FindLineStopByByte(data, i, i + 64);
+    if (found < i + 64) return found;
+  }
+#endif
+  return FindLineStopByByte(data, i, size);
+}
+
+}  // namespace setarmour

@@ -1,0 +1,22 @@
+#pragma once
+
+// Looking through a long text for the few bytes that a saved script's
+// reader stops at, many bytes at a time.
+
+#include <cstddef>
+#include <string_view>
+
+namespace setarmour {
+
+// True for the bytes FindLineStop stops at: NUL, CR, LF and "[".
+[[nodiscard]] constexpr bool IsLineStop(char c) {
+  return c == '\0' || c == '\r' || c == '\n' || c == '[';
+}
+
+// Returns the position of the first NUL, CR, LF or "[" in `text` at or
+// after `from`, or text.size() when there is none (also when `from` is past
+// the end). One pass over the bytes, where searching for each byte alone
+// would take four.
+[[nodiscard]] std::size_t FindLineStop(std::string_view text, std::size_t from = 0);
+
+}  // namespace setarmour

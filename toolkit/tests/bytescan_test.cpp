@@ -1,0 +1,60 @@
+// The many-bytes-at-a-time search for a reader's stops against a plain
+// search, wherever in its blocks a stop falls and whatever surrounds it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "toolkit/ByteScan.h"
+
+namespace setarmour {
+namespace {
+
+std::size_t PlainFind(std::string_view text, std::size_t from) {
+  const std::size_t found = text.find_first_of(std::string_view("\0\r\n[", 4), from);
+  return found == std::string_view::npos ? text.size() : found;
+}
+
+TEST(FindLineStop, FindsEveryStopWhereverItFalls) {
+  // Fillers with the bytes nearest the stops: the other control bytes up to
+  // CR, which the wide test also catches, the bracket's neighbours and high
+  // bytes, which it must not take for stops.
+  const struct {
+    const char* name;
+    std::string filler;
+  } fillers[] = {
+      {"digits and commas", "1,22,333,"},
+      {"tabs and form feeds", "\t\v\f\x01 a"},
+      {"the bracket's neighbours", "Z\\]{"},
+      {"high bytes", "\x80\xff\xdb\x8d\x8a"},
+  };
+  for (const auto& filler : fillers) {
+    std::string text;
+    while (text.size() < 203) text += filler.filler;
+    text.resize(203);
+    SCOPED_TRACE(filler.name);
+    EXPECT_EQ(FindLineStop(text), text.size());
+    for (const char stop : {'\0', '\r', '\n', '['}) {
+      for (std::size_t at = 0; at < text.size(); ++at) {
+        std::string with = text;
+        with[at] = stop;
+        for (const std::size_t from : {std::size_t{0}, std::size_t{1}, at, at + 1}) {
+          SCOPED_TRACE("stop " + std::to_string(stop) + " at " + std::to_string(at) +
+                       " from " + std::to_string(from));
+          ASSERT_EQ(FindLineStop(with, from), PlainFind(with, from));
+        }
+      }
+    }
+  }
+}
+
+TEST(FindLineStop, EmptyAndPastTheEnd) {
+  EXPECT_EQ(FindLineStop(""), 0u);
+  EXPECT_EQ(FindLineStop("ab[", 3), 3u);
+  EXPECT_EQ(FindLineStop("ab[", 7), 3u);
+  EXPECT_EQ(FindLineStop("ab[", 2), 2u);
+}
+
+}  // namespace
+}  // namespace setarmour
