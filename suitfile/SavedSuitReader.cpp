@@ -1,7 +1,5 @@
 #include "suitfile/SavedSuitReader.h"
 
-#include <limits>
-
 #include "toolkit/ByteScan.h"
 #include "toolkit/Fields.h"
 
@@ -49,13 +47,20 @@ std::size_t FirstBreak(std::string_view bytes) {
 }  // namespace
 
 void SavedSuitReader::Row::Add(std::string_view piece) {
+  // Counting ends where CountedFields stops telling more: a line of
+  // millions of fields is not walked to its end byte by byte.
+  if (fields >= kMostFields) return;
   const bool was_cut = cut;
   std::size_t keep = piece.size();
   for (std::size_t i = 0; i < piece.size(); ++i) {
     const bool separator = piece[i] == ',';
-    if (!separator && !in_field && ++fields > ItemTable::kColumns && !cut) {
-      cut = true;
-      keep = i;
+    if (!separator && !in_field) {
+      ++fields;
+      if (fields > ItemTable::kColumns && !cut) {
+        cut = true;
+        keep = i;
+      }
+      if (fields >= kMostFields) break;
     }
     in_field = !separator;
   }
@@ -63,8 +68,7 @@ void SavedSuitReader::Row::Add(std::string_view piece) {
 }
 
 std::size_t SavedSuitReader::Row::CountedFields() const {
-  constexpr std::size_t kMost = std::numeric_limits<FieldNumber>::max();
-  return fields == 0 ? 1 : fields < kMost ? fields : kMost;
+  return fields == 0 ? 1 : fields < kMostFields ? fields : kMostFields;
 }
 
 SavedSuitReader::SavedSuitReader(std::size_t long_line_bytes)

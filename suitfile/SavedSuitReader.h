@@ -6,12 +6,14 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "suitfile/CompilerInfo.h"
 #include "toolkit/BlockScanner.h"
+#include "toolkit/Fields.h"
 
 namespace setarmour {
 
@@ -36,8 +38,9 @@ class SavedSuitReader {
 
  private:
   // An item row being kept: cut where its twelfth field would start, its
-  // fields counted to the end.
+  // fields counted to the end or to kMostFields.
   struct Row {
+    static constexpr std::size_t kMostFields = std::numeric_limits<FieldNumber>::max();
     std::string text;
     std::size_t fields = 0;
     bool in_field = false;
