@@ -278,8 +278,7 @@ bool TSetArmourForm::GenerateCommand() {
     // controls already hold the suit, and refilling long memos is not cheap.
     // Without items it leaves the preview as it was, which was not read.
     if (generated) {
-      WritePreview(*suit);
-      setWindowModified(true);
+      if (WritePreview(*suit)) setWindowModified(true);
       preview_stale_ = false;
     } else {
       ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));

@@ -216,8 +216,9 @@ class TSetArmourForm : public QWidget {
       bool with_memos, QString* refused, bool with_preview = true) const;
   // Shows the preview and status line of `suit`, leaving the other
   // controls as they are; takes the preview's bytes, so that the script is
-  // held once as bytes and once as the memo's text at most.
-  void WritePreview(setarmour::SuitState& suit);
+  // held once as bytes and once as the memo's text at most. Returns false
+  // when the preview already held them, and was left as it was.
+  bool WritePreview(setarmour::SuitState& suit);
   // The status line for the first value of `suit` too long to draw whole,
   // or an empty text.
   [[nodiscard]] static QString LongValuesStatus(

@@ -102,6 +102,25 @@ std::optional<std::string> PreviewBytesOf(const TMemo& memo, QString& refused) {
   return bytes;
 }
 
+// Whether the preview reads as exactly `bytes`, compared line by line so
+// that no second copy of a long script is made.
+bool PreviewHolds(const TMemo& memo, std::string_view bytes) {
+  const int count = memo.LineCount();
+  std::string line;
+  std::size_t at = 0;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) {
+      if (bytes.substr(at, 2) != "\r\n") return false;
+      at += 2;
+    }
+    line.clear();
+    if (!setarmour::ui::AppendCp1252(memo.Line(i), line)) return false;
+    if (bytes.substr(at, line.size()) != line) return false;
+    at += line.size();
+  }
+  return at == bytes.size();
+}
+
 void SetText(QLineEdit& edit, const QString& text) {
   if (edit.text() != text) edit.setText(text);
 }
@@ -210,13 +229,16 @@ void TSetArmourForm::WriteControls(const SuitState& suit) {
   SetText(*mapping.preview, setarmour::ui::PreviewText(suit.Memo6));
 }
 
-void TSetArmourForm::WritePreview(SuitState& suit) {
+bool TSetArmourForm::WritePreview(SuitState& suit) {
   const QScopedValueRollback<bool> filling(filling_, true);
+  SetText(*Edit2, setarmour::ui::DecodeCp1252(suit.Edit2));
+  // A preview that already holds the script (Generate again with nothing
+  // changed) is left as it is, cursor and all.
+  if (PreviewHolds(*Memo6, suit.Memo6)) return false;
   QString text = setarmour::ui::PreviewText(suit.Memo6);
   std::string().swap(suit.Memo6);
   Memo6->SetText(text);
-  text.clear();
-  SetText(*Edit2, setarmour::ui::DecodeCp1252(suit.Edit2));
+  return true;
 }
 
 QString TSetArmourForm::LongValuesStatus(const SuitState& suit) {

@@ -36,6 +36,8 @@ void MakeChange(TWindow& w, const QString& change, const QDir& folder) {
   const QStringList steps = change.split(QStringLiteral(", "));
   for (const QString& step : steps) {
     if (step == QLatin1String("nothing")) {
+    } else if (step == QLatin1String("opened")) {
+      Click(f.SpeedButton1);
     } else if (step == QLatin1String("name typed")) {
       Retype(f.Edit1, QStringLiteral("Changed"));
     } else if (step == QLatin1String("cell typed")) {
@@ -105,6 +107,8 @@ class TestUnsavedWork : public QObject {
   void questions();
   void cellBeingTyped_data();
   void cellBeingTyped();
+  void generateWithoutChange_data();
+  void generateWithoutChange();
   void boxes();
 };
 
@@ -319,6 +323,45 @@ void TestUnsavedWork::cellBeingTyped() {
   QVERIFY(f.isVisible());
   QCOMPARE(f.SG1->Cell(0, 2), QStringLiteral("greaves"));
   QVERIFY(f.isWindowModified());
+}
+
+void TestUnsavedWork::generateWithoutChange_data() {
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<bool>("modified");
+  QTest::newRow("saved, generated again") << "cell typed, generated, saved" << false;
+  QTest::newRow("opened, cell typed") << "opened, cell typed" << true;
+}
+
+// Generate that gives the script the preview already shows changes
+// nothing: generating again after a save loses nothing on close.
+void TestUnsavedWork::generateWithoutChange() {
+  QFETCH(QString, before);
+  QFETCH(bool, modified);
+
+  QTemporaryDir dir;
+  const QString opened = dir.filePath(QStringLiteral("opened.scp"));
+  SuitState suit = setarmour::MakeNewSuit();
+  suit.Edit1 = "Opened";
+  suit.SG1.Cell(0, 1) = "helm";
+  suit.SG1.Cell(1, 1) = "0140a";
+  WriteBytes(opened, setarmour::GenerateScript(suit));
+
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  w.dialogs.open_file = opened;
+  MakeChange(w, before, QDir(dir.path()));
+  const QString preview_before = f.Memo6->Text();
+  f.PageControl1->setCurrentIndex(4);
+  Click(f.BitBtn2);
+  QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
+  QCOMPARE(f.isWindowModified(), modified);
+  if (!modified) QCOMPARE(f.Memo6->Text(), preview_before);
+
+  w.dialogs.shown.clear();
+  w.dialogs.unsaved = TUnsavedAnswer::Cancel;
+  RunCommand(w, QStringLiteral("Ctrl+Q"), QString());
+  QCOMPARE(Kinds(w.dialogs.shown), modified ? QStringList{"unsaved"} : QStringList{});
+  QCOMPARE(f.isVisible(), modified);
 }
 
 // The boxes the real dialogs show: their buttons, default and answers.
