@@ -22,6 +22,7 @@
 #include "ui/Controls.h"
 #include "ui/Cp1252.h"
 #include "ui/FileNames.h"
+#include "ui/Memo.h"
 #include "ui/ScriptFolder.h"
 #include "ui/TextFit.h"
 #include "ui/TextGuard.h"
@@ -218,7 +219,9 @@ void TSetArmourForm::LoadFile(const std::string& path) {
       ShowStatus(status);
     }
     MarkSaved();
-    preview_stale_ = false;
+    // An opened suit starts with an empty preview: saving that as it is
+    // would replace a script with nothing, so Save asks first.
+    preview_stale_ = setarmour::CountItems(opened.suit.SG1) > 0;
     script_folder_->Follow(path);
   } catch (const std::bad_alloc&) {
     ShowOutOfMemory(QStringLiteral("open the file"));
@@ -298,12 +301,17 @@ bool TSetArmourForm::SaveCommand() {
     // A cell still being typed in makes the preview older than the suit.
     SG1->CommitEdit();
     if (preview_stale_) {
+      const bool empty = Memo6->LineCount() == 0 ||
+                         (Memo6->LineCount() == 1 && Memo6->Line(0).isEmpty());
       switch (dialogs_->AskStalePreview(
           this,
-          QStringLiteral("The suit has changed since the preview was last "
-                         "generated.\nGenerate replaces the preview, hand "
-                         "edits included, and then saves it; or save the "
-                         "preview as it is."))) {
+          empty ? QStringLiteral("The preview is empty.\nGenerate fills it "
+                                 "from the suit and then saves it; or save "
+                                 "the empty preview as it is.")
+                : QStringLiteral("The suit has changed since the preview was "
+                                 "last generated.\nGenerate replaces the "
+                                 "preview, hand edits included, and then "
+                                 "saves it; or save the preview as it is."))) {
         case setarmour::ui::TStaleAnswer::Generate:
           if (!GenerateCommand()) return false;
           break;

@@ -109,6 +109,8 @@ class TestUnsavedWork : public QObject {
   void cellBeingTyped();
   void generateWithoutChange_data();
   void generateWithoutChange();
+  void saveAfterOpen_data();
+  void saveAfterOpen();
   void boxes();
 };
 
@@ -362,6 +364,50 @@ void TestUnsavedWork::generateWithoutChange() {
   RunCommand(w, QStringLiteral("Ctrl+Q"), QString());
   QCOMPARE(Kinds(w.dialogs.shown), modified ? QStringList{"unsaved"} : QStringList{});
   QCOMPARE(f.isVisible(), modified);
+}
+
+void TestUnsavedWork::saveAfterOpen_data() {
+  QTest::addColumn<QString>("stale");
+  QTest::addColumn<QStringList>("asked");
+  QTest::addColumn<QString>("file");  // opened, empty, none
+  QTest::newRow("generate") << "generate" << QStringList{"stale", "save"} << "opened";
+  QTest::newRow("as is") << "as is" << QStringList{"stale", "save"} << "empty";
+  QTest::newRow("cancel") << "cancel" << QStringList{"stale"} << "none";
+}
+
+// An opened suit's preview is empty until Generate: Save asks before it
+// writes that emptiness over a script.
+void TestUnsavedWork::saveAfterOpen() {
+  QFETCH(QString, stale);
+  QFETCH(QStringList, asked);
+  QFETCH(QString, file);
+
+  QTemporaryDir dir;
+  const QString opened = dir.filePath(QStringLiteral("opened.scp"));
+  SuitState suit = setarmour::MakeNewSuit();
+  suit.Edit1 = "Opened";
+  suit.SG1.Cell(0, 1) = "helm";
+  const std::string script = setarmour::GenerateScript(suit);
+  WriteBytes(opened, script);
+
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  w.dialogs.open_file = opened;
+  w.dialogs.save_file = dir.filePath(QStringLiteral("kept.scp"));
+  w.dialogs.stale = stale == QLatin1String("generate") ? TStaleAnswer::Generate
+                    : stale == QLatin1String("as is")  ? TStaleAnswer::SaveAsItIs
+                                                       : TStaleAnswer::Cancel;
+  Click(f.SpeedButton1);
+  QVERIFY(!f.isWindowModified());
+  w.dialogs.shown.clear();
+
+  RunCommand(w, QStringLiteral("save"), QString());
+
+  QCOMPARE(Kinds(w.dialogs.shown), asked);
+  QVERIFY(w.dialogs.shown.first().contains(QStringLiteral("preview is empty")));
+  QCOMPARE(QFileInfo::exists(w.dialogs.save_file), file != QLatin1String("none"));
+  if (file == QLatin1String("opened")) QCOMPARE(ReadBytes(w.dialogs.save_file), script);
+  if (file == QLatin1String("empty")) QCOMPARE(ReadBytes(w.dialogs.save_file), std::string());
 }
 
 // The boxes the real dialogs show: their buttons, default and answers.
