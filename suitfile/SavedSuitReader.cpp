@@ -48,21 +48,32 @@ std::size_t FirstBreak(std::string_view bytes) {
 
 void SavedSuitReader::Row::Add(std::string_view piece) {
   // Counting ends where CountedFields stops telling more: a line of
-  // millions of fields is not walked to its end byte by byte.
+  // millions of fields is not walked to its end.
   if (fields >= kMostFields) return;
   const bool was_cut = cut;
-  std::size_t keep = piece.size();
-  for (std::size_t i = 0; i < piece.size(); ++i) {
-    const bool separator = piece[i] == ',';
-    if (!separator && !in_field) {
-      ++fields;
-      if (fields > ItemTable::kColumns && !cut) {
+  const std::size_t size = piece.size();
+  std::size_t keep = size;
+  std::size_t i = 0;
+  while (i < size) {
+    if (in_field) {
+      const std::size_t comma = piece.find(',', i);
+      if (comma == std::string_view::npos) break;
+      // Fields are runs between commas: nothing after the eleventh is
+      // kept, so the row is cut where that one ends, and a line of
+      // commas alone does not grow it.
+      if (!cut && fields >= ItemTable::kColumns) {
         cut = true;
-        keep = i;
+        keep = comma;
       }
-      if (fields >= kMostFields) break;
+      in_field = false;
+      i = comma + 1;
+    } else {
+      i = FindByteOtherThan(piece, ',', i);
+      if (i == size) break;
+      in_field = true;
+      if (++fields >= kMostFields) break;
+      ++i;
     }
-    in_field = !separator;
   }
   if (!was_cut) text.append(piece.substr(0, keep));
 }

@@ -37,8 +37,8 @@ class SavedSuitReader {
   [[nodiscard]] SavedSuit Finish();
 
  private:
-  // An item row being kept: cut where its twelfth field would start, its
-  // fields counted to the end or to kMostFields.
+  // An item row being kept: cut where its eleventh field ends, its fields
+  // counted to the end or to kMostFields.
   struct Row {
     static constexpr std::size_t kMostFields = std::numeric_limits<FieldNumber>::max();
     std::string text;

@@ -1,5 +1,7 @@
 #include "toolkit/ByteScan.h"
 
+#include <bit>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -42,6 +44,25 @@ std::size_t FindLineStop(std::string_view text, std::size_t from) {
   }
 #endif
   return FindLineStopByByte(data, i, size);
+}
+
+std::size_t FindByteOtherThan(std::string_view text, char c, std::size_t from) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t i = from;
+  if (i >= size) return size;
+#if defined(__SSE2__)
+  const __m128i same = _mm_set1_epi8(c);
+  for (; i + 16 <= size; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, same)));
+    if (equal != 0xFFFFu) return i + static_cast<std::size_t>(std::countr_zero(~equal));
+  }
+#endif
+  for (; i < size; ++i) {
+    if (data[i] != c) return i;
+  }
+  return size;
 }
 
 }  // namespace setarmour

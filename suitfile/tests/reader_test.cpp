@@ -138,20 +138,35 @@ TEST(SavedSuitReader, SameSuitForRandomTextsOfMarkersAndBreaks) {
 }
 
 TEST(SavedSuitReader, KeepsOnlyWhatTheSuitNeedsOfAHugeItemsLine) {
-  // An items line of 8 MiB read in pieces of 64 KiB: the row keeps its
-  // eleven fields, and nothing of the rest is held.
-  std::string line = " helm, 0140a, t_armor, Helm, 6, 5, 200, 30, , 40, 0481,";
-  while (line.size() < (std::size_t{8} << 20)) line += " x,";
-  const std::string bytes = "[#Items]\r\n" + line + "\r\n[#Items End]\r\n";
-  SavedSuitReader reader;
-  for (std::size_t at = 0; at < bytes.size(); at += 1 << 16) {
-    reader.Feed(std::string_view(bytes).substr(at, 1 << 16));
+  // Items lines of 8 MiB read in pieces of 64 KiB: the row keeps its
+  // eleven fields, and nothing of the rest is held; its fields are counted
+  // as far as a count holds.
+  const struct {
+    const char* name;
+    std::string filler;
+    std::size_t fields;
+  } cases[] = {
+      {"more fields", " x,", 65535},
+      {"commas alone", ",", 11},
+      {"commas, then one field", "", 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string line = " helm, 0140a, t_armor, Helm, 6, 5, 200, 30, , 40, 0481,";
+    const std::string filler = c.filler.empty() ? "," : c.filler;
+    while (line.size() < (std::size_t{8} << 20)) line += filler;
+    if (c.filler.empty()) line += "last";
+    const std::string bytes = "[#Items]\r\n" + line + "\r\n[#Items End]\r\n";
+    SavedSuitReader reader;
+    for (std::size_t at = 0; at < bytes.size(); at += 1 << 16) {
+      reader.Feed(std::string_view(bytes).substr(at, 1 << 16));
+    }
+    const SavedSuit suit = reader.Finish();
+    EXPECT_EQ(suit.SG1, ReferenceSuit(bytes).SG1);
+    EXPECT_EQ(suit.SG1.Cell(10, 1), "0481");
+    EXPECT_EQ(suit.stored_fields, StoredRowFields(bytes));
+    EXPECT_EQ(suit.stored_fields[1], c.fields);
   }
-  const SavedSuit suit = reader.Finish();
-  EXPECT_EQ(suit.SG1, ReferenceSuit(bytes).SG1);
-  EXPECT_EQ(suit.SG1.Cell(10, 1), "0481");
-  EXPECT_EQ(suit.stored_fields, StoredRowFields(bytes));
-  EXPECT_EQ(suit.stored_fields[1], 65535u);  // as many as a count holds
 }
 
 }  // namespace

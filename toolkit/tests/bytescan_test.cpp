@@ -49,6 +49,26 @@ TEST(FindLineStop, FindsEveryStopWhereverItFalls) {
   }
 }
 
+TEST(FindByteOtherThan, FindsTheEndOfARunWhereverItFalls) {
+  for (const char run : {',', '\0', '\xff'}) {
+    const std::string text(203, run);
+    SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(run)));
+    EXPECT_EQ(FindByteOtherThan(text, run), text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      std::string with = text;
+      with[at] = run == ',' ? '-' : ',';  // a neighbour of the run's byte
+      for (const std::size_t from : {std::size_t{0}, at, at + 1}) {
+        SCOPED_TRACE("other byte at " + std::to_string(at) + " from " + std::to_string(from));
+        const std::size_t plain = with.find_first_not_of(run, from);
+        ASSERT_EQ(FindByteOtherThan(with, run, from),
+                  plain == std::string::npos ? with.size() : plain);
+      }
+    }
+  }
+  EXPECT_EQ(FindByteOtherThan("", ','), 0u);
+  EXPECT_EQ(FindByteOtherThan(",,a", ',', 9), 3u);
+}
+
 TEST(FindLineStop, EmptyAndPastTheEnd) {
   EXPECT_EQ(FindLineStop(""), 0u);
   EXPECT_EQ(FindLineStop("ab[", 3), 3u);
