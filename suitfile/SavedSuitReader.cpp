@@ -1,5 +1,7 @@
 #include "suitfile/SavedSuitReader.h"
 
+#include <algorithm>
+
 #include "toolkit/ByteScan.h"
 #include "toolkit/Fields.h"
 
@@ -55,24 +57,29 @@ void SavedSuitReader::Row::Add(std::string_view piece) {
   std::size_t keep = size;
   std::size_t i = 0;
   while (i < size) {
-    if (in_field) {
-      const std::size_t comma = piece.find(',', i);
-      if (comma == std::string_view::npos) break;
-      // Fields are runs between commas: nothing after the eleventh is
-      // kept, so the row is cut where that one ends, and a line of
-      // commas alone does not grow it.
-      if (!cut && fields >= ItemTable::kColumns) {
-        cut = true;
-        keep = comma;
+    if (piece[i] == ',') {
+      if (in_field) {
+        // Fields are runs between commas: nothing after the eleventh is
+        // kept, so the row is cut where that one ends, and a line of
+        // commas alone does not grow it.
+        if (!cut && fields >= ItemTable::kColumns) {
+          cut = true;
+          keep = i;
+        }
+        in_field = false;
+        ++i;
+      } else {
+        i = FindByteOtherThan(piece, ',', i + 1);
       }
-      in_field = false;
-      i = comma + 1;
-    } else {
-      i = FindByteOtherThan(piece, ',', i);
-      if (i == size) break;
+    } else if (!in_field) {
       in_field = true;
       if (++fields >= kMostFields) break;
       ++i;
+    } else {
+      // Short fields byte by byte, a long one by the library's search.
+      const std::size_t near = std::min(size, i + 16);
+      while (i < near && piece[i] != ',') ++i;
+      if (i == near && i < size) i = std::min(piece.find(',', i), size);
     }
   }
   if (!was_cut) text.append(piece.substr(0, keep));
@@ -227,7 +234,7 @@ void SavedSuitReader::Feed(std::string_view bytes) {
     }
     if (stop == bytes.size() && pending_.size() + bytes.size() > long_line_bytes_) {
       BeginLongLine();
-      LongLinePiece(pending_);
+      LongLinePiece(pending_, pending_.find('[') != std::string::npos);
       pending_.clear();
       continue;  // goes on as a long line
     }
@@ -244,7 +251,7 @@ void SavedSuitReader::Feed(std::string_view bytes) {
   const std::string_view rest = bytes.substr(whole);
   if (rest.size() > long_line_bytes_ && rest.back() != '\r') {
     BeginLongLine();
-    LongLinePiece(rest);
+    LongLinePiece(rest, rest.find('[') != std::string_view::npos);
   } else {
     pending_.assign(rest);
   }

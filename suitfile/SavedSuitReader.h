@@ -26,7 +26,9 @@ namespace setarmour {
 // keeps it.
 class SavedSuitReader {
  public:
-  static constexpr std::size_t kLongLineBytes = std::size_t{1} << 20;
+  // Half a read's 128 KiB: a line that spans reads is gathered into fresh
+  // memory only up to this.
+  static constexpr std::size_t kLongLineBytes = std::size_t{1} << 16;
 
   explicit SavedSuitReader(std::size_t long_line_bytes = kLongLineBytes);
 
@@ -54,7 +56,8 @@ class SavedSuitReader {
   void KeepLine(std::size_t block, std::string_view line);
   void ScanWholeLines(std::string_view text);
   void BeginLongLine();
-  void LongLinePiece(std::string_view piece, bool holds_bracket = true);
+  // `holds_bracket` false: the piece holds no "[", and so no marker.
+  void LongLinePiece(std::string_view piece, bool holds_bracket);
   void EndLongLine();
   [[nodiscard]] std::string_view ContinueLongLine(std::string_view bytes);
 
