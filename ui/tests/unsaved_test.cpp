@@ -91,6 +91,17 @@ void RunCommand(TWindow& w, const QString& command, const QString& file) {
   }
 }
 
+// Writes the saved script of a suit of one item to `path`; returns it.
+std::string WriteOneItemSuit(const QString& path) {
+  SuitState suit = setarmour::MakeNewSuit();
+  suit.Edit1 = "Opened";
+  suit.SG1.Cell(0, 1) = "helm";
+  suit.SG1.Cell(1, 1) = "0140a";
+  std::string script = setarmour::GenerateScript(suit);
+  WriteBytes(path, script);
+  return script;
+}
+
 // The kind of each box shown, as "unsaved", "stale", "save", "open".
 QStringList Kinds(const QStringList& shown) {
   QStringList kinds;
@@ -342,11 +353,7 @@ void TestUnsavedWork::generateWithoutChange() {
 
   QTemporaryDir dir;
   const QString opened = dir.filePath(QStringLiteral("opened.scp"));
-  SuitState suit = setarmour::MakeNewSuit();
-  suit.Edit1 = "Opened";
-  suit.SG1.Cell(0, 1) = "helm";
-  suit.SG1.Cell(1, 1) = "0140a";
-  WriteBytes(opened, setarmour::GenerateScript(suit));
+  WriteOneItemSuit(opened);
 
   TWindow w;
   TSetArmourForm& f = w.form;
@@ -384,11 +391,7 @@ void TestUnsavedWork::saveAfterOpen() {
 
   QTemporaryDir dir;
   const QString opened = dir.filePath(QStringLiteral("opened.scp"));
-  SuitState suit = setarmour::MakeNewSuit();
-  suit.Edit1 = "Opened";
-  suit.SG1.Cell(0, 1) = "helm";
-  const std::string script = setarmour::GenerateScript(suit);
-  WriteBytes(opened, script);
+  const std::string script = WriteOneItemSuit(opened);
 
   TWindow w;
   TSetArmourForm& f = w.form;
