@@ -308,10 +308,11 @@ bool TSetArmourForm::SaveCommand() {
           empty ? QStringLiteral("The preview is empty.\nGenerate fills it "
                                  "from the suit and then saves it; or save "
                                  "the empty preview as it is.")
-                : QStringLiteral("The suit has changed since the preview was "
-                                 "last generated.\nGenerate replaces the "
-                                 "preview, hand edits included, and then "
-                                 "saves it; or save the preview as it is."))) {
+                : QStringLiteral("The preview is older than the suit: it was "
+                                 "not generated from the suit as it is now.\n"
+                                 "Generate replaces the preview, hand edits "
+                                 "included, and then saves it; or save the "
+                                 "preview as it is."))) {
         case setarmour::ui::TStaleAnswer::Generate:
           if (!GenerateCommand()) return false;
           break;
