@@ -76,6 +76,10 @@ struct SavedSuit {
   // counts them: element k for item row k, element 0 unused, 0 for a row
   // the file does not store.
   std::vector<std::size_t> stored_fields;
+  // Whether the script stores a suit: a line holds the start marker of one
+  // of the seven blocks. A script the tool did not write holds none, and
+  // reads as the empty suit.
+  bool holds_suit = false;
 
   // The suit for the generator; this must outlive it.
   [[nodiscard]] SuitView View() const;

@@ -13,10 +13,12 @@ std::string MaxInputText() {
 
 OpenResult OpenSuitFile(const std::string& path, InputKind kind) {
   ReadResult read = ReadFileBytes(path, kind);
-  if (read.error) return {MakeNewSuit(), std::move(read.error), {}};
+  if (read.error) return {MakeNewSuit(), std::move(read.error), {}, false};
   SavedSuit saved = ScanSavedSuit(read.bytes);
   std::vector<std::size_t> stored_fields = std::move(saved.stored_fields);
-  return {SuitOfSaved(std::move(saved)), std::nullopt, std::move(stored_fields)};
+  const bool holds_suit = saved.holds_suit;
+  return {SuitOfSaved(std::move(saved)), std::nullopt, std::move(stored_fields),
+          holds_suit};
 }
 
 std::string ScriptFileName(std::string_view name) {

@@ -34,6 +34,9 @@ struct OpenResult {
   // comma fields of each stored item row, as StoredRowFields counts them;
   // empty after an error.
   std::vector<std::size_t> stored_fields;
+  // Whether the file stores a suit at all (SavedSuit::holds_suit); false
+  // after an error.
+  bool holds_suit = false;
 };
 
 // The most bytes an input may hold: far beyond any real suit, and small

@@ -16,6 +16,7 @@
 #include "generator/tests/ExampleSuit.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
+#include "suitfile/SavedSuitReader.h"
 #include "suitfile/SuitFile.h"
 #include "suitfile/tests/TestFiles.h"
 #include "toolkit/ChunkedWriter.h"
@@ -195,6 +196,7 @@ TEST(OpenSuitFile, ReadsAndReportsErrors) {
   EXPECT_FALSE(opened.error);
   EXPECT_EQ(opened.suit, DarkPlate());
   EXPECT_EQ(opened.stored_fields, StoredRowFields(ReadTestData("dark_plate.scp")));
+  EXPECT_TRUE(opened.holds_suit);
 
   // A row with a comma in a cell: the suit keeps eleven fields, the fields
   // the file stores are told.
@@ -206,6 +208,14 @@ TEST(OpenSuitFile, ReadsAndReportsErrors) {
   fields[1] = 13;
   fields[2] = 2;  // the blanks before its commas
   EXPECT_EQ(opened.stored_fields, fields);
+  EXPECT_TRUE(opened.holds_suit);
+
+  // A script the tool did not write opens as the empty suit and says so.
+  Spit(path, "[TYPEDEF t_ore]\r\n[EOF]\r\n");
+  opened = OpenSuitFile(path);
+  EXPECT_FALSE(opened.error);
+  EXPECT_FALSE(opened.holds_suit);
+  EXPECT_EQ(opened.suit, ReadSuit(""));
 
   const std::string missing = folder.File("missing.scp");
   EXPECT_FALSE(FileExists(missing));
@@ -216,6 +226,7 @@ TEST(OpenSuitFile, ReadsAndReportsErrors) {
   EXPECT_EQ(opened.error->Message(), missing + ": " + NoSuchFileReason());
   EXPECT_EQ(opened.suit, MakeNewSuit());
   EXPECT_TRUE(opened.stored_fields.empty());
+  EXPECT_FALSE(opened.holds_suit);
   EXPECT_TRUE(OpenSuitFile(folder.path()).error);
 }
 
@@ -384,6 +395,37 @@ TEST(ScanSavedSuit, GeneratesWhatTheOpenedSuitGenerates) {
     if (whole.size() > 2 * ChunkedWriter::kPieceBytes) {
       EXPECT_GT(sink.pieces_, 2);
     }
+  }
+}
+
+// A script tells whether it stores a suit: the start marker of any block,
+// wherever its line ends, and however the bytes arrive.
+TEST(ScanSavedSuit, TellsWhetherTheScriptStoresASuit) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool holds_suit;
+  };
+  const Case cases[] = {
+      {"empty file", "", false},
+      {"a script of the server's pack", "[TYPEDEF t_ore]\r\nON=@DClick\r\n[EOF]\r\n", false},
+      {"an end marker alone", "[#Items End]\r\n", false},
+      {"a misspelt marker", "[#Setting]\r\n[#Memo6]\r\n", false},
+      {"the example", ReadTestData("dark_plate.scp"), true},
+      {"settings only, no end", "[#Settings]\nEdit1=S\n", true},
+      {"an empty memo block", "[#Memo5]\r[#Memo5 End]\r", true},
+      {"a marker on the last line, no break", "x\r\n[#Items]", true},
+      {"a marker after a NUL", std::string("x\n\0[#Items]\n", 13), false},
+      {"a marker at the end of a long line",
+       std::string(3 * SavedSuitReader::kLongLineBytes, 'x') + "[#Memo1]\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ScanSavedSuit(c.bytes).holds_suit, c.holds_suit);
+    // A byte at a time: markers split across reads.
+    SavedSuitReader reader;
+    for (const char byte : c.bytes) reader.Feed(std::string_view(&byte, 1));
+    EXPECT_EQ(reader.Finish().holds_suit, c.holds_suit);
   }
 }
 
