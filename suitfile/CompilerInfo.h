@@ -105,6 +105,13 @@ void SetStoredRow(std::string_view text, ItemTable& table, int row);
 // fails.
 [[nodiscard]] SuitState ReadSuit(std::string_view bytes);
 
+// Returns whether `script` stores `suit` as far as a script can store one:
+// ReadSuit of `script` equals ReadSuit of the compiler-info block that
+// Generate writes for `suit`. A script without blocks stores no suit but
+// the empty one.
+//   StoresSuit(GenerateScript(s), s) -> true
+[[nodiscard]] bool StoresSuit(std::string_view script, const SuitState& suit);
+
 // Returns the number of comma fields of each stored item row text in a
 // saved script's bytes, as ReadSuit finds the rows: element k for item row
 // k, element 0 unused, 0 for a row the file does not store. ReadSuit keeps

@@ -1,6 +1,7 @@
 #include "suitfile/SuitFile.h"
 
 #include "suitfile/CompilerInfo.h"
+#include "suitfile/SavedSuitReader.h"
 #include "toolkit/Fields.h"
 
 namespace setarmour {
@@ -13,12 +14,17 @@ std::string MaxInputText() {
 
 OpenResult OpenSuitFile(const std::string& path, InputKind kind) {
   ReadResult read = ReadFileBytes(path, kind);
-  if (read.error) return {MakeNewSuit(), std::move(read.error), {}, false};
+  if (read.error) return {MakeNewSuit(), std::move(read.error), {}};
   SavedSuit saved = ScanSavedSuit(read.bytes);
   std::vector<std::size_t> stored_fields = std::move(saved.stored_fields);
-  const bool holds_suit = saved.holds_suit;
-  return {SuitOfSaved(std::move(saved)), std::nullopt, std::move(stored_fields),
-          holds_suit};
+  return {SuitOfSaved(std::move(saved)), std::nullopt, std::move(stored_fields)};
+}
+
+bool FileStoresSuit(const std::string& path) {
+  SavedSuitReader reader;
+  const std::optional<FileError> error = ReadFilePieces(
+      path, InputKind::kRegularFile, [&](std::string_view piece) { reader.Feed(piece); });
+  return !error && reader.Finish().holds_suit;
 }
 
 std::string ScriptFileName(std::string_view name) {

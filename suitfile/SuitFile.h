@@ -34,9 +34,6 @@ struct OpenResult {
   // comma fields of each stored item row, as StoredRowFields counts them;
   // empty after an error.
   std::vector<std::size_t> stored_fields;
-  // Whether the file stores a suit at all (SavedSuit::holds_suit); false
-  // after an error.
-  bool holds_suit = false;
 };
 
 // The most bytes an input may hold: far beyond any real suit, and small
@@ -90,6 +87,11 @@ using PieceCall = std::function<void(std::string_view piece)>;
 // rows, or the error with a fresh suit.
 [[nodiscard]] OpenResult OpenSuitFile(
     const std::string& path, InputKind kind = InputKind::kRegularFile);
+
+// Returns whether the regular file `path` stores a suit
+// (SavedSuit::holds_suit), read piece by piece; false when it cannot be
+// read.
+[[nodiscard]] bool FileStoresSuit(const std::string& path);
 
 // Returns the name a script is saved under: `name` with ".scp" appended when
 // the file's own name (after the last "/" or "\") has fewer than two fields

@@ -196,7 +196,6 @@ TEST(OpenSuitFile, ReadsAndReportsErrors) {
   EXPECT_FALSE(opened.error);
   EXPECT_EQ(opened.suit, DarkPlate());
   EXPECT_EQ(opened.stored_fields, StoredRowFields(ReadTestData("dark_plate.scp")));
-  EXPECT_TRUE(opened.holds_suit);
 
   // A row with a comma in a cell: the suit keeps eleven fields, the fields
   // the file stores are told.
@@ -208,14 +207,6 @@ TEST(OpenSuitFile, ReadsAndReportsErrors) {
   fields[1] = 13;
   fields[2] = 2;  // the blanks before its commas
   EXPECT_EQ(opened.stored_fields, fields);
-  EXPECT_TRUE(opened.holds_suit);
-
-  // A script the tool did not write opens as the empty suit and says so.
-  Spit(path, "[TYPEDEF t_ore]\r\n[EOF]\r\n");
-  opened = OpenSuitFile(path);
-  EXPECT_FALSE(opened.error);
-  EXPECT_FALSE(opened.holds_suit);
-  EXPECT_EQ(opened.suit, ReadSuit(""));
 
   const std::string missing = folder.File("missing.scp");
   EXPECT_FALSE(FileExists(missing));
@@ -226,7 +217,6 @@ TEST(OpenSuitFile, ReadsAndReportsErrors) {
   EXPECT_EQ(opened.error->Message(), missing + ": " + NoSuchFileReason());
   EXPECT_EQ(opened.suit, MakeNewSuit());
   EXPECT_TRUE(opened.stored_fields.empty());
-  EXPECT_FALSE(opened.holds_suit);
   EXPECT_TRUE(OpenSuitFile(folder.path()).error);
 }
 
@@ -427,6 +417,51 @@ TEST(ScanSavedSuit, TellsWhetherTheScriptStoresASuit) {
     for (const char byte : c.bytes) reader.Feed(std::string_view(&byte, 1));
     EXPECT_EQ(reader.Finish().holds_suit, c.holds_suit);
   }
+}
+
+// Whether a script holds the suit the window shows: equal as far as the
+// file can carry it, whatever the script before "[EOF]" says.
+TEST(StoresSuit, TheSuitAsTheFileCarriesIt) {
+  SuitState suit = DarkPlate();
+  const std::string script = GenerateScript(suit);
+  SuitState blanks = suit;
+  blanks.Edit1 = "  " + suit.Edit1 + " ";  // the block trims the name
+  SuitState changed = suit;
+  changed.SG1.Cell(ItemTable::kName, 1) += "x";
+  SuitState memo = suit;
+  memo.Memo5.push_back("say more");
+  struct Case {
+    const char* name;
+    std::string script;
+    const SuitState* suit;
+    bool stores;
+  };
+  const std::string edited_script = "// a hand edit\r\n" + script;
+  const Case cases[] = {
+      {"generated from it", script, &suit, true},
+      {"script lines edited by hand", edited_script, &suit, true},
+      {"blanks the file does not keep", script, &blanks, true},
+      {"a cell changed after", script, &changed, false},
+      {"a memo line added after", script, &memo, false},
+      {"an empty script", "", &suit, false},
+      {"an empty script, the empty suit", "", [] {
+         static const SuitState empty = ReadSuit("");
+         return &empty;
+       }(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StoresSuit(c.script, *c.suit), c.stores);
+  }
+
+  TempFolder folder;
+  const std::string path = folder.File("suit.scp");
+  Spit(path, script);
+  EXPECT_TRUE(FileStoresSuit(path));
+  Spit(path, "[TYPEDEF t_ore]\r\n[EOF]\r\n");
+  EXPECT_FALSE(FileStoresSuit(path));
+  EXPECT_FALSE(FileStoresSuit(folder.File("missing.scp")));
+  EXPECT_FALSE(FileStoresSuit(folder.path()));
 }
 
 }  // namespace
