@@ -449,7 +449,7 @@ void TestSetArmourForm::dialogBoxes() {
 
   const TFileDialogSettings settings{QStringLiteral("Title"),
                                      QStringLiteral("Script Files (*.scp);;All Files (*.*)"),
-                                     QDir::tempPath()};
+                                     QDir::tempPath(), QStringLiteral("start.scp")};
   const auto open = MakeOpenDialog(nullptr, settings);
   const auto save = MakeSaveDialog(nullptr, settings);
   QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
@@ -461,6 +461,9 @@ void TestSetArmourForm::dialogBoxes() {
     QCOMPARE(d->directory().absolutePath(), QDir(QDir::tempPath()).absolutePath());
     QCOMPARE(d->fileMode(), QFileDialog::AnyFile);
     QVERIFY(d->defaultSuffix().isEmpty());
+    // The file the dialog starts at is chosen, so that Enter takes it.
+    QCOMPARE(d->selectedFiles(),
+             QStringList{QDir(QDir::tempPath()).filePath(QStringLiteral("start.scp"))});
   }
   QVERIFY(save->testOption(QFileDialog::DontConfirmOverwrite));
 }
@@ -492,7 +495,9 @@ void TestSetArmourForm::newSuit() {
 void TestSetArmourForm::generate_data() {
   QTest::addColumn<QString>("baseId");
   QTest::addColumn<QString>("status");
-  QTest::newRow("with an item") << "helm" << "Done";
+  // The preview held hand edits, which Ctrl+Z brings back.
+  QTest::newRow("with an item")
+      << "helm" << "Done. Ctrl+Z in the preview brings back its hand edits";
   QTest::newRow("without items") << "" << "No Items Specified";
   QTest::newRow("BaseID 0 is no item") << " 0 " << "No Items Specified";
 }
@@ -510,12 +515,17 @@ void TestSetArmourForm::generate() {
   f.PageControl1->setCurrentIndex(4);
   Click(f.BitBtn2);
   QCOMPARE(f.Edit2->text(), status);
-  if (status == QLatin1String("Done")) {
+  if (status.startsWith(QLatin1String("Done"))) {
     SuitState suit = setarmour::MakeNewSuit();
     suit.SG1.Cell(0, 1) = baseId.toStdString();
     suit.SG1.Cell(3, 1) = "Great Helm";
     QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
     Click(f.BitBtn2);  // the same text again
+    QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
+    // The replacement was one step of the preview's undo.
+    QTest::keyClick(f.Memo6, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.Memo6->Text(), QStringLiteral("previous"));
+    QTest::keyClick(f.Memo6, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
   } else {
     QCOMPARE(f.Memo6->Text(), QStringLiteral("previous"));
@@ -600,19 +610,30 @@ void TestSetArmourForm::invalidFilename() {
 
 void TestSetArmourForm::overwrite_data() {
   QTest::addColumn<TAnswer>("answer");
+  QTest::addColumn<QString>("old");
   QTest::addColumn<QString>("content");
-  QTest::newRow("Yes") << TAnswer::Yes << "new";
-  QTest::newRow("No") << TAnswer::No << "old";
-  QTest::newRow("Cancel") << TAnswer::Cancel << "old";
+  QTest::newRow("Yes") << TAnswer::Yes << "old" << "new";
+  QTest::newRow("No") << TAnswer::No << "old" << "old";
+  QTest::newRow("Cancel") << TAnswer::Cancel << "old" << "old";
+  QTest::newRow("Yes, over a stored suit")
+      << TAnswer::Yes << "[#Settings]\r\nEdit1=Old\r\n[#Settings End]\r\n" << "new";
 }
 
+// The question of the design, which also tells a file without a stored
+// suit: a script the tool did not write.
 void TestSetArmourForm::overwrite() {
   QFETCH(TAnswer, answer);
+  QFETCH(QString, old);
   QFETCH(QString, content);
   TWindow w;
   QTemporaryDir dir;
   const QString target = dir.filePath(QStringLiteral("old.scp"));
-  WriteBytes(target, "old");
+  WriteBytes(target, old.toStdString());
+  const QString note =
+      old == QLatin1String("old")
+          ? QStringLiteral("\n\nThe file stores no suit: SetArmour did not "
+                           "write it, and what it holds is replaced.")
+          : QString();
   w.form.PageControl1->setCurrentIndex(4);
   Retype(w.form.Memo6, QStringLiteral("new"));
   w.dialogs.answer = answer;
@@ -621,7 +642,7 @@ void TestSetArmourForm::overwrite() {
   QCOMPARE(w.dialogs.shown,
            QStringList({"save: Choose Where to Save the Script",
                         "ask: Please Confirm | Overwrite file" +
-                            QDir::toNativeSeparators(target) + " ?"}));
+                            QDir::toNativeSeparators(target) + " ?" + note}));
   QCOMPARE(QString::fromStdString(ReadBytes(target)), content);
 }
 
@@ -1061,8 +1082,11 @@ void TestSetArmourForm::shortcuts() {
   QCOMPARE(f.Edit1->text(), name == QLatin1String("Ctrl+N")   ? "New Suit"
                             : name == QLatin1String("Ctrl+O") ? "Dark Plate"
                                                               : "Changed");
+  // Ctrl+S saves the empty preview as it is, which holds no suit.
   QCOMPARE(f.Edit2->text(),
-           name == QLatin1String("F9") ? QStringLiteral("Done") : QString());
+           name == QLatin1String("F9")       ? QStringLiteral("Done")
+           : name == QLatin1String("Ctrl+S") ? setarmour::ui::TUnsavedWork::SuitLeftOutStatus()
+                                             : QString());
   QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("saved.scp"))),
            name == QLatin1String("Ctrl+S"));
 }

@@ -103,9 +103,9 @@ void TWindowAccessibleTest::EveryControlNamed() {
     QVERIFY2(!NameOf(widget).trimmed().isEmpty(),
              widget->metaObject()->className());
   }
-  // The two speed buttons, three buttons, two check boxes, four edit boxes,
-  // six memos and the grid.
-  QCOMPARE(controls, 18);
+  // The two speed buttons and the recent files' arrow, three buttons, two
+  // check boxes, four edit boxes, six memos and the grid.
+  QCOMPARE(controls, 19);
 }
 
 QTEST_MAIN(TWindowAccessibleTest)
