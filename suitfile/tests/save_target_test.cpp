@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -309,6 +311,63 @@ TEST(SaveTarget, AHiddenFileThatCannotBeRemovedIsTold) {
   flags &= ~FS_IMMUTABLE_FL;
   ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
   ::close(fd);
+}
+
+}  // namespace
+}  // namespace setarmour
+
+namespace setarmour {
+namespace {
+
+// The ways a save may write its new file, as a system offers them.
+enum class SavePath { kNormal, kWithoutProc, kWithoutUnnamedFiles };
+
+SaveCalls CallsFor(SavePath path) {
+  SaveCalls calls = PosixSaveCalls();
+  if (path == SavePath::kWithoutProc) calls.can_name_unnamed = [](int) { return false; };
+  if (path == SavePath::kWithoutUnnamedFiles) {
+    calls.open_unnamed = [](int, mode_t) {
+      errno = EOPNOTSUPP;
+      return -1;
+    };
+  }
+  return calls;
+}
+
+// A save killed at its most awkward moment on each path (after the new
+// file has its hidden name, just before the rename) leaves a hidden file,
+// which the next save removes.
+TEST(SaveTarget, TheNextSaveRemovesWhatAKilledOneLeft) {
+  for (const SavePath path :
+       {SavePath::kNormal, SavePath::kWithoutProc, SavePath::kWithoutUnnamedFiles}) {
+    SCOPED_TRACE(static_cast<int>(path));
+    TempFolder folder;
+    const std::string target = folder.File("set1.scp");
+    Spit(target, "old");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      SaveCalls calls = CallsFor(path);
+      calls.rename = [](int, const char*, const char*) {
+        ::kill(::getpid(), SIGKILL);
+        return -1;
+      };
+      OutputFile output(target, calls);
+      output.Write("killed");
+      (void)output.Commit();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(folder.Entries().size(), 2u);
+    EXPECT_EQ(Slurp(target), "old");
+
+    OutputFile output(target, CallsFor(path));
+    output.Write("new");
+    EXPECT_FALSE(output.Commit());
+    EXPECT_EQ(Slurp(target), "new");
+    EXPECT_EQ(folder.Entries(), Names{"set1.scp"});
+  }
 }
 
 }  // namespace
