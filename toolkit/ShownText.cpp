@@ -54,7 +54,7 @@ void AppendByteEscape(std::string& shown, unsigned char byte) {
 
 }  // namespace
 
-std::string EscapedText(std::string_view text) {
+std::string EscapedText(std::string_view text, TextEncoding encoding) {
   std::string shown;
   shown.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
@@ -62,6 +62,15 @@ std::string EscapedText(std::string_view text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x20 && byte < 0x7f) {
       shown.push_back(c);
+      ++at;
+      continue;
+    }
+    if (byte >= 0x80 && encoding == TextEncoding::kCp1252) {
+      if (byte == 0x81 || byte == 0x8d || byte == 0x8f || byte == 0x90 || byte == 0x9d) {
+        AppendByteEscape(shown, byte);
+      } else {
+        shown.push_back(c);
+      }
       ++at;
       continue;
     }

@@ -40,6 +40,12 @@ TEST(EscapedText, EscapesWhatATerminalOrViewWouldActOn) {
   }
 }
 
+TEST(EscapedText, InWindows1252OnlyControlsAndUndefinedBytes) {
+  EXPECT_EQ(EscapedText("\x80 \x9b \x85 \xe9", TextEncoding::kCp1252), "\x80 \x9b \x85 \xe9");
+  EXPECT_EQ(EscapedText("a\tb\x1b\x7f\x81\x9d", TextEncoding::kCp1252),
+            "a\\tb\\x1b\\x7f\\x81\\x9d");
+}
+
 TEST(NulSearch, TellsLineAndColumnAcrossPiecesAndBreaks) {
   struct Case {
     const char* name;
