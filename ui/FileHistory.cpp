@@ -1,4 +1,4 @@
-#include "ui/FileHistory.h"
+#include "FileHistory.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,8 +8,8 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "ui/FileNames.h"
-#include "ui/SetArmourUnit1.h"
+#include "text/FileNames.h"
+#include "SetArmourUnit1.h"
 
 void TSetArmourForm::UseSettings(QSettings& settings) {
   history_.UseSettings(settings);

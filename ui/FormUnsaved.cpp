@@ -5,8 +5,8 @@
 #include <QCloseEvent>
 #include <QSessionManager>
 
-#include "ui/Controls.h"
-#include "ui/SetArmourUnit1.h"
+#include "grid/StringGrid.h"
+#include "SetArmourUnit1.h"
 
 using setarmour::ui::TGoOn;
 using setarmour::ui::TPart;

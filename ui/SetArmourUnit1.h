@@ -17,9 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/FileHistory.h"
-#include "ui/FormDialogs.h"
-#include "ui/UnsavedWork.h"
+#include "FileHistory.h"
+#include "FormDialogs.h"
+#include "UnsavedWork.h"
+#include "suitfile/SuitFile.h"
 
 class QCheckBox;
 class QCloseEvent;
@@ -42,8 +43,6 @@ namespace setarmour {
 struct CheckContext;
 struct Finding;
 struct SuitState;
-// As suitfile/SuitFile.h declares it; the compiler checks that both agree.
-using WriteCall = long (*)(int fd, const void* data, unsigned long size);
 }
 
 namespace setarmour::ui {

@@ -1,4 +1,4 @@
-#include "ui/UnsavedWork.h"
+#include "UnsavedWork.h"
 
 #include <algorithm>
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/FormDialogs.h"
+#include "FormDialogs.h"
 
 namespace setarmour::ui {
 

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "ui/UnsavedWork.h"
+#include "UnsavedWork.h"
 
 using namespace setarmour::ui;
 
