@@ -36,12 +36,18 @@ class TFakeDialogs final : public TFormDialogs {
   TStaleAnswer stale = TStaleAnswer::SaveAsItIs;
   QStringList shown;
 
+  // The settings each file dialog last opened with.
+  TFileDialogSettings open_settings;
+  TFileDialogSettings save_settings;
+
   QString ChooseOpenFile(QWidget*, const TFileDialogSettings& s) override {
     shown << QStringLiteral("open: ") + s.Title;
+    open_settings = s;
     return open_file;
   }
   QString ChooseSaveFile(QWidget*, const TFileDialogSettings& s) override {
     shown << QStringLiteral("save: ") + s.Title;
+    save_settings = s;
     return save_file;
   }
   void ShowMessage(QWidget*, const QString& text) override {
