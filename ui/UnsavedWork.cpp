@@ -19,12 +19,21 @@ void TPrint::Add(std::string_view bytes) {
 }
 
 void TPrint::Add(QStringView text) {
-  for (const QChar c : text) {
-    const char16_t unit = c.unicode();
-    hash_ = (hash_ ^ (unit & 0xffu)) * kPrime;
-    hash_ = (hash_ ^ (unit >> 8)) * kPrime;
+  // Four UTF-16 units a step, as a memo is printed at every key typed:
+  // multiplying by an odd number loses nothing, so one changed step
+  // always changes the print.
+  const char16_t* units = text.utf16();
+  const auto size = static_cast<std::size_t>(text.size());
+  std::size_t i = 0;
+  for (; i + 4 <= size; i += 4) {
+    std::uint64_t word = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      word |= std::uint64_t{units[i + k]} << (16 * k);
+    }
+    hash_ = (hash_ ^ word) * kPrime;
   }
-  size_ += 2 * static_cast<std::uint64_t>(text.size());
+  for (; i < size; ++i) hash_ = (hash_ ^ units[i]) * kPrime;
+  size_ += 2 * static_cast<std::uint64_t>(size);
 }
 
 void TPrint::AddField(QStringView text) {

@@ -29,9 +29,10 @@ inline constexpr std::size_t kParts = 12;
 // The parts before the preview: the suit that Generate reads.
 inline constexpr std::size_t kSuitParts = 11;
 
-// A digest of what a control holds, fed in pieces: equal contents give
-// equal prints; different contents give different prints but for about
-// one time in 2^64. Pieces fed one way or joined give the same print.
+// A digest of what a control holds, fed in pieces: equal contents fed
+// alike give equal prints; different contents give different prints but
+// for about one time in 2^64. Bytes fed in pieces or joined give the same
+// print.
 class TPrint {
  public:
   void Add(std::string_view bytes);

@@ -51,6 +51,12 @@ void MakeChange(TWindow& w, const QString& change, const QDir& folder) {
       Retype(f.Memo1, QStringLiteral("say hello"));
     } else if (step == QLatin1String("option clicked")) {
       Click(f.CheckBox1);
+    } else if (step == QLatin1String("name undone")) {
+      while (f.Edit1->isUndoAvailable()) {
+        QTest::keyClick(f.Edit1, Qt::Key_Z, Qt::ControlModifier);
+      }
+    } else if (step == QLatin1String("option clicked back")) {
+      Click(f.CheckBox1);
     } else if (step == QLatin1String("memo undone")) {
       // Ctrl+Z in the memo until nothing is left to undo.
       f.PageControl1->setCurrentIndex(1);
@@ -495,6 +501,12 @@ void TestUnsavedWork::losses_data() {
       "none", {}, "none", false, "");
   row("opened, Generate gives back its bytes", "suit", "opened", "F9", "as is",
       "none", {}, "none", false, "Done");
+  row("name undone after an open", "suit", "opened, name typed, name undone",
+      "Ctrl+Q", "as is", "none", {}, "none", false, "");
+  row("option clicked and back", "suit", "opened, option clicked, option clicked back",
+      "Ctrl+Q", "as is", "none", {}, "none", false, "");
+  row("other cell typed, not undone", "suit", "opened, other cell typed", "Ctrl+Q",
+      "as is", "none", {"unsaved"}, "none", true, "");
 }
 
 // Each way work was lost without a word: the state, the command, the
