@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QSessionManager>
+#include <QSettings>
 #include <QTabWidget>
 
 #include <new>
@@ -41,6 +42,9 @@ QString FileErrorText(const QString& what, const setarmour::FileError& error) {
       .arg(what, setarmour::ui::ShownFileName(error.path),
            setarmour::ui::ReasonText(error.reason));
 }
+
+// The settings key of the window's size, position and maximised state.
+QString PlaceKey() { return QStringLiteral("window/geometry"); }
 
 // Where the file dialogs start: the shard's script folder where it exists.
 QString ScriptsFolder() {
@@ -97,6 +101,13 @@ void TSetArmourForm::UseDialogs(setarmour::ui::TFormDialogs& dialogs) {
 
 void TSetArmourForm::UseWriteCall(setarmour::WriteCall write_call) {
   write_call_ = write_call;
+}
+
+void TSetArmourForm::RememberPlaceIn(QSettings& settings) {
+  place_settings_ = &settings;
+  const QByteArray place = settings.value(PlaceKey()).toByteArray();
+  // A place stored by no window of ours, or none stored, leaves the design's.
+  if (!place.isEmpty()) restoreGeometry(place);
 }
 
 void TSetArmourForm::NewSuitCommand() {
@@ -232,6 +243,7 @@ void TSetArmourForm::BitBtn1Click() { close(); }
 
 void TSetArmourForm::closeEvent(QCloseEvent* event) {
   if (discard_on_close_ || MaySetSuitAside(QStringLiteral("closing"))) {
+    if (place_settings_) place_settings_->setValue(PlaceKey(), saveGeometry());
     event->accept();
   } else {
     event->ignore();

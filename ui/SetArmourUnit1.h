@@ -30,6 +30,7 @@ class QLineEdit;
 class QPainter;
 class QPushButton;
 class QSessionManager;
+class QSettings;
 class QTableWidgetItem;
 class QTabWidget;
 class QToolButton;
@@ -90,6 +91,12 @@ class TSetArmourForm : public QWidget {
   // nullptr is the real one.
   void UseWriteCall(setarmour::WriteCall write_call);
 
+  // Restores the window's size, position and maximised state from
+  // `settings`, and stores them there each time the window closes. Until
+  // this is called the window remembers nothing. `settings` must outlive
+  // the form.
+  void RememberPlaceIn(QSettings& settings);
+
   // The controls, named as the window's designer named them; the names of
   // those holding the suit are also the keys of the compiler-info block
   // that saved scripts carry.
@@ -143,6 +150,11 @@ class TSetArmourForm : public QWidget {
  private:
   void BuildPanel();
   void BuildPages();
+  // Places the controls for the window's size: at the design size each at
+  // its design place; a larger window grows the grid, the memos and the
+  // preview to the right and bottom edges and keeps the Close button at
+  // the right edge.
+  void LayOut();
   void BindEvents();
   void BindShortcuts();
   void NewSuitCommand();
@@ -246,6 +258,12 @@ class TSetArmourForm : public QWidget {
   // The whole value of each one-line box too long to draw whole, which the
   // box then shows the start of, read-only; in the mapping's order.
   std::array<std::optional<std::string>, 4> whole_lines_;
+  // The labels over the right-hand memos of pages 2 and 3, which move with
+  // their memo as the window grows.
+  QLabel* unequip_label_ = nullptr;
+  QLabel* not_full_label_ = nullptr;
+  // Where the window's place is remembered; null remembers nothing.
+  QSettings* place_settings_ = nullptr;
   // The user chose Discard as the session ends; the close that follows
   // asks nothing more unless the suit changes again.
   bool discard_on_close_ = false;

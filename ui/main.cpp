@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QIcon>
+#include <QSettings>
 #include <QStringList>
 
 #include <string>
@@ -10,10 +11,14 @@
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("SetArmour"));
+  QApplication::setOrganizationName(QStringLiteral("SetArmour"));
   // Ties the window to the installed desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("setarmour"));
   TSetArmourForm form;
   QApplication::setWindowIcon(form.windowIcon());
+  // The user's own settings: where the window stood when last closed.
+  QSettings settings;
+  form.RememberPlaceIn(settings);
   form.show();
   // `setarmour FILE` starts with FILE opened, after the window shows, so
   // that "Invalid Filename" stands over it.

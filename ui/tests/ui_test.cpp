@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "generator/Generator.h"
 #include "generator/SuitCheck.h"
@@ -158,6 +160,8 @@ class TestSetArmourForm : public QObject {
   void codePage();
   void geometry_data();
   void geometry();
+  void gridGrows();
+  void remembersPlace();
   void captions_data();
   void captions();
   void tabOrder_data();
@@ -215,16 +219,20 @@ void TestSetArmourForm::codePage() {
 void TestSetArmourForm::geometry_data() {
   QTest::addColumn<QString>("control");  // object name, or a label's text
   QTest::addColumn<QRect>("geometry");   // an empty size: position only
-  const auto row = [](const char* control, QRect r) {
-    QTest::newRow(control) << QString::fromUtf8(control) << r;
+  // At twice the design size, 1492 x 598: 746 pixels wider, 299 higher.
+  QTest::addColumn<QRect>("doubled");
+  const auto row = [](const char* control, QRect r, QRect doubled = {}) {
+    QTest::newRow(control) << QString::fromUtf8(control) << r
+                           << (doubled == QRect() ? r : doubled);
   };
-  row("Panel1", {0, 0, 746, 41});
+  row("Panel1", {0, 0, 746, 41}, {0, 0, 1492, 41});
   row("SpeedButton2", {8, 8, 23, 22});
   row("SpeedButton1", {32, 8, 23, 22});
   row("Suit Name :", {66, 12, 0, 0});
   row("Edit1", {128, 8, 417, 21});
-  row("BitBtn1", {664, 8, 75, 25});
-  row("PageControl1", {0, 48, 745, 249});
+  // The Close button keeps to the right edge.
+  row("BitBtn1", {664, 8, 75, 25}, {1410, 8, 75, 25});
+  row("PageControl1", {0, 48, 745, 249}, {0, 48, 1491, 548});
   row("Here is where you define the basic qualities of the items to be "
       "created for the suit", {0, 0, 0, 0});
   row("If a cell is left blank it is assumed that the field does not exist "
@@ -232,22 +240,23 @@ void TestSetArmourForm::geometry_data() {
   row("Layer of 0 or Blank = Item need only be held for the Set Effect to "
       "occur (Has no other impact)", {288, 16, 0, 0});
   row("CheckBox1", {0, 16, 217, 17});
-  row("SG1", {0, 32, 737, 185});
+  row("SG1", {0, 32, 737, 185}, {0, 32, 1483, 484});
   row("Here you enter the script that occurs during the @Equip and "
       "@Unequip Events", {8, 8, 0, 0});
   row("ON=@Equip", {8, 24, 0, 0});
-  row("Memo1", {8, 40, 321, 177});
-  row("ON=@Unequip", {336, 24, 0, 0});
-  row("Memo2", {336, 40, 393, 177});
+  // Memos side by side share the width as their design widths do.
+  row("Memo1", {8, 40, 321, 177}, {8, 40, 656, 476});
+  row("ON=@Unequip", {336, 24, 0, 0}, {671, 24, 0, 0});
+  row("Memo2", {336, 40, 393, 177}, {671, 40, 804, 476});
   row("Here you enter the script that occurs when all the items in the set "
       "are equipped", {112, 0, 0, 0});
   row("Wearing Full Set", {8, 16, 0, 0});
-  row("Memo3", {8, 32, 345, 177});
-  row("Not Wearing Full Set", {360, 16, 0, 0});
-  row("Memo4", {360, 32, 369, 177});
+  row("Memo3", {8, 32, 345, 177}, {8, 32, 705, 476});
+  row("Not Wearing Full Set", {360, 16, 0, 0}, {720, 16, 0, 0});
+  row("Memo4", {360, 32, 369, 177}, {720, 32, 755, 476});
   row("Here you can enter code that is added to each of the items in the "
       "set. Such as on=@Click script and so forth", {32, 8, 0, 0});
-  row("Memo5", {8, 32, 721, 177});
+  row("Memo5", {8, 32, 721, 177}, {8, 32, 1467, 476});
   row("CheckBox2", {0, 8, 369, 17});
   row("BitBtn2", {0, 32, 113, 25});
   row("Edit2", {115, 34, 246, 21});
@@ -257,29 +266,82 @@ void TestSetArmourForm::geometry_data() {
   row("Subsection :", {377, 44, 0, 0});
   row("Edit4", {440, 40, 137, 21});
   row("BitBtn3", {584, 32, 147, 25});
-  row("Memo6", {0, 64, 737, 153});
+  row("Memo6", {0, 64, 737, 153}, {0, 64, 1483, 452});
 }
 
 void TestSetArmourForm::geometry() {
   QFETCH(QString, control);
   QFETCH(QRect, geometry);
+  QFETCH(QRect, doubled);
   TWindow w;
   QCOMPARE(w.form.size(), QSize(746, 299));
+  QCOMPARE(w.form.minimumSize(), QSize(746, 299));
   QWidget* widget = w.form.findChild<QWidget*>(control);
   if (widget == nullptr) widget = LabelWithText(w.form, control);
   QVERIFY(widget != nullptr);
-  // Only the top panel follows the window's width.
-  for (const int width : {746, 900, 500}) {
-    w.form.resize(width, 299);
+  // Smaller than the design size is refused; back from twice the size,
+  // every control is at its design place again.
+  for (const auto& [size, expected] :
+       {std::pair{QSize(746, 299), geometry}, {QSize(500, 200), geometry},
+        {QSize(1492, 598), doubled}, {QSize(746, 299), geometry}}) {
+    w.form.resize(size);
     QCoreApplication::processEvents();
-    QRect expected = geometry;
-    if (control == QLatin1String("Panel1")) expected.setWidth(width);
     if (expected.isEmpty()) {
       QCOMPARE(widget->pos(), expected.topLeft());
     } else {
       QCOMPARE(widget->geometry(), expected);
     }
   }
+}
+
+void TestSetArmourForm::gridGrows() {
+  TWindow w;
+  setarmour::ui::TStringGrid& g = *w.form.SG1;
+  const int name = setarmour::ItemTable::kName;
+  g.setColumnWidth(0, 100);  // as the user drags it
+  w.form.resize(1492, 598);
+  QCoreApplication::processEvents();
+  // The Name column takes the extra width, the others keep theirs; every
+  // row shows without scrolling.
+  QCOMPARE(g.columnWidth(name), 174 + 746);
+  QCOMPARE(g.columnWidth(0), 100);
+  QCOMPARE(g.verticalScrollBar()->maximum(), 0);
+  w.form.resize(746, 299);
+  QCoreApplication::processEvents();
+  QCOMPARE(g.columnWidth(name), 174);
+  QVERIFY(g.verticalScrollBar()->maximum() > 0);
+}
+
+void TestSetArmourForm::remembersPlace() {
+  QTemporaryDir folder;
+  QVERIFY(folder.isValid());
+  QSettings settings(folder.filePath(QStringLiteral("place.ini")),
+                     QSettings::IniFormat);
+  {
+    TSetArmourForm form;
+    form.RememberPlaceIn(settings);
+    QCOMPARE(form.size(), QSize(746, 299));  // nothing stored yet
+    form.show();
+    form.setGeometry(40, 150, 900, 420);
+    QCoreApplication::processEvents();
+    QVERIFY(form.close());
+  }
+  {
+    TSetArmourForm form;
+    form.RememberPlaceIn(settings);
+    QCOMPARE(form.size(), QSize(900, 420));
+    QCOMPARE(form.geometry().topLeft(), QPoint(40, 150));
+    QVERIFY(!form.isMaximized());
+    form.show();
+    form.showMaximized();
+    QCoreApplication::processEvents();
+    QVERIFY(form.close());
+  }
+  TSetArmourForm form;
+  form.RememberPlaceIn(settings);
+  QVERIFY(form.windowState() & Qt::WindowMaximized);
+  form.showNormal();
+  QCOMPARE(form.size(), QSize(900, 420));
 }
 
 void TestSetArmourForm::captions_data() {
