@@ -18,6 +18,7 @@
 
 #include <array>
 #include <new>
+#include <utility>
 
 #include "ui/Controls.h"
 #include "ui/Memo.h"
@@ -151,6 +152,35 @@ void TSetArmourForm::BindShortcuts() {
         QStringLiteral("%1 (%2)").arg(QLatin1String(command.tip),
                                       command.keys.toString(
                                           QKeySequence::NativeText)));
+  }
+  // Ctrl+PgDn and Ctrl+PgUp show the next and the previous page, round
+  // the ends; the keyboard in a page goes to the first control of the
+  // page shown.
+  for (const auto& [keys, step] :
+       {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+      const int count = PageControl1->count();
+      const int page = (PageControl1->currentIndex() + step + count) % count;
+      QWidget* focus = QApplication::focusWidget();
+      const bool in_page = focus && PageControl1->currentWidget() &&
+                           PageControl1->currentWidget()->isAncestorOf(focus);
+      PageControl1->setCurrentIndex(page);
+      if (!in_page) return;
+      // The page's controls follow the tab bar in the keyboard's order.
+      QWidget* shown = PageControl1->currentWidget();
+      QWidget* tabs = PageControl1->tabBar();
+      for (QWidget* w = tabs->nextInFocusChain(); w != tabs;
+           w = w->nextInFocusChain()) {
+        if (shown->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
+            w->isVisible() && w->isEnabled()) {
+          w->setFocus(Qt::TabFocusReason);
+          return;
+        }
+      }
+    });
   }
 }
 

@@ -72,10 +72,21 @@ QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top) {
   return label;
 }
 
+// `caption` as it shows: "&&" is one "&", a single "&" marks the letter
+// of the caption's Alt key and is not shown.
+QString WithoutMnemonic(const QString& caption) {
+  QString shown;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    shown += caption[i];
+  }
+  return shown;
+}
+
 // Screen readers name a control after its label: the label's text without
-// a closing colon.
+// a closing colon. The label's Alt key moves the focus to the control.
 void NameAfter(QLabel* label, QWidget* control) {
-  QString name = label->text().trimmed();
+  QString name = WithoutMnemonic(label->text()).trimmed();
   if (name.endsWith(QLatin1Char(':'))) name.chop(1);
   control->setAccessibleName(name.trimmed());
   label->setBuddy(control);
@@ -127,19 +138,25 @@ void TSetArmourForm::BuildPanel() {
     button->setFocusPolicy(Qt::NoFocus);
   }
 
-  Label1 = AddLabel(Panel1, QStringLiteral("Suit Name :"), 66, 12);
+  Label1 = AddLabel(Panel1, QStringLiteral("&Suit Name :"), 66, 12);
   Edit1 = AddEdit(Panel1, QRect(128, 8, 417, 21));
   NameAfter(Label1, Edit1);
-  BitBtn1 = AddButton(Panel1, QStringLiteral("Close"), "close",
+  BitBtn1 = AddButton(Panel1, QStringLiteral("&Close"), "close",
                       kBitBtn1);
 }
 
 void TSetArmourForm::BuildPages() {
   PageControl1 = new QTabWidget(this);
+  // Its tab bar takes the keyboard, where the keyboard's order puts it;
+  // as the tab bar's proxy the page control would be a second stop of Tab
+  // on the tab bar, after the last control of the pages.
+  // (A focus policy set on the page control passes to its proxy.)
+  PageControl1->setFocusProxy(nullptr);
+  PageControl1->setFocusPolicy(Qt::NoFocus);
   PageControl1->setGeometry(kPageControl1);
 
   TabSheet1 = new QWidget;
-  PageControl1->addTab(TabSheet1, QStringLiteral("#1 Suit Contents"));
+  PageControl1->addTab(TabSheet1, QStringLiteral("#&1 Suit Contents"));
   QLabel* contents = AddLabel(
       TabSheet1,
       QStringLiteral("Here is where you define the basic qualities of "
@@ -154,7 +171,7 @@ void TSetArmourForm::BuildPages() {
                           "the Set Effect to occur (Has no other impact)"),
            288, 16);
   CheckBox1 = new QCheckBox(
-      QStringLiteral("Preface Item names with the suit name"), TabSheet1);
+      QStringLiteral("Preface &Item names with the suit name"), TabSheet1);
   CheckBox1->setGeometry(0, 16, 217, 17);
   SG1 = new setarmour::ui::TStringGrid(ItemTable::kColumns,
                                        ItemTable::kItemRows, kRowHeight,
@@ -167,58 +184,58 @@ void TSetArmourForm::BuildPages() {
   SG1->setAccessibleDescription(contents->text());
 
   TabSheet2 = new QWidget;
-  PageControl1->addTab(TabSheet2, QStringLiteral("Specifc Effects"));
+  PageControl1->addTab(TabSheet2, QStringLiteral("S&pecifc Effects"));
   AddLabel(TabSheet2,
            QStringLiteral("Here you enter the script that occurs during the "
                           "@Equip and @Unequip Events"),
            8, 8);
-  QLabel* equip = AddLabel(TabSheet2, QStringLiteral("ON=@Equip"), 8, 24);
+  QLabel* equip = AddLabel(TabSheet2, QStringLiteral("ON=@&Equip"), 8, 24);
   Memo1 = AddMemo(TabSheet2, kMemo1);
   NameAfter(equip, Memo1);
-  unequip_label_ = AddLabel(TabSheet2, QStringLiteral("ON=@Unequip"),
+  unequip_label_ = AddLabel(TabSheet2, QStringLiteral("ON=@&Unequip"),
                             kUnequipLabel.x(), kUnequipLabel.y());
   Memo2 = AddMemo(TabSheet2, kMemo2);
   NameAfter(unequip_label_, Memo2);
 
   TabSheet3 = new QWidget;
-  PageControl1->addTab(TabSheet3, QStringLiteral("Set Effects"));
+  PageControl1->addTab(TabSheet3, QStringLiteral("Se&t Effects"));
   AddLabel(TabSheet3,
            QStringLiteral("Here you enter the script that occurs when all "
                           "the items in the set are equipped"),
            112, 0);
-  QLabel* full = AddLabel(TabSheet3, QStringLiteral("Wearing Full Set"), 8, 16);
+  QLabel* full = AddLabel(TabSheet3, QStringLiteral("&Wearing Full Set"), 8, 16);
   Memo3 = AddMemo(TabSheet3, kMemo3);
   NameAfter(full, Memo3);
   not_full_label_ =
-      AddLabel(TabSheet3, QStringLiteral("Not Wearing Full Set"),
+      AddLabel(TabSheet3, QStringLiteral("&Not Wearing Full Set"),
                kNotFullLabel.x(), kNotFullLabel.y());
   Memo4 = AddMemo(TabSheet3, kMemo4);
   NameAfter(not_full_label_, Memo4);
 
   TabSheet4 = new QWidget;
-  PageControl1->addTab(TabSheet4, QStringLiteral("Other Item Triggers"));
+  PageControl1->addTab(TabSheet4, QStringLiteral("&Other Item Triggers"));
   QLabel* triggers = AddLabel(
       TabSheet4,
-      QStringLiteral("Here you can enter code that is added to each of "
+      QStringLiteral("&Here you can enter code that is added to each of "
                      "the items in the set. Such as on=@Click script "
                      "and so forth"),
       32, 8);
   Memo5 = AddMemo(TabSheet4, kMemo5);
   // The label is a sentence: the page's caption names the memo.
-  Memo5->setAccessibleName(PageControl1->tabText(3));
-  Memo5->setAccessibleDescription(triggers->text());
+  Memo5->setAccessibleName(WithoutMnemonic(PageControl1->tabText(3)));
+  Memo5->setAccessibleDescription(WithoutMnemonic(triggers->text()));
   triggers->setBuddy(Memo5);
 
   TabSheet5 = new QWidget;
-  // "&&" shows one "&"; a single one would mark a shortcut letter.
+  // "&&" shows one "&"; a single one marks the letter of the Alt key.
   PageControl1->addTab(TabSheet5,
-                       QStringLiteral("Generate && Preview Script"));
+                       QStringLiteral("Generate && Pre&view Script"));
   CheckBox2 = new QCheckBox(
-      QStringLiteral("Consume Non Equippable Items when the set it is "
+      QStringLiteral("Consume &Non Equippable Items when the set it is "
                      "complete and enacted"),
       TabSheet5);
   CheckBox2->setGeometry(0, 8, 369, 17);
-  BitBtn2 = AddButton(TabSheet5, QStringLiteral("Generate Script"),
+  BitBtn2 = AddButton(TabSheet5, QStringLiteral("&Generate Script"),
                       "generate", QRect(0, 32, 113, 25));
   Edit2 = AddEdit(TabSheet5, QRect(115, 34, 246, 21));
   QPalette silver = Edit2->palette();
@@ -227,14 +244,14 @@ void TSetArmourForm::BuildPages() {
   Edit2->setFocusPolicy(Qt::ClickFocus);
   Edit2->setAccessibleName(QStringLiteral("Status"));
   AddLabel(TabSheet5, QStringLiteral("Axis Definitions"), 456, 0);
-  QLabel* category = AddLabel(TabSheet5, QStringLiteral("Category :"), 388, 20);
+  QLabel* category = AddLabel(TabSheet5, QStringLiteral("C&ategory :"), 388, 20);
   Edit3 = AddEdit(TabSheet5, QRect(440, 16, 137, 21));
   NameAfter(category, Edit3);
   QLabel* subsection =
-      AddLabel(TabSheet5, QStringLiteral("Subsection :"), 377, 44);
+      AddLabel(TabSheet5, QStringLiteral("Su&bsection :"), 377, 44);
   Edit4 = AddEdit(TabSheet5, QRect(440, 40, 137, 21));
   NameAfter(subsection, Edit4);
-  BitBtn3 = AddButton(TabSheet5, QStringLiteral("Save Previewed Script"),
+  BitBtn3 = AddButton(TabSheet5, QStringLiteral("Save P&reviewed Script"),
                       "save", QRect(584, 32, 147, 25));
   Memo6 = AddMemo(TabSheet5, kMemo6);
   Memo6->setAccessibleName(QStringLiteral("Preview"));

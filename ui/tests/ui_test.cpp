@@ -72,9 +72,10 @@ QString Shown(QString caption) {
   return caption;
 }
 
+// The label showing `text`, its Alt key's mark aside.
 QLabel* LabelWithText(const QWidget& parent, const QString& text) {
   for (QLabel* label : parent.findChildren<QLabel*>()) {
-    if (label->text() == text) return label;
+    if (Shown(label->text()) == text) return label;
   }
   return nullptr;
 }
@@ -375,7 +376,7 @@ void TestSetArmourForm::captions() {
   if (const auto* button = qobject_cast<QAbstractButton*>(widget)) {
     caption = Shown(button->text());
   } else if (const auto* label = qobject_cast<QLabel*>(widget)) {
-    caption = label->text();
+    caption = Shown(label->text());
   } else {
     const int page = w.form.PageControl1->indexOf(widget);
     QVERIFY(page >= 0);
@@ -403,6 +404,8 @@ void TestSetArmourForm::tabOrder() {
   TWindow w;
   QWidget* start = w.form.findChild<QWidget*>(from);
   QVERIFY(start != nullptr);
+  // The page control takes the keyboard on its tab bar.
+  if (auto* pages = qobject_cast<QTabWidget*>(start)) start = pages->tabBar();
   QCOMPARE(NextTabStop(start)->objectName(), to);
 }
 
