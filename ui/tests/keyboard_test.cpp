@@ -11,10 +11,10 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "ui/Controls.h"
-#include "ui/Memo.h"
-#include "ui/SetArmourUnit1.h"
-#include "ui/tests/TestWindow.h"
+#include "grid/StringGrid.h"
+#include "memo/Memo.h"
+#include "SetArmourUnit1.h"
+#include "tests/TestWindow.h"
 
 using setarmour::ui::Activate;
 using setarmour::ui::TWindow;
