@@ -238,8 +238,11 @@ void TSetArmourForm::BuildPages() {
   BitBtn2 = AddButton(TabSheet5, QStringLiteral("&Generate Script"),
                       "generate", QRect(0, 32, 113, 25));
   Edit2 = AddEdit(TabSheet5, QRect(115, 34, 246, 21));
+  // The design's silver background with black text, which reads on it
+  // whatever the palette's own text colour.
   QPalette silver = Edit2->palette();
   silver.setColor(QPalette::Base, QColor(192, 192, 192));
+  silver.setColor(QPalette::Text, Qt::black);
   Edit2->setPalette(silver);
   Edit2->setFocusPolicy(Qt::ClickFocus);
   Edit2->setAccessibleName(QStringLiteral("Status"));

@@ -222,6 +222,9 @@ void TSetArmourForm::LoadFile(const std::string& path) {
       return;
     }
     ShowOpened(opened.suit, std::move(opened.stored_fields));
+    // The suit's contents first, so that clicks meant for the grid do not
+    // land in a memo.
+    PageControl1->setCurrentIndex(0);
     // What the file itself lost comes first: the long values show on
     // their boxes.
     if (const QString stored = StoredRowsStatus(); !stored.isEmpty()) {

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -163,6 +164,8 @@ class TestSetArmourForm : public QObject {
   void geometry();
   void gridGrows();
   void remembersPlace();
+  void darkPalette();
+  void openShowsFirstPage();
   void captions_data();
   void captions();
   void tabOrder_data();
@@ -343,6 +346,66 @@ void TestSetArmourForm::remembersPlace() {
   QVERIFY(form.windowState() & Qt::WindowMaximized);
   form.showNormal();
   QCOMPARE(form.size(), QSize(900, 420));
+}
+
+// The contrast ratio of two colours as the web's accessibility guidelines
+// define it, from 1 to 21.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto linear = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) +
+           0.0722 * linear(c.blueF());
+  };
+  const double x = luminance(a) + 0.05;
+  const double y = luminance(b) + 0.05;
+  return std::max(x, y) / std::min(x, y);
+}
+
+void TestSetArmourForm::darkPalette() {
+  const QPalette before = QApplication::palette();
+  QPalette dark;
+  for (const auto& [role, colour] :
+       {std::pair{QPalette::Window, QColor(45, 45, 45)},
+        {QPalette::WindowText, QColor(220, 220, 220)},
+        {QPalette::Base, QColor(30, 30, 30)},
+        {QPalette::Text, QColor(220, 220, 220)},
+        {QPalette::Button, QColor(50, 50, 50)},
+        {QPalette::ButtonText, QColor(220, 220, 220)}}) {
+    dark.setColor(role, colour);
+  }
+  QApplication::setPalette(dark);
+  {
+    TWindow w;
+    TSetArmourForm& f = w.form;
+    // Where the design fixes a background, the text colour is fixed too,
+    // and reads on it in every state of the window.
+    QList<QWidget*> fixed = {f.Edit2};
+    for (TMemo* memo : {f.Memo1, f.Memo2, f.Memo3, f.Memo4, f.Memo5, f.Memo6}) {
+      fixed << memo;
+    }
+    for (QWidget* control : fixed) {
+      for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QPalette& p = control->palette();
+        QVERIFY2(Contrast(p.color(group, QPalette::Text),
+                          p.color(group, QPalette::Base)) >= 4.5,
+                 qPrintable(control->objectName()));
+      }
+    }
+    QCOMPARE(f.Edit2->palette().color(QPalette::Base), QColor(192, 192, 192));
+    // Elsewhere the palette's own colours hold.
+    QCOMPARE(f.Edit1->palette().color(QPalette::Text), QColor(220, 220, 220));
+  }
+  QApplication::setPalette(before);
+}
+
+void TestSetArmourForm::openShowsFirstPage() {
+  TWindow w;
+  w.form.PageControl1->setCurrentIndex(3);
+  w.form.OpenFile(ExamplePath());
+  QCOMPARE(w.form.Edit1->text(), QStringLiteral("Dark Plate"));
+  QCOMPARE(w.form.PageControl1->currentIndex(), 0);
 }
 
 void TestSetArmourForm::captions_data() {
