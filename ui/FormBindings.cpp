@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <array>
 #include <new>
@@ -36,7 +37,7 @@ void TSetArmourForm::BindEvents() {
   using setarmour::ui::TGuardValidator;
 
   // Every control's object name is its member name.
-  const std::array<std::pair<QObject*, const char*>, 26> names = {{
+  const std::array<std::pair<QObject*, const char*>, 28> names = {{
       {Panel1, "Panel1"},       {SpeedButton1, "SpeedButton1"},
       {SpeedButton2, "SpeedButton2"}, {Label1, "Label1"},
       {Edit1, "Edit1"},         {Edit2, "Edit2"},
@@ -49,7 +50,8 @@ void TSetArmourForm::BindEvents() {
       {CheckBox2, "CheckBox2"}, {SG1, "SG1"},
       {Memo1, "Memo1"},         {Memo2, "Memo2"},
       {Memo3, "Memo3"},         {Memo4, "Memo4"},
-      {Memo5, "Memo5"},         {Memo6, "Memo6"}}};
+      {Memo5, "Memo5"},         {Memo6, "Memo6"},
+      {TabSheet6, "TabSheet6"}, {ListView1, "ListView1"}}};
   for (const auto& [object, name] : names) {
     object->setObjectName(QLatin1String(name));
   }
@@ -122,6 +124,8 @@ void TSetArmourForm::BindEvents() {
   connect(BitBtn1, &QPushButton::clicked, this, &TSetArmourForm::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TSetArmourForm::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &TSetArmourForm::BitBtn3Click);
+  connect(ListView1, &QTreeWidget::itemActivated, this,
+          &TSetArmourForm::GoToFinding);
 }
 
 void TSetArmourForm::BindShortcuts() {

@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <array>
@@ -45,6 +46,7 @@ constexpr QRect kMemo4(360, 32, 369, 177);
 constexpr QPoint kNotFullLabel(360, 16);
 constexpr QRect kMemo5(8, 32, 721, 177);
 constexpr QRect kMemo6(0, 64, 737, 153);
+constexpr QRect kListView1(0, 0, 737, 217);
 
 // `design` with its right edge `right` and its bottom edge `down` pixels
 // further.
@@ -259,10 +261,24 @@ void TSetArmourForm::BuildPages() {
   Memo6 = AddMemo(TabSheet5, kMemo6);
   Memo6->setAccessibleName(QStringLiteral("Preview"));
 
-  const std::array<QWidget*, 16> order = {
+  // Every server finding where it reads without hovering; a page of its
+  // own after the design's five.
+  TabSheet6 = new QWidget;
+  PageControl1->addTab(TabSheet6, QStringLiteral("&Findings"));
+  ListView1 = new QTreeWidget(TabSheet6);
+  ListView1->setGeometry(kListView1);
+  ListView1->setColumnCount(2);
+  ListView1->setHeaderLabels({QStringLiteral("Where"), QStringLiteral("Finding")});
+  ListView1->setColumnWidth(0, 150);
+  ListView1->setRootIsDecorated(false);
+  ListView1->setUniformRowHeights(true);
+  ListView1->setWordWrap(false);
+  ListView1->setAccessibleName(QStringLiteral("Findings"));
+
+  const std::array<QWidget*, 17> order = {
       Edit1, BitBtn1, PageControl1->tabBar(), SG1, CheckBox1, Memo1,
       Memo2, Memo3,   Memo4, Memo5, CheckBox2, BitBtn2, Memo6, BitBtn3,
-      Edit3, Edit4};
+      Edit3, Edit4, ListView1};
   // The tab bar, not the page control, so that the pages' controls are not
   // moved along with it.
   for (std::size_t i = 1; i < order.size(); ++i) {
@@ -299,4 +315,5 @@ void TSetArmourForm::LayOut() {
                  kNotFullLabel, dx, dy);
   Memo5->setGeometry(Grown(kMemo5, dx, dy));
   Memo6->setGeometry(Grown(kMemo6, dx, dy));
+  ListView1->setGeometry(Grown(kListView1, dx, dy));
 }

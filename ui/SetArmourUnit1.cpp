@@ -28,6 +28,7 @@
 #include "ScriptFolder.h"
 #include "fit/TextFit.h"
 #include "text/TextGuard.h"
+#include "fit/TipWrap.h"
 #include "fit/WindowFit.h"
 
 // Outside any namespace, as Qt's resource initialisation requires; the
@@ -83,6 +84,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   BindEvents();
   BindShortcuts();
   setarmour::ui::KeepTextsFitted(*this);
+  setarmour::ui::WrapToolTips(*this);
   FormCreate();
 }
 
@@ -303,6 +305,7 @@ bool TSetArmourForm::GenerateCommand() {
       ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));
     }
     ShowFindings(setarmour::CheckSuit(*suit, CheckingContext()));
+    if (generated) ShowStatus(DoneStatus());
     return generated;
   } catch (const std::bad_alloc&) {
     ShowOutOfMemory(QStringLiteral("generate the script"));

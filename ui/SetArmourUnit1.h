@@ -33,6 +33,8 @@ class QSessionManager;
 class QSettings;
 class QTableWidgetItem;
 class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QToolButton;
 
 namespace setarmour {
@@ -112,6 +114,7 @@ class TSetArmourForm : public QWidget {
   QWidget* TabSheet3 = nullptr;                   // set effects
   QWidget* TabSheet4 = nullptr;                   // other item triggers
   QWidget* TabSheet5 = nullptr;                   // generate and preview
+  QWidget* TabSheet6 = nullptr;                   // findings
   QCheckBox* CheckBox1 = nullptr;                 // preface item names
   setarmour::ui::TStringGrid* SG1 = nullptr;      // item grid
   setarmour::ui::TMemo* Memo1 = nullptr;          // ON=@Equip
@@ -126,6 +129,7 @@ class TSetArmourForm : public QWidget {
   QLineEdit* Edit4 = nullptr;                     // subsection
   QPushButton* BitBtn3 = nullptr;                 // Save Previewed Script
   setarmour::ui::TMemo* Memo6 = nullptr;          // preview
+  QTreeWidget* ListView1 = nullptr;               // the server's findings
   setarmour::ui::TFileDialogSettings OD1;         // open dialog
   setarmour::ui::TFileDialogSettings SD1;         // save dialog
 
@@ -204,6 +208,14 @@ class TSetArmourForm : public QWidget {
   // Shows `suit` in the controls with the server's findings on it.
   void ShowChecked(const setarmour::SuitState& suit);
   void ShowFindings(std::vector<setarmour::Finding> findings);
+  // Lists the findings on their page, those that break the set first.
+  void ListFindings();
+  // Takes the user to the place of the listed finding `item`: its cell,
+  // memo line or box.
+  void GoToFinding(QTreeWidgetItem* item);
+  // "Done" after Generate, with the count of findings, those that break
+  // the set first: "Done: 1 finding stops the set from working".
+  [[nodiscard]] QString DoneStatus() const;
   // What the checks know: the shard's names and the opened file's stored
   // rows.
   [[nodiscard]] setarmour::CheckContext CheckingContext() const;

@@ -90,6 +90,7 @@ void TestKeyboard::focusChain_data() {
   QTest::newRow("generate") << 4
                             << top + QStringList{"CheckBox2", "BitBtn2", "Memo6",
                                                  "BitBtn3", "Edit3", "Edit4"};
+  QTest::newRow("findings") << 5 << top + QStringList{"ListView1"};
 }
 
 void TestKeyboard::focusChain() {
@@ -183,8 +184,9 @@ void TestKeyboard::pageKeys_data() {
   QTest::newRow("from the grid") << 0 << "SG1" << down << 1 << "Memo1";
   QTest::newRow("from a memo") << 1 << "Memo2" << down << 2 << "Memo3";
   QTest::newRow("back from a memo") << 2 << "Memo3" << up << 1 << "Memo1";
-  QTest::newRow("round the first") << 0 << "CheckBox1" << up << 4 << "CheckBox2";
-  QTest::newRow("round the last") << 4 << "Edit4" << down << 0 << "SG1";
+  QTest::newRow("to the findings") << 4 << "Edit4" << down << 5 << "ListView1";
+  QTest::newRow("round the first") << 0 << "CheckBox1" << up << 5 << "ListView1";
+  QTest::newRow("round the last") << 5 << "ListView1" << down << 0 << "SG1";
   QTest::newRow("from the tab bar") << 3 << "PageControl1" << down << 4
                                     << "PageControl1";
 }
@@ -222,6 +224,7 @@ void TestKeyboard::altKeys_data() {
   QTest::newRow("Set Effects") << 0 << 'T' << 2 << "Edit1";
   QTest::newRow("Other Item Triggers") << 0 << 'O' << 3 << "Edit1";
   QTest::newRow("Generate & Preview Script") << 0 << 'V' << 4 << "Edit1";
+  QTest::newRow("Findings") << 0 << 'F' << 5 << "Edit1";
   QTest::newRow("Preface Item names") << 0 << 'I' << 0 << "CheckBox1";
   QTest::newRow("ON=@Equip") << 1 << 'E' << 1 << "Memo1";
   QTest::newRow("ON=@Unequip") << 1 << 'U' << 1 << "Memo2";

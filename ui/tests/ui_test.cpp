@@ -637,7 +637,7 @@ void TestSetArmourForm::generate() {
   TypeCell(f, 3, 1, QStringLiteral("Great Helm"));
   f.PageControl1->setCurrentIndex(4);
   Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text(), status);
+  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), status);
   if (status == QLatin1String("Done")) {
     SuitState suit = setarmour::MakeNewSuit();
     suit.SG1.Cell(0, 1) = baseId.toStdString();
@@ -674,7 +674,7 @@ void TestSetArmourForm::fullCycle() {
   Retype(f.Edit3, QStringLiteral("Axis Sets"));
   Retype(f.Edit4, QStringLiteral("Plate"));
   Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
+  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
   // Generate leaves the memos as typed, their undo history included.
   QCOMPARE(f.Memo1->Text(), QStringLiteral("say Hello\n\n  indented"));
   QVERIFY(f.Memo1->IsUndoAvailable());
@@ -900,7 +900,7 @@ void TestSetArmourForm::byteRoundTrip() {
   w.form.Edit3->setText(setarmour::ui::DecodeCp1252(suit.Edit3));
   w.form.PageControl1->setCurrentIndex(4);
   Click(w.form.BitBtn2);
-  QCOMPARE(w.form.Edit2->text(), QStringLiteral("Done"));
+  QCOMPARE(w.form.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
   w.dialogs.save_file = dir.filePath(QStringLiteral("out.scp"));
   Click(w.form.BitBtn3);
   QVERIFY(ReadBytes(dir.filePath("out.scp")) == script);
@@ -1189,7 +1189,7 @@ void TestSetArmourForm::shortcuts() {
   QCOMPARE(f.Edit1->text(), name == QLatin1String("Ctrl+N")   ? "New Suit"
                             : name == QLatin1String("Ctrl+O") ? "Dark Plate"
                                                               : "Changed");
-  QCOMPARE(f.Edit2->text(),
+  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0),
            name == QLatin1String("F9") ? QStringLiteral("Done") : QString());
   QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("saved.scp"))),
            name == QLatin1String("Ctrl+S"));
@@ -1216,7 +1216,7 @@ void TestSetArmourForm::findingMarks() {
   QVERIFY(f.Edit3->toolTip().isEmpty());
   Click(f.BitBtn2);
   // Checks block nothing: the script is written as ever.
-  QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
+  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
   QVERIFY(f.Memo6->Text().contains(QStringLiteral("[ITEMDEF")));
 
   const std::optional<SuitState> suit = f.ReadControls();
@@ -1306,7 +1306,7 @@ void TestSetArmourForm::findingsFollowCommands() {
   TypeCell(f, 2, 3, QStringLiteral("t_armorr"));
   f.PageControl1->setCurrentIndex(4);
   Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
+  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
   if (command == QLatin1String("new suit")) Click(f.SpeedButton2);
   if (command == QLatin1String("open")) Click(f.SpeedButton1);
   if (command == QLatin1String("mend")) TypeCell(f, 1, 1, "0140a");
