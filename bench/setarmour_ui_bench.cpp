@@ -14,9 +14,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QSettings>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <array>
 #include <cstdlib>
@@ -97,15 +95,10 @@ void Settle() { QCoreApplication::processEvents(); }
 // A shown window whose open button opens `path`.
 struct TWindow {
   TBenchDialogs dialogs;
-  // The recent files go to settings of the benchmark's own.
-  QTemporaryDir settings_folder;
-  QSettings settings{settings_folder.filePath(QStringLiteral("setarmour.ini")),
-                     QSettings::IniFormat};
   TSetArmourForm form;
 
   TWindow(const std::string& path, bool highlighted) {
     form.UseDialogs(dialogs);
-    form.UseSettings(settings);
     dialogs.open_file = QString::fromStdString(path);
     for (TMemo* memo : Memos()) memo->SetHighlighted(highlighted);
     form.show();

@@ -12,27 +12,13 @@ const QString kRecentKey = QStringLiteral("Files/Recent");
 
 }  // namespace
 
-TFileHistory::TFileHistory() = default;
-TFileHistory::~TFileHistory() = default;
-
-void TFileHistory::UseSettings(QSettings& settings) { settings_ = &settings; }
-
-QSettings& TFileHistory::Settings() {
-  if (!settings_) {
-    own_ = std::make_unique<QSettings>(QSettings::UserScope,
-                                       QStringLiteral("SetArmour"),
-                                       QStringLiteral("SetArmour"));
-    settings_ = own_.get();
-  }
-  return *settings_;
-}
-
 QString TFileHistory::LastFolder() {
-  return Settings().value(kLastFolderKey).toString();
+  return settings_ ? settings_->value(kLastFolderKey).toString() : QString();
 }
 
 QStringList TFileHistory::RecentFiles() {
-  QStringList files = Settings().value(kRecentKey).toStringList();
+  if (!settings_) return {};
+  QStringList files = settings_->value(kRecentKey).toStringList();
   files.removeAll(QString());
   files.removeDuplicates();
   if (files.size() > kMostRecent) files.resize(kMostRecent);
@@ -40,18 +26,19 @@ QStringList TFileHistory::RecentFiles() {
 }
 
 void TFileHistory::Remember(const QString& file) {
+  if (!settings_) return;
   QStringList files = RecentFiles();
   files.removeAll(file);
   files.prepend(file);
   if (files.size() > kMostRecent) files.resize(kMostRecent);
-  QSettings& settings = Settings();
-  settings.setValue(kRecentKey, files);
-  settings.setValue(kLastFolderKey, QFileInfo(file).absolutePath());
+  settings_->setValue(kRecentKey, files);
+  settings_->setValue(kLastFolderKey, QFileInfo(file).absolutePath());
 }
 
 void TFileHistory::Forget(const QString& file) {
+  if (!settings_) return;
   QStringList files = RecentFiles();
-  if (files.removeAll(file) > 0) Settings().setValue(kRecentKey, files);
+  if (files.removeAll(file) > 0) settings_->setValue(kRecentKey, files);
 }
 
 QString DefaultScriptFolder() {

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
 class QSettings;
 
 namespace setarmour::ui {
@@ -18,15 +16,10 @@ class TFileHistory {
   // The most recent files kept.
   static constexpr int kMostRecent = 8;
 
-  TFileHistory();
-  ~TFileHistory();
-  TFileHistory(const TFileHistory&) = delete;
-  TFileHistory& operator=(const TFileHistory&) = delete;
-
   // Keeps the history in `settings` from now on, which must outlive this
-  // or be replaced again; until then, in the user's settings of SetArmour,
-  // opened when first needed.
-  void UseSettings(QSettings& settings);
+  // or be replaced again; until then nothing is kept, and the history is
+  // empty.
+  void UseSettings(QSettings& settings) { settings_ = &settings; }
 
   // The folder of the file last opened or saved, or empty.
   [[nodiscard]] QString LastFolder();
@@ -39,9 +32,6 @@ class TFileHistory {
   void Forget(const QString& file);
 
  private:
-  QSettings& Settings();
-
-  std::unique_ptr<QSettings> own_;
   QSettings* settings_ = nullptr;
 };
 

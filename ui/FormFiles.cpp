@@ -11,7 +11,7 @@
 #include "text/FileNames.h"
 #include "SetArmourUnit1.h"
 
-void TSetArmourForm::UseSettings(QSettings& settings) {
+void TSetArmourForm::RememberFilesIn(QSettings& settings) {
   history_.UseSettings(settings);
 }
 

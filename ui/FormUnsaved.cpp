@@ -1,8 +1,7 @@
 // The window's side of unsaved work: it reports edits to TUnsavedWork,
 // shows its mark, and asks its questions before a command sets the suit
-// aside.
+// aside or the session ends.
 
-#include <QCloseEvent>
 #include <QSessionManager>
 
 #include "grid/StringGrid.h"
@@ -40,14 +39,6 @@ bool TSetArmourForm::MaySetSuitAside(TSetAside command) {
       break;
   }
   return false;
-}
-
-void TSetArmourForm::closeEvent(QCloseEvent* event) {
-  if (MaySetSuitAside(TSetAside::Close)) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
 }
 
 void TSetArmourForm::CommitSessionData(QSessionManager& manager) {

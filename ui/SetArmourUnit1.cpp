@@ -1,10 +1,12 @@
 #include "SetArmourUnit1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTabWidget>
 
 #include <new>
@@ -26,6 +28,7 @@
 #include "ScriptFolder.h"
 #include "fit/TextFit.h"
 #include "text/TextGuard.h"
+#include "fit/TipWrap.h"
 #include "fit/WindowFit.h"
 
 // Outside any namespace, as Qt's resource initialisation requires; the
@@ -41,6 +44,9 @@ QString FileErrorText(const QString& what, const setarmour::FileError& error) {
       .arg(what, setarmour::ui::ShownFileName(error.path),
            setarmour::ui::ReasonText(error.reason));
 }
+
+// The settings key of the window's size, position and maximised state.
+QString PlaceKey() { return QStringLiteral("window/geometry"); }
 
 }  // namespace
 
@@ -71,6 +77,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   BindShortcuts();
   BindRecentMenu();
   setarmour::ui::KeepTextsFitted(*this);
+  setarmour::ui::WrapToolTips(*this);
   FormCreate();
 }
 
@@ -90,6 +97,13 @@ void TSetArmourForm::UseDialogs(setarmour::ui::TFormDialogs& dialogs) {
 
 void TSetArmourForm::UseWriteCall(setarmour::WriteCall write_call) {
   write_call_ = write_call;
+}
+
+void TSetArmourForm::RememberPlaceIn(QSettings& settings) {
+  place_settings_ = &settings;
+  const QByteArray place = settings.value(PlaceKey()).toByteArray();
+  // A place stored by no window of ours, or none stored, leaves the design's.
+  if (!place.isEmpty()) restoreGeometry(place);
 }
 
 void TSetArmourForm::NewSuitCommand() {
@@ -181,6 +195,9 @@ void TSetArmourForm::LoadFile(const std::string& path) {
     std::vector<std::size_t> stored_fields = std::move(saved.stored_fields);
     const SuitState suit = setarmour::SuitOfSaved(std::move(saved));
     ShowOpened(suit, std::move(stored_fields));
+    // The suit's contents first, so that clicks meant for the grid do not
+    // land in a memo.
+    PageControl1->setCurrentIndex(0);
     // An opened suit starts with an empty preview: saving that as it is
     // would replace a script with nothing, so Save asks first.
     work_.Opened(PartPrints(), script, holds_suit,
@@ -207,6 +224,15 @@ void TSetArmourForm::LoadFile(const std::string& path) {
 
 void TSetArmourForm::BitBtn1Click() { close(); }
 
+void TSetArmourForm::closeEvent(QCloseEvent* event) {
+  if (MaySetSuitAside(setarmour::ui::TSetAside::Close)) {
+    if (place_settings_) place_settings_->setValue(PlaceKey(), saveGeometry());
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
 void TSetArmourForm::BitBtn2Click() { GenerateCommand(); }
 
 bool TSetArmourForm::GenerateCommand() {
@@ -223,18 +249,25 @@ bool TSetArmourForm::GenerateCommand() {
     // Generate changes only the preview and the status line; the other
     // controls already hold the suit, and refilling long memos is not cheap.
     // Without items it leaves the preview as it was, which was not read.
+    // Hand edits replaced are one Ctrl+Z away, which the status line tells.
+    bool edits_replaced = false;
     if (generated) {
       const bool hand_edited = work_.PreviewHandEdited();
-      if (WritePreview(*suit) && hand_edited) {
-        ShowStatus(Edit2->text() + QStringLiteral(". ") +
-                   setarmour::ui::TUnsavedWork::UndoGenerateStatus());
-      }
+      edits_replaced = WritePreview(*suit) && hand_edited;
       work_.Generated(PartPrint(setarmour::ui::TPart::Memo6));
       ShowMark();
     } else {
       ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));
     }
     ShowFindings(setarmour::CheckSuit(*suit, CheckingContext()));
+    if (generated) {
+      QString status = DoneStatus();
+      if (edits_replaced) {
+        status += QStringLiteral(". ") +
+                  setarmour::ui::TUnsavedWork::UndoGenerateStatus();
+      }
+      ShowStatus(status);
+    }
     return generated;
   } catch (const std::bad_alloc&) {
     ShowOutOfMemory(QStringLiteral("generate the script"));

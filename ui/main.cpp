@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QIcon>
+#include <QSettings>
 
 #include <csignal>
 
@@ -15,10 +16,16 @@ int main(int argc, char* argv[]) {
 #endif
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("SetArmour"));
+  QApplication::setOrganizationName(QStringLiteral("SetArmour"));
   // Ties the window to the installed desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("setarmour"));
   TSetArmourForm form;
   QApplication::setWindowIcon(form.windowIcon());
+  // The user's own settings: where the window stood when last closed, the
+  // last folder and the recent files.
+  QSettings settings;
+  form.RememberPlaceIn(settings);
+  form.RememberFilesIn(settings);
   form.show();
   // `setarmour FILE` starts with FILE opened, after the window shows, so
   // that "Invalid Filename" stands over it.

@@ -94,7 +94,7 @@ struct TWindow {
   TSetArmourForm form;
   TWindow() {
     form.UseDialogs(dialogs);
-    form.UseSettings(settings.settings);
+    form.RememberFilesIn(settings.settings);
     form.show();
   }
 };

@@ -154,7 +154,7 @@ void TestFiles::nextRun() {
     TFakeDialogs dialogs;
     TSetArmourForm form;
     form.UseDialogs(dialogs);
-    form.UseSettings(settings.settings);
+    form.RememberFilesIn(settings.settings);
     for (const char* name : {"a.scp", "b.scp", "a.scp", "c.scp"}) {
       dialogs.open_file = work.filePath(QLatin1String(name));
       form.SpeedButton1Click();
@@ -163,7 +163,7 @@ void TestFiles::nextRun() {
   QVERIFY(QFile::remove(work.filePath(QStringLiteral("c.scp"))));
 
   TWindow w;
-  w.form.UseSettings(settings.settings);
+  w.form.RememberFilesIn(settings.settings);
   Click(w.form.SpeedButton1);
   QCOMPARE(QDir(w.dialogs.open_settings.InitialDir).absolutePath(), work.absolutePath());
 

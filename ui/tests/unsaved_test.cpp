@@ -387,7 +387,7 @@ void TestUnsavedWork::generateWithoutChange() {
   const QString preview_before = f.Memo6->Text();
   f.PageControl1->setCurrentIndex(4);
   Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
+  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
   QCOMPARE(f.isWindowModified(), modified);
   // After a save the preview already holds the script and is left as it
   // is; after an open it receives the opened file's bytes again.
@@ -453,7 +453,7 @@ void TestUnsavedWork::losses_data() {
   QTest::addColumn<QStringList>("asked");
   QTest::addColumn<QString>("written");  // as it was, generated, empty, none
   QTest::addColumn<bool>("modified");
-  QTest::addColumn<QString>("status");   // the status line starts so
+  QTest::addColumn<QString>("status");   // what the status line holds
 
   const auto row = [](const char* tag, const char* file, const char* state,
                       const char* command, const char* answer,
@@ -492,7 +492,7 @@ void TestUnsavedWork::losses_data() {
   // Generate's replacement of hand edits is one undo step, and told.
   row("hand edits replaced", "suit", "opened, preview typed", "F9", "as is",
       "none", {}, "none", false,
-      "Done. Ctrl+Z in the preview brings back its hand edits");
+      "Ctrl+Z in the preview brings back its hand edits");
   row("hand edits brought back", "suit", "opened, preview typed, generated",
       "Ctrl+Z", "as is", "none", {}, "none", true, "");
   // The mark follows whether anything differs from the last save or open.
@@ -553,7 +553,7 @@ void TestUnsavedWork::losses() {
   // Closing with nothing to lose asks nothing.
   QCOMPARE(f.isVisible(), command != QLatin1String("Ctrl+Q") || !asked.isEmpty());
   QCOMPARE(f.isWindowModified(), modified);
-  QVERIFY2(f.Edit2->text().startsWith(status), qPrintable(f.Edit2->text()));
+  QVERIFY2(f.Edit2->text().contains(status), qPrintable(f.Edit2->text()));
   if (asked.contains(QStringLiteral("ask")) && file == QLatin1String("foreign")) {
     QVERIFY(w.dialogs.shown[asked.indexOf(QStringLiteral("ask"))].contains(
         QStringLiteral("The file stores no suit")));

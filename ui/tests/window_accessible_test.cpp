@@ -104,8 +104,9 @@ void TWindowAccessibleTest::EveryControlNamed() {
              widget->metaObject()->className());
   }
   // The two speed buttons and the recent files' arrow, three buttons, two
-  // check boxes, four edit boxes, six memos and the grid.
-  QCOMPARE(controls, 19);
+  // check boxes, four edit boxes, six memos, the grid and the list of
+  // findings.
+  QCOMPARE(controls, 20);
 }
 
 QTEST_MAIN(TWindowAccessibleTest)

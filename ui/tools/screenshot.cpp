@@ -8,9 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
-#include <QSettings>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -37,12 +35,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: setarmour-screenshot SUIT FOLDER\n");
     return 2;
   }
-  // The file opened for the pictures is no recent file of the user's.
-  QTemporaryDir settings_folder;
-  QSettings settings(settings_folder.filePath(QStringLiteral("setarmour.ini")),
-                     QSettings::IniFormat);
   TSetArmourForm form;
-  form.UseSettings(settings);
   form.show();
   form.OpenFile(arguments.at(1));
   form.BitBtn2Click();
