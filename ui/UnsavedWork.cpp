@@ -220,7 +220,7 @@ QString TUnsavedWork::SuitLeftOutStatus() {
 }
 
 QString TUnsavedWork::UndoGenerateStatus() {
-  return QStringLiteral("Ctrl+Z in the preview brings back its hand edits");
+  return QStringLiteral("Ctrl+Z brings back the hand edits");
 }
 
 bool TUnsavedWork::ForgetStoredRows(std::size_t row) {

@@ -492,7 +492,7 @@ void TestUnsavedWork::losses_data() {
   // Generate's replacement of hand edits is one undo step, and told.
   row("hand edits replaced", "suit", "opened, preview typed", "F9", "as is",
       "none", {}, "none", false,
-      "Ctrl+Z in the preview brings back its hand edits");
+      "Ctrl+Z brings back the hand edits");
   row("hand edits brought back", "suit", "opened, preview typed, generated",
       "Ctrl+Z", "as is", "none", {}, "none", true, "");
   // The mark follows whether anything differs from the last save or open.
