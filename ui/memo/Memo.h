@@ -59,6 +59,9 @@ class TMemo : public QAbstractScrollArea {
   void Cut();
   void Copy() const;
   void Paste();
+  // Memos whose lines the saved script stores refuse block markers, typed
+  // or pasted, in the line they would make.
+  void SetRefusesBlockMarkers(bool refuses) { refuses_markers_ = refuses; }
 
   [[nodiscard]] QVariant inputMethodQuery(
       Qt::InputMethodQuery query) const override;
@@ -155,6 +158,7 @@ class TMemo : public QAbstractScrollArea {
   void DrawPreedit(QPainter& painter, int column, int y) const;
 
   TMemoText text_;
+  bool refuses_markers_ = false;
   // The column up and down moves keep to across shorter lines.
   int goal_column_ = -1;
   bool highlighted_ = false;
