@@ -155,6 +155,7 @@ class FileOutput : public CliOutput {
   explicit FileOutput(const std::string& path) : file_(path) {}
   void Write(std::string_view bytes) override { file_.Write(bytes); }
   std::optional<FileError> Finish() override { return file_.Commit(); }
+  std::vector<FileError> Notes() const override { return file_.notes(); }
 
  private:
   OutputFile file_;
@@ -263,7 +264,9 @@ int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
     OutputSink sink(*out);
     ChunkedWriter writer(sink);
     WriteScript(suit.View(), writer);
-    if (auto error = out->Finish()) return FileFailure(streams, *error);
+    const std::optional<FileError> error = out->Finish();
+    for (const FileError& note : out->Notes()) Report(streams, note);
+    if (error) return FileFailure(streams, *error);
     return kExitOk;
   } catch (const std::bad_alloc&) {
     return FileFailure(streams, FileError{InputName(parsed.input),

@@ -27,6 +27,9 @@ class CliOutput {
   virtual void Write(std::string_view bytes) = 0;
   // Completes the output; returns the first failure, or nothing.
   [[nodiscard]] virtual std::optional<FileError> Finish() = 0;
+  // What the user should know of a finished output that did not stop it
+  // (hidden files of earlier saves that could not be removed).
+  [[nodiscard]] virtual std::vector<FileError> Notes() const { return {}; }
 };
 
 // The program's standard streams: the process's own in the program, strings

@@ -93,6 +93,13 @@ struct SavedSuit {
 // filled cell loses the one blank its row text put before it.
 void SetStoredRow(std::string_view text, ItemTable& table, int row);
 
+// A stored field at least this long is taken into its cell uncopied.
+inline constexpr std::size_t kLongStoredField = std::size_t{1} << 20;
+
+// As above, taking the text: its longest field, when long, becomes its cell
+// in the text's own memory, so that a long value is held once.
+void SetStoredRow(std::string&& text, ItemTable& table, int row);
+
 // Returns the suit stored in a saved script's bytes as ReadSuit finds it,
 // without cutting the memos into lines. Never fails.
 [[nodiscard]] SavedSuit ScanSavedSuit(std::string_view bytes);

@@ -118,13 +118,16 @@ using WriteCall = long (*)(int fd, const void* data, unsigned long size);
 // file in the same folder, flushed to disk, then given the target's name;
 // the folder is flushed too. On failure the old file is untouched, no new
 // file is left and the error is returned. A replaced file keeps its
-// permissions, owner and group; where they cannot be kept, it is refused.
-// A file the user may not write is refused with "Permission denied".
-// Symbolic links are followed, dangling ones too, so that the links stay
-// and the file they name receives the text; a loop of links is an error.
-// Names of the program's descriptors (/dev/stdout, /dev/fd/N,
-// /proc/self/fd/N), devices and pipes such as /dev/null are written in
-// place, as they are; a folder is an error.
+// permissions, owner and group, extended attributes and access control
+// list; where they cannot be kept, it is refused. A file the user may not
+// write is refused with "Permission denied", and a folder the user may not
+// write with the folder's name. Symbolic links are followed, dangling ones
+// too, so that the links stay and the file they name receives the text; a
+// loop of links is an error, and so is another user's link in a sticky,
+// world-writable folder. Names that lead to the program's descriptors
+// (/dev/stdout in any spelling, /dev/fd/N, /proc/self/fd/N), devices and
+// pipes such as /dev/null are written in place, as they are; a folder and
+// the kernel's files under /proc and /sys are errors.
 [[nodiscard]] std::optional<FileError> WriteFileAtomically(
     const std::string& path, std::string_view bytes,
     WriteCall write_call = nullptr);

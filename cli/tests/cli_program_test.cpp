@@ -247,6 +247,91 @@ TEST(CliProgram, HostileInputsAndOutputFaults) {
 namespace setarmour {
 namespace {
 
+// Where -o leads: descriptors in any spelling, the kernel's files, folders
+// that may not be written, shared sticky folders, and hidden files left by
+// killed saves.
+TEST(CliProgram, WhereTheOutputNameLeads) {
+  const std::string script = Slurp(kExample);
+  ASSERT_FALSE(script.empty());
+  struct Case {
+    const char* name;
+    std::string command;
+    int status;
+    std::string err;
+    std::string file;   // a file in the folder afterwards, and its bytes
+    std::string holds;  // "SCRIPT" stands for the generated script
+    std::vector<std::string> entries;
+    bool root_only = false;
+  };
+  const std::string kernel = ": a file of the kernel's /proc or /sys, which a save cannot "
+                             "replace\n";
+  std::vector<Case> cases;
+  for (const std::string spelling :
+       {"/dev//stdout", "//dev/stdout", "/dev/./stdout", "/dev/fd//1", "/proc/thread-self/fd/1"}) {
+    cases.push_back({"appended to a log", "printf 'old\\n' > log && $CLI generate \"$EX\" -o " +
+                                              spelling + " >> log",
+                     0, "", "log", "old\nSCRIPT", {"log"}});
+    cases.push_back({"into a pipe",
+                     "$CLI generate \"$EX\" -o " + spelling + " | cat > out.scp", 0, "",
+                     "out.scp", "SCRIPT", {"out.scp"}});
+  }
+  const Case more[] = {
+      {"a link to /dev/stdout",
+       "ln -s /dev/stdout link && printf 'old\\n' > log && $CLI generate \"$EX\" -o link >> log",
+       0, "", "log", "old\nSCRIPT", {"link", "log"}},
+      {"/proc/self/status", "$CLI generate \"$EX\" -o /proc/self/status", 2,
+       "setarmour-cli: /proc/self/status" + kernel, "", "", {}},
+      {"/proc/version", "$CLI generate \"$EX\" -o /proc/version", 2,
+       "setarmour-cli: /proc/version" + kernel, "", "", {}},
+      {"a writable file in a folder that may not be written",
+       "mkdir sub && printf 'old' > sub/out.scp && chmod 0666 sub/out.scp && chmod 0555 sub && "
+       "chmod 0777 . && $AS_USER $CLI generate \"$EX\" -o sub/out.scp; s=$?; chmod 0755 sub; "
+       "exit $s",
+       2,
+       "setarmour-cli: sub: Permission denied: the folder may not be written, and a save "
+       "writes its new file there\n",
+       "sub/out.scp", "old", {"sub"}},
+      {"hidden files of killed saves are removed",
+       "printf 'old' > out.scp && printf 'x' > .setarmour-Left01 && "
+       "printf 'x' > .setarmour-Left02 && $CLI generate \"$EX\" -o out.scp",
+       0, "", "out.scp", "SCRIPT", {"out.scp"}},
+      {"another user's link in a shared sticky folder",
+       "mkdir -m 1777 shared && printf 'secret' > secret && ln -s ../secret shared/suit.scp && "
+       "chown -h 65534 shared/suit.scp && $CLI generate \"$EX\" -o shared/suit.scp",
+       2,
+       "setarmour-cli: shared/suit.scp: a link in a shared folder (sticky and writable by "
+       "all) that belongs to another user; it is not followed\n",
+       "secret", "secret", {"secret", "shared"}, /*root_only=*/true},
+  };
+  cases.insert(cases.end(), std::begin(more), std::end(more));
+  const std::string out_file = testing::TempDir() + "setarmour-cli-where-" +
+                               std::to_string(::getpid());
+  const std::string err_file = out_file + ".err";
+  for (const Case& c : cases) {
+    if (c.root_only && ::geteuid() != 0) continue;
+    SCOPED_TRACE(c.name + (": " + c.command));
+    TempFolder folder;
+    const ShellRun run = RunShell(folder, c.command, out_file, err_file);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    if (!c.file.empty()) {
+      const std::string expected = c.holds == "SCRIPT"        ? script
+                                   : c.holds == "old\nSCRIPT" ? "old\n" + script
+                                                              : c.holds;
+      EXPECT_TRUE(Slurp(folder.File(c.file)) == expected) << c.file;
+    }
+    EXPECT_EQ(Sorted(folder.Entries()), Sorted(c.entries));
+  }
+  std::remove(out_file.c_str());
+  std::remove(err_file.c_str());
+}
+
+}  // namespace
+}  // namespace setarmour
+
+namespace setarmour {
+namespace {
+
 // A reader that stops early (generate BIG | head) makes every command's
 // write fail, reported with status 2, never a silent kill by SIGPIPE.
 TEST(CliProgram, AReaderThatClosesEarlyIsAFailedWrite) {
