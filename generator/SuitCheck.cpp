@@ -94,12 +94,14 @@ class Checker {
   }
 
  private:
-  void Add(Finding::Place place, int row, int column, std::string message) {
-    findings_.push_back({place, row, column, std::move(message)});
+  void Add(Finding::Place place, int row, int column, std::string message,
+           Finding::Severity severity = Finding::Severity::kWarning) {
+    findings_.push_back({place, row, column, std::move(message), severity});
   }
 
-  void AddCell(int row, int column, std::string message) {
-    Add(Finding::Place::kGrid, row, column + 1, std::move(message));
+  void AddCell(int row, int column, std::string message,
+               Finding::Severity severity = Finding::Severity::kWarning) {
+    Add(Finding::Place::kGrid, row, column + 1, std::move(message), severity);
   }
 
   std::string Value(int row, int column) const {
@@ -141,7 +143,8 @@ class Checker {
               "i_" + suit_key_ + "_..., " + suit_key_ +
               "_linkSet and the giver stone as names (\"Undefined symbol\"), "
               "so the stone hands out nothing and the set never completes; "
-              "write letters, digits, blanks and _ only");
+              "write letters, digits, blanks and _ only",
+          Finding::Severity::kBreaksSet);
     }
     const std::string stone = "i_" + suit_key_ + "_Give_Stone";
     if (stone.size() > kMaxDefinitionName) {
@@ -150,7 +153,8 @@ class Checker {
               std::to_string(stone.size()) + " characters, more than the " +
               std::to_string(kMaxDefinitionName) +
               " of a definition name: it loads without a word and fails with "
-              "\"Undefined symbol\" when used; shorten the suit name");
+              "\"Undefined symbol\" when used; shorten the suit name",
+          Finding::Severity::kBreaksSet);
     }
     if (context_.shard == nullptr) return;
     for (const std::string& name :
@@ -233,8 +237,8 @@ class Checker {
       auto& value = written.values[static_cast<std::size_t>(column)];
       if (value == "0") value.clear();
     }
-    for (auto& [column, message] : CheckWrittenRow(written, context_.shard, own_items_)) {
-      AddCell(row, column, std::move(message));
+    for (ColumnFinding& finding : CheckWrittenRow(written, context_.shard, own_items_)) {
+      AddCell(row, finding.column, std::move(finding.message), finding.severity);
     }
   }
 
@@ -259,7 +263,8 @@ class Checker {
                   ", which no definition name can hold: the server does not "
                   "read " + name + " as one name (\"Undefined symbol\"), so "
                   "the stone never hands the piece out and the set never "
-                  "finds it; write letters, digits and _ only");
+                  "finds it; write letters, digits and _ only",
+              Finding::Severity::kBreaksSet);
     }
     if (name.size() > kMaxDefinitionName) {
       AddCell(row, kColumn,
@@ -267,7 +272,8 @@ class Checker {
                   " characters, more than the " + std::to_string(kMaxDefinitionName) +
                   " of a definition name: it loads without a word and fails "
                   "with \"Undefined symbol\" when used; shorten the BaseID or "
-                  "the suit name");
+                  "the suit name",
+              Finding::Severity::kBreaksSet);
     }
     if (context_.shard == nullptr) return;
     if (const auto* definition = context_.shard->Find(name)) {
@@ -303,7 +309,8 @@ class Checker {
                 : memo + " line starts with \"[\": the server ends the " +
                       (in_function ? "function" : "item's definition") +
                       " there and reads what follows as a new section; write "
-                      "the line without the leading \"[\"");
+                      "the line without the leading \"[\"",
+            Finding::Severity::kBreaksSet);
       }
       if (line.size() > kMaxScriptLine) {
         Add(place, row, static_cast<int>(kMaxScriptLine + 1),

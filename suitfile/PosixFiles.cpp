@@ -14,6 +14,7 @@
 #include <new>
 
 #include "suitfile/PosixCalls.h"
+#include "suitfile/ReadStream.h"
 #include "suitfile/SuitFile.h"
 
 namespace setarmour {
@@ -106,19 +107,11 @@ ReadResult ReadDescriptor(int fd, const std::string& name,
       result.bytes.resize(static_cast<std::size_t>(left));
       error_number = ReadUpTo(fd, result.bytes.data(), 0, result.bytes.size(), got);
     } else {
-      // A stream of unknown length: grows by doubling, one byte past the
-      // limit at most, so that a longer input is told apart.
-      const std::size_t most = static_cast<std::size_t>(kMaxInputBytes) + 1;
-      std::size_t want = std::size_t{1} << 16;
-      for (;;) {
-        result.bytes.resize(want);
-        std::size_t now = 0;
-        error_number = ReadUpTo(fd, result.bytes.data(), got, want, now);
-        got = now;
-        if (error_number != 0 || got < want || want == most) break;
-        want = want > most / 2 ? most : want * 2;
-      }
-      if (error_number == 0 && got == most) {
+      error_number = ReadStream(result.bytes, got,
+                                [&](std::size_t at, std::size_t want, std::size_t& now) {
+                                  return ReadUpTo(fd, result.bytes.data(), at, want, now);
+                                });
+      if (error_number == 0 && got > kMaxInputBytes) {
         return ReadResult{{}, FileError{name, TooLargeReason()}};
       }
     }

@@ -14,28 +14,16 @@
 #include <vector>
 
 #include "suitfile/tests/TestFiles.h"
+#include "toolkit/tests/Sanitized.h"
 
 namespace setarmour {
 namespace {
 
+using testing_support::kSanitized;
 using testing_support::Slurp;
 using testing_support::TempFolder;
 
 const std::string kExample = std::string(SETARMOUR_EXAMPLES) + "/dark_plate.scp";
-
-// Under AddressSanitizer a program cannot run with little address space,
-// so the out-of-memory case is left to the plain build.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 struct ShellRun {
   int status;
