@@ -183,6 +183,7 @@ class TestSetArmourForm : public QObject {
   void overwrite();
   void failedWrite();
   void nonRegularTarget();
+  void shownNamesEscaped();
   void refusedCharacters_data();
   void refusedCharacters();
   void refusedPaste();
@@ -802,6 +803,25 @@ void TestSetArmourForm::nonRegularTarget() {
     QVERIFY(w.form.isWindowModified());
   }
   QVERIFY(QFileInfo(fifo).isFile() == false && QFileInfo::exists(fifo));
+}
+
+// A name that would turn the direction of the question or break its line
+// is shown with that character escaped, as setarmour-cli shows it.
+void TestSetArmourForm::shownNamesEscaped() {
+  QTemporaryDir dir;
+  const QString target = dir.filePath(QStringLiteral("x\u202Etxt.scp"));
+  WriteBytes(target, "old");
+  TWindow w;
+  w.form.PageControl1->setCurrentIndex(4);
+  Retype(w.form.Memo6, QStringLiteral("new"));
+  w.dialogs.answer = TAnswer::No;
+  w.dialogs.save_file = target;
+  Click(w.form.BitBtn3);
+  QCOMPARE(w.dialogs.shown.size(), 2);
+  QCOMPARE(w.dialogs.shown[1],
+           "ask: Please Confirm | Overwrite file" +
+               QDir::toNativeSeparators(dir.filePath(QStringLiteral("x\\u202etxt.scp"))) +
+               " ?");
 }
 
 void TestSetArmourForm::refusedCharacters_data() {
