@@ -185,6 +185,8 @@ TEST(CliProgram, HostileInputsAndOutputFaults) {
        "setarmour-cli: /dev/ptmx" + device},
       {"pseudo-terminal master, check", "$CLI check /dev/ptmx", 2,
        "setarmour-cli: /dev/ptmx" + device},
+      {"pseudo-terminal master as standard input", "$CLI generate - < /dev/ptmx", 2,
+       "setarmour-cli: standard input" + device},
       // What is shown.
       {"name with escapes",
        "$CLI check \"$(printf 'a\\033]0;x\\007\\302\\233\\342\\200\\256b\\233')\"", 2,
