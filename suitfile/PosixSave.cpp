@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "suitfile/ErrorReason.h"
 #include "suitfile/OutputFile.h"
 #include "suitfile/PosixCalls.h"
 #include "suitfile/SaveCalls.h"
@@ -44,22 +45,6 @@ int PosixNameUnnamed(int fd, const char* name) {
 int PosixRename(const char* from, const char* to) { return ::rename(from, to); }
 
 int PosixFsync(int fd) { return ::fsync(fd); }
-
-// Writes every byte; returns 0, or the errno of the failure.
-int WriteAll(int fd, std::string_view bytes, WriteCall write_call) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    errno = 0;
-    const long put = write_call(fd, bytes.data() + written, bytes.size() - written);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno != 0 ? errno : EIO;
-    }
-    if (put == 0) return ENOSPC;
-    written += static_cast<std::size_t>(put);
-  }
-  return 0;
-}
 
 // The folder part of `path` including its final "/", or empty.
 std::string FolderOf(const std::string& path) {
@@ -134,7 +119,7 @@ SaveCalls PosixSaveCalls() {
 }
 
 FileError SystemError(const std::string& path, int error_number) {
-  return FileError{path, std::strerror(error_number)};
+  return FileError{path, ErrorReason(error_number)};
 }
 
 struct OutputFile::Target {
@@ -247,7 +232,7 @@ std::optional<FileError> OutputFile::Target::OpenNew(const struct stat* old_info
     if (::fstat(fd, &new_info) != 0) return Failure(errno);
     if ((new_info.st_uid != old_info->st_uid || new_info.st_gid != old_info->st_gid) &&
         ::fchown(fd, old_info->st_uid, old_info->st_gid) != 0) {
-      return FileError{name, std::string(std::strerror(errno)) +
+      return FileError{name, ErrorReason(errno) +
                                  ": its owner and group could not be kept, so "
                                  "it is left as it was"};
     }

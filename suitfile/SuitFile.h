@@ -1,7 +1,10 @@
 #pragma once
 
-// Opening and saving script files: thin wrappers over ReadSuit and the
-// preview's bytes, returning errors as values.
+// Opening and saving script files: reading a file or standard input, whole
+// or in pieces, within the input limit and by the kinds of input a caller
+// accepts; opening a saved suit through ReadSuit; writing a script so that
+// a failure leaves the old file as it was. Errors are values that carry
+// the system's reason.
 
 #include <cstdint>
 #include <functional>
