@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "toolkit/ShownText.h"
+
 namespace setarmour::ui {
 
 std::string EngineFileName(const QString& name) {
@@ -27,11 +29,11 @@ QString DecodedFileName(const std::string& path) {
 }
 
 QString ShownFileName(const std::string& path) {
-  return QDir::toNativeSeparators(DecodedFileName(path));
+  return QDir::toNativeSeparators(DecodedFileName(EscapedText(path)));
 }
 
 QString ReasonText(const std::string& reason) {
-  QString text = QString::fromStdString(reason);
+  QString text = QString::fromStdString(EscapedText(reason));
   // The engine's own reasons are phrases to follow a name and a colon; in a
   // box they stand as a sentence after the name, as the system's do.
   if (!text.isEmpty() && text[0] >= QLatin1Char('a') &&

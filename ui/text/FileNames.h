@@ -22,11 +22,14 @@ namespace setarmour::ui {
 // the system's encoding come back as Qt decodes them.
 [[nodiscard]] QString DecodedFileName(const std::string& path);
 
-// DecodedFileName with the platform's separators, for messages.
+// DecodedFileName with the platform's separators, for messages, with what
+// would break or turn the line escaped (EscapedText): "a\nb" shows as
+// "a\\nb".
 [[nodiscard]] QString ShownFileName(const std::string& path);
 
 // The engine's reason for a failure as text (UTF-8 on every system) that
-// stands as a sentence: its first letter upper-cased when it is a to z.
+// stands as a sentence: its first letter upper-cased when it is a to z,
+// controls escaped as in ShownFileName.
 // "not a regular file" gives "Not a regular file"; an empty reason, empty.
 [[nodiscard]] QString ReasonText(const std::string& reason);
 
