@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <time.h>
+#include <time.h>  // NOLINT(modernize-deprecated-headers): POSIX clock_gettime
 #include <unistd.h>
 
 #include <atomic>
@@ -87,7 +87,8 @@ std::vector<FileError> RemoveLeftHiddenFiles(int folder_fd,
     return left;
   }
   std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(listing)) {
+  // readdir is safe from any thread on a stream of the thread's own.
+  while (const dirent* entry = ::readdir(listing)) {  // NOLINT(concurrency-mt-unsafe)
     if (IsHiddenSaveName(entry->d_name)) names.emplace_back(entry->d_name);
   }
   ::closedir(listing);

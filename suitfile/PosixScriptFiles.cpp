@@ -52,7 +52,8 @@ class Walker {
       const std::unique_ptr<DIR, int (*)(DIR*)> closer(listing, &::closedir);
       for (;;) {
         errno = 0;
-        const dirent* entry = ::readdir(listing);
+        // readdir is safe from any thread on a stream of the walk's own.
+        const dirent* entry = ::readdir(listing);  // NOLINT(concurrency-mt-unsafe)
         if (entry == nullptr) {
           if (errno != 0) return FileError{name, ErrorReason(errno)};
           break;
