@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -360,6 +361,11 @@ std::optional<FileError> WriteFileAtomically(const std::string& path,
   OutputFile output(path, write_call);
   output.Write(bytes);
   return output.Commit();
+}
+
+void ReportWriteSignalsAsErrors() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace setarmour

@@ -117,6 +117,12 @@ using PieceCall = std::function<void(std::string_view piece)>;
 // or _write on Windows); the result is the count written, or -1 with errno.
 using WriteCall = long (*)(int fd, const void* data, unsigned long size);
 
+// Makes a write into a pipe whose reader has gone (SIGPIPE) or past the
+// process's file size limit (SIGXFSZ, ulimit -f) fail with its reason, as
+// any other failed write does, rather than end the program without a word.
+// Called once as a program starts; Windows has neither signal.
+void ReportWriteSignalsAsErrors();
+
 // Writes `bytes` to `path` atomically (an OutputFile written whole): a new
 // file in the same folder, flushed to disk, then given the target's name;
 // the folder is flushed too. On failure the old file is untouched, no new

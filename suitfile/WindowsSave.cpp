@@ -369,4 +369,6 @@ std::optional<FileError> WriteFileAtomically(const std::string& path,
   return output.Commit();
 }
 
+void ReportWriteSignalsAsErrors() {}
+
 }  // namespace setarmour
