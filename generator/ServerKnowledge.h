@@ -6,12 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace setarmour {
 
-// The longest script line the server reads whole.
-inline constexpr std::size_t kMaxScriptLine = 4096;
+// The longest script line the server reads whole; at one character more it
+// stops reading the script, and every script listed after it.
+inline constexpr std::size_t kMaxScriptLine = 4095;
 // The longest definition name the server resolves.
 inline constexpr std::size_t kMaxDefinitionName = 128;
 // The graphics an item's ID may name.
@@ -42,6 +44,12 @@ struct ServerNumber {
 
   static constexpr std::int64_t kTooLarge = std::int64_t{1} << 40;
 };
+
+// Returns what the server does with a script line of `length` characters,
+// more than kMaxScriptLine: "4100 characters, longer than the 4095 the
+// server reads in one line: it stops reading the script there ..., so the
+// rest of it and every script of the shard loaded after it do not load".
+[[nodiscard]] std::string TooLongLine(std::size_t length);
 
 // Returns how the server reads `text` (blanks already removed): an optional
 // leading "-", then a number or a name.

@@ -100,6 +100,7 @@ TEST(CheckSuit, ValuesTheServerReadsAsMeant) {
       {"blanks are removed", {{T::kValue, " 12 34 "}}, {}, {}},
       {"a BaseID starting with a digit", {{T::kBaseId, "1helm"}}, {}, {}},
       {"a name with any other marks", {{T::kName, "1a anything;=[#"}}, {}, {}},
+      {"an expression in the name", {{T::kName, "Helm <b>Bold</b>"}}, {}, {}},
       {"bracket-hash that is no marker", {}, [](SuitState& s) {
          s.Edit3 = "x [# y";
          s.Memo1 = {"say [#", "say [ #Items]", "say [x] later in the line"};
@@ -146,12 +147,17 @@ TEST(CheckSuit, ItemValuesTheServerMisreads) {
       {"hit points on arrows", {{T::kType, "t_weapon_arrow"}}, {},
        {OnCell(T::kHitpoints, "Hitpoints on an item of Type t_weapon_arrow")}},
       {"backpack", {{T::kLayer, "21"}}, {},
-       {OnCell(T::kLayer, "Layer 21 is the backpack: the server silently does not "
-                          "wear the piece there, so the set never completes")}},
+       {OnCell(T::kLayer, "Layer 21 is the backpack: the server silently leaves "
+                          "the piece in the pack, so the set never completes")}},
       {"hair", {{T::kLayer, "11"}}, {}, {OnCell(T::kLayer, "Layer 11 is the hair layer")}},
       {"face", {{T::kLayer, "15"}}, {}, {OnCell(T::kLayer, "Layer 15 is the face layer")}},
       {"beard", {{T::kLayer, "16"}}, {}, {OnCell(T::kLayer, "Layer 16 is the beard layer")}},
-      {"internal", {{T::kLayer, "25"}}, {}, {OnCell(T::kLayer, "Layer 25 is one of the server's internal layers")}},
+      {"internal, left in the pack", {{T::kLayer, "30"}}, {},
+       {OnCell(T::kLayer, "Layer 30 is one of the server's internal layers (above "
+                          "24): the server silently leaves the piece in the pack")}},
+      {"internal, worn", {{T::kLayer, "26"}}, {},
+       {OnCell(T::kLayer, "Layer 26 is one of the server's internal layers (above "
+                          "24; 40 is a spell layer): the piece is silently \"worn\"")}},
       {"spell layer", {{T::kLayer, "40"}}, {}, {OnCell(T::kLayer, "Layer 40 is one of the server's internal")}},
       {"past the stored layers", {{T::kLayer, "300"}}, {},
        {OnCell(T::kLayer, "Layer 300 is outside the layers 0 to 255")}},
@@ -193,6 +199,14 @@ TEST(CheckSuit, ItemValuesTheServerMisreads) {
       {"negative armour", {{T::kArmour, "-1"}}, {},
        {OnCell(T::kArmour, "Armour '-1' is negative: the server stores 16 bits "
                            "without sign, so it reads 65535")}},
+      {"0x in armour", {{T::kArmour, "0x1e"}}, {},
+       {OnCell(T::kArmour, "Armour '0x1e' stops being hex at 'x': the server reads "
+                           "0x0 and drops the rest without a word")}},
+      {"0x in a value", {{T::kValue, "0x1e"}}, {},
+       {OnCell(T::kValue, "Value '0x1e' stops being hex at 'x': the server reads "
+                          "the number 0x0 and logs \"Undefined symbol 'x1e'\"")}},
+      {"0x in a layer", {{T::kLayer, "0x1e"}}, {},
+       {OnCell(T::kLayer, "Layer '0x1e' reads 0, no layer, but the set functions test")}},
       {"damage 0x", {{T::kDamage, "0x10"}}, {}, {OnCell(T::kDamage, "Damage '0x10' stops being hex")}},
       {"hit points wrap", {{T::kHitpoints, "70000"}}, {},
        {OnCell(T::kHitpoints, "Hitpoints '70000' is more than 65535")}},
@@ -204,21 +218,19 @@ TEST(CheckSuit, ItemValuesTheServerMisreads) {
       {"percent in the name", {{T::kName, "50% Helm"}}, {},
        {OnCell(T::kName, "Name '50% Helm' holds \"%\": the server takes it for a "
                          "plural mark and shows the name only up to it ('50')")}},
-      {"expression in the name", {{T::kName, "Helm <b>Bold</b>"}}, {},
-       {OnCell(T::kName, "Name 'Helm <b>Bold</b>' holds \"<\": the server "
-                         "evaluates the text")}},
       {"comment in the name", {{T::kName, "Axe // sharp"}}, {},
        {OnCell(T::kName, "Name 'Axe // sharp' holds \"//\": the server reads the "
                          "rest of the line as a comment, so it reads 'Axe '")}},
       {"comment in a number", {{T::kValue, "12//3"}}, {},
        {OnCell(T::kValue, "Value '12//3' holds \"//\"")}},
-      {"the suit name in front of the name", {{T::kName, std::string(4083, 'n')}},
+      {"the suit name in front of the name", {{T::kName, std::string(4082, 'n')}},
        [](SuitState& s) { s.CheckBox1 = true; },
-       {OnCell(T::kName, "Name makes a line of 4097 characters")}},
-      {"the longest line the server reads", {{T::kName, std::string(4084, 'n')}}, {}, {}},
-      {"a line longer than the server reads", {{T::kName, std::string(4090, 'n')}}, {},
-       {OnCell(T::kName, "Name makes a line of 4102 characters, more than the "
-                         "4096 the server reads as one line")}},
+       {OnCell(T::kName, "Name makes a line of 4096 characters")}},
+      {"the longest line the server reads", {{T::kName, std::string(4083, 'n')}}, {}, {}},
+      {"a line one longer than the server reads", {{T::kName, std::string(4084, 'n')}}, {},
+       {OnCell(T::kName, "Name makes a line of 4096 characters, longer than "
+                         "the 4095 the server reads in one line: it stops reading "
+                         "the script there")}},
   });
 }
 
@@ -247,7 +259,10 @@ TEST(CheckSuit, NamesTheServerCannotResolve) {
        {{Place::kGrid, 3, 1,
          "BaseID 'HELM' is also on row 1: both rows define i_S_HELM, the server "
          "keeps the later and logs \"WARNING: Redefinition of resource with "
-         "DEFNAME='i_S_HELM'\""}}},
+         "DEFNAME='i_S_HELM'\""},
+        {Place::kGrid, 3, T::kLayer + 1,
+         "Layer 6 is also the layer of row 1 (helm): wearing one of the two pushes "
+         "the other off, so the set can never be complete"}}},
   });
 }
 
@@ -260,7 +275,7 @@ TEST(CheckSuit, TextsTheSavedFileOrTheServerCutsShort) {
          s.Edit1 = "Dark [#items end]";
          s.Edit3 = "[#Memo1 End]";
          s.SG1.Cell(ItemTable::kValue, 5) = "[#Settings]";  // a row without an item
-         s.Memo3 = {"ok", "say [#Memo1] here"};
+         s.Memo3 = {"src.sysmessage ok", "say [#Memo1] here"};
        },
        {{Place::kSuitName, 0, 0, "the suit name holds the block marker [#ITEMS END] "
                                  "of the saved form: opening the saved script"},
@@ -297,13 +312,15 @@ TEST(CheckSuit, TextsTheSavedFileOrTheServerCutsShort) {
       {"memo lines that end the section", {}, [](SuitState& s) {
          s.Memo1 = {"say x", "  [x]"};
          s.Memo3 = {"[eof]"};
-         s.Memo4 = {std::string(4097, 'x')};
+         s.Memo4 = {"say " + std::string(4093, 'x')};
        },
        {{Place::kMemo1, 2, 3, "Memo1 line starts with \"[\": the server ends the "
                               "item's definition there"},
         {Place::kMemo3, 1, 1, "Memo3 line is \"[EOF]\": the server stops reading "
                               "the script there"},
-        {Place::kMemo4, 1, 4097, "Memo4 line has 4097 characters, more than the 4096"}}},
+        {Place::kMemo4, 1, 4096, "Memo4 line has 4097 characters, longer than the "
+                                 "4095 the server reads in one line: it stops "
+                                 "reading the script there"}}},
   });
 }
 
