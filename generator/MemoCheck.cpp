@@ -352,8 +352,7 @@ class MemoReader {
               "word and never runs the lines after it; " +
               (nearest.empty() ? std::string("name one of the item's triggers, such as @DClick")
                                : "write on=" + std::string(nearest)));
-    } else if (std::any_of(triggers_.begin(), triggers_.end(),
-                           [&](const std::string& t) { return EqualsIgnoringCase(t, known); })) {
+    } else if (Named(known, memo)) {
       const bool generated = EqualsIgnoringCase(known, "@EQUIP") ||
                              EqualsIgnoringCase(known, "@UNEQUIP");
       Add(memo, row, column,
@@ -380,6 +379,17 @@ class MemoReader {
               std::string(setting.without_call) +
               "; write extra triggers in Memo5");
     }
+  }
+
+  // Whether the item names the trigger `event` already, or will after the
+  // memo: Generate writes ON=@Equip after Memo5 and ON=@UnEquip after Memo1.
+  bool Named(std::string_view event, int memo) const {
+    if (std::any_of(triggers_.begin(), triggers_.end(),
+                    [&](const std::string& t) { return EqualsIgnoringCase(t, event); })) {
+      return true;
+    }
+    return (memo == 5 && EqualsIgnoringCase(event, "@EQUIP")) ||
+           ((memo == 5 || memo == 1) && EqualsIgnoringCase(event, "@UNEQUIP"));
   }
 
   // The first word of a line.
@@ -455,6 +465,7 @@ class MemoReader {
   void ReadDefinitionName(int memo, int row, std::size_t column, std::string_view args,
                           std::string_view verb) {
     if (context_.shard == nullptr) return;
+    const char* const start = args.data();
     if (EqualsIgnoringCase(verb, "EVENTS")) {
       if (!args.empty() && (args.front() == '+' || args.front() == '-')) args.remove_prefix(1);
     } else if (!EqualsIgnoringCase(verb, "NEWITEM")) {
@@ -471,7 +482,7 @@ class MemoReader {
     if (end < args.size() && !IsBlank(args[end]) && args[end] != ',') return;
     if (!IsPlainName(name) || name.find('_') == std::string_view::npos) return;
     if (KnownName(name)) return;
-    Add(memo, row, column + static_cast<std::size_t>(name.data() - args.data()),
+    Add(memo, row, column + static_cast<std::size_t>(name.data() - start),
         "names " + Quoted(name) + ", which neither the server nor the shard "
             "defines: the server logs \"Undefined symbol " + Quoted(name) +
             " [Evaluated expression: " + Quoted(name) + "].\" and " +

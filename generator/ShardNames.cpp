@@ -105,6 +105,9 @@ void ShardNames::AddScript(std::string_view bytes, std::string_view file) {
         section = Section::kTypeList;
       } else if (EqualsUpper(keyword, "DEFNAME")) {
         section = Section::kNameList;
+      } else if (EqualsUpper(keyword, "EVENTS")) {
+        section = Section::kDefinition;
+        Add(argument, kOther, line_number);
       } else if (EqualsUpper(keyword, "SKILL")) {
         section = Section::kSkill;
       } else if (EqualsUpper(keyword, "FUNCTION")) {

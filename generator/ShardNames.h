@@ -22,7 +22,7 @@ class ShardNames {
     kType = 2,      // [TYPEDEF name], an entry of [TYPEDEFS]
     kFunction = 4,  // [FUNCTION name]
     kOther = 8,     // [CHARDEF name], DEFNAME= elsewhere, [DEFNAME] entries,
-                    // KEY= of a [SKILL]
+                    // KEY= of a [SKILL], [EVENTS name]
   };
 
   struct Definition {

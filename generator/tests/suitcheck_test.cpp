@@ -381,6 +381,119 @@ TEST(CheckSuit, CellsInReadingOrder) {
   EXPECT_EQ(findings[2].column, ItemTable::kColour + 1);
 }
 
+// Memo lines as the server runs them: the words it knows, blocks, triggers.
+TEST(CheckSuit, MemoLinesTheServerRunsAsMeant) {
+  ExpectFindings({
+      {"verbs, properties and references", {}, [](SuitState& s) {
+         s.Memo1 = {"src.sysmessage Equipped <src.name>", "serv.log worn", "src.str += 5",
+                    "  src.findlayer(6).remove // not this one", "uid.<local.x>.remove",
+                    "ref1.name=x", "tag.worn=1", "src.tag.worn=1", "local.n=0",
+                    "src.tag0.sets=<eval <src.tag0.sets>+1>", "S_linkSet", "return 1"};
+         s.Memo3 = {"IF (<src.str> > 50)", "  src.sysmessage strong", "ELSEIF 1", "ELSE",
+                    "ENDIF", "WHILE 0", "ENDWHILE", "FORCHARS 5", "ENDFOR", "DORAND 2",
+                    "say a", "say b", "ENDDO", "BEGIN", "END"};
+         s.Memo4 = {"IF 1", "say only when", "DOSWITCH 0", "say a", "ENDSWITCH"};
+         s.Memo5 = {"on=@DClick", "src.sysmessage used", "IF 0"};
+       }, {}},
+      {"blocks left open where nothing follows", {}, [](SuitState& s) {
+         s.Memo3 = {"IF <src.tag0.x>", "say x"};
+         s.Memo4 = {"FORITEMS 3", "say x"};
+         s.Memo5 = {"WHILE 0"};
+       }, {}},
+  });
+}
+
+TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
+  ExpectFindings({
+      {"a misspelt verb", {}, [](SuitState& s) { s.Memo1 = {"say ok", " src.sysmesage hi"}; },
+       {{Place::kMemo1, 2, 6, "Memo1 line starts with 'src.sysmesage': the server logs "
+                              "\"Undefined keyword 'sysmesage'.\" (unless the shard's "
+                              "scripts define a function sysmesage) and skips the "
+                              "line; write sysmessage"}}},
+      {"an expression nothing resolves", {}, [](SuitState& s) {
+         s.Memo3 = {"src.dex += <src.setbonus>"};
+         s.Memo2 = {"src.sysmessage <b>Bold</b>"};
+       },
+       {{Place::kMemo2, 1, 16, "Memo2 line holds '<b>', a name neither the server nor "
+                               "the shard knows: the server logs \"Can't resolve <b>.\""},
+        {Place::kMemo3, 1, 12, "Memo3 line holds '<src.setbonus>', a name neither the "
+                               "server nor the shard knows: the server logs \"Can't "
+                               "resolve <src.setbonus>.\""}}},
+      {"an IF left open before the link call", {}, [](SuitState& s) {
+         s.Memo1 = {"IF (<src.str> > 50)", "  say strong"};
+       },
+       {{Place::kMemo1, 1, 1, "Memo1 line 'IF' has no ENDIF: the server reads the call "
+                              "of S_LinkSet after the memo as part of the IF, so it "
+                              "runs only when the condition holds"}}},
+      {"a loop left open before the delink call", {}, [](SuitState& s) {
+         s.Memo2 = {"IF 1", "ENDIF", "FORCHARS 5"};
+       },
+       {{Place::kMemo2, 3, 1, "Memo2 line 'FORCHARS' has no end: the server reads the "
+                              "call of S_DeLinkSet after the memo as part of the loop"}}},
+      {"a DORAND or DOSWITCH left open", {}, [](SuitState& s) {
+         s.Memo4 = {"DORAND 2", "say a", "say b"};
+         s.Memo5 = {"doswitch 1", "say a"};
+       },
+       {{Place::kMemo4, 1, 1, "Memo4 line 'DORAND' has no ENDDO: the server runs one "
+                              "line of it and then looks past the end of the delink "
+                              "function for the block's end; it stops responding (it "
+                              "hangs)"},
+        {Place::kMemo5, 1, 1, "Memo5 line 'doswitch' has no ENDDO"}}},
+      {"closing words outside any block", {}, [](SuitState& s) {
+         s.Memo2 = {"ENDIF"};
+         s.Memo3 = {"say a", "ELSE", "say b"};
+         s.Memo4 = {"say a", "EndFor"};
+       },
+       {{Place::kMemo2, 1, 1, "Memo2 line 'ENDIF' closes no block: the server ends the "
+                              "@UnEquip trigger there without a word, so the call of "
+                              "S_DeLinkSet after the memo never runs, so taking a piece "
+                              "off never breaks the set"},
+        {Place::kMemo3, 2, 1, "Memo3 line 'ELSE' closes no block: the server ends the "
+                              "link function there without a word, so the memo's lines "
+                              "after it never run"}}},
+      {"triggers", {}, [](SuitState& s) {
+         s.Memo5 = {"on=@Clik", "say x", "ON=@Equip"};
+         s.Memo1 = {"say x", "on=@Click", "say y"};
+       },
+       {{Place::kMemo1, 2, 1, "Memo1 line 'on=@Click' starts another trigger inside the "
+                              "@Equip trigger: the call of S_LinkSet after the memo now "
+                              "runs on @Click"},
+        {Place::kMemo5, 1, 1, "Memo5 line 'on=@Clik' names '@Clik', a trigger no item "
+                              "has: the server takes the line without a word and never "
+                              "runs the lines after it; write on=@Click"},
+        {Place::kMemo5, 3, 1, "Memo5 line 'ON=@Equip' names a trigger the item already "
+                              "has: the server logs \"Duplicate trigger '@EQUIP' in "
+                              "'i_S_helm'\" and keeps the first"}}},
+  });
+}
+
+// With the shard's names the words it defines are known, and the rest are
+// certain to fail.
+TEST(CheckSuit, MemoLinesWithTheShardsNames) {
+  ShardNames shard;
+  shard.AddScript("[ITEMDEF 0140a]\n[FUNCTION f_glow]\n[ITEMDEF i_gem]\n[SKILL 25]\nKEY=Magery\n"
+                  "[EVENTS e_set]\n",
+                  "shard.scp");
+  CheckContext context;
+  context.shard = &shard;
+  ExpectFindings({
+      {"what the shard defines", {}, [](SuitState& s) {
+         s.Memo3 = {"f_glow 1", "src.f_glow", "src.newitem i_gem", "src.consume 2 i_gem",
+                    "src.magery=100", "src.events +e_set", "say <src.restest 1 i_gem>",
+                    "serv.newitem i_S_helm"};
+       }, {}},
+      {"what it lacks", {}, [](SuitState& s) {
+         s.Memo3 = {"f_nosuch", "src.newitem i_nosuch,1", "say <src.restest 1 i_none>"};
+       },
+       {{Place::kMemo3, 1, 1, "Memo3 line starts with 'f_nosuch': the server logs "
+                              "\"Undefined keyword 'f_nosuch'.\" and skips the line"},
+        {Place::kMemo3, 2, 13, "Memo3 line names 'i_nosuch', which neither the server "
+                               "nor the shard defines: the server logs \"Undefined "
+                               "symbol 'i_nosuch' [Evaluated expression: 'i_nosuch'].\""},
+        {Place::kMemo3, 3, 20, "Memo3 line names 'i_none'"}}},
+  }, context);
+}
+
 // The shard's own names: what it defines is fine, what it lacks or already
 // has is flagged.
 TEST(CheckSuit, WithTheShardsNames) {
