@@ -301,7 +301,8 @@ class MemoReader {
 
   // Blocks still open where the trigger or function ends. Before the call
   // of a set function an open IF or loop takes the call in; at the end an
-  // open block cuts nothing off, but a DORAND or DOSWITCH hangs the server.
+  // open block cuts nothing off, but a DORAND or DOSWITCH reads on into the
+  // sections after it.
   void ReportOpen(int memo, const std::vector<Open>& open, const Setting& setting,
                   bool call_follows) {
     for (const Open& block : open) {
@@ -309,10 +310,12 @@ class MemoReader {
       const std::string what = Quoted(block.key);
       if (block.word == Word::kChoice) {
         Add(memo, block.line, column,
-            what + " has no ENDDO: the server runs one line of it and then looks "
-                   "past the end of " + std::string(setting.runs_in) +
-                   " for the block's end; it stops responding (it hangs); close "
-                   "the block with ENDDO");
+            what + " has no ENDDO: the server runs one of its lines and then "
+                   "reads on past the end of " + std::string(setting.runs_in) +
+                   " for the block's end, without a word: it runs the lines that "
+                   "follow the next closing word of the script, whatever section "
+                   "they belong to, or hangs when there is none; close the block "
+                   "with ENDDO");
       } else if (call_follows && block.word == Word::kIf) {
         Add(memo, block.line, column,
             what + " has no ENDIF: the server reads the call of " + setting.call +

@@ -47,8 +47,8 @@ struct MemoFinding {
 //   RESTEST and EVENTS: "Undefined symbol 'NAME' ...";
 // - blocks: an IF, WHILE or FOR... left open before the call of the link
 //   or delink function takes the call into the block; a DORAND or DOSWITCH
-//   left open hangs the server; a closing word or ELSE outside any block
-//   ends the trigger or function there;
+//   left open runs later sections' lines or hangs the server; a closing
+//   word or ELSE outside any block ends the trigger or function there;
 // - ON= lines: a trigger an item does not have never runs; a trigger named
 //   twice logs "Duplicate trigger"; in Memo1 and Memo2 an ON= line moves
 //   the call of the set function into another trigger.

@@ -435,9 +435,10 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo5 = {"doswitch 1", "say a"};
        },
        {{Place::kMemo4, 1, 1, "Memo4 line 'DORAND' has no ENDDO: the server runs one "
-                              "line of it and then looks past the end of the delink "
-                              "function for the block's end; it stops responding (it "
-                              "hangs)"},
+                              "of its lines and then reads on past the end of the "
+                              "delink function for the block's end, without a word: "
+                              "it runs the lines that follow the next closing word of "
+                              "the script, whatever section they belong to, or hangs"},
         {Place::kMemo5, 1, 1, "Memo5 line 'doswitch' has no ENDDO"}}},
       {"closing words outside any block", {}, [](SuitState& s) {
          s.Memo2 = {"ENDIF"};
