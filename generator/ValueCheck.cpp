@@ -91,8 +91,9 @@ class RowChecker {
   }
 
  private:
-  void Add(int column, std::string message) {
-    findings_.emplace_back(column, std::move(message));
+  void Add(int column, std::string message,
+           Finding::Severity severity = Finding::Severity::kWarning) {
+    findings_.push_back({column, std::move(message), severity});
   }
 
   void CheckColumn(int column) {
@@ -280,7 +281,9 @@ class RowChecker {
                            ? ", so the piece cannot be worn while the set "
                              "functions test it on that layer; write a layer 1 "
                              "to 24, or nothing for a piece that is only carried"
-                           : "; write a number"));
+                           : "; write a number"),
+          column == ItemTable::kLayer ? Finding::Severity::kBreaksSet
+                                      : Finding::Severity::kWarning);
       return;
     }
     if (!CheckDigits(column, value, number)) return;
@@ -301,7 +304,8 @@ class RowChecker {
       Add(kColumn, Described(kColumn, value) +
                        " reads 0, no layer, but the set functions test the "
                        "piece as worn on it, so the set never completes; write "
-                       "0 or nothing for a piece that is only carried");
+                       "0 or nothing for a piece that is only carried",
+          Finding::Severity::kBreaksSet);
       return;
     }
     std::string_view problem = LayerProblem(number.value);

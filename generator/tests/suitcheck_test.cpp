@@ -370,6 +370,48 @@ TEST(StoredRowFindings, AreWhatCheckSuitGivesForTheStoredRows) {
   }
 }
 
+// What breaks the set (the server rejects it, or the set never completes)
+// stands apart from what only works otherwise than written.
+TEST(CheckSuit, FindingsThatBreakTheSet) {
+  using Severity = Finding::Severity;
+  struct SeverityCase {
+    std::string title;
+    std::function<void(SuitState&)> change;
+    Severity severity;
+  };
+  const std::vector<SeverityCase> cases = {
+      {"suit name no definition name can hold",
+       [](SuitState& s) { s.Edit1 = "Valor-Plate"; }, Severity::kBreaksSet},
+      {"BaseID no definition name can hold",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kBaseId, 1) = "he-lm"; },
+       Severity::kBreaksSet},
+      {"a layer that reads 0 but is tested as worn",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kLayer, 1) = "00"; },
+       Severity::kBreaksSet},
+      {"a layer that is no number",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kLayer, 1) = "abc"; },
+       Severity::kBreaksSet},
+      {"a memo line that ends the definition",
+       [](SuitState& s) { s.Memo1 = {"[ITEMDEF x]"}; }, Severity::kBreaksSet},
+      {"a number the server misreads",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kValue, 1) = "1.5"; },
+       Severity::kWarning},
+      {"an empty suit name",
+       [](SuitState& s) { s.Edit1 = ""; }, Severity::kWarning},
+      {"an undefined ID",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kId, 1) = "eed"; },
+       Severity::kWarning},
+  };
+  for (const SeverityCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    SuitState suit = GoodSuit();
+    c.change(suit);
+    const std::vector<Finding> findings = CheckSuit(suit);
+    ASSERT_FALSE(findings.empty());
+    EXPECT_EQ(findings.front().severity, c.severity) << findings.front().message;
+  }
+}
+
 TEST(CheckSuit, CellsInReadingOrder) {
   SuitState suit = GoodSuit();
   suit.SG1.Cell(ItemTable::kColour, 1) = "[#Items]";

@@ -15,12 +15,13 @@ class QPainter;
 namespace setarmour::ui {
 
 // Navy multi-line box with yellow fixed-width text, both scroll bars, no
-// wrapping; Tab types a tab. A dropped file is left to the window, which
-// opens it, rather than typed in as its name. Characters Windows-1252
-// cannot hold are refused, typed, pasted, dropped or committed by an input
-// method. The mouse selects by characters, words (a double click) or lines
-// (a triple click), and selected text drags out to be moved or, with Ctrl,
-// copied; screen readers read and edit the text.
+// wrapping; Tab types a tab, Ctrl+Tab leaves. A dropped file is left to
+// the window, which opens it, rather than typed in as its name.
+// Characters Windows-1252 cannot hold are refused, typed, pasted, dropped
+// or committed by an input method. The mouse selects by characters, words
+// (a double click) or lines (a triple click), and selected text drags out
+// to be moved or, with Ctrl, copied; screen readers read and edit the
+// text.
 class TMemo : public QAbstractScrollArea {
   Q_OBJECT
  public:
