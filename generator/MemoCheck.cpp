@@ -189,9 +189,13 @@ class MemoReader {
     }
   }
 
-  void Add(int memo, int line, std::size_t column, std::string message) {
+  // What the server rejects, or what keeps the set from working, breaks
+  // the set; lines that only never run are a warning.
+  void Add(int memo, int line, std::size_t column, std::string message,
+           Finding::Severity severity = Finding::Severity::kBreaksSet) {
     findings_.push_back({memo, line, static_cast<int>(column + 1),
-                         "Memo" + std::to_string(memo) + " line " + std::move(message)});
+                         "Memo" + std::to_string(memo) + " line " + std::move(message),
+                         severity});
   }
 
   bool ShardDefines(std::string_view name, unsigned kinds) const {
@@ -296,7 +300,8 @@ class MemoReader {
     Add(memo, stray.line, static_cast<std::size_t>(stray.column),
         Quoted(stray.key) + " closes no block: the server ends " +
             std::string(setting.runs_in) + " there without a word, so " + lost +
-            "; remove it, or open its block before it");
+            "; remove it, or open its block before it",
+        call_follows ? Finding::Severity::kBreaksSet : Finding::Severity::kWarning);
   }
 
   // Blocks still open where the trigger or function ends. Before the call
@@ -354,7 +359,8 @@ class MemoReader {
               ", a trigger no item has: the server takes the line without a "
               "word and never runs the lines after it; " +
               (nearest.empty() ? std::string("name one of the item's triggers, such as @DClick")
-                               : "write on=" + std::string(nearest)));
+                               : "write on=" + std::string(nearest)),
+          Finding::Severity::kWarning);
     } else if (Named(known, memo)) {
       const bool generated = EqualsIgnoringCase(known, "@EQUIP") ||
                              EqualsIgnoringCase(known, "@UNEQUIP");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/SuitCheck.h"
 #include "toolkit/LineBlocks.h"
 
 namespace setarmour {
@@ -29,6 +30,7 @@ struct MemoFinding {
   int line;     // counted from 1
   int column;   // counted from 1
   std::string message;
+  Finding::Severity severity = Finding::Severity::kBreaksSet;
 };
 
 // Returns the findings on the script lines of the five memos (Memo1 to

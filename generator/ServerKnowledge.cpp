@@ -318,6 +318,12 @@ std::string TooLongLine(std::size_t length) {
          "script of the shard loaded after it do not load";
 }
 
+bool LayerLeavesPieceInPack(std::int64_t layer) {
+  // Measured in the server: every other layer up to 255 takes the piece.
+  constexpr std::array<std::int64_t, 9> kInPack = {11, 16, 21, 25, 29, 30, 54, 81, 82};
+  return std::find(kInPack.begin(), kInPack.end(), layer) != kInPack.end();
+}
+
 std::string_view LayerProblem(std::int64_t layer) {
   if (layer < 0 || layer > 255) {
     return "is outside the layers 0 to 255 that the server stores";

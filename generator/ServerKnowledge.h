@@ -74,6 +74,11 @@ struct ServerNumber {
 // armour, shields, weapons other than arrows and bolts, and wands.
 [[nodiscard]] bool TypeHasHitpoints(std::string_view name);
 
+// Returns true for the layers where the server leaves a piece in the pack
+// without a word when it is equipped: hair 11, beard 16, the backpack 21
+// and the internal 25, 29, 30, 54, 81 and 82.
+[[nodiscard]] bool LayerLeavesPieceInPack(std::int64_t layer);
+
 // Returns why an item cannot be worn as armour on `layer`, in the server's
 // terms, or empty for an equipment layer (1 to 24 but 11, 15, 16 and 21)
 // and for 0 (carried, not worn).

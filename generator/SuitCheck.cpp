@@ -97,7 +97,7 @@ class Checker {
     for (std::size_t m = 0; m < memos.size(); ++m) CheckMemo(*memos[m], m + 1);
     for (MemoFinding& finding : CheckMemoLines(memos, MemoContextOf())) {
       Add(MemoPlace(static_cast<std::size_t>(finding.memo)), finding.line, finding.column,
-          std::move(finding.message));
+          std::move(finding.message), finding.severity);
     }
     // Memo by memo, line by line.
     std::stable_sort(findings_.begin() + memo_start, findings_.end(),
@@ -201,7 +201,8 @@ class Checker {
     }
     const std::size_t line = key.size() + 1 + text.size();
     if (line > kMaxScriptLine) {
-      Add(place, 0, 0, what + " makes a line of " + TooLongLine(line) + "; shorten it");
+      Add(place, 0, 0, what + " makes a line of " + TooLongLine(line) + "; shorten it",
+          Finding::Severity::kBreaksSet);
     }
   }
 
@@ -331,7 +332,8 @@ class Checker {
                     "): wearing one of the two pushes the other off, so the "
                     "set can never be complete; give each worn piece its own "
                     "layer, or leave the Layer of a piece that is only carried "
-                    "empty");
+                    "empty",
+                Finding::Severity::kBreaksSet);
         break;
       }
       worn.emplace_back(row, number.value);
@@ -368,7 +370,8 @@ class Checker {
       }
       if (line.size() > kMaxScriptLine) {
         Add(place, row, static_cast<int>(kMaxScriptLine + 1),
-            memo + " line has " + TooLongLine(line.size()) + "; split it");
+            memo + " line has " + TooLongLine(line.size()) + "; split it",
+            Finding::Severity::kBreaksSet);
       }
     }
   }

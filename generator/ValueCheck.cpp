@@ -104,7 +104,8 @@ class RowChecker {
     if (written.empty() && !always_written) return;
     const std::size_t line = WrittenKey(column).size() + written.size();
     if (line > kMaxScriptLine) {
-      Add(column, Title(column) + " makes a line of " + TooLongLine(line) + "; shorten it");
+      Add(column, Title(column) + " makes a line of " + TooLongLine(line) + "; shorten it",
+          Finding::Severity::kBreaksSet);
       return;
     }
     std::string_view value = written;
@@ -312,7 +313,10 @@ class RowChecker {
     if (number.too_large) problem = LayerProblem(-1);
     if (problem.empty()) return;
     Add(kColumn, "Layer " + std::string(value) + " " + std::string(problem) +
-                     std::string(kInstead));
+                     std::string(kInstead),
+        LayerLeavesPieceInPack(number.value) && !number.too_large
+            ? Finding::Severity::kBreaksSet
+            : Finding::Severity::kWarning);
   }
 
   void CheckWeight(std::string_view value, const ServerNumber& number) {

@@ -401,6 +401,27 @@ TEST(CheckSuit, FindingsThatBreakTheSet) {
       {"an undefined ID",
        [](SuitState& s) { s.SG1.Cell(ItemTable::kId, 1) = "eed"; },
        Severity::kWarning},
+      {"a layer that leaves the piece in the pack",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kLayer, 1) = "30"; }, Severity::kBreaksSet},
+      {"an internal layer that wears the piece out of sight",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kLayer, 1) = "40"; }, Severity::kWarning},
+      {"two worn pieces on one layer",
+       [](SuitState& s) {
+         s.SG1.Cell(ItemTable::kBaseId, 2) = "visor";
+         s.SG1.Cell(ItemTable::kId, 2) = "0140a";
+         s.SG1.Cell(ItemTable::kLayer, 2) = "6";
+       },
+       Severity::kBreaksSet},
+      {"a line longer than the server reads",
+       [](SuitState& s) { s.Memo3 = {"say " + std::string(4092, 'x')}; }, Severity::kBreaksSet},
+      {"a memo word the server does not know",
+       [](SuitState& s) { s.Memo3 = {"src.sysmesage hi"}; }, Severity::kBreaksSet},
+      {"an IF left open before the link call",
+       [](SuitState& s) { s.Memo1 = {"IF 0"}; }, Severity::kBreaksSet},
+      {"a closing word that cuts off memo lines only",
+       [](SuitState& s) { s.Memo3 = {"ENDIF", "say x"}; }, Severity::kWarning},
+      {"a trigger no item has",
+       [](SuitState& s) { s.Memo5 = {"on=@Clik"}; }, Severity::kWarning},
   };
   for (const SeverityCase& c : cases) {
     SCOPED_TRACE(c.title);
