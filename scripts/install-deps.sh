@@ -21,6 +21,8 @@ packages=(
   xvfb xauth fonts-dejavu-core
   # /usr/bin/time -v, for the benchmark's peak-memory figure
   time
+  # Reading the server's source archive (scripts/server-names.sh)
+  xz-utils
   # The Windows cross build: MinGW-w64 compilers, GoogleTest's sources to
   # build for it, and wine to run its tests
   g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64
