@@ -18,17 +18,21 @@ std::string NulByteReason(std::size_t line, std::size_t column) {
          ": a NUL byte, which a saved script cannot hold";
 }
 
-OpenResult OpenSuitFile(const std::string& path, InputKind kind) {
+OpenResult OpenSuitFile(const std::string& path, InputKind kind,
+                        const PieceCall& bytes_read) {
   ReadResult read = ReadFileBytes(path, kind);
-  if (read.error) return {MakeNewSuit(), std::move(read.error), {}};
+  if (read.error) return {MakeNewSuit(), std::move(read.error), {}, false};
+  if (bytes_read) bytes_read(read.bytes);
   NulSearch nul;
   nul.Feed(read.bytes);
   if (nul.found()) {
-    return {MakeNewSuit(), FileError{path, NulByteReason(nul.line(), nul.column())}, {}};
+    return {MakeNewSuit(), FileError{path, NulByteReason(nul.line(), nul.column())}, {},
+            false};
   }
   SavedSuit saved = ScanSavedSuit(read.bytes);
   std::vector<std::size_t> stored_fields = std::move(saved.stored_fields);
-  return {SuitOfSaved(std::move(saved)), std::nullopt, std::move(stored_fields)};
+  const bool holds_suit = saved.holds_suit;
+  return {SuitOfSaved(std::move(saved)), std::nullopt, std::move(stored_fields), holds_suit};
 }
 
 bool FileStoresSuit(const std::string& path) {

@@ -832,7 +832,8 @@ void TestSetArmourForm::nonRegularTarget() {
 void TestSetArmourForm::shownNamesEscaped() {
   QTemporaryDir dir;
   const QString target = dir.filePath(QStringLiteral("x\u202Etxt.scp"));
-  WriteBytes(target, "old");
+  // A stored suit, so that the question is the design's alone.
+  WriteBytes(target, "[#Settings]\r\n[#Settings End]\r\n");
   TWindow w;
   w.form.PageControl1->setCurrentIndex(4);
   Retype(w.form.Memo6, QStringLiteral("new"));
