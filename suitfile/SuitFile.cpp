@@ -18,16 +18,14 @@ std::string NulByteReason(std::size_t line, std::size_t column) {
          ": a NUL byte, which a saved script cannot hold";
 }
 
-OpenResult OpenSuitFile(const std::string& path, InputKind kind,
-                        const PieceCall& bytes_read) {
+OpenResult OpenSuitFile(const std::string& path, InputKind kind, const PieceCall& bytes_read) {
   ReadResult read = ReadFileBytes(path, kind);
   if (read.error) return {MakeNewSuit(), std::move(read.error), {}, false};
   if (bytes_read) bytes_read(read.bytes);
   NulSearch nul;
   nul.Feed(read.bytes);
   if (nul.found()) {
-    return {MakeNewSuit(), FileError{path, NulByteReason(nul.line(), nul.column())}, {},
-            false};
+    return {MakeNewSuit(), FileError{path, NulByteReason(nul.line(), nul.column())}, {}, false};
   }
   SavedSuit saved = ScanSavedSuit(read.bytes);
   std::vector<std::size_t> stored_fields = std::move(saved.stored_fields);
