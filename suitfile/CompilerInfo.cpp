@@ -200,3 +200,26 @@ std::vector<std::size_t> StoredRowFields(std::string_view bytes) {
 }
 
 }  // namespace setarmour
+
+namespace setarmour {
+
+namespace {
+
+constexpr std::array<std::string_view, 14> kBlockMarkers = {
+    "[#SETTINGS]", "[#SETTINGS END]", "[#ITEMS]", "[#ITEMS END]",
+    "[#MEMO1]",    "[#MEMO1 END]",    "[#MEMO2]", "[#MEMO2 END]",
+    "[#MEMO3]",    "[#MEMO3 END]",    "[#MEMO4]", "[#MEMO4 END]",
+    "[#MEMO5]",    "[#MEMO5 END]"};
+
+}  // namespace
+
+std::string_view BlockMarkerIn(std::string_view text) {
+  if (text.find("[#") == std::string_view::npos) return {};
+  const std::string upper = UpperCase(text);
+  for (const std::string_view marker : kBlockMarkers) {
+    if (upper.find(marker) != std::string::npos) return marker;
+  }
+  return {};
+}
+
+}  // namespace setarmour

@@ -23,6 +23,11 @@ namespace setarmour {
 inline constexpr std::string_view kBanner =
     "//********************************************";
 
+// Returns the block marker of the saved form that `text` holds as the
+// reader matches markers (anywhere, letter case aside), in capitals
+// ("[#MEMO4]"), or empty when it holds none.
+[[nodiscard]] std::string_view BlockMarkerIn(std::string_view text);
+
 // Writes "[EOF]", the COMPILER INFO banner and the seven blocks (settings,
 // items, memos 1 to 5) for `suit`, each line ended by CR LF.
 void WriteCompilerInfo(const SuitView& suit, ChunkedWriter& out);

@@ -14,6 +14,7 @@
 #include "suitfile/OutputFile.h"
 #include "suitfile/PosixCalls.h"
 #include "suitfile/PosixSaveParts.h"
+#include "suitfile/SaveCalls.h"
 
 namespace setarmour {
 
@@ -341,23 +342,14 @@ std::optional<FileError> OutputFile::Target::Finish() {
 
 OutputFile::OutputFile() = default;
 
-OutputFile::OutputFile(const std::string& path, WriteCall write_call)
-    : OutputFile(path, [&] {
-        SaveCalls calls = PosixSaveCalls();
-        if (write_call != nullptr) calls.write = write_call;
-        return calls;
-      }()) {}
-
 OutputFile::OutputFile(const std::string& path, const SaveCalls& calls)
     : target_(std::make_unique<Target>(path, calls)) {
   error_ = target_->Open(path);
 }
 
 OutputFile OutputFile::StandardOutput(WriteCall write_call) {
-  SaveCalls calls = PosixSaveCalls();
-  if (write_call != nullptr) calls.write = write_call;
   OutputFile output;
-  output.target_ = std::make_unique<Target>("standard output", calls);
+  output.target_ = std::make_unique<Target>("standard output", SaveCallsWith(write_call));
   output.error_ = output.target_->OpenInPlace(STDOUT_FILENO, false);
   return output;
 }

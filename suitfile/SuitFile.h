@@ -3,6 +3,7 @@
 // Opening and saving script files: thin wrappers over ReadSuit and the
 // preview's bytes, returning errors as values.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -94,6 +95,19 @@ using PieceCall = std::function<void(std::string_view piece)>;
 //   "set1" -> "set1.scp";  "set1.txt" -> "set1.txt";  "set1." -> "set1..scp"
 //   "c:\my.scripts\set1" -> "c:\my.scripts\set1.scp"
 [[nodiscard]] std::string ScriptFileName(std::string_view name);
+
+// Returns why the window refuses to save into `path` before it asks to
+// overwrite, or nothing: an existing target, links followed, that is no
+// regular file (a folder, a named pipe, a device, a socket), which a save
+// could block on or never fill; on Windows, a name WindowsNameRefusal
+// refuses. A missing target is nothing. Never opens the target.
+[[nodiscard]] std::optional<FileError> RefusedSaveTarget(const std::string& path);
+
+// Returns why a saved script that holds a NUL byte is refused, naming
+// where the first one stands (no script text holds one, and a reader that
+// stopped there would drop the rest of the suit without a word):
+// "line 3, column 7: a NUL byte, which a saved script cannot hold".
+[[nodiscard]] std::string NulByteReason(std::size_t line, std::size_t column);
 
 // The call that writes bytes to an open file; tests replace it to make a
 // write fail part-way. `fd` is the C runtime's file number (POSIX write,

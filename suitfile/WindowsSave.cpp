@@ -16,6 +16,7 @@
 
 #include "suitfile/OutputFile.h"
 #include "suitfile/WindowsCalls.h"
+#include "suitfile/SaveCalls.h"
 #include "suitfile/WindowsText.h"
 
 namespace setarmour {
@@ -341,23 +342,14 @@ std::optional<FileError> OutputFile::Target::Finish() {
 
 OutputFile::OutputFile() = default;
 
-OutputFile::OutputFile(const std::string& path, WriteCall write_call)
-    : OutputFile(path, [&] {
-        SaveCalls calls = WindowsSaveCalls();
-        if (write_call != nullptr) calls.write = write_call;
-        return calls;
-      }()) {}
-
 OutputFile::OutputFile(const std::string& path, const SaveCalls& calls)
     : target_(std::make_unique<Target>(path, calls)) {
   error_ = target_->Open(path);
 }
 
 OutputFile OutputFile::StandardOutput(WriteCall write_call) {
-  SaveCalls calls = WindowsSaveCalls();
-  if (write_call != nullptr) calls.write = write_call;
   OutputFile output;
-  output.target_ = std::make_unique<Target>("standard output", calls);
+  output.target_ = std::make_unique<Target>("standard output", SaveCallsWith(write_call));
   output.target_->fd = ::_fileno(stdout);
   output.target_->in_place = true;
   if (output.target_->fd < 0) output.error_ = output.target_->Failure(ERROR_INVALID_HANDLE);
