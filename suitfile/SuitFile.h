@@ -128,8 +128,10 @@ using WriteCall = long (*)(int fd, const void* data, unsigned long size);
 // (/dev/stdout in any spelling, /dev/fd/N, /proc/self/fd/N), devices and
 // pipes such as /dev/null are written in place, as they are; a folder and
 // the kernel's files under /proc and /sys are errors.
+// Hidden files of earlier saves that could not be removed from the folder
+// go to `notes`, where given (OutputFile::notes).
 [[nodiscard]] std::optional<FileError> WriteFileAtomically(
     const std::string& path, std::string_view bytes,
-    WriteCall write_call = nullptr);
+    WriteCall write_call = nullptr, std::vector<FileError>* notes = nullptr);
 
 }  // namespace setarmour

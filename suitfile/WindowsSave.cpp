@@ -377,11 +377,13 @@ std::optional<FileError> OutputFile::Finish() {
 }
 
 std::optional<FileError> WriteFileAtomically(const std::string& path,
-                                             std::string_view bytes,
-                                             WriteCall write_call) {
+                                             std::string_view bytes, WriteCall write_call,
+                                             std::vector<FileError>* notes) {
   OutputFile output(path, write_call);
   output.Write(bytes);
-  return output.Commit();
+  std::optional<FileError> error = output.Commit();
+  if (notes != nullptr) *notes = output.notes();
+  return error;
 }
 
 }  // namespace setarmour

@@ -353,13 +353,18 @@ bool TSetArmourForm::SaveCommand() {
           QStringLiteral("Overwrite file") + full + QStringLiteral(" ?"));
       if (answer != setarmour::ui::TAnswer::Yes) return false;
     }
+    std::vector<setarmour::FileError> notes;
     if (const std::optional<setarmour::FileError> error =
-            setarmour::WriteFileAtomically(path, *preview, write_call_)) {
+            setarmour::WriteFileAtomically(path, *preview, write_call_, &notes)) {
       dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"),
                                               *error));
       return false;
     }
     MarkSaved();
+    // Saved; a file an earlier, ended save left beside it is told.
+    if (!notes.empty()) {
+      ShowStatus(FileErrorText(QStringLiteral("Saved, but left"), notes.front()));
+    }
     // The file now holds the preview: the opened file's stored rows are
     // gone with it.
     if (!stored_fields_.empty()) {

@@ -17,6 +17,9 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -175,6 +178,7 @@ class TestSetArmourForm : public QObject {
   void overwrite();
   void failedWrite();
   void nonRegularTarget();
+  void leftHiddenFiles();
   void refusedCharacters_data();
   void refusedCharacters();
   void refusedPaste();
@@ -674,6 +678,40 @@ void TestSetArmourForm::nonRegularTarget() {
     QVERIFY(w.form.isWindowModified());
   }
   QVERIFY(QFileInfo(fifo).isFile() == false && QFileInfo::exists(fifo));
+}
+
+// Hidden files that ended saves left beside the target are removed; one
+// that cannot be (made immutable, which needs root) is told on the status
+// line once the save is done.
+void TestSetArmourForm::leftHiddenFiles() {
+  QTemporaryDir dir;
+  const QString left = dir.filePath(QStringLiteral(".setarmour-Left01"));
+  const QString stuck = dir.filePath(QStringLiteral(".setarmour-Stuck1"));
+  WriteBytes(left, "ended");
+  WriteBytes(stuck, "ended");
+  const int fd = ::open(QFile::encodeName(stuck).constData(), O_RDONLY);
+  int flags = 0;
+  const bool immutable = ::geteuid() == 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                         ::ioctl(fd, FS_IOC_SETFLAGS, &(flags |= FS_IMMUTABLE_FL)) == 0;
+  TWindow w;
+  w.form.PageControl1->setCurrentIndex(4);
+  Retype(w.form.Memo6, QStringLiteral("text"));
+  const QString target = dir.filePath(QStringLiteral("set1.scp"));
+  w.dialogs.save_file = target;
+  Click(w.form.BitBtn3);
+  if (immutable) {
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  }
+  ::close(fd);
+  QCOMPARE(QString::fromStdString(ReadBytes(target)), QStringLiteral("text"));
+  QVERIFY(!w.form.isWindowModified());
+  QVERIFY(!QFileInfo::exists(left));
+  if (!immutable) QSKIP("a file that cannot be removed needs root and file flags");
+  QVERIFY(QFileInfo::exists(stuck));
+  QVERIFY2(w.form.Edit2->text().startsWith("Saved, but left \"" +
+                                           QDir::toNativeSeparators(stuck) + "\". "),
+           qPrintable(w.form.Edit2->text()));
 }
 
 void TestSetArmourForm::refusedCharacters_data() {
