@@ -79,6 +79,14 @@ bool IsKernelFolder(int folder_fd) {
   return type == kProcFileSystem || type == kSysFileSystem;
 }
 
+// Locks a new file of this save against other saves' removal of left
+// files. A file system without locks leaves it unlocked: then another save
+// may remove it, and this one fails rather than lose anything.
+void HoldLocked(int fd) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
 // The umask, which can only be read by setting it.
 mode_t CurrentUmask() {
   const mode_t mask = ::umask(0);
@@ -225,9 +233,7 @@ std::optional<FileError> OutputFile::Target::OpenHidden() {
       return Failure(errno);
     }
     Descriptor file(opened);
-    while (::flock(opened, LOCK_EX) != 0) {
-      if (errno != EINTR) return Failure(errno);
-    }
+    HoldLocked(opened);
     // Another save may have taken it for a left-over before the lock.
     struct stat info {};
     if (::fstat(opened, &info) != 0) return Failure(errno);
@@ -254,7 +260,7 @@ std::optional<FileError> OutputFile::Target::OpenNew(const struct stat* old_info
   if (fd >= 0) {
     kind = Kind::kUnnamed;
     // Locked before it ever has a name beside the target.
-    if (::flock(fd, LOCK_EX) != 0) return Failure(errno);
+    HoldLocked(fd);
   } else {
     kind = Kind::kTemporary;
     if (auto error = OpenHidden()) return error;
