@@ -267,6 +267,8 @@ TEST(CliProgram, WhereTheOutputNameLeads) {
       {"a link to /dev/stdout",
        "ln -s /dev/stdout link && printf 'old\\n' > log && $CLI generate \"$EX\" -o link >> log",
        0, "", "log", "old\nSCRIPT", {"link", "log"}},
+      {"another spelling of a closed descriptor", "$CLI generate \"$EX\" -o /dev/fd//7", 2,
+       "setarmour-cli: /dev/fd//7: Bad file descriptor\n", "", "", {}},
       {"/proc/self/status", "$CLI generate \"$EX\" -o /proc/self/status", 2,
        "setarmour-cli: /proc/self/status" + kernel, "", "", {}},
       {"/proc/version", "$CLI generate \"$EX\" -o /proc/version", 2,
