@@ -225,22 +225,26 @@ std::optional<FileError> OutputFile::Target::OpenFile() {
 // so that no other save takes it for a left-over.
 std::optional<FileError> OutputFile::Target::OpenHidden() {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string hidden = NewHiddenSaveName();
-    const int opened = ::openat(where.folder.get(), hidden.c_str(),
+    // The name is kept before the file is made, so that nothing that fails
+    // after (memory too) leaves the file behind.
+    temporary = NewHiddenSaveName();
+    const int opened = ::openat(where.folder.get(), temporary.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (opened < 0) {
-      if (errno == EEXIST) continue;
-      return Failure(errno);
+      const int error_number = errno;
+      temporary.clear();
+      if (error_number == EEXIST) continue;
+      return Failure(error_number);
     }
-    Descriptor file(opened);
+    fd = opened;
     HoldLocked(opened);
     // Another save may have taken it for a left-over before the lock.
     struct stat info {};
     if (::fstat(opened, &info) != 0) return Failure(errno);
-    if (info.st_nlink == 0) continue;
-    fd = file.release();
-    temporary = hidden;
-    return std::nullopt;
+    if (info.st_nlink != 0) return std::nullopt;
+    temporary.clear();
+    ::close(fd);
+    fd = -1;
   }
   return Failure(EEXIST);
 }
@@ -294,12 +298,14 @@ std::optional<FileError> OutputFile::Target::GiveUnnamedItsName() {
   // The target exists: the file is named beside it, then renamed over it,
   // which replaces it in one step.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string hidden = NewHiddenSaveName();
-    if (calls.name_unnamed(fd, folder, hidden.c_str()) != 0) {
-      if (errno == EEXIST) continue;
-      return Failure(errno);
+    // Kept before the name is given, as in OpenHidden.
+    temporary = NewHiddenSaveName();
+    if (calls.name_unnamed(fd, folder, temporary.c_str()) != 0) {
+      const int error_number = errno;
+      temporary.clear();
+      if (error_number == EEXIST) continue;
+      return Failure(error_number);
     }
-    temporary = hidden;
     if (calls.rename(folder, temporary.c_str(), where.leaf.c_str()) != 0) {
       return Failure(errno);
     }

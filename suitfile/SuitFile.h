@@ -54,6 +54,9 @@ enum class InputKind {
                            // terminals and the empty device /dev/null
 };
 
+// The reason of a read that could not get the memory it needs.
+inline constexpr std::string_view kNoMemoryToRead = "not enough memory to read it";
+
 // Returns true when `path` names an existing file (not a folder).
 [[nodiscard]] bool FileExists(const std::string& path);
 

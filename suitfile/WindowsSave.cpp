@@ -284,11 +284,13 @@ std::optional<FileError> OutputFile::Target::OpenNew() {
   notes = RemoveLeftHiddenFiles(folder);
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::wstring candidate = HiddenName(folder, attempt);
+    std::wstring candidate = HiddenName(folder, attempt);
     handle = ::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
-      temporary = candidate;
+      // A move, which cannot fail for memory: the file is never left unnamed
+      // here.
+      temporary = std::move(candidate);
       break;
     }
     if (::GetLastError() != ERROR_FILE_EXISTS) return LastFailure();
