@@ -29,8 +29,8 @@ class TMemo : public QAbstractScrollArea {
 
   // The text with "\n" between lines, every character kept.
   [[nodiscard]] QString Text() const;
-  // Replaces the text and clears the undo history; "\n", "\r\n" and "\r"
-  // break lines.
+  // Replaces the text and clears the undo history; "\n", "\r\n", "\r" and
+  // the paragraph separator U+2029 break lines.
   void SetText(const QString& text);
 
   // Lines held: one more than the line breaks.

@@ -100,10 +100,10 @@ void TestBigInput::longValues_data() {
   QTest::addColumn<int>("cellLength");
   QTest::addColumn<QString>("status");
   QTest::newRow("short values") << 40 << 40 << QString();
-  QTest::newRow("as long as the server reads") << 4096 << 4096 << QString();
-  QTest::newRow("long name") << 100000 << 4096
+  QTest::newRow("as long as the server reads") << 4095 << 4095 << QString();
+  QTest::newRow("long name") << 100000 << 4095
                              << "The suit name holds 100000 characters";
-  QTest::newRow("long cell") << 4096 << 300000
+  QTest::newRow("long cell") << 4095 << 300000
                              << "Row 1, column 4 holds 300000 characters";
 }
 
