@@ -118,11 +118,11 @@ class Checker {
     Add(Finding::Place::kGrid, row, column + 1, std::move(message), severity);
   }
 
-  std::string Value(int row, int column) const {
+  [[nodiscard]] std::string Value(int row, int column) const {
     return StripChar(suit_.SG1.Cell(column, row), ' ');
   }
 
-  std::string ItemDefName(std::string_view base_id) const {
+  [[nodiscard]] std::string ItemDefName(std::string_view base_id) const {
     return "i_" + suit_key_ + "_" + std::string(base_id);
   }
 
@@ -189,8 +189,8 @@ class Checker {
     const std::string stored = LookupKey({"Edit=" + text}, "Edit", '=', ';');
     if (stored != Trim(text)) {
       Add(place, 0, 0,
-          what + " holds \";\" or \"=\": opening the saved script reads it back "
-                 "as " + Quoted(stored) + "; write it without \";\" and \"=\"");
+          what + R"( holds ";" or "=": opening the saved script reads it back as )" +
+              Quoted(stored) + R"(; write it without ";" and "=")");
     }
     const std::size_t comment = text.find("//");
     if (comment != std::string::npos) {

@@ -126,7 +126,7 @@ class RowChecker {
     if (column == ItemTable::kHitpoints) CheckHitpointsType();
   }
 
-  bool OwnItem(std::string_view name) const {
+  [[nodiscard]] bool OwnItem(std::string_view name) const {
     const std::string upper = UpperCase(name);
     for (const std::string& item : own_items_) {
       if (UpperCase(item) == upper) return true;

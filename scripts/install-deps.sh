@@ -10,6 +10,8 @@ packages=(
   cmake make g++ pkg-config
   # clang with its sanitizer and libFuzzer runtimes
   clang clang-14 libclang-rt-14-dev
+  # clang-tidy, which CI runs, and clang-format (scripts/check-format.sh)
+  clang-tidy clang-format
   # Test and benchmark libraries
   libgtest-dev libgmock-dev libbenchmark-dev
   # Qt 6 Widgets and QtTest; Qt's CMake files look for OpenGL

@@ -350,7 +350,7 @@ TEST(CheckSuit, StoredRowWithMoreFieldsThanColumns) {
 }
 
 TEST(StoredRowFindings, AreWhatCheckSuitGivesForTheStoredRows) {
-  struct Case {
+  struct RowCase {
     std::vector<std::size_t> stored_fields;
     std::vector<int> rows;  // with a finding
   };
@@ -358,14 +358,14 @@ TEST(StoredRowFindings, AreWhatCheckSuitGivesForTheStoredRows) {
   every_row[0] = 99;  // unused
   std::vector<int> all_rows;
   for (int row = 1; row <= ItemTable::kItemRows; ++row) all_rows.push_back(row);
-  const Case cases[] = {
+  const RowCase cases[] = {
       {{}, {}},
       {{0, 11, 1, 0}, {}},
       {{0, 11, 13}, {2}},
       {{0, 65535, 0, 12}, {1, 3}},
       {every_row, all_rows},
   };
-  for (const Case& c : cases) {
+  for (const RowCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.stored_fields));
     CheckContext context;
     context.stored_fields = c.stored_fields;

@@ -171,7 +171,9 @@ void TStringGrid::Paste(const QString& text) {
       within_cells.push_back(refusal);
     }
   }
-  const QString message = RefusedPasteMessage(text, within_cells);
+  // A marker lies within one cell: it holds no tab or line break.
+  QString message = RefusedPasteMessage(text, within_cells);
+  if (message.isEmpty()) message = MarkerRefusalMessage(text, /*pasted=*/true);
   if (!message.isEmpty()) {
     emit Refused(message);
     return;
