@@ -95,6 +95,11 @@ using PieceCall = std::function<void(std::string_view piece)>;
 [[nodiscard]] OpenResult OpenSuitFile(
     const std::string& path, InputKind kind = InputKind::kRegularFile);
 
+// Returns whether the regular file `path` stores a suit
+// (SavedSuit::holds_suit), read piece by piece; false when it cannot be
+// read.
+[[nodiscard]] bool FileStoresSuit(const std::string& path);
+
 // Returns the name a script is saved under: `name` with ".scp" appended when
 // the file's own name (after the last "/" or "\") has fewer than two fields
 // at a full stop.

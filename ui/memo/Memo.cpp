@@ -111,6 +111,11 @@ void TMemo::SetText(const QString& text) {
   viewport()->update();
 }
 
+void TMemo::ReplaceText(const QString& text) {
+  ReplaceRange({}, text_.End(), text);
+  MoveCaretToStart();
+}
+
 int TMemo::LineCount() const { return text_.LineCount(); }
 
 void TMemo::SetHighlighted(bool on) {

@@ -33,6 +33,10 @@ class TMemo : public QAbstractScrollArea {
   // the paragraph separator U+2029 break lines.
   void SetText(const QString& text);
 
+  // Replaces the whole text as one step that Undo takes back, the caret
+  // at the start; emits Edited.
+  void ReplaceText(const QString& text);
+
   // Lines held: one more than the line breaks.
   [[nodiscard]] int LineCount() const;
   // Line `line`, which must be below LineCount(), without its break.

@@ -584,7 +584,7 @@ void TestSetArmourForm::dialogBoxes() {
 
   const TFileDialogSettings settings{QStringLiteral("Title"),
                                      QStringLiteral("Script Files (*.scp);;All Files (*.*)"),
-                                     QDir::tempPath()};
+                                     QDir::tempPath(), QStringLiteral("start.scp")};
   const auto open = MakeOpenDialog(nullptr, settings);
   const auto save = MakeSaveDialog(nullptr, settings);
   QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
@@ -596,6 +596,9 @@ void TestSetArmourForm::dialogBoxes() {
     QCOMPARE(d->directory().absolutePath(), QDir(QDir::tempPath()).absolutePath());
     QCOMPARE(d->fileMode(), QFileDialog::AnyFile);
     QVERIFY(d->defaultSuffix().isEmpty());
+    // The file the dialog starts at is chosen, so that Enter takes it.
+    QCOMPARE(d->selectedFiles(),
+             QStringList{QDir(QDir::tempPath()).filePath(QStringLiteral("start.scp"))});
   }
   QVERIFY(save->testOption(QFileDialog::DontConfirmOverwrite));
 }
@@ -644,13 +647,21 @@ void TestSetArmourForm::generate() {
   TypeCell(f, 3, 1, QStringLiteral("Great Helm"));
   f.PageControl1->setCurrentIndex(4);
   Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), status);
+  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0).section(QLatin1String(". "), 0, 0),
+           status);
   if (status == QLatin1String("Done")) {
+    // The preview held hand edits, which Ctrl+Z brings back.
+    QVERIFY(f.Edit2->text().endsWith(setarmour::ui::TUnsavedWork::UndoGenerateStatus()));
     SuitState suit = setarmour::MakeNewSuit();
     suit.SG1.Cell(0, 1) = baseId.toStdString();
     suit.SG1.Cell(3, 1) = "Great Helm";
     QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
     Click(f.BitBtn2);  // the same text again
+    QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
+    // The replacement was one step of the preview's undo.
+    QTest::keyClick(f.Memo6, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.Memo6->Text(), QStringLiteral("previous"));
+    QTest::keyClick(f.Memo6, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
   } else {
     QCOMPARE(f.Memo6->Text(), QStringLiteral("previous"));
@@ -735,19 +746,30 @@ void TestSetArmourForm::invalidFilename() {
 
 void TestSetArmourForm::overwrite_data() {
   QTest::addColumn<TAnswer>("answer");
+  QTest::addColumn<QString>("old");
   QTest::addColumn<QString>("content");
-  QTest::newRow("Yes") << TAnswer::Yes << "new";
-  QTest::newRow("No") << TAnswer::No << "old";
-  QTest::newRow("Cancel") << TAnswer::Cancel << "old";
+  QTest::newRow("Yes") << TAnswer::Yes << "old" << "new";
+  QTest::newRow("No") << TAnswer::No << "old" << "old";
+  QTest::newRow("Cancel") << TAnswer::Cancel << "old" << "old";
+  QTest::newRow("Yes, over a stored suit")
+      << TAnswer::Yes << "[#Settings]\r\nEdit1=Old\r\n[#Settings End]\r\n" << "new";
 }
 
+// The question of the design, which also tells a file without a stored
+// suit: a script the tool did not write.
 void TestSetArmourForm::overwrite() {
   QFETCH(TAnswer, answer);
+  QFETCH(QString, old);
   QFETCH(QString, content);
   TWindow w;
   QTemporaryDir dir;
   const QString target = dir.filePath(QStringLiteral("old.scp"));
-  WriteBytes(target, "old");
+  WriteBytes(target, old.toStdString());
+  const QString note =
+      old == QLatin1String("old")
+          ? QStringLiteral("\n\nThe file stores no suit: SetArmour did not "
+                           "write it, and what it holds is replaced.")
+          : QString();
   w.form.PageControl1->setCurrentIndex(4);
   Retype(w.form.Memo6, QStringLiteral("new"));
   w.dialogs.answer = answer;
@@ -756,7 +778,7 @@ void TestSetArmourForm::overwrite() {
   QCOMPARE(w.dialogs.shown,
            QStringList({"save: Choose Where to Save the Script",
                         "ask: Please Confirm | Overwrite file" +
-                            QDir::toNativeSeparators(target) + " ?"}));
+                            QDir::toNativeSeparators(target) + " ?" + note}));
   QCOMPARE(QString::fromStdString(ReadBytes(target)), content);
 }
 
@@ -1309,8 +1331,12 @@ void TestSetArmourForm::shortcuts() {
   QCOMPARE(f.Edit1->text(), name == QLatin1String("Ctrl+N")   ? "New Suit"
                             : name == QLatin1String("Ctrl+O") ? "Dark Plate"
                                                               : "Changed");
+  // Ctrl+S saves the empty preview as it is, which holds no suit.
   QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0),
-           name == QLatin1String("F9") ? QStringLiteral("Done") : QString());
+           name == QLatin1String("F9") ? QStringLiteral("Done")
+           : name == QLatin1String("Ctrl+S")
+               ? setarmour::ui::TUnsavedWork::SuitLeftOutStatus().section(QLatin1Char(':'), 0, 0)
+               : QString());
   QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("saved.scp"))),
            name == QLatin1String("Ctrl+S"));
 }
