@@ -2,7 +2,10 @@
 # missing first (scripts/install-deps.sh).
 #
 #   make run     build and start the window (setarmour)
-#   make test    build everything with warnings as errors and run all tests
+#   make test    build everything with warnings as errors and run all tests;
+#                the server tests run when the Sphere archives are found
+#                (SPHERE_ARCHIVES, or ../shared/sphere), and are otherwise
+#                skipped with the reason
 #   make bench   Release build of the benchmarks, then run them
 #   make test-windows  cross-build the engine and setarmour-cli for Windows
 #                and run their tests under wine
@@ -40,6 +43,7 @@ test: deps
 	  -DSETARMOUR_BUILD_UI=$(UI) $(CMAKE_ARGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@if [ -f $(BUILD_DIR)/servertest/skipped.txt ]; then cat $(BUILD_DIR)/servertest/skipped.txt; fi
 
 test-windows: deps
 	cmake -S . -B $(WIN_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

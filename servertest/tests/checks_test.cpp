@@ -1,0 +1,2 @@
+// The checks' findings, proven in the server.
+#include "servertest/tests/ServerCase.h"

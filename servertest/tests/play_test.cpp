@@ -1,0 +1,2 @@
+// Suits played in the server along timelines.
+#include "servertest/tests/ServerCase.h"
