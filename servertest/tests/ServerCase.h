@@ -53,7 +53,8 @@ inline std::vector<std::string> ItemDefNames(std::string_view script) {
 }
 
 // Driver lines: a character in the world as ref1, on an account of
-// `plevel` (1 is a player, 7 an administrator), with strength 50.
+// `plevel` (1 is a player, 7 an administrator), with strength 100: the
+// plate pieces' definitions in the pack ask for up to 95.
 inline std::string NewCharacter(int plevel) {
   return "serv.account add setarmour pw\n"
          "serv.account setarmour plevel " + std::to_string(plevel) + "\n"
@@ -61,7 +62,7 @@ inline std::string NewCharacter(int plevel) {
          "ref1=<new.uid>\n"
          "ref1.account=setarmour\n"
          "ref1.p=1000,1000,0,0\n"
-         "ref1.str=50\n"
+         "ref1.str=100\n"
          "serv.var.setarmour_char=<ref1.uid>\n";
 }
 
