@@ -11,13 +11,13 @@
 
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
-#include "ui/Controls.h"
-#include "ui/Cp1252.h"
-#include "ui/LongText.h"
-#include "ui/Memo.h"
-#include "ui/ScriptFolder.h"
-#include "ui/SetArmourUnit1.h"
-#include "ui/WindowFit.h"
+#include "grid/StringGrid.h"
+#include "text/Cp1252.h"
+#include "text/LongText.h"
+#include "memo/Memo.h"
+#include "ScriptFolder.h"
+#include "SetArmourUnit1.h"
+#include "fit/WindowFit.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/SetArmourUnit1.h"
+#include "SetArmourUnit1.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

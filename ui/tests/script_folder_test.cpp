@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "ui/ScriptFolder.h"
-#include "ui/tests/TestWindow.h"
+#include "ScriptFolder.h"
+#include "tests/TestWindow.h"
 
 using namespace setarmour::ui;
 

@@ -29,12 +29,12 @@
 #include "generator/Generator.h"
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
-#include "ui/Controls.h"
-#include "ui/Cp1252.h"
-#include "ui/FormDialogs.h"
-#include "ui/Memo.h"
-#include "ui/SetArmourUnit1.h"
-#include "ui/tests/TestWindow.h"
+#include "grid/StringGrid.h"
+#include "text/Cp1252.h"
+#include "FormDialogs.h"
+#include "memo/Memo.h"
+#include "SetArmourUnit1.h"
+#include "tests/TestWindow.h"
 
 using setarmour::SuitState;
 using setarmour::ui::TAnswer;
