@@ -20,7 +20,7 @@ namespace {
 using testing_support::Slurp;
 using testing_support::TempFolder;
 
-const std::string kExample = std::string(SETARMOUR_EXAMPLES) + "/dark_plate.scp";
+const std::string kExample = std::string(SETARMOUR_WORKED_EXAMPLE);
 
 // Under AddressSanitizer a program cannot run with little address space,
 // so the out-of-memory case is left to the plain build.

@@ -23,7 +23,7 @@ namespace {
 using testing_support::NoSuchFileReason;
 using testing_support::NoSuchFolderReason;
 
-const std::string kExample = std::string(SETARMOUR_EXAMPLES) + "/dark_plate.scp";
+const std::string kExample = std::string(SETARMOUR_WORKED_EXAMPLE);
 
 std::string Slurp(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

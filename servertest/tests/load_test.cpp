@@ -20,10 +20,10 @@ struct LoadCase {
   std::vector<std::string> logged;
 };
 
-// The worked example, findings and all: its token's ID "eed" is a name, not
-// hex.
+// The worked example is kept as a fixture, findings and all: its token's ID
+// "eed" is a name, not hex. The examples users open have none.
 std::vector<std::string> KnownFindings(const fs::path& file) {
-  if (file.filename() == "dark_plate.scp") {
+  if (file == fs::path(SETARMOUR_TESTDATA) / "dark_plate.scp") {
     return {"ERROR:(dark_plate.scp,30)Undefined symbol 'eed'",
             "ERROR:(dark_plate.scp,30)Setting unknown base ID=00 for base type i_Dark_Plate_token",
             "ERROR:(dark_plate.scp,30)Undefined symbol 'eed'",

@@ -6,7 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <ostream>
+
+#include "suitfile/CompilerInfo.h"
+#include "toolkit/Fields.h"
 
 #include "generator/tests/ExampleSuit.h"
 #include "servertest/tests/ServerCase.h"
@@ -277,6 +284,78 @@ TEST(Play, RegeneratedWithOneMorePieceWhileComplete) {
   after.Unequip("Knight_legs", {"Knight off"}).Unequip("Knight_chest").Strength(100);
   ExpectPlays(world, after);
 }
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::filesystem::path> Examples() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(SETARMOUR_EXAMPLES)) {
+    if (entry.path().extension() == ".scp") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class ExamplePlays : public ::testing::TestWithParam<std::filesystem::path> {};
+
+// An example as a user plays it: the stone hands a game master the set;
+// with every piece worn or held the set is complete and its effect changes
+// the character's stats; once every worn piece is off again it is not, and
+// the stats are back where they were. Nothing about the script is logged.
+TEST_P(ExamplePlays, CompletesBreaksAndLeavesTheStatsAsTheyWere) {
+  const std::string script = Slurp(GetParam());
+  const SuitState suit = ReadSuit(script);
+  const std::string key = ReplaceChar(Trim(suit.Edit1), ' ', '_');
+  SphereWorld world = CaseWorld();
+  world.SetSuits({{GetParam().filename().string(), script}});
+
+  const std::string stats = "serv.log T:stats <ref1.str> <ref1.dex> <ref1.int>\n";
+  const std::string mark = "serv.log T:set=<ref1.tag0." + key + "_set>\n";
+  std::string has;
+  std::string give;
+  std::string equip;
+  std::string unequip;
+  std::vector<std::string> handed;
+  for (int row = 1; row <= ItemTable::kItemRows; ++row) {
+    const std::string base_id = StripChar(suit.SG1.Cell(ItemTable::kBaseId, row), ' ');
+    if (base_id.empty() || base_id == "0") continue;
+    const std::string layer = StripChar(suit.SG1.Cell(ItemTable::kLayer, row), ' ');
+    const std::string defname = "i_" + key + "_" + base_id;
+    const std::string var = key + "_" + base_id;
+    has += "serv.log T:" + base_id + "=<ref1.restest 1 " + defname + ">\n";
+    handed.push_back(base_id + "=1");
+    give += GiveItem(defname, var);
+    if (!layer.empty() && layer != "0") {
+      equip += "ref1.equip <serv.var." + var + ">\n";
+      unequip += "ref1.unequip <serv.var." + var + ">\n";
+    }
+  }
+  const std::string stone = "serv.newitem i_" + key + "_Give_Stone\nref2=<new.uid>\n"
+                            "ref1.bounce <ref2>\nref2.trysrc <ref1> trigger @DClick\n";
+  const RunResult run =
+      world.Run(NewCharacter(7) + stone + has + stats + give + equip + mark + stats + unequip + mark + stats);
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
+  const std::vector<std::string> trace = Trace(run.log);
+  ASSERT_EQ(trace.size(), handed.size() + 6) << LogText(run.log);
+  EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.begin() + static_cast<std::ptrdiff_t>(handed.size())),
+            handed);
+  const std::string& before = trace[handed.size()];
+  EXPECT_EQ(before.rfind("stats ", 0), 0u);
+  EXPECT_EQ(trace[handed.size() + 1], "set=01");
+  EXPECT_NE(trace[handed.size() + 2], before) << "the set effect changes no stat";
+  EXPECT_EQ(trace[handed.size() + 3], "set=0");
+  EXPECT_EQ(trace[handed.size() + 4], before);
+  EXPECT_EQ(trace.back(), "end");
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExamplePlays, ::testing::ValuesIn(Examples()),
+                         [](const ::testing::TestParamInfo<std::filesystem::path>& param) {
+                           return param.param.stem().string();
+                         });
 
 }  // namespace
 }  // namespace setarmour::servertest

@@ -96,7 +96,7 @@ QWidget* NextTabStop(QWidget* from) {
 // The example suit; its IDs "140a" on row 1 and "eed" on row 2 trip the
 // server.
 QString ExamplePath() {
-  return QStringLiteral(SETARMOUR_EXAMPLES "/dark_plate.scp");
+  return QStringLiteral(SETARMOUR_WORKED_EXAMPLE);
 }
 
 // Cells written "column,row" (grid row, from 1) with what they hold.
