@@ -1,15 +1,18 @@
 #include "cli/Cli.h"
 
 #include <new>
+#include <optional>
 
 #include "cli/Console.h"
 #include "generator/Generator.h"
+#include "generator/LiveSet.h"
 #include "generator/ShardScripts.h"
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
 #include "suitfile/OutputFile.h"
 #include "suitfile/SavedSuitReader.h"
+#include "suitfile/SuitFile.h"
 #include "toolkit/ChunkedWriter.h"
 
 namespace setarmour {
@@ -194,14 +197,30 @@ int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
       Report(streams, FileError{parsed.input, std::string(kNoItemsStatus)});
       return kExitFindings;
     }
+    const bool to_file = parsed.output && *parsed.output != "-";
+    // The suit that a file being replaced stores, if it is a file that can
+    // be read; it only serves the warning below.
+    std::optional<SavedSuit> replaced;
+    if (to_file && FileExists(*parsed.output)) {
+      SavedSuitReader old_reader;
+      const PieceCall take = [&old_reader](std::string_view piece) { old_reader.Feed(piece); };
+      if (!ReadFilePieces(*parsed.output, InputKind::kRegularFile, take)) {
+        replaced = old_reader.Finish();
+      }
+    }
     const std::unique_ptr<CliOutput> out =
-        parsed.output && *parsed.output != "-"
-            ? std::make_unique<FileOutput>(*parsed.output)
-            : streams.OpenOutput();
+        to_file ? std::make_unique<FileOutput>(*parsed.output) : streams.OpenOutput();
     OutputSink sink(*out);
     ChunkedWriter writer(sink);
     WriteScript(suit.View(), writer);
     if (auto error = out->Finish()) return FileFailure(streams, *error);
+    if (replaced) {
+      const std::string warning = LiveSetWarning(replaced->View(), suit.View());
+      if (!warning.empty()) {
+        streams.WriteError(std::string(kProgram) + ": " + EscapedName(*parsed.output) +
+                           ": warning: " + warning + "\n");
+      }
+    }
     return kExitOk;
   } catch (const std::bad_alloc&) {
     return FileFailure(streams, FileError{InputName(parsed.input),

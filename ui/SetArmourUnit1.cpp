@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "generator/Generator.h"
+#include "generator/LiveSet.h"
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
+#include "suit/SuitView.h"
+#include "suitfile/CompilerInfo.h"
 #include "suitfile/SuitFile.h"
 #include "text/ControlText.h"
 #include "grid/GridPainting.h"
@@ -302,6 +305,19 @@ void TSetArmourForm::SG1DrawCell(QPainter* Canvas, int ACol, int ARow,
   setarmour::ui::PaintItemCell(Canvas, *SG1, ACol, ARow, Rect);
 }
 
+// The overwrite question's warning when the file holds the same set with
+// other full-set or not-full-set lines; empty otherwise, or when the file
+// cannot be read.
+QString TSetArmourForm::LiveSetNote(const std::string& path, const std::string& preview) const {
+  const setarmour::OpenResult replaced = setarmour::OpenSuitFile(path);
+  if (replaced.error) return {};
+  const setarmour::SuitState saved = setarmour::ReadSuit(preview);
+  const std::string warning =
+      setarmour::LiveSetWarning(setarmour::ViewOf(replaced.suit), setarmour::ViewOf(saved));
+  if (warning.empty()) return {};
+  return QStringLiteral("\n\nWarning: ") + QString::fromStdString(warning) + QLatin1Char('.');
+}
+
 bool TSetArmourForm::SaveCommand() {
   try {
     // A cell still being typed in makes the preview older than the suit.
@@ -341,7 +357,8 @@ bool TSetArmourForm::SaveCommand() {
               .absoluteFilePath());
       const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
           this, QStringLiteral("Please Confirm"),
-          QStringLiteral("Overwrite file") + full + QStringLiteral(" ?"));
+          QStringLiteral("Overwrite file") + full + QStringLiteral(" ?") +
+              LiveSetNote(path, *preview));
       if (answer != setarmour::ui::TAnswer::Yes) return false;
     }
     if (const std::optional<setarmour::FileError> error =

@@ -172,6 +172,7 @@ class TestSetArmourForm : public QObject {
   void invalidFilename();
   void overwrite_data();
   void overwrite();
+  void overwriteLiveSet();
   void failedWrite();
   void refusedCharacters_data();
   void refusedCharacters();
@@ -623,6 +624,34 @@ void TestSetArmourForm::overwrite() {
                         "ask: Please Confirm | Overwrite file" +
                             QDir::toNativeSeparators(target) + " ?"}));
   QCOMPARE(QString::fromStdString(ReadBytes(target)), content);
+}
+
+// Saving over the same set's script with other not-full-set lines adds a
+// warning to the overwrite question; the same lines add none.
+void TestSetArmourForm::overwriteLiveSet() {
+  TWindow w;
+  QTemporaryDir dir;
+  const QString target = dir.filePath(QStringLiteral("live.scp"));
+  QVERIFY(QFile::copy(ExamplePath(), target));
+  w.dialogs.open_file = target;
+  Click(w.form.SpeedButton1);
+  w.dialogs.save_file = target;
+  const QString question = "ask: Please Confirm | Overwrite file" +
+                           QDir::toNativeSeparators(target) + " ?";
+  w.dialogs.stale = setarmour::ui::TStaleAnswer::Generate;
+  Click(w.form.BitBtn3);
+  QCOMPARE(w.dialogs.shown.last(), question);
+
+  w.form.PageControl1->setCurrentIndex(1);
+  Retype(w.form.Memo4, QStringLiteral("src.str -= 9"));
+  w.dialogs.shown.clear();
+  Click(w.form.BitBtn3);
+  QCOMPARE(w.dialogs.shown.last(),
+           question + "\n\nWarning: it replaces a script of the same set with other "
+                      "full-set or not-full-set lines: characters who wear the set "
+                      "complete now will have the new not-full-set lines run when it "
+                      "breaks, not the old ones.");
+  QVERIFY(ReadBytes(target).find("src.str -= 9") != std::string::npos);
 }
 
 void TestSetArmourForm::failedWrite() {
