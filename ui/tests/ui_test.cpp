@@ -173,6 +173,7 @@ class TestSetArmourForm : public QObject {
   void overwrite_data();
   void overwrite();
   void overwriteLiveSet();
+  void heldItemTip();
   void failedWrite();
   void refusedCharacters_data();
   void refusedCharacters();
@@ -652,6 +653,18 @@ void TestSetArmourForm::overwriteLiveSet() {
                       "complete now will have the new not-full-set lines run when it "
                       "breaks, not the old ones.");
   QVERIFY(ReadBytes(target).find("src.str -= 9") != std::string::npos);
+}
+
+// The hint on held items says which ways of leaving break the set.
+void TestSetArmourForm::heldItemTip() {
+  TWindow w;
+  QLabel* held = nullptr;
+  for (QLabel* label : w.form.findChildren<QLabel*>()) {
+    if (label->text().startsWith(QStringLiteral("Layer of 0 or Blank"))) held = label;
+  }
+  QVERIFY(held);
+  QVERIFY(held->toolTip().contains(QStringLiteral("dropped on the ground or deleted")));
+  QVERIFY(held->toolTip().contains(QStringLiteral("Handed to another character")));
 }
 
 void TestSetArmourForm::failedWrite() {
