@@ -2,10 +2,11 @@
 # missing first (scripts/install-deps.sh).
 #
 #   make run     build and start the window (setarmour)
-#   make test    build everything with warnings as errors and run all tests;
-#                the server tests run when the Sphere archives are found
-#                (SPHERE_ARCHIVES, or ../shared/sphere), and are otherwise
-#                skipped with the reason
+#   make test    build everything with warnings as errors and run all tests
+#                but the slow rounds of killed saves (CTest label "kill",
+#                which CI runs: ctest -L kill); the server tests run when
+#                the Sphere archives are found (SPHERE_ARCHIVES, or
+#                ../shared/sphere), and are otherwise skipped with the reason
 #   make bench   Release build of the benchmarks, then run them
 #   make test-windows  cross-build the engine and setarmour-cli for Windows
 #                and run their tests under wine
@@ -42,7 +43,7 @@ test: deps
 	cmake -S . -B $(BUILD_DIR) -DSETARMOUR_WERROR=ON -DSETARMOUR_BUILD_TESTS=ON \
 	  -DSETARMOUR_BUILD_UI=$(UI) $(CMAKE_ARGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE kill
 	@if [ -f $(BUILD_DIR)/servertest/skipped.txt ]; then cat $(BUILD_DIR)/servertest/skipped.txt; fi
 
 test-windows: deps
@@ -50,7 +51,7 @@ test-windows: deps
 	  -DSETARMOUR_WERROR=ON -DSETARMOUR_BUILD_TESTS=ON -DSETARMOUR_BUILD_UI=OFF \
 	  $(CMAKE_ARGS)
 	cmake --build $(WIN_DIR) -j $(JOBS)
-	cd $(WIN_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(WIN_DIR) && ctest --output-on-failure -j $(JOBS) -LE kill
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release \

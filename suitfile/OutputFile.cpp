@@ -1,6 +1,11 @@
 #include "suitfile/OutputFile.h"
 
+#include "suitfile/SaveCalls.h"
+
 namespace setarmour {
+
+OutputFile::OutputFile(const std::string& path, WriteCall write_call)
+    : OutputFile(path, SaveCallsWith(write_call)) {}
 
 void OutputFile::Write(std::string_view bytes) {
   if (error_) return;

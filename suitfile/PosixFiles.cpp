@@ -2,16 +2,19 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "suitfile/PosixCalls.h"
+#include "suitfile/ReadStream.h"
 #include "suitfile/SuitFile.h"
 
 namespace setarmour {
@@ -25,6 +28,18 @@ bool IsNullDevice(const struct stat& info) {
          S_ISCHR(null_info.st_mode) && info.st_rdev == null_info.st_rdev;
 }
 
+// True for the master side of a pseudo-terminal (/dev/ptmx): it reads only
+// what a program on its other side writes, and none is there, so a read
+// would wait for ever. A terminal to read from is a terminal's own side.
+bool IsTerminalMaster(int fd) {
+#ifdef TIOCGPTN
+  unsigned int number = 0;
+  return ::ioctl(fd, TIOCGPTN, &number) == 0;
+#else
+  return ::ptsname(fd) != nullptr;
+#endif
+}
+
 // Returns why a file of this kind is refused as input, or nothing.
 std::optional<std::string> RefusedInput(int fd, const struct stat& info,
                                         InputKind kind) {
@@ -32,7 +47,8 @@ std::optional<std::string> RefusedInput(int fd, const struct stat& info,
   if (S_ISREG(info.st_mode)) return std::nullopt;
   if (kind == InputKind::kRegularFile) return std::string("not a regular file");
   if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return std::nullopt;
-  if (S_ISCHR(info.st_mode) && (::isatty(fd) || IsNullDevice(info))) {
+  if (S_ISCHR(info.st_mode) &&
+      ((::isatty(fd) && !IsTerminalMaster(fd)) || IsNullDevice(info))) {
     return std::nullopt;
   }
   return std::string("not a regular file, pipe or terminal");
@@ -91,19 +107,11 @@ ReadResult ReadDescriptor(int fd, const std::string& name,
       result.bytes.resize(static_cast<std::size_t>(left));
       error_number = ReadUpTo(fd, result.bytes.data(), 0, result.bytes.size(), got);
     } else {
-      // A stream of unknown length: grows by doubling, one byte past the
-      // limit at most, so that a longer input is told apart.
-      const std::size_t most = static_cast<std::size_t>(kMaxInputBytes) + 1;
-      std::size_t want = std::size_t{1} << 16;
-      for (;;) {
-        result.bytes.resize(want);
-        std::size_t now = 0;
-        error_number = ReadUpTo(fd, result.bytes.data(), got, want, now);
-        got = now;
-        if (error_number != 0 || got < want || want == most) break;
-        want = want > most / 2 ? most : want * 2;
-      }
-      if (error_number == 0 && got == most) {
+      error_number = ReadStream(result.bytes, got,
+                                [&](std::size_t at, std::size_t want, std::size_t& now) {
+                                  return ReadUpTo(fd, result.bytes.data(), at, want, now);
+                                });
+      if (error_number == 0 && got > kMaxInputBytes) {
         return ReadResult{{}, FileError{name, TooLargeReason()}};
       }
     }

@@ -351,6 +351,15 @@ bool TSetArmourForm::SaveCommand() {
     if (chosen.isEmpty()) return false;
     const std::string path =
         setarmour::ScriptFileName(setarmour::ui::EngineFileName(chosen));
+    // A pipe or device would block the save or never hold the script, and
+    // a name Windows maps elsewhere would write another file: refused
+    // before anything is asked.
+    if (const std::optional<setarmour::FileError> refusal =
+            setarmour::RefusedSaveTarget(path)) {
+      dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"),
+                                              *refusal));
+      return false;
+    }
     if (setarmour::FileExists(path)) {
       const QString full = QDir::toNativeSeparators(
           QFileInfo(setarmour::ui::DecodedFileName(path))

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "FormDialogs.h"
+#include "suitfile/SuitFile.h"
 
 class QCheckBox;
 class QCloseEvent;
@@ -38,8 +39,6 @@ namespace setarmour {
 struct CheckContext;
 struct Finding;
 struct SuitState;
-// As suitfile/SuitFile.h declares it; the compiler checks that both agree.
-using WriteCall = long (*)(int fd, const void* data, unsigned long size);
 }
 
 namespace setarmour::ui {

@@ -1,10 +1,14 @@
 #include "text/FileNames.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
+#include <QStringList>
 #include <QUrl>
+
+#include "toolkit/ShownText.h"
 
 namespace setarmour::ui {
 
@@ -25,11 +29,11 @@ QString DecodedFileName(const std::string& path) {
 }
 
 QString ShownFileName(const std::string& path) {
-  return QDir::toNativeSeparators(DecodedFileName(path));
+  return QDir::toNativeSeparators(DecodedFileName(EscapedText(path)));
 }
 
 QString ReasonText(const std::string& reason) {
-  QString text = QString::fromStdString(reason);
+  QString text = QString::fromStdString(EscapedText(reason));
   // The engine's own reasons are phrases to follow a name and a colon; in a
   // box they stand as a sentence after the name, as the system's do.
   if (!text.isEmpty() && text[0] >= QLatin1Char('a') &&
@@ -63,6 +67,20 @@ std::string DroppedPath(const QMimeData* data) {
 #endif
   }
   return {};
+}
+
+std::vector<std::string> ProgramArguments(int argc, char* argv[]) {
+#ifdef Q_OS_WIN
+  static_cast<void>(argc);
+  static_cast<void>(argv);
+  std::vector<std::string> arguments;
+  for (const QString& argument : QCoreApplication::arguments()) {
+    arguments.push_back(EngineFileName(argument));
+  }
+  return arguments;
+#else
+  return std::vector<std::string>(argv, argv + argc);
+#endif
 }
 
 }  // namespace setarmour::ui

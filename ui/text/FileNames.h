@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class QMimeData;
 
@@ -21,11 +22,14 @@ namespace setarmour::ui {
 // the system's encoding come back as Qt decodes them.
 [[nodiscard]] QString DecodedFileName(const std::string& path);
 
-// DecodedFileName with the platform's separators, for messages.
+// DecodedFileName with the platform's separators, for messages, with what
+// would break or turn the line escaped (EscapedText): "a\nb" shows as
+// "a\\nb".
 [[nodiscard]] QString ShownFileName(const std::string& path);
 
 // The engine's reason for a failure as text (UTF-8 on every system) that
-// stands as a sentence: its first letter upper-cased when it is a to z.
+// stands as a sentence: its first letter upper-cased when it is a to z,
+// controls escaped as in ShownFileName.
 // "not a regular file" gives "Not a regular file"; an empty reason, empty.
 [[nodiscard]] QString ReasonText(const std::string& reason);
 
@@ -34,5 +38,12 @@ namespace setarmour::ui {
 // The path of the file DroppedFile names, as the file system's bytes: a
 // name that is no valid UTF-8 keeps its bytes. Empty when there is none.
 [[nodiscard]] std::string DroppedPath(const QMimeData* data);
+
+// The program's arguments, its own name first, as the engine's names,
+// once QApplication has taken its options out of `argv`. On Windows they
+// come from the UTF-16 command line, since argv holds them in the ANSI code
+// page, which cannot hold every name; elsewhere they are argv's bytes as
+// they are, since a file name need not be valid text.
+[[nodiscard]] std::vector<std::string> ProgramArguments(int argc, char* argv[]);
 
 }  // namespace setarmour::ui

@@ -1,6 +1,7 @@
 #include "text/LongText.h"
 
 #include "text/Cp1252.h"
+#include "toolkit/ShownText.h"
 
 namespace setarmour::ui {
 namespace {
@@ -20,6 +21,10 @@ QString ShownBytes(std::string_view bytes) {
   const auto shown = static_cast<std::size_t>(kShownLength);
   if (bytes.size() <= shown) return DecodeCp1252(bytes);
   return DecodeCp1252(bytes.substr(0, shown)) + kEllipsis;
+}
+
+QString ShownMessage(std::string_view bytes) {
+  return ShownBytes(EscapedText(bytes, TextEncoding::kCp1252));
 }
 
 QString LongValueStatus(const QString& what, std::size_t length) {

@@ -27,6 +27,11 @@ inline constexpr auto kShownLength = static_cast<qsizetype>(kMaxScriptLine);
 // no more than it shows.
 [[nodiscard]] QString ShownBytes(std::string_view bytes);
 
+// Returns a message or finding of script bytes as the window shows it:
+// ShownBytes of the bytes with their controls escaped (EscapedText), so
+// that a value from a file cannot break or hide a line of it.
+[[nodiscard]] QString ShownMessage(std::string_view bytes);
+
 // Returns the status line for a value of `length` characters held by
 // `what` ("the suit name", "row 3's Name"): empty for a value the box
 // draws whole, otherwise that the value is longer than the server reads.
