@@ -33,9 +33,13 @@ std::vector<std::string> SuitProblems(const std::vector<std::string>& log) {
       loading_suit = line.find(kSuitFolder) != std::string::npos;
       continue;
     }
-    if (line.rfind("Startup complete", 0) == 0) loading_suit = false;
+    // The scripts are all read; "suits/" is read last.
+    if (line.rfind("Done loading scripts", 0) == 0) loading_suit = false;
     if (!IsProblem(line)) continue;
-    bool named = loading_suit;
+    // The pack raises none: such a line is about the files under test,
+    // such as the assertion on a line too long to read, which names
+    // spheretables.scp before any script loads.
+    bool named = loading_suit || line.rfind("CRITICAL:", 0) == 0;
     for (const std::string& name : names) named = named || line.find(name) != std::string::npos;
     if (named) problems.push_back(line);
   }

@@ -10,7 +10,7 @@ namespace setarmour::servertest {
 
 // The ERROR, WARNING and CRITICAL lines (FATAL too) that name a file of the
 // folder "suits/" as "(NAME,LINE)", or that the server logged while a file of
-// that folder loaded; in log order, as logged.
+// that folder loaded, and every CRITICAL line; in log order, as logged.
 [[nodiscard]] std::vector<std::string> SuitProblems(const std::vector<std::string>& log);
 
 // What the scripts logged with "serv.log T:TEXT": each TEXT, in order.

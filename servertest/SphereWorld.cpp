@@ -175,10 +175,11 @@ SphereWorld::SphereWorld(const fs::path& home, const fs::path& cases, std::strin
   LinkTree(home_ / "scripts", scripts);
   fs::create_directories(scripts / "suits");
   fs::create_directories(scripts / "test");
-  // The files under test load after the pack and before the driver.
+  // The files under test load after the pack, and after the driver: a line
+  // too long for the server stops it reading every later folder.
   Spit(scripts / "spheretables.scp",
        InsertedAfter(Slurp(home_ / "scripts" / "spheretables.scp"), "//custom/",
-                     "suits/\ntest/"));
+                     "test/\nsuits/"));
   // The driver runs once the world has loaded.
   Spit(scripts / "core" / "serv_triggers.scp",
        InsertedAfter(Slurp(home_ / "scripts" / "core" / "serv_triggers.scp"),

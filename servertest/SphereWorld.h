@@ -12,7 +12,7 @@
 
 namespace setarmour::servertest {
 
-// A script file loaded after the pack, in the folder "suits/".
+// A script file under test, in the folder "suits/", which loads last.
 struct ScriptFile {
   std::string name;   // file name, such as "dark_plate.scp"
   std::string bytes;  // its text, as written
