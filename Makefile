@@ -3,8 +3,9 @@
 #
 #   make run     build and start the window (setarmour)
 #   make test    build everything with warnings as errors and run all tests
-#                but the slow rounds of killed saves (CTest label "kill",
-#                which CI runs: ctest -L kill); the server tests run when
+#                but the slow rounds of killed saves and of failing
+#                allocations (CTest labels "kill" and "faults", which CI
+#                runs: ctest -L 'kill|faults'); the server tests run when
 #                the Sphere archives are found (SPHERE_ARCHIVES, or
 #                ../shared/sphere), and are otherwise skipped with the reason
 #   make bench   Release build of the benchmarks, then run them
@@ -43,7 +44,7 @@ test: deps
 	cmake -S . -B $(BUILD_DIR) -DSETARMOUR_WERROR=ON -DSETARMOUR_BUILD_TESTS=ON \
 	  -DSETARMOUR_BUILD_UI=$(UI) $(CMAKE_ARGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE kill
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE 'kill|faults'
 	@if [ -f $(BUILD_DIR)/servertest/skipped.txt ]; then cat $(BUILD_DIR)/servertest/skipped.txt; fi
 
 test-windows: deps

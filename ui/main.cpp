@@ -1,24 +1,25 @@
 #include <QApplication>
 #include <QIcon>
-
-#include <csignal>
+#include <QSettings>
 
 #include "SetArmourUnit1.h"
+#include "suitfile/SuitFile.h"
 #include "text/FileNames.h"
 
 int main(int argc, char* argv[]) {
-#ifndef Q_OS_WIN
   // A pipe whose reader stops, or a file past the size limit, fails the
   // save with its reason instead of ending the window and its unsaved suit.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
+  setarmour::ReportWriteSignalsAsErrors();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("SetArmour"));
+  QApplication::setOrganizationName(QStringLiteral("SetArmour"));
   // Ties the window to the installed desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("setarmour"));
   TSetArmourForm form;
   QApplication::setWindowIcon(form.windowIcon());
+  // The user's own settings: where the window stood when last closed.
+  QSettings settings;
+  form.RememberPlaceIn(settings);
   form.show();
   // `setarmour FILE` starts with FILE opened, after the window shows, so
   // that "Invalid Filename" stands over it.

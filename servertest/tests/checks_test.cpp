@@ -124,7 +124,21 @@ const CheckCase kCases[] = {
     {"layer 30 leaves the piece in the pack", {{T::kLayer, "30"}}, {}, "Layer 30", nullptr,
      "<eval <ref2.topobj.uid>==<ref1.uid>>,<ref1.tag0.Probe_set>", "1,0"},
     {"a line longer than the server reads", {{T::kName, std::string(5000, 'n')}}, {},
-     "the server reads as one line", "uiFileCursorRemainingLegth == 0",
+     "longer than the 4095 the server reads", "uiFileCursorRemainingLegth == 0",
+     "<ref1.tag0.Probe_set>", "0"},
+    // Memo lines, as the server runs them: the full-set lines when the set
+    // completes, the @Equip lines before the link function's call.
+    {"a misspelt verb", {}, [](SuitState& s) { s.Memo3 = {"src.sysmesage hi"}; },
+     "sysmesage", "Undefined keyword 'sysmesage'"},
+    {"a function no script defines", {}, [](SuitState& s) { s.Memo3 = {"f_no_such_function"}; },
+     "f_no_such_function", "Undefined keyword 'f_no_such_function'"},
+    {"an expression the server cannot resolve", {},
+     [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.setbonus>"}; }, "setbonus",
+     "Can't resolve <src.setbonus>"},
+    // Left open, an IF whose condition is false swallows the rest of the
+    // trigger; one that holds runs it.
+    {"an IF left open before the link call", {},
+     [](SuitState& s) { s.Memo1 = {"IF (<src.str> > 1000)"}; }, "ENDIF", nullptr,
      "<ref1.tag0.Probe_set>", "0"},
     {"a memo line that ends the definition", {}, [](SuitState& s) { s.Memo1 = {"[x]"}; },
      "Memo1 line", "Unknown section 'x'", "<ref1.tag0.Probe_set>", "0"},
