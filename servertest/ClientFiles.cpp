@@ -42,8 +42,8 @@ struct MapSize {
   std::uint32_t width;
   std::uint32_t height;
 };
-constexpr std::array<MapSize, 6> kMaps{{
-    {7168, 4096}, {7168, 4096}, {2304, 1600}, {2560, 2048}, {1448, 1448}, {1280, 4096}}};
+constexpr std::array<MapSize, 6> kMaps{
+    {{7168, 4096}, {7168, 4096}, {2304, 1600}, {2560, 2048}, {1448, 1448}, {1280, 4096}}};
 
 constexpr std::size_t kMapBlockBytes = 196;
 constexpr std::size_t kIndexEntryBytes = 12;

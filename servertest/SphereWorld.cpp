@@ -91,9 +91,8 @@ void LinkTree(const fs::path& from, const fs::path& to) {
 std::string InsertedAfter(const std::string& text, std::string_view anchor,
                           std::string_view insert) {
   std::vector<std::string> lines = Lines(text);
-  const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-    return line.rfind(anchor, 0) == 0;
-  });
+  const auto at = std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string& line) { return line.rfind(anchor, 0) == 0; });
   if (at == lines.end()) return {};
   lines.insert(std::next(at), std::string(insert));
   return Joined(lines);
@@ -178,8 +177,7 @@ SphereWorld::SphereWorld(const fs::path& home, const fs::path& cases, std::strin
   // The files under test load after the pack, and after the driver: a line
   // too long for the server stops it reading every later folder.
   Spit(scripts / "spheretables.scp",
-       InsertedAfter(Slurp(home_ / "scripts" / "spheretables.scp"), "//custom/",
-                     "test/\nsuits/"));
+       InsertedAfter(Slurp(home_ / "scripts" / "spheretables.scp"), "//custom/", "test/\nsuits/"));
   // The driver runs once the world has loaded.
   Spit(scripts / "core" / "serv_triggers.scp",
        InsertedAfter(Slurp(home_ / "scripts" / "core" / "serv_triggers.scp"),
@@ -266,9 +264,10 @@ RunResult SphereWorld::Run(std::string_view driver) {
     WriteSettings(result.port);
     result.timed_out = !RunServer(home_ / "bin" / "sphere", folder_);
     result.log = ReadLogs(folder_ / "logs");
-    const bool port_taken = std::any_of(result.log.begin(), result.log.end(), [](const std::string& line) {
-      return line.find("Unable to bind listen socket") != std::string::npos;
-    });
+    const bool port_taken =
+        std::any_of(result.log.begin(), result.log.end(), [](const std::string& line) {
+          return line.find("Unable to bind listen socket") != std::string::npos;
+        });
     if (!port_taken) break;
   }
   return result;

@@ -21,8 +21,8 @@ inline SphereWorld CaseWorld() {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       (c >= '0' && c <= '9') || c == '.' || c == '_';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '_';
     if (!plain) c = '_';
   }
   return SphereWorld(SETARMOUR_SPHERE_HOME, SETARMOUR_SPHERE_CASES, name);
@@ -57,7 +57,9 @@ inline std::vector<std::string> ItemDefNames(std::string_view script) {
 // plate pieces' definitions in the pack ask for up to 95.
 inline std::string NewCharacter(int plevel) {
   return "serv.account add setarmour pw\n"
-         "serv.account setarmour plevel " + std::to_string(plevel) + "\n"
+         "serv.account setarmour plevel " +
+         std::to_string(plevel) +
+         "\n"
          "serv.newnpc c_man\n"
          "ref1=<new.uid>\n"
          "ref1.account=setarmour\n"
@@ -69,8 +71,8 @@ inline std::string NewCharacter(int plevel) {
 // Driver lines: a new item of `defname` in ref1's pack, its uid kept in
 // the global variable `var` (saved with the world).
 inline std::string GiveItem(std::string_view defname, std::string_view var) {
-  return "serv.newitem " + std::string(defname) + "\n" +
-         "serv.var." + std::string(var) + "=<new.uid>\n"
+  return "serv.newitem " + std::string(defname) + "\n" + "serv.var." + std::string(var) +
+         "=<new.uid>\n"
          "ref1.bounce <new.uid>\n";
 }
 

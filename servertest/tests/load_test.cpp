@@ -39,7 +39,8 @@ std::vector<LoadCase> Cases() {
   for (const char* folder : {SETARMOUR_EXAMPLES, SETARMOUR_TESTDATA}) {
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-      if (entry.is_regular_file() && entry.path().extension() == ".scp") files.push_back(entry.path());
+      if (entry.is_regular_file() && entry.path().extension() == ".scp")
+        files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) cases.push_back({file, KnownFindings(file)});

@@ -12,11 +12,10 @@
 #include <iterator>
 #include <ostream>
 
-#include "suitfile/CompilerInfo.h"
-#include "toolkit/Fields.h"
-
 #include "generator/tests/ExampleSuit.h"
 #include "servertest/tests/ServerCase.h"
+#include "suitfile/CompilerInfo.h"
+#include "toolkit/Fields.h"
 
 namespace setarmour::servertest {
 namespace {
@@ -49,8 +48,8 @@ SuitState PlaySuit(const std::string& key, std::initializer_list<Piece> pieces,
 
 SuitState Knight(bool with_legs = true) {
   if (!with_legs) {
-    return PlaySuit("Knight", {{"helm", "01412", "t_armor", "6"},
-                               {"chest", "01415", "t_armor", "13"}});
+    return PlaySuit("Knight",
+                    {{"helm", "01412", "t_armor", "6"}, {"chest", "01415", "t_armor", "13"}});
   }
   return PlaySuit("Knight", {{"helm", "01412", "t_armor", "6"},
                              {"chest", "01415", "t_armor", "13"},
@@ -59,7 +58,8 @@ SuitState Knight(bool with_legs = true) {
 
 // Shares layer 6 with the knight's helm.
 SuitState Mage() {
-  return PlaySuit("Mage", {{"hat", "0140a", "t_armor", "6"}, {"robe", "01f03", "t_clothing", "22"}});
+  return PlaySuit("Mage",
+                  {{"hat", "0140a", "t_armor", "6"}, {"robe", "01f03", "t_clothing", "22"}});
 }
 
 // A ring worn and a token carried.
@@ -98,7 +98,9 @@ class Timeline {
     return Step("ref2=<serv.var." + piece + ">\nref2.remove", logged);
   }
   // Back into the pack, from wherever it is.
-  Timeline& Bounce(const std::string& piece) { return Step("ref1.bounce <serv.var." + piece + ">", {}); }
+  Timeline& Bounce(const std::string& piece) {
+    return Step("ref1.bounce <serv.var." + piece + ">", {});
+  }
   // Another script uses one up.
   Timeline& UseUp(const std::string& piece, std::initializer_list<const char*> logged = {}) {
     return Step("ref1.consume 1 i_" + piece, logged);
@@ -111,8 +113,10 @@ class Timeline {
                 {("has " + piece + "=" + std::to_string(count)).c_str()});
   }
   Timeline& Stone(const std::string& key) {
-    return Step("serv.newitem i_" + key + "_Give_Stone\nref2=<new.uid>\nref1.bounce <ref2>\n"
-                "ref2.trysrc <ref1> trigger @DClick", {});
+    return Step("serv.newitem i_" + key +
+                    "_Give_Stone\nref2=<new.uid>\nref1.bounce <ref2>\n"
+                    "ref2.trysrc <ref1> trigger @DClick",
+                {});
   }
   Timeline& Save() { return Step("serv.save 1", {}); }
 
@@ -149,7 +153,8 @@ TEST(Play, GiverStoneHandsTheSetToGameMastersOnly) {
     const int has = plevel > 2 ? 1 : 0;
     Timeline t(plevel);
     t.Stone("Knight").Stone("Token");
-    for (const char* piece : {"Knight_helm", "Knight_chest", "Knight_legs", "Token_ring", "Token_token"}) {
+    for (const char* piece :
+         {"Knight_helm", "Knight_chest", "Knight_legs", "Token_ring", "Token_token"}) {
       t.Has(piece, has);
     }
     ExpectPlays(world, t);
@@ -333,15 +338,17 @@ TEST_P(ExamplePlays, CompletesBreaksAndLeavesTheStatsAsTheyWere) {
       unequip += "ref1.unequip <serv.var." + var + ">\n";
     }
   }
-  const std::string stone = "serv.newitem i_" + key + "_Give_Stone\nref2=<new.uid>\n"
+  const std::string stone = "serv.newitem i_" + key +
+                            "_Give_Stone\nref2=<new.uid>\n"
                             "ref1.bounce <ref2>\nref2.trysrc <ref1> trigger @DClick\n";
-  const RunResult run =
-      world.Run(NewCharacter(7) + stone + has + stats + give + equip + mark + stats + unequip + mark + stats);
+  const RunResult run = world.Run(NewCharacter(7) + stone + has + stats + give + equip + mark +
+                                  stats + unequip + mark + stats);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
   const std::vector<std::string> trace = Trace(run.log);
   ASSERT_EQ(trace.size(), handed.size() + 6) << LogText(run.log);
-  EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.begin() + static_cast<std::ptrdiff_t>(handed.size())),
+  EXPECT_EQ(std::vector<std::string>(trace.begin(),
+                                     trace.begin() + static_cast<std::ptrdiff_t>(handed.size())),
             handed);
   const std::string& before = trace[handed.size()];
   EXPECT_EQ(before.rfind("stats ", 0), 0u);
