@@ -162,6 +162,22 @@ std::vector<std::string> ReadLogs(const fs::path& folder) {
   return log;
 }
 
+// The client files, written once for all the worlds under `cases` and
+// linked into each: parallel cases each write a folder of their own and the
+// first to finish puts it in place.
+fs::path SharedClientFiles(const fs::path& cases) {
+  const fs::path shared = cases / "client-files";
+  if (fs::exists(shared / "tiledata.mul")) return shared;
+  const fs::path mine = cases / ("client-files." + std::to_string(getpid()));
+  fs::remove_all(mine);
+  fs::create_directories(mine);
+  WriteClientFiles(mine);
+  std::error_code error;
+  fs::rename(mine, shared, error);
+  if (error) fs::remove_all(mine);
+  return shared;
+}
+
 }  // namespace
 
 SphereWorld::SphereWorld(const fs::path& home, const fs::path& cases, std::string_view name)
@@ -183,7 +199,7 @@ SphereWorld::SphereWorld(const fs::path& home, const fs::path& cases, std::strin
        InsertedAfter(Slurp(home_ / "scripts" / "core" / "serv_triggers.scp"),
                      "[FUNCTION f_onserver_start]", "f_setarmour_test"));
   fs::copy_file(home_ / "sphereCrypt.ini", folder_ / "sphereCrypt.ini");
-  WriteClientFiles(folder_ / "mul");
+  LinkTree(SharedClientFiles(cases), folder_ / "mul");
 }
 
 void SphereWorld::SetSuits(const std::vector<ScriptFile>& suits) {
