@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "generator/Generator.h"
+#include "generator/LiveSet.h"
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
+#include "suit/SuitView.h"
 #include "suitfile/CompilerInfo.h"
 #include "suitfile/SuitFile.h"
 #include "text/ControlText.h"
@@ -282,6 +284,19 @@ void TSetArmourForm::SG1DrawCell(QPainter* Canvas, int ACol, int ARow,
   setarmour::ui::PaintItemCell(Canvas, *SG1, ACol, ARow, Rect);
 }
 
+// The overwrite question's warning when the file holds the same set with
+// other full-set or not-full-set lines; empty otherwise, or when the file
+// cannot be read.
+QString TSetArmourForm::LiveSetNote(const std::string& path, const std::string& preview) const {
+  const setarmour::OpenResult replaced = setarmour::OpenSuitFile(path);
+  if (replaced.error) return {};
+  const setarmour::SuitState saved = setarmour::ReadSuit(preview);
+  const std::string warning =
+      setarmour::LiveSetWarning(setarmour::ViewOf(replaced.suit), setarmour::ViewOf(saved));
+  if (warning.empty()) return {};
+  return QStringLiteral("\n\nWarning: ") + QString::fromStdString(warning) + QLatin1Char('.');
+}
+
 bool TSetArmourForm::SaveCommand() {
   using setarmour::ui::TStaleAnswer;
   using setarmour::ui::TStaleChoices;
@@ -326,7 +341,8 @@ bool TSetArmourForm::SaveCommand() {
       const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
           this, QStringLiteral("Please Confirm"),
           TUnsavedWork::OverwriteQuestion(full,
-                                          setarmour::FileStoresSuit(path)));
+                                          setarmour::FileStoresSuit(path)) +
+              LiveSetNote(path, *preview));
       if (answer != setarmour::ui::TAnswer::Yes) return false;
       // An empty preview is never written over a script.
       if (preview->empty()) {

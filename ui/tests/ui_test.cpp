@@ -104,7 +104,7 @@ QWidget* NextTabStop(QWidget* from) {
 // The example suit; its IDs "140a" on row 1 and "eed" on row 2 trip the
 // server.
 QString ExamplePath() {
-  return QStringLiteral(SETARMOUR_EXAMPLES "/dark_plate.scp");
+  return QStringLiteral(SETARMOUR_WORKED_EXAMPLE);
 }
 
 // Cells written "column,row" (grid row, from 1) with what they hold.
@@ -184,6 +184,8 @@ class TestSetArmourForm : public QObject {
   void invalidFilename();
   void overwrite_data();
   void overwrite();
+  void overwriteLiveSet();
+  void heldItemTip();
   void failedWrite();
   void nonRegularTarget();
   void leftHiddenFiles();
@@ -780,6 +782,46 @@ void TestSetArmourForm::overwrite() {
                         "ask: Please Confirm | Overwrite file" +
                             QDir::toNativeSeparators(target) + " ?" + note}));
   QCOMPARE(QString::fromStdString(ReadBytes(target)), content);
+}
+
+// Saving over the same set's script with other not-full-set lines adds a
+// warning to the overwrite question; the same lines add none.
+void TestSetArmourForm::overwriteLiveSet() {
+  TWindow w;
+  QTemporaryDir dir;
+  const QString target = dir.filePath(QStringLiteral("live.scp"));
+  QVERIFY(QFile::copy(ExamplePath(), target));
+  w.dialogs.open_file = target;
+  Click(w.form.SpeedButton1);
+  w.dialogs.save_file = target;
+  const QString question = "ask: Please Confirm | Overwrite file" +
+                           QDir::toNativeSeparators(target) + " ?";
+  w.dialogs.stale = setarmour::ui::TStaleAnswer::Generate;
+  Click(w.form.BitBtn3);
+  QCOMPARE(w.dialogs.shown.last(), question);
+
+  w.form.PageControl1->setCurrentIndex(1);
+  Retype(w.form.Memo4, QStringLiteral("src.str -= 9"));
+  w.dialogs.shown.clear();
+  Click(w.form.BitBtn3);
+  QCOMPARE(w.dialogs.shown.last(),
+           question + "\n\nWarning: it replaces a script of the same set with other "
+                      "full-set or not-full-set lines: characters who wear the set "
+                      "complete now will have the new not-full-set lines run when it "
+                      "breaks, not the old ones.");
+  QVERIFY(ReadBytes(target).find("src.str -= 9") != std::string::npos);
+}
+
+// The hint on held items says which ways of leaving break the set.
+void TestSetArmourForm::heldItemTip() {
+  TWindow w;
+  QLabel* held = nullptr;
+  for (QLabel* label : w.form.findChildren<QLabel*>()) {
+    if (label->text().startsWith(QStringLiteral("Layer of 0 or Blank"))) held = label;
+  }
+  QVERIFY(held);
+  QVERIFY(held->toolTip().contains(QStringLiteral("dropped on the ground or deleted")));
+  QVERIFY(held->toolTip().contains(QStringLiteral("Handed to another character")));
 }
 
 void TestSetArmourForm::failedWrite() {
