@@ -18,15 +18,22 @@ std::string NulByteReason(std::size_t line, std::size_t column) {
          ": a NUL byte, which a saved script cannot hold";
 }
 
-OpenResult OpenSuitFile(const std::string& path, InputKind kind, const PieceCall& bytes_read) {
+ReadResult ReadScriptBytes(const std::string& path, InputKind kind) {
   ReadResult read = ReadFileBytes(path, kind);
-  if (read.error) return {MakeNewSuit(), std::move(read.error), {}, false};
-  if (bytes_read) bytes_read(read.bytes);
+  if (read.error) return read;
   NulSearch nul;
   nul.Feed(read.bytes);
   if (nul.found()) {
-    return {MakeNewSuit(), FileError{path, NulByteReason(nul.line(), nul.column())}, {}, false};
+    std::string().swap(read.bytes);
+    read.error = FileError{path, NulByteReason(nul.line(), nul.column())};
   }
+  return read;
+}
+
+OpenResult OpenSuitFile(const std::string& path, InputKind kind, const PieceCall& bytes_read) {
+  ReadResult read = ReadScriptBytes(path, kind);
+  if (read.error) return {MakeNewSuit(), std::move(read.error), {}, false};
+  if (bytes_read) bytes_read(read.bytes);
   SavedSuit saved = ScanSavedSuit(read.bytes);
   std::vector<std::size_t> stored_fields = std::move(saved.stored_fields);
   const bool holds_suit = saved.holds_suit;

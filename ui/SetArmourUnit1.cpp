@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "generator/Generator.h"
+#include "generator/LiveSet.h"
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
+#include "suit/SuitView.h"
 #include "suitfile/CompilerInfo.h"
 #include "suitfile/SuitFile.h"
 #include "text/ControlText.h"
@@ -279,6 +281,19 @@ void TSetArmourForm::SG1DrawCell(QPainter* Canvas, int ACol, int ARow,
   setarmour::ui::PaintItemCell(Canvas, *SG1, ACol, ARow, Rect);
 }
 
+// The overwrite question's warning when the file holds the same set with
+// other full-set or not-full-set lines; empty otherwise, or when the file
+// cannot be read.
+QString TSetArmourForm::LiveSetNote(const std::string& path, const std::string& preview) const {
+  const setarmour::OpenResult replaced = setarmour::OpenSuitFile(path);
+  if (replaced.error) return {};
+  const setarmour::SuitState saved = setarmour::ReadSuit(preview);
+  const std::string warning =
+      setarmour::LiveSetWarning(setarmour::ViewOf(replaced.suit), setarmour::ViewOf(saved));
+  if (warning.empty()) return {};
+  return QStringLiteral("\n\nWarning: ") + QString::fromStdString(warning) + QLatin1Char('.');
+}
+
 bool TSetArmourForm::SaveCommand() {
   using setarmour::ui::TStaleAnswer;
   using setarmour::ui::TStaleChoices;
@@ -323,7 +338,8 @@ bool TSetArmourForm::SaveCommand() {
       const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
           this, QStringLiteral("Please Confirm"),
           TUnsavedWork::OverwriteQuestion(full,
-                                          setarmour::FileStoresSuit(path)));
+                                          setarmour::FileStoresSuit(path)) +
+              LiveSetNote(path, *preview));
       if (answer != setarmour::ui::TAnswer::Yes) return false;
       // An empty preview is never written over a script.
       if (preview->empty()) {
@@ -338,8 +354,9 @@ bool TSetArmourForm::SaveCommand() {
         if (!preview) return false;
       }
     }
+    std::vector<setarmour::FileError> notes;
     if (const std::optional<setarmour::FileError> error =
-            setarmour::WriteFileAtomically(path, *preview, write_call_)) {
+            setarmour::WriteFileAtomically(path, *preview, write_call_, &notes)) {
       dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"),
                                               *error));
       return false;
@@ -353,7 +370,12 @@ bool TSetArmourForm::SaveCommand() {
     work_.Saved(PartPrint(setarmour::ui::TPart::Memo6),
                 PreviewStoresSuit(*preview));
     ShowMark();
-    if (work_.SuitLeftOut()) ShowStatus(TUnsavedWork::SuitLeftOutStatus());
+    if (work_.SuitLeftOut()) {
+      ShowStatus(TUnsavedWork::SuitLeftOutStatus());
+    } else if (!notes.empty()) {
+      // Saved; a file an earlier, ended save left beside it is told.
+      ShowStatus(FileErrorText(QStringLiteral("Saved, but left"), notes.front()));
+    }
     SetFile(path);
     script_folder_->Follow(path);
     return true;

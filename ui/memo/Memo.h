@@ -105,7 +105,10 @@ class TMemo : public QAbstractScrollArea {
   // Room around the text, as Qt's own text boxes leave.
   static constexpr int kMargin = 4;
 
+  // Whether `text` may replace the selection, or the text from `from` to
+  // `to`; a refusal is told by Refused.
   bool Accepts(const QString& text);
+  bool Accepts(const QString& text, TPos from, TPos to);
   [[nodiscard]] bool CanInsert(const QMimeData* source) const;
   // Replaces the selection as one undo step, merged with the step before
   // when both are typed characters that follow each other.

@@ -18,6 +18,9 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,7 +104,7 @@ QWidget* NextTabStop(QWidget* from) {
 // The example suit; its IDs "140a" on row 1 and "eed" on row 2 trip the
 // server.
 QString ExamplePath() {
-  return QStringLiteral(SETARMOUR_EXAMPLES "/dark_plate.scp");
+  return QStringLiteral(SETARMOUR_WORKED_EXAMPLE);
 }
 
 // Cells written "column,row" (grid row, from 1) with what they hold.
@@ -181,8 +184,11 @@ class TestSetArmourForm : public QObject {
   void invalidFilename();
   void overwrite_data();
   void overwrite();
+  void overwriteLiveSet();
+  void heldItemTip();
   void failedWrite();
   void nonRegularTarget();
+  void leftHiddenFiles();
   void shownNamesEscaped();
   void refusedCharacters_data();
   void refusedCharacters();
@@ -778,6 +784,46 @@ void TestSetArmourForm::overwrite() {
   QCOMPARE(QString::fromStdString(ReadBytes(target)), content);
 }
 
+// Saving over the same set's script with other not-full-set lines adds a
+// warning to the overwrite question; the same lines add none.
+void TestSetArmourForm::overwriteLiveSet() {
+  TWindow w;
+  QTemporaryDir dir;
+  const QString target = dir.filePath(QStringLiteral("live.scp"));
+  QVERIFY(QFile::copy(ExamplePath(), target));
+  w.dialogs.open_file = target;
+  Click(w.form.SpeedButton1);
+  w.dialogs.save_file = target;
+  const QString question = "ask: Please Confirm | Overwrite file" +
+                           QDir::toNativeSeparators(target) + " ?";
+  w.dialogs.stale = setarmour::ui::TStaleAnswer::Generate;
+  Click(w.form.BitBtn3);
+  QCOMPARE(w.dialogs.shown.last(), question);
+
+  w.form.PageControl1->setCurrentIndex(1);
+  Retype(w.form.Memo4, QStringLiteral("src.str -= 9"));
+  w.dialogs.shown.clear();
+  Click(w.form.BitBtn3);
+  QCOMPARE(w.dialogs.shown.last(),
+           question + "\n\nWarning: it replaces a script of the same set with other "
+                      "full-set or not-full-set lines: characters who wear the set "
+                      "complete now will have the new not-full-set lines run when it "
+                      "breaks, not the old ones.");
+  QVERIFY(ReadBytes(target).find("src.str -= 9") != std::string::npos);
+}
+
+// The hint on held items says which ways of leaving break the set.
+void TestSetArmourForm::heldItemTip() {
+  TWindow w;
+  QLabel* held = nullptr;
+  for (QLabel* label : w.form.findChildren<QLabel*>()) {
+    if (label->text().startsWith(QStringLiteral("Layer of 0 or Blank"))) held = label;
+  }
+  QVERIFY(held);
+  QVERIFY(held->toolTip().contains(QStringLiteral("dropped on the ground or deleted")));
+  QVERIFY(held->toolTip().contains(QStringLiteral("Handed to another character")));
+}
+
 void TestSetArmourForm::failedWrite() {
   TWindow w;
   QTemporaryDir dir;
@@ -827,13 +873,46 @@ void TestSetArmourForm::nonRegularTarget() {
   QVERIFY(QFileInfo(fifo).isFile() == false && QFileInfo::exists(fifo));
 }
 
+// Hidden files that ended saves left beside the target are removed; one
+// that cannot be (made immutable, which needs root) is told on the status
+// line once the save is done.
+void TestSetArmourForm::leftHiddenFiles() {
+  QTemporaryDir dir;
+  const QString left = dir.filePath(QStringLiteral(".setarmour-Left01"));
+  const QString stuck = dir.filePath(QStringLiteral(".setarmour-Stuck1"));
+  WriteBytes(left, "ended");
+  WriteBytes(stuck, "ended");
+  const int fd = ::open(QFile::encodeName(stuck).constData(), O_RDONLY);
+  int flags = 0;
+  const bool immutable = ::geteuid() == 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                         ::ioctl(fd, FS_IOC_SETFLAGS, &(flags |= FS_IMMUTABLE_FL)) == 0;
+  TWindow w;
+  w.form.PageControl1->setCurrentIndex(4);
+  Retype(w.form.Memo6, QStringLiteral("text"));
+  const QString target = dir.filePath(QStringLiteral("set1.scp"));
+  w.dialogs.save_file = target;
+  Click(w.form.BitBtn3);
+  if (immutable) {
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  }
+  ::close(fd);
+  QCOMPARE(QString::fromStdString(ReadBytes(target)), QStringLiteral("text"));
+  QVERIFY(!w.form.isWindowModified());
+  QVERIFY(!QFileInfo::exists(left));
+  if (!immutable) QSKIP("a file that cannot be removed needs root and file flags");
+  QVERIFY(QFileInfo::exists(stuck));
+  QVERIFY2(w.form.Edit2->text().startsWith("Saved, but left \"" +
+                                           QDir::toNativeSeparators(stuck) + "\". "),
+           qPrintable(w.form.Edit2->text()));
+}
+
 // A name that would turn the direction of the question or break its line
 // is shown with that character escaped, as setarmour-cli shows it.
 void TestSetArmourForm::shownNamesEscaped() {
   QTemporaryDir dir;
   const QString target = dir.filePath(QStringLiteral("x\u202Etxt.scp"));
-  // A stored suit, so that the question is the design's alone.
-  WriteBytes(target, "[#Settings]\r\n[#Settings End]\r\n");
+  WriteBytes(target, "old");
   TWindow w;
   w.form.PageControl1->setCurrentIndex(4);
   Retype(w.form.Memo6, QStringLiteral("new"));
@@ -844,7 +923,8 @@ void TestSetArmourForm::shownNamesEscaped() {
   QCOMPARE(w.dialogs.shown[1],
            "ask: Please Confirm | Overwrite file" +
                QDir::toNativeSeparators(dir.filePath(QStringLiteral("x\\u202etxt.scp"))) +
-               " ?");
+               " ?\n\nThe file stores no suit: SetArmour did not write it, and what it holds "
+               "is replaced.");
 }
 
 void TestSetArmourForm::refusedCharacters_data() {
