@@ -616,6 +616,18 @@ void TestUnsavedWork::boxes() {
   answers.sort();
   QCOMPARE(answers, QStringList({"as is", "cancel", "generate"}));
   QCOMPARE(StaleAnswerOf(*stale, nullptr), TStaleAnswer::Cancel);
+
+  // Before an empty preview would replace a file: no Save As It Is.
+  const auto empty = MakeStaleBox(&parent, QStringLiteral("empty"), TStaleChoices::GenerateOnly);
+  QStringList only;
+  for (QAbstractButton* button : empty->buttons()) {
+    only << (StaleAnswerOf(*empty, button) == TStaleAnswer::Generate ? QStringLiteral("generate")
+                                                                     : QStringLiteral("cancel"));
+    QVERIFY(StaleAnswerOf(*empty, button) != TStaleAnswer::SaveAsItIs);
+  }
+  only.sort();
+  QCOMPARE(only, QStringList({QStringLiteral("cancel"), QStringLiteral("generate")}));
+  QCOMPARE(StaleAnswerOf(*empty, empty->defaultButton()), TStaleAnswer::Generate);
 }
 
 QTEST_MAIN(TestUnsavedWork)
