@@ -28,12 +28,15 @@ constexpr const char* kVersion = "1.0.0";
 
 std::string InputLimitText() {
   return "An INPUT may hold at most " + MaxInputText() +
-         "; a device other than a terminal or /dev/null is refused.\n";
+         "; a device other than a terminal or\n"
+         "/dev/null is refused, and so is an INPUT holding a NUL byte, named by\n"
+         "its line and column.\n";
 }
 
 // What a reader that stops early, such as head, gets: a failed write.
 std::string ClosedReaderText() {
-  return "A reader that closes standard output early (| head) is a failed write:\n"
+  return "\n"
+         "A reader that closes standard output early (| head) is a failed write:\n"
          "\"standard output: Broken pipe\" and status 2. So is a file over the\n"
          "size limit of ulimit -f (\"File too large\"); a replaced file then\n"
          "keeps its old bytes.\n";

@@ -13,6 +13,7 @@
 
 #include "cli/Cli.h"
 #include "cli/tests/CliStreams.h"
+#include "suitfile/tests/TestFiles.h"
 
 namespace setarmour {
 namespace {
@@ -119,7 +120,7 @@ TEST(CliCheckScripts, UsageAndFolderErrors) {
       {"no folder after the option", {"check", "x.scp", "--scripts"}, "--scripts needs a folder"},
       {"two folders", {"check", "--scripts", "a", "--scripts=b", "x"}, "more than one script folder"},
       {"missing folder", {"check", "--scripts", missing, kExample},
-       missing + ": No such file or directory"},
+       missing + ": " + testing_support::NoSuchFileReason()},
       {"a file as folder", {"check", "--scripts", kExample, kExample}, kExample + ": "},
       {"unknown option", {"check", "--script", "a", "x"}, "unknown option --script"},
   };

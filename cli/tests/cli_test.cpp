@@ -295,6 +295,9 @@ TEST(CliHelp, EachCommandHasItsHelpAndAFailedWriteIsAnError) {
     EXPECT_EQ(run.err, "");
     if (c.args.back() != "--version") {
       EXPECT_NE(run.out.find("at most 1 GiB"), std::string::npos);
+      // What a reader that closes early gets, and the status.
+      EXPECT_NE(run.out.find("\"standard output: Broken pipe\" and status 2"),
+                std::string::npos);
     }
     run = RunWith(c.args, "", /*full=*/true);
     EXPECT_EQ(run.status, 2);
