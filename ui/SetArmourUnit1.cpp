@@ -21,7 +21,6 @@
 #include "suit/SuitView.h"
 #include "suitfile/CompilerInfo.h"
 #include "suitfile/SuitFile.h"
-#include "toolkit/NulSearch.h"
 #include "text/ControlText.h"
 #include "grid/GridPainting.h"
 #include "grid/StringGrid.h"
@@ -184,17 +183,7 @@ void TSetArmourForm::LoadFile(const std::string& path) {
     // Read here rather than by OpenSuitFile, so that the unsaved work
     // learns the file's bytes: a Generate that gives them back changes
     // nothing.
-    setarmour::ReadResult read = setarmour::ReadFileBytes(path);
-    if (!read.error) {
-      // No saved script holds a NUL byte; read as the end, it would drop
-      // the rest of the suit.
-      setarmour::NulSearch nul;
-      nul.Feed(read.bytes);
-      if (nul.found()) {
-        read.error = setarmour::FileError{
-            path, setarmour::NulByteReason(nul.line(), nul.column())};
-      }
-    }
+    setarmour::ReadResult read = setarmour::ReadScriptBytes(path);
     if (read.error) {
       dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot open file"),
                                               *read.error));
@@ -351,7 +340,8 @@ bool TSetArmourForm::SaveCommand() {
           QFileInfo(setarmour::ui::DecodedFileName(path)).absoluteFilePath()));
       const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
           this, QStringLiteral("Please Confirm"),
-          TUnsavedWork::OverwriteQuestion(full, setarmour::FileStoresSuit(path)) +
+          TUnsavedWork::OverwriteQuestion(full,
+                                          setarmour::FileStoresSuit(path)) +
               LiveSetNote(path, *preview));
       if (answer != setarmour::ui::TAnswer::Yes) return false;
       // An empty preview is never written over a script.
