@@ -90,10 +90,21 @@ using PieceCall = std::function<void(std::string_view piece)>;
 // ReadStandardInput piece by piece, as ReadFilePieces.
 [[nodiscard]] std::optional<FileError> ReadStandardInputPieces(const PieceCall& take);
 
+// Returns the bytes of the saved script `path`, as ReadFileBytes, or the
+// error; a script that holds a NUL byte is an error naming where
+// (NulByteReason).
+[[nodiscard]] ReadResult ReadScriptBytes(const std::string& path,
+                                         InputKind kind = InputKind::kRegularFile);
+
 // Returns the suit stored in the file with the fields of its stored item
 // rows, or the error with a fresh suit.
 [[nodiscard]] OpenResult OpenSuitFile(
     const std::string& path, InputKind kind = InputKind::kRegularFile);
+
+// Returns whether the regular file `path` stores a suit
+// (SavedSuit::holds_suit), read piece by piece; false when it cannot be
+// read.
+[[nodiscard]] bool FileStoresSuit(const std::string& path);
 
 // Returns the name a script is saved under: `name` with ".scp" appended when
 // the file's own name (after the last "/" or "\") has fewer than two fields

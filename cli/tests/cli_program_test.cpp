@@ -23,7 +23,7 @@ using testing_support::kSanitized;
 using testing_support::Slurp;
 using testing_support::TempFolder;
 
-const std::string kExample = std::string(SETARMOUR_EXAMPLES) + "/dark_plate.scp";
+const std::string kExample = std::string(SETARMOUR_WORKED_EXAMPLE);
 
 struct ShellRun {
   int status;

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kExample = std::string(SETARMOUR_EXAMPLES) + "/dark_plate.scp";
+const std::string kExample = std::string(SETARMOUR_WORKED_EXAMPLE);
 const std::string kShard = SETARMOUR_SHARD;
 // A script found in the shard, named as the system joins folder and name.
 const std::string kOldScript = (fs::path(kShard) / "old" / "dark_plate_v1.SCP").string();
