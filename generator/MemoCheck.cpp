@@ -152,11 +152,11 @@ class MemoReader {
 
   std::vector<MemoFinding> Run() {
     // The item's triggers in the order the definition names them.
-    triggers_.push_back("@Create");
+    triggers_.emplace_back("@Create");
     Read(5);
-    triggers_.push_back("@EQUIP");
+    triggers_.emplace_back("@EQUIP");
     Read(1);
-    triggers_.push_back("@UNEQUIP");
+    triggers_.emplace_back("@UNEQUIP");
     Read(2);
     Read(3);
     Read(4);
