@@ -119,6 +119,8 @@ void TSetArmourForm::NewSuitCommand() {
     setarmour::NewSuit(suit);
     stored_fields_.clear();
     ShowChecked(suit);
+    // The grid's undo steps belong to the suit set aside.
+    SG1->ForgetEdits();
     MarkSaved();
     preview_stale_ = false;
   } catch (const std::bad_alloc&) {
@@ -224,6 +226,7 @@ void TSetArmourForm::LoadFile(const std::string& path) {
       return;
     }
     ShowOpened(opened.suit, std::move(opened.stored_fields));
+    SG1->ForgetEdits();
     // The suit's contents first, so that clicks meant for the grid do not
     // land in a memo.
     PageControl1->setCurrentIndex(0);
