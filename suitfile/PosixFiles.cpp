@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 
+#include "suitfile/ErrorReason.h"
 #include "suitfile/PosixCalls.h"
 #include "suitfile/ReadStream.h"
 #include "suitfile/SuitFile.h"
@@ -43,7 +44,7 @@ bool IsTerminalMaster(int fd) {
 // Returns why a file of this kind is refused as input, or nothing.
 std::optional<std::string> RefusedInput(int fd, const struct stat& info,
                                         InputKind kind) {
-  if (S_ISDIR(info.st_mode)) return std::string(std::strerror(EISDIR));
+  if (S_ISDIR(info.st_mode)) return ErrorReason(EISDIR);
   if (S_ISREG(info.st_mode)) return std::nullopt;
   if (kind == InputKind::kRegularFile) return std::string("not a regular file");
   if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return std::nullopt;
@@ -197,7 +198,7 @@ std::optional<FileError> ReadDescriptorPieces(int fd, const std::string& name,
   char* const buffer = storage.data() + (misalign == 0 ? 0 : kPage - misalign);
   std::uint64_t total = 0;
   while (left > 0) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece));
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece));
     std::size_t got = 0;
     if (const int error_number = ReadUpTo(fd, buffer, 0, want, got)) {
       return SystemError(name, error_number);

@@ -10,9 +10,17 @@
 #include "suitfile/PosixCalls.h"
 #endif
 
+#include <string_view>
+
 #include "suitfile/SuitFile.h"
 
 namespace setarmour {
+
+// Writes every byte of `bytes` to `fd` with `write_call`, again after an
+// interrupted or partial write, at most 1 GiB in one call (on Windows a
+// count is 32 bits); returns 0, or the errno of the failure (ENOSPC for a
+// write that takes nothing).
+[[nodiscard]] int WriteAll(int fd, std::string_view bytes, WriteCall write_call);
 
 // The platform's real calls, with `write_call` in place of the write where
 // it is given (tests make a write fail part-way).

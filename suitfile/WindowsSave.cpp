@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "suitfile/ErrorReason.h"
 #include "suitfile/OutputFile.h"
 #include "suitfile/WindowsCalls.h"
 #include "suitfile/SaveCalls.h"
@@ -47,22 +48,6 @@ bool SystemKeepSecurity(const wchar_t* target, const wchar_t* replacement) {
 
 bool SystemMove(const wchar_t* from, const wchar_t* to) {
   return ::MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
-// Writes every byte; returns 0, or the errno of the failure.
-int WriteAll(int fd, std::string_view bytes, WriteCall write_call) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    errno = 0;
-    const long put = write_call(fd, bytes.data() + written, bytes.size() - written);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno != 0 ? errno : EIO;
-    }
-    if (put == 0) return ENOSPC;
-    written += static_cast<std::size_t>(put);
-  }
-  return 0;
 }
 
 // The folder part of `path` including its final "\" or "/" (or the drive
@@ -200,7 +185,7 @@ FileError WindowsError(const std::string& path, unsigned long code) {
 }
 
 FileError RuntimeError(const std::string& path, int error_number) {
-  return FileError{path, std::strerror(error_number)};
+  return FileError{path, ErrorReason(error_number)};
 }
 
 struct OutputFile::Target {
@@ -383,5 +368,7 @@ std::optional<FileError> WriteFileAtomically(const std::string& path,
   output.Write(bytes);
   return output.Commit();
 }
+
+void ReportWriteSignalsAsErrors() {}
 
 }  // namespace setarmour

@@ -63,7 +63,8 @@ void TSetArmourForm::BindEvents() {
         {Edit4,
          {SettingRefusal(QStringLiteral("subsection")), LineBreakRefusal()}}}};
   for (const auto& [edit, refusals] : guards) {
-    connect(GuardLineEdit(*edit, refusals), &TGuardValidator::Refused, this,
+    connect(GuardLineEdit(*edit, refusals, /*refuses_markers=*/edit != Edit2),
+            &TGuardValidator::Refused, this,
             [this, edit = edit](const QString& message) {
               TellRefusal(edit, message);
             });
@@ -75,6 +76,7 @@ void TSetArmourForm::BindEvents() {
             });
     memo->installEventFilter(this);
     memo->SetHighlighted(true);
+    memo->SetRefusesBlockMarkers(memo != Memo6);
   }
   connect(SG1, &setarmour::ui::TStringGrid::Refused, this,
           [this](const QString& message) { TellRefusal(SG1, message); });

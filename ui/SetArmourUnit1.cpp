@@ -366,9 +366,9 @@ bool TSetArmourForm::SaveCommand() {
       return false;
     }
     if (setarmour::FileExists(path)) {
-      const QString full = QDir::toNativeSeparators(
-          QFileInfo(setarmour::ui::DecodedFileName(path))
-              .absoluteFilePath());
+      // The full path, its controls escaped as every shown name.
+      const QString full = setarmour::ui::ShownFileName(setarmour::ui::EngineFileName(
+          QFileInfo(setarmour::ui::DecodedFileName(path)).absoluteFilePath()));
       const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
           this, QStringLiteral("Please Confirm"),
           QStringLiteral("Overwrite file") + full + QStringLiteral(" ?"));

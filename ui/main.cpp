@@ -2,18 +2,14 @@
 #include <QIcon>
 #include <QSettings>
 
-#include <csignal>
-
 #include "SetArmourUnit1.h"
+#include "suitfile/SuitFile.h"
 #include "text/FileNames.h"
 
 int main(int argc, char* argv[]) {
-#ifndef Q_OS_WIN
   // A pipe whose reader stops, or a file past the size limit, fails the
   // save with its reason instead of ending the window and its unsaved suit.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
+  setarmour::ReportWriteSignalsAsErrors();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("SetArmour"));
   QApplication::setOrganizationName(QStringLiteral("SetArmour"));

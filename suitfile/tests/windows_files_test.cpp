@@ -105,8 +105,9 @@ TEST(WindowsText, LongNamesTakeTheLongPathForm) {
 }
 
 TEST(WindowsText, ErrorTextsInTheMessageForm) {
-  for (const unsigned long code :
-       {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL}) {
+  const unsigned long codes[] = {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
+                                 ERROR_DISK_FULL};
+  for (const unsigned long code : codes) {
     SCOPED_TRACE(code);
     const std::string text = WindowsErrorText(code);
     ASSERT_FALSE(text.empty());

@@ -22,10 +22,8 @@ namespace {
 // after it.
 class TCellsEdit final : public QUndoCommand {
  public:
-  TCellsEdit(TStringGrid& grid, const QString& what,
-             std::vector<TCellChange> changes,
-             const QTableWidgetSelectionRange& before,
-             const QTableWidgetSelectionRange& after)
+  TCellsEdit(TStringGrid& grid, const QString& what, std::vector<TCellChange> changes,
+             const QTableWidgetSelectionRange& before, const QTableWidgetSelectionRange& after)
       : QUndoCommand(what),
         grid_(grid),
         changes_(std::move(changes)),
@@ -55,8 +53,7 @@ class TCellsEdit final : public QUndoCommand {
 
 // The block of `rows` item rows from `top` (from 0) over the columns of
 // `columns`.
-QTableWidgetSelectionRange RowsOf(const QTableWidgetSelectionRange& columns,
-                                  int top, int rows) {
+QTableWidgetSelectionRange RowsOf(const QTableWidgetSelectionRange& columns, int top, int rows) {
   return {top, columns.leftColumn(), top + rows - 1, columns.rightColumn()};
 }
 
@@ -73,8 +70,7 @@ QTableWidgetSelectionRange TStringGrid::SelectedBlock() const {
 
 void TStringGrid::SelectBlock(const QTableWidgetSelectionRange& block) {
   if (block.rowCount() <= 0 || block.columnCount() <= 0) return;
-  setCurrentCell(block.topRow(), block.leftColumn(),
-                 QItemSelectionModel::ClearAndSelect);
+  setCurrentCell(block.topRow(), block.leftColumn(), QItemSelectionModel::ClearAndSelect);
   setRangeSelected(block, true);
 }
 
@@ -92,28 +88,24 @@ TRows TStringGrid::ItemRows() const {
 
 void TStringGrid::Record(const QString& what, std::vector<TCellChange> changes,
                          const QTableWidgetSelectionRange& after) {
-  changes.erase(std::remove_if(changes.begin(), changes.end(),
-                               [](const TCellChange& change) {
-                                 return change.before == change.after;
-                               }),
-                changes.end());
+  changes.erase(
+      std::remove_if(changes.begin(), changes.end(),
+                     [](const TCellChange& change) { return change.before == change.after; }),
+      changes.end());
   if (changes.empty()) {
     SelectBlock(after);
     return;
   }
   // Pushing runs the edit.
-  edits_.push(
-      new TCellsEdit(*this, what, std::move(changes), SelectedBlock(), after));
+  edits_.push(new TCellsEdit(*this, what, std::move(changes), SelectedBlock(), after));
 }
 
-void TStringGrid::RecordRows(const QString& what, const TRows& before,
-                             const TRows& after,
+void TStringGrid::RecordRows(const QString& what, const TRows& before, const TRows& after,
                              const QTableWidgetSelectionRange& selected) {
   std::vector<TCellChange> changes;
   for (qsizetype r = 0; r < before.size() && r < after.size(); ++r) {
     for (qsizetype c = 0; c < before[r].size() && c < after[r].size(); ++c) {
-      changes.push_back({static_cast<int>(c), static_cast<int>(r) + 1,
-                         before[r][c], after[r][c]});
+      changes.push_back({static_cast<int>(c), static_cast<int>(r) + 1, before[r][c], after[r][c]});
     }
   }
   Record(what, std::move(changes), selected);
@@ -124,8 +116,7 @@ void TStringGrid::EditCell(int column, int row, const QString& text) {
     return;
   }
   const QTableWidgetSelectionRange cell(row - 1, column, row - 1, column);
-  Record(QStringLiteral("Typing"), {{column, row, Cell(column, row), text}},
-         cell);
+  Record(QStringLiteral("Typing"), {{column, row, Cell(column, row), text}}, cell);
 }
 
 void TStringGrid::Paste(const QString& text) {
@@ -141,7 +132,9 @@ void TStringGrid::Paste(const QString& text) {
       within_cells.push_back(refusal);
     }
   }
-  const QString message = RefusedPasteMessage(text, within_cells);
+  // A marker lies within one cell: it holds no tab or line break.
+  QString message = RefusedPasteMessage(text, within_cells);
+  if (message.isEmpty()) message = MarkerRefusalMessage(text, /*pasted=*/true);
   if (!message.isEmpty()) {
     emit Refused(message);
     return;
@@ -169,14 +162,12 @@ void TStringGrid::Paste(const QString& text) {
       }
     }
   }
-  Record(QStringLiteral("Paste"), std::move(changes),
-         {top, left, bottom, right});
+  Record(QStringLiteral("Paste"), std::move(changes), {top, left, bottom, right});
   if (dropped > 0) {
     emit Told(QStringLiteral("%1 pasted %2 dropped, past the last column or "
                              "row")
                   .arg(dropped)
-                  .arg(dropped == 1 ? QStringLiteral("cell")
-                                    : QStringLiteral("cells")));
+                  .arg(dropped == 1 ? QStringLiteral("cell") : QStringLiteral("cells")));
   }
 }
 
@@ -184,8 +175,9 @@ void TStringGrid::PasteClipboard() {
   try {
     Paste(QGuiApplication::clipboard()->text());
   } catch (const std::bad_alloc&) {
-    emit Refused(QStringLiteral("Not enough memory to paste; the cells are "
-                                "as they were"));
+    emit Refused(
+        QStringLiteral("Not enough memory to paste; the cells are "
+                       "as they were"));
   }
 }
 
@@ -226,8 +218,7 @@ void TStringGrid::ClearSelected() {
   }
   if (changes.empty()) {
     changes.push_back({block.leftColumn(), block.topRow() + 1,
-                       Cell(block.leftColumn(), block.topRow() + 1),
-                       QString()});
+                       Cell(block.leftColumn(), block.topRow() + 1), QString()});
   }
   Record(QStringLiteral("Delete"), std::move(changes), block);
 }
@@ -237,38 +228,33 @@ void TStringGrid::InsertRows() {
   const TRows rows = ItemRows();
   const qsizetype pushed = FirstRowPushedOut(rows, block.rowCount());
   if (pushed >= 0) {
-    emit Refused(
-        QStringLiteral("No row inserted: row %1 is filled and would be pushed "
-                       "out, as the table holds %2 rows; empty or delete a "
-                       "row first")
-            .arg(pushed + 1)
-            .arg(rowCount()));
+    emit Refused(QStringLiteral("No row inserted: row %1 is filled and would be pushed "
+                                "out, as the table holds %2 rows; empty or delete a "
+                                "row first")
+                     .arg(pushed + 1)
+                     .arg(rowCount()));
     return;
   }
-  RecordRows(block.rowCount() == 1 ? QStringLiteral("Insert Row")
-                                   : QStringLiteral("Insert Rows"),
-             rows, RowsInserted(rows, block.topRow(), block.rowCount()),
-             block);
+  RecordRows(block.rowCount() == 1 ? QStringLiteral("Insert Row") : QStringLiteral("Insert Rows"),
+             rows, RowsInserted(rows, block.topRow(), block.rowCount()), block);
 }
 
 void TStringGrid::DeleteRows() {
   const QTableWidgetSelectionRange block = SelectedBlock();
   const TRows rows = ItemRows();
-  RecordRows(block.rowCount() == 1 ? QStringLiteral("Delete Row")
-                                   : QStringLiteral("Delete Rows"),
+  RecordRows(block.rowCount() == 1 ? QStringLiteral("Delete Row") : QStringLiteral("Delete Rows"),
              rows, RowsDeleted(rows, block.topRow(), block.rowCount()), block);
 }
 
 void TStringGrid::MoveRows(int step) {
   const QTableWidgetSelectionRange block = SelectedBlock();
   const int top = block.topRow() + step;
-  if ((step != -1 && step != 1) || top < 0 ||
-      top + block.rowCount() > rowCount()) {
+  if ((step != -1 && step != 1) || top < 0 || top + block.rowCount() > rowCount()) {
     return;
   }
   const TRows rows = ItemRows();
-  RecordRows(step < 0 ? QStringLiteral("Move Up") : QStringLiteral("Move Down"),
-             rows, RowsMoved(rows, block.topRow(), block.rowCount(), step),
+  RecordRows(step < 0 ? QStringLiteral("Move Up") : QStringLiteral("Move Down"), rows,
+             RowsMoved(rows, block.topRow(), block.rowCount(), step),
              RowsOf(block, top, block.rowCount()));
 }
 
@@ -293,21 +279,20 @@ void TStringGrid::FillMenu(QMenu& menu) {
   };
   const QTableWidgetSelectionRange block = SelectedBlock();
   const std::vector<std::vector<TCommand>> groups = {
-      {{QStringLiteral("&Undo %1").arg(edits_.undoText()).trimmed(),
-        QKeySequence::Undo, edits_.canUndo(), [this] { Undo(); }},
-       {QStringLiteral("&Redo %1").arg(edits_.redoText()).trimmed(),
-        QKeySequence::Redo, edits_.canRedo(), [this] { Redo(); }}},
+      {{QStringLiteral("&Undo %1").arg(edits_.undoText()).trimmed(), QKeySequence::Undo,
+        edits_.canUndo(), [this] { Undo(); }},
+       {QStringLiteral("&Redo %1").arg(edits_.redoText()).trimmed(), QKeySequence::Redo,
+        edits_.canRedo(), [this] { Redo(); }}},
       {{QStringLiteral("Cu&t"), QKeySequence::Cut, true, [this] { Cut(); }},
        {QStringLiteral("&Copy"), QKeySequence::Copy, true, [this] { Copy(); }},
        {QStringLiteral("&Paste"), QKeySequence::Paste,
-        !QGuiApplication::clipboard()->text().isEmpty(),
-        [this] { PasteClipboard(); }}},
+        !QGuiApplication::clipboard()->text().isEmpty(), [this] { PasteClipboard(); }}},
       {{QStringLiteral("&Insert Row"), {}, true, [this] { InsertRows(); }},
        {QStringLiteral("&Delete Row"), {}, true, [this] { DeleteRows(); }},
-       {QStringLiteral("&Move Up"), {}, block.topRow() > 0,
-        [this] { MoveRows(-1); }},
-       {QStringLiteral("Move Do&wn"), {}, block.bottomRow() < rowCount() - 1,
-        [this] { MoveRows(1); }}}};
+       {QStringLiteral("&Move Up"), {}, block.topRow() > 0, [this] { MoveRows(-1); }},
+       {QStringLiteral("Move Do&wn"), {}, block.bottomRow() < rowCount() - 1, [this] {
+          MoveRows(1);
+        }}}};
   for (const std::vector<TCommand>& group : groups) {
     if (!menu.isEmpty()) menu.addSeparator();
     for (const TCommand& command : group) {
@@ -328,8 +313,7 @@ void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
   if (event->reason() != QContextMenuEvent::Mouse) {
     // From the keyboard: below the current cell.
     const QRect cell = visualRect(currentIndex());
-    at = viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft()
-                                                : QPoint(0, 0));
+    at = viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint(0, 0));
   }
   QMenu menu(this);
   FillMenu(menu);

@@ -13,8 +13,7 @@ QStringList EmptyRow(const TRows& rows) {
 }  // namespace
 
 bool RowFilled(const QStringList& row) {
-  return std::any_of(row.begin(), row.end(),
-                     [](const QString& cell) { return !cell.isEmpty(); });
+  return std::any_of(row.begin(), row.end(), [](const QString& cell) { return !cell.isEmpty(); });
 }
 
 qsizetype FirstRowPushedOut(const TRows& rows, qsizetype count) {

@@ -35,7 +35,6 @@ using TRows = QList<QStringList>;
 // (`step` -1) or down (`step` 1), the row they pass over taking their old
 // place; `rows` unchanged when the block would leave the table.
 //   RowsMoved({{"a"}, {"b"}, {"c"}}, 1, 2, -1) == {{"b"}, {"c"}, {"a"}}
-[[nodiscard]] TRows RowsMoved(TRows rows, qsizetype first, qsizetype count,
-                              int step);
+[[nodiscard]] TRows RowsMoved(TRows rows, qsizetype first, qsizetype count, int step);
 
 }  // namespace setarmour::ui

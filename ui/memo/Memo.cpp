@@ -220,7 +220,14 @@ void TMemo::Copy() const {
 void TMemo::Paste() { Insert(QGuiApplication::clipboard()->text()); }
 
 bool TMemo::Accepts(const QString& text) {
-  const QString message = RefusalMessage(text, {});
+  QString message = RefusalMessage(text, {});
+  if (message.isEmpty() && refuses_markers_) {
+    // The lines the text would make where it replaces the selection.
+    const TPos start = text_.SelectionStart();
+    const TPos end = text_.SelectionEnd();
+    message = MarkerRefusalMessage(text_.Line(start.line).left(start.column) + text +
+                                   text_.Line(end.line).mid(end.column));
+  }
   if (message.isEmpty()) return true;
   emit Refused(message);
   return false;

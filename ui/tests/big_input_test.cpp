@@ -100,10 +100,10 @@ void TestBigInput::longValues_data() {
   QTest::addColumn<int>("cellLength");
   QTest::addColumn<QString>("status");
   QTest::newRow("short values") << 40 << 40 << QString();
-  QTest::newRow("as long as the server reads") << 4096 << 4096 << QString();
-  QTest::newRow("long name") << 100000 << 4096
+  QTest::newRow("as long as the server reads") << 4095 << 4095 << QString();
+  QTest::newRow("long name") << 100000 << 4095
                              << "The suit name holds 100000 characters";
-  QTest::newRow("long cell") << 4096 << 300000
+  QTest::newRow("long cell") << 4095 << 300000
                              << "Row 1, column 4 holds 300000 characters";
 }
 
@@ -202,6 +202,8 @@ void TestBigInput::refusedFiles_data() {
 #endif
   QTest::newRow("past the size limit")
       << "sparse" << "Larger than 1 GiB, the most an input may hold";
+  QTest::newRow("a NUL byte")
+      << "nul" << "Line 2, column 7: a NUL byte, which a saved script cannot hold";
 }
 
 // Each is refused at once with the error box; the suit stays as it was.
@@ -217,6 +219,10 @@ void TestBigInput::refusedFiles() {
     path = dir.filePath(QStringLiteral("pipe.scp"));
     QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
 #endif
+  } else if (kind == QLatin1String("nul")) {
+    // No script holds one; read as the end, it would drop the items.
+    path = dir.filePath(QStringLiteral("nul.scp"));
+    WriteBytes(path, std::string("[#Items]\r\n helm,\0 140a,\r\n", 25));
   } else {
     // Sparse: its size is past the limit, its blocks take no room.
     path = dir.filePath(QStringLiteral("huge.scp"));

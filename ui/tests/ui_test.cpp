@@ -183,6 +183,7 @@ class TestSetArmourForm : public QObject {
   void overwrite();
   void failedWrite();
   void nonRegularTarget();
+  void shownNamesEscaped();
   void refusedCharacters_data();
   void refusedCharacters();
   void refusedPaste();
@@ -804,6 +805,25 @@ void TestSetArmourForm::nonRegularTarget() {
   QVERIFY(QFileInfo(fifo).isFile() == false && QFileInfo::exists(fifo));
 }
 
+// A name that would turn the direction of the question or break its line
+// is shown with that character escaped, as setarmour-cli shows it.
+void TestSetArmourForm::shownNamesEscaped() {
+  QTemporaryDir dir;
+  const QString target = dir.filePath(QStringLiteral("x\u202Etxt.scp"));
+  WriteBytes(target, "old");
+  TWindow w;
+  w.form.PageControl1->setCurrentIndex(4);
+  Retype(w.form.Memo6, QStringLiteral("new"));
+  w.dialogs.answer = TAnswer::No;
+  w.dialogs.save_file = target;
+  Click(w.form.BitBtn3);
+  QCOMPARE(w.dialogs.shown.size(), 2);
+  QCOMPARE(w.dialogs.shown[1],
+           "ask: Please Confirm | Overwrite file" +
+               QDir::toNativeSeparators(dir.filePath(QStringLiteral("x\\u202etxt.scp"))) +
+               " ?");
+}
+
 void TestSetArmourForm::refusedCharacters_data() {
   QTest::addColumn<QString>("control");  // "cell": typed into a cell editor
   QTest::addColumn<QString>("typed");
@@ -829,6 +849,18 @@ void TestSetArmourForm::refusedCharacters_data() {
       << "cell" << "a\u2192b" << "ab" << "U+2192 not accepted";
   QTest::newRow("euro sign is Windows-1252")
       << "Edit1" << "a\u20ACb" << "a\u20ACb" << "";
+  // The last key that would complete a block marker is refused.
+  const QString marker = QStringLiteral(" not accepted: it is a block marker");
+  QTest::newRow("block marker in a memo")
+      << "Memo1" << "x [#memo4] y" << "x [#memo4 y" << "\"[#memo4]\"" + marker;
+  QTest::newRow("block marker in a cell")
+      << "cell" << "[#Items]" << "[#Items" << "\"[#Items]\"" + marker;
+  QTest::newRow("block marker in the suit name")
+      << "Edit1" << "a[#Settings End]" << "a[#Settings End" << "\"[#Settings End]\"" + marker;
+  QTest::newRow("block marker in the subsection")
+      << "Edit4" << "[#MEMO5 END]" << "[#MEMO5 END" << "\"[#MEMO5 END]\"" + marker;
+  QTest::newRow("the preview holds the markers it stores")
+      << "Memo6" << "[#Items]" << "[#Items]" << "";
 }
 
 void TestSetArmourForm::refusedCharacters() {
@@ -886,6 +918,25 @@ void TestSetArmourForm::refusedPaste() {
   f.Edit1->selectAll();
   QTest::keyClick(f.Edit1, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
+
+  // A block marker, pasted whole or completed by the paste.
+  clipboard->setText(QStringLiteral("Items]"));
+  f.Memo1->SetText(QStringLiteral("say [#"));
+  f.Memo1->setFocus();
+  QTest::keyClick(f.Memo1, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(f.Memo1->Text(), QStringLiteral("say [#"));
+  QVERIFY2(f.Edit2->text().startsWith(QStringLiteral("\"[#Items]\" not accepted")),
+           qPrintable(f.Edit2->text()));
+  TWindow grid;
+  clipboard->setText(QStringLiteral("helm\t[#memo2 end]"));
+  grid.form.SG1->setFocus();
+  grid.form.SG1->setCurrentCell(0, 0);
+  QTest::keyClick(grid.form.SG1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(grid.form.SG1->Cell(0, 1), QString());
+  QVERIFY2(grid.form.Edit2->text().startsWith(
+               QStringLiteral("Nothing pasted: \"[#memo2 end]\" not accepted")),
+           qPrintable(grid.form.Edit2->text()));
 }
 
 void TestSetArmourForm::byteRoundTrip() {
@@ -1239,11 +1290,11 @@ void TestSetArmourForm::findingMarks() {
   TypeCell(f, 1, 2, QStringLiteral("0170b"));
   TypeCell(f, 2, 2, QStringLiteral("t_armor"));
   Erase(f.Edit1);
-  f.PageControl1->setCurrentIndex(2);
-  Retype(f.Memo3, QStringLiteral("say set\nsay [#Memo1]"));
+  // Block markers as an opened file holds them: typed, they are refused.
+  f.Memo3->SetText(QStringLiteral("say set\nsay [#Memo1]"));
   f.PageControl1->setCurrentIndex(4);
-  QTest::keyClicks(f.Edit4, QStringLiteral("x[#Items]y"));
-  QVERIFY(!f.Edit4->toolTip().isEmpty());  // checked as it is typed
+  f.Edit4->setText(QStringLiteral("x[#Items]y"));
+  QVERIFY(!f.Edit4->toolTip().isEmpty());  // checked as it changes
   QVERIFY(f.Edit3->toolTip().isEmpty());
   Click(f.BitBtn2);
   // Checks block nothing: the script is written as ever.

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QtTest>
+
 #include <functional>
 
 #include "grid/GridRows.h"
@@ -57,8 +58,7 @@ void ShowItems(TSetArmourForm& form, const QString& last_row = {}) {
 
 // Selects the block from item cell (column, row) over `columns` columns and
 // `rows` rows with the arrow keys, as a user does.
-void SelectByKeys(TStringGrid& grid, int column, int row, int columns = 1,
-                  int rows = 1) {
+void SelectByKeys(TStringGrid& grid, int column, int row, int columns = 1, int rows = 1) {
   grid.setCurrentCell(row - 1, column);
   for (int i = 1; i < columns; ++i) {
     QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
@@ -71,10 +71,8 @@ void SelectByKeys(TStringGrid& grid, int column, int row, int columns = 1,
 // Right-clicks item cell (column, row) and returns the texts of the context
 // menu's entries, enabled or not ("-" a separator, "(off)" after one
 // disabled), after triggering the entry `choose`, if any.
-QStringList RunMenu(TStringGrid& grid, int column, int row,
-                    const QString& choose = {}) {
-  const QPoint at =
-      grid.visualRect(grid.model()->index(row - 1, column)).center();
+QStringList RunMenu(TStringGrid& grid, int column, int row, const QString& choose = {}) {
+  const QPoint at = grid.visualRect(grid.model()->index(row - 1, column)).center();
   QTest::mousePress(grid.viewport(), Qt::RightButton, Qt::NoModifier, at);
   QTest::mouseRelease(grid.viewport(), Qt::RightButton, Qt::NoModifier, at);
   QStringList entries;
@@ -83,8 +81,7 @@ QStringList RunMenu(TStringGrid& grid, int column, int row,
     if (!menu) return;
     QAction* chosen = nullptr;
     for (QAction* action : menu->actions()) {
-      QString entry =
-          action->isSeparator() ? QStringLiteral("-") : action->text();
+      QString entry = action->isSeparator() ? QStringLiteral("-") : action->text();
       if (!action->isEnabled()) entry += QStringLiteral(" (off)");
       entries << entry;
       if (!choose.isEmpty() && action->text() == choose) chosen = action;
@@ -92,8 +89,7 @@ QStringList RunMenu(TStringGrid& grid, int column, int row,
     menu->close();
     if (chosen) chosen->trigger();
   });
-  QContextMenuEvent event(QContextMenuEvent::Mouse, at,
-                          grid.viewport()->mapToGlobal(at));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
   QCoreApplication::sendEvent(grid.viewport(), &event);
   return entries;
 }
@@ -121,57 +117,38 @@ void TestGridEdit::undoAndRedo_data() {
   QTest::addColumn<QStringList>("after");  // the first five item rows
   QTest::addColumn<QString>("clipboard");  // after the edit, if it copies
 
-  QTest::newRow("typing a cell")
-      << TEdit([](TSetArmourForm& f) {
-           setarmour::ui::TypeCell(f, 3, 2, QStringLiteral("Gold Ring"));
-         })
-      << QStringList{u"helm|140a|t_armor"_s, u"ring|108a||Gold Ring"_s,
-                     u"boots"_s, u""_s, u""_s}
-      << QString();
-  QTest::newRow("Delete empties every selected cell")
-      << TEdit([](TSetArmourForm& f) {
-           SelectByKeys(*f.SG1, 1, 1, 2, 2);
-           QTest::keyClick(f.SG1, Qt::Key_Delete);
-         })
-      << QStringList{u"helm"_s, u"ring"_s, u"boots"_s, u""_s, u""_s}
-      << QString();
-  QTest::newRow("paste of a block")
-      << TEdit([](TSetArmourForm& f) {
-           QGuiApplication::clipboard()->setText(
-               QStringLiteral("gloves\t13c6\ncape\t1515\n"));
-           f.SG1->setCurrentCell(2, 0);
-           QTest::keyClick(f.SG1, Qt::Key_V, Qt::ControlModifier);
-         })
-      << QStringList{u"helm|140a|t_armor"_s, u"ring|108a"_s, u"gloves|13c6"_s,
-                     u"cape|1515"_s, u""_s}
-      << QString();
+  QTest::newRow("typing a cell") << TEdit([](TSetArmourForm& f) {
+    setarmour::ui::TypeCell(f, 3, 2, QStringLiteral("Gold Ring"));
+  }) << QStringList{u"helm|140a|t_armor"_s, u"ring|108a||Gold Ring"_s, u"boots"_s, u""_s, u""_s}
+                                 << QString();
+  QTest::newRow("Delete empties every selected cell") << TEdit([](TSetArmourForm& f) {
+    SelectByKeys(*f.SG1, 1, 1, 2, 2);
+    QTest::keyClick(f.SG1, Qt::Key_Delete);
+  }) << QStringList{u"helm"_s, u"ring"_s, u"boots"_s, u""_s, u""_s}
+                                                      << QString();
+  QTest::newRow("paste of a block") << TEdit([](TSetArmourForm& f) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("gloves\t13c6\ncape\t1515\n"));
+    f.SG1->setCurrentCell(2, 0);
+    QTest::keyClick(f.SG1, Qt::Key_V, Qt::ControlModifier);
+  }) << QStringList{u"helm|140a|t_armor"_s, u"ring|108a"_s, u"gloves|13c6"_s, u"cape|1515"_s, u""_s}
+                                    << QString();
   QTest::newRow("cut of a block") << TEdit([](TSetArmourForm& f) {
     SelectByKeys(*f.SG1, 0, 1, 2, 2);
     QTest::keyClick(f.SG1, Qt::Key_X, Qt::ControlModifier);
   }) << QStringList{u"||t_armor"_s, u""_s, u"boots"_s, u""_s, u""_s}
                                   << QStringLiteral("helm\t140a\nring\t108a");
   QTest::newRow("move a row down")
-      << TEdit([](TSetArmourForm& f) {
-           RunMenu(*f.SG1, 0, 1, QStringLiteral("Move Do&wn"));
-         })
-      << QStringList{u"ring|108a"_s, u"helm|140a|t_armor"_s, u"boots"_s, u""_s,
-                     u""_s}
-      << QString();
-  QTest::newRow("move two rows up")
-      << TEdit([](TSetArmourForm& f) {
-           SelectByKeys(*f.SG1, 0, 2, 1, 2);
-           RunMenu(*f.SG1, 0, 3, QStringLiteral("&Move Up"));
-         })
-      << QStringList{u"ring|108a"_s, u"boots"_s, u"helm|140a|t_armor"_s, u""_s,
-                     u""_s}
-      << QString();
-  QTest::newRow("insert a row")
-      << TEdit([](TSetArmourForm& f) {
-           RunMenu(*f.SG1, 4, 2, QStringLiteral("&Insert Row"));
-         })
-      << QStringList{u"helm|140a|t_armor"_s, u""_s, u"ring|108a"_s, u"boots"_s,
-                     u""_s}
-      << QString();
+      << TEdit([](TSetArmourForm& f) { RunMenu(*f.SG1, 0, 1, QStringLiteral("Move Do&wn")); })
+      << QStringList{u"ring|108a"_s, u"helm|140a|t_armor"_s, u"boots"_s, u""_s, u""_s} << QString();
+  QTest::newRow("move two rows up") << TEdit([](TSetArmourForm& f) {
+    SelectByKeys(*f.SG1, 0, 2, 1, 2);
+    RunMenu(*f.SG1, 0, 3, QStringLiteral("&Move Up"));
+  }) << QStringList{u"ring|108a"_s, u"boots"_s, u"helm|140a|t_armor"_s, u""_s, u""_s}
+                                    << QString();
+  QTest::newRow("insert a row") << TEdit([](TSetArmourForm& f) {
+    RunMenu(*f.SG1, 4, 2, QStringLiteral("&Insert Row"));
+  }) << QStringList{u"helm|140a|t_armor"_s, u""_s, u"ring|108a"_s, u"boots"_s, u""_s}
+                                << QString();
   QTest::newRow("delete a row") << TEdit([](TSetArmourForm& f) {
     RunMenu(*f.SG1, 2, 1, QStringLiteral("&Delete Row"));
   }) << QStringList{u"ring|108a"_s, u"boots"_s, u""_s, u""_s, u""_s}
@@ -221,18 +198,16 @@ void TestGridEdit::menuEntries() {
   ShowItems(f);
   QGuiApplication::clipboard()->clear();
   const QStringList first = RunMenu(*f.SG1, 0, 1);
-  QCOMPARE(first, QStringList({u"&Undo (off)"_s, u"&Redo (off)"_s, u"-"_s,
-                               u"Cu&t"_s, u"&Copy"_s, u"&Paste (off)"_s, u"-"_s,
-                               u"&Insert Row"_s, u"&Delete Row"_s,
+  QCOMPARE(first, QStringList({u"&Undo (off)"_s, u"&Redo (off)"_s, u"-"_s, u"Cu&t"_s, u"&Copy"_s,
+                               u"&Paste (off)"_s, u"-"_s, u"&Insert Row"_s, u"&Delete Row"_s,
                                u"&Move Up (off)"_s, u"Move Do&wn"_s}));
   // The undo entry names the step; the last row cannot move down.
   QGuiApplication::clipboard()->setText(QStringLiteral("x"));
   setarmour::ui::TypeCell(f, 5, 16, QStringLiteral("2"));
   const QStringList last = RunMenu(*f.SG1, 0, 16);
-  QCOMPARE(last, QStringList({u"&Undo Typing"_s, u"&Redo (off)"_s, u"-"_s,
-                              u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s, u"-"_s,
-                              u"&Insert Row"_s, u"&Delete Row"_s, u"&Move Up"_s,
-                              u"Move Do&wn (off)"_s}));
+  QCOMPARE(last, QStringList({u"&Undo Typing"_s, u"&Redo (off)"_s, u"-"_s, u"Cu&t"_s, u"&Copy"_s,
+                              u"&Paste"_s, u"-"_s, u"&Insert Row"_s, u"&Delete Row"_s,
+                              u"&Move Up"_s, u"Move Do&wn (off)"_s}));
   // A right click on a cell outside the selection selects that cell.
   QCOMPARE(f.SG1->SelectedBlock().topRow(), 15);
   QCOMPARE(f.SG1->SelectedBlock().leftColumn(), 0);
@@ -251,10 +226,9 @@ void TestGridEdit::refusedInsert() {
   before.removeAt(1);  // all but the status line
   now.removeAt(1);
   QCOMPARE(now, before);
-  QCOMPARE(f.Edit2->text(),
-           QStringLiteral("No row inserted: row 16 is filled and would be "
-                          "pushed out, as the table holds 16 rows; empty or "
-                          "delete a row first"));
+  QCOMPARE(f.Edit2->text(), QStringLiteral("No row inserted: row 16 is filled and would be "
+                                           "pushed out, as the table holds 16 rows; empty or "
+                                           "delete a row first"));
   QCOMPARE(f.SG1->Edits().count(), 0);
   QVERIFY(!f.isWindowModified());
 
@@ -263,8 +237,7 @@ void TestGridEdit::refusedInsert() {
   f.SG1->SetCell(0, 15, QStringLiteral("cloak"));
   SelectByKeys(*f.SG1, 0, 1, 1, 2);
   f.SG1->InsertRows();
-  QVERIFY2(f.Edit2->text().startsWith(
-               QStringLiteral("No row inserted: row 15 is filled")),
+  QVERIFY2(f.Edit2->text().startsWith(QStringLiteral("No row inserted: row 15 is filled")),
            qPrintable(f.Edit2->text()));
   f.SG1->setCurrentCell(0, 0);
   f.SG1->InsertRows();
@@ -341,35 +314,25 @@ void TestGridEdit::rowOperations_data() {
   QTest::addColumn<QStringList>("expected");
   const QStringList abcd = {u"a"_s, u"b"_s, u"c"_s, u"d"_s};
   QTest::newRow("insert at the top")
-      << u"insert"_s << abcd << 0 << 1
-      << QStringList{u""_s, u"a"_s, u"b"_s, u"c"_s};
+      << u"insert"_s << abcd << 0 << 1 << QStringList{u""_s, u"a"_s, u"b"_s, u"c"_s};
   QTest::newRow("insert two in the middle")
-      << u"insert"_s << abcd << 1 << 2
-      << QStringList{u"a"_s, u""_s, u""_s, u"b"_s};
+      << u"insert"_s << abcd << 1 << 2 << QStringList{u"a"_s, u""_s, u""_s, u"b"_s};
   QTest::newRow("insert at the last row")
-      << u"insert"_s << abcd << 3 << 1
-      << QStringList{u"a"_s, u"b"_s, u"c"_s, u""_s};
+      << u"insert"_s << abcd << 3 << 1 << QStringList{u"a"_s, u"b"_s, u"c"_s, u""_s};
   QTest::newRow("delete the last row")
-      << u"delete"_s << abcd << 3 << 1
-      << QStringList{u"a"_s, u"b"_s, u"c"_s, u""_s};
+      << u"delete"_s << abcd << 3 << 1 << QStringList{u"a"_s, u"b"_s, u"c"_s, u""_s};
   QTest::newRow("delete two") << u"delete"_s << abcd << 0 << 2
                               << QStringList{u"c"_s, u"d"_s, u""_s, u""_s};
   QTest::newRow("delete past the end, clamped")
-      << u"delete"_s << abcd << 2 << 5
-      << QStringList{u"a"_s, u"b"_s, u""_s, u""_s};
-  QTest::newRow("up from the top, unchanged")
-      << u"up"_s << abcd << 0 << 1 << abcd;
-  QTest::newRow("down from the bottom, unchanged")
-      << u"down"_s << abcd << 2 << 2 << abcd;
+      << u"delete"_s << abcd << 2 << 5 << QStringList{u"a"_s, u"b"_s, u""_s, u""_s};
+  QTest::newRow("up from the top, unchanged") << u"up"_s << abcd << 0 << 1 << abcd;
+  QTest::newRow("down from the bottom, unchanged") << u"down"_s << abcd << 2 << 2 << abcd;
   QTest::newRow("down a block of two")
-      << u"down"_s << abcd << 1 << 2
-      << QStringList{u"a"_s, u"d"_s, u"b"_s, u"c"_s};
+      << u"down"_s << abcd << 1 << 2 << QStringList{u"a"_s, u"d"_s, u"b"_s, u"c"_s};
   QTest::newRow("pushed out: none")
-      << u"pushed"_s << QStringList{u"a"_s, u"b"_s, u""_s, u""_s} << 0 << 2
-      << QStringList{u"-1"_s};
+      << u"pushed"_s << QStringList{u"a"_s, u"b"_s, u""_s, u""_s} << 0 << 2 << QStringList{u"-1"_s};
   QTest::newRow("pushed out: the first filled of the last two")
-      << u"pushed"_s << QStringList{u"a"_s, u""_s, u"c"_s, u""_s} << 0 << 2
-      << QStringList{u"2"_s};
+      << u"pushed"_s << QStringList{u"a"_s, u""_s, u"c"_s, u""_s} << 0 << 2 << QStringList{u"2"_s};
   QTest::newRow("pushed out: a blank is filled")
       << u"pushed"_s << QStringList{u"a"_s, u"b"_s, u"c"_s, u" "_s} << 0 << 1
       << QStringList{u"3"_s};
@@ -394,8 +357,7 @@ void TestGridEdit::rowOperations() {
   } else if (operation == QStringLiteral("down")) {
     result = RowsMoved(table, first, count, 1);
   } else {
-    QCOMPARE(QString::number(FirstRowPushedOut(table, count)),
-             expected.front());
+    QCOMPARE(QString::number(FirstRowPushedOut(table, count)), expected.front());
     return;
   }
   QStringList cells;
