@@ -76,7 +76,10 @@ QStringList RunMenu(TStringGrid& grid, int column, int row, const QString& choos
   QTest::mousePress(grid.viewport(), Qt::RightButton, Qt::NoModifier, at);
   QTest::mouseRelease(grid.viewport(), Qt::RightButton, Qt::NoModifier, at);
   QStringList entries;
-  QTimer::singleShot(0, &grid, [&] {
+  // Fires in the menu's own event loop; gone with this function otherwise.
+  QTimer open_menu;
+  open_menu.setSingleShot(true);
+  QObject::connect(&open_menu, &QTimer::timeout, &grid, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu) return;
     QAction* chosen = nullptr;
@@ -89,6 +92,7 @@ QStringList RunMenu(TStringGrid& grid, int column, int row, const QString& choos
     menu->close();
     if (chosen) chosen->trigger();
   });
+  open_menu.start(0);
   QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
   QCoreApplication::sendEvent(grid.viewport(), &event);
   return entries;
