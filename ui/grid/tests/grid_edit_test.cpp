@@ -299,7 +299,7 @@ void TestGridEdit::forgottenWithTheSuit() {
   QCOMPARE(f.SG1->Cell(0, 1), QString());
 
   setarmour::ui::TypeCell(f, 0, 1, QStringLiteral("helm"));
-  f.OpenFile(QStringLiteral(SETARMOUR_EXAMPLES "/dark_plate.scp"));
+  f.OpenFile(QStringLiteral(SETARMOUR_WORKED_EXAMPLE));
   QVERIFY(w.dialogs.shown.filter(QStringLiteral("error")).isEmpty());
   QCOMPARE(f.SG1->Edits().count(), 0);
   const QStringList opened = Snapshot(f);
