@@ -115,6 +115,8 @@ void TSetArmourForm::NewSuitCommand() {
     std::vector<std::size_t> no_rows;
     work_.SwapStoredFields(no_rows);
     ShowChecked(suit);
+    // The grid's undo steps belong to the suit set aside.
+    SG1->ForgetEdits();
     work_.NewSuit(PartPrints());
     file_.clear();
     ShowTitle();
@@ -197,6 +199,7 @@ void TSetArmourForm::LoadFile(const std::string& path) {
     std::vector<std::size_t> stored_fields = std::move(saved.stored_fields);
     const SuitState suit = setarmour::SuitOfSaved(std::move(saved));
     ShowOpened(suit, std::move(stored_fields));
+    SG1->ForgetEdits();
     // The suit's contents first, so that clicks meant for the grid do not
     // land in a memo.
     PageControl1->setCurrentIndex(0);
