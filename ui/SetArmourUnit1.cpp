@@ -115,6 +115,8 @@ void TSetArmourForm::NewSuitCommand() {
     std::vector<std::size_t> no_rows;
     work_.SwapStoredFields(no_rows);
     ShowChecked(suit);
+    // The grid's undo steps belong to the suit set aside.
+    SG1->ForgetEdits();
     work_.NewSuit(PartPrints());
     file_.clear();
     ShowTitle();
@@ -194,6 +196,7 @@ void TSetArmourForm::LoadFile(const std::string& path) {
     const bool holds_suit = opened.holds_suit;
     const SuitState& suit = opened.suit;
     ShowOpened(suit, std::move(opened.stored_fields));
+    SG1->ForgetEdits();
     // The suit's contents first, so that clicks meant for the grid do not
     // land in a memo.
     PageControl1->setCurrentIndex(0);

@@ -55,6 +55,10 @@ void MakeChange(TWindow& w, const QString& change, const QDir& folder) {
       while (f.Edit1->isUndoAvailable()) {
         QTest::keyClick(f.Edit1, Qt::Key_Z, Qt::ControlModifier);
       }
+    } else if (step == QLatin1String("grid undone")) {
+      f.PageControl1->setCurrentIndex(0);
+      f.SG1->setFocus();
+      QTest::keyClick(f.SG1, Qt::Key_Z, Qt::ControlModifier);
     } else if (step == QLatin1String("option clicked back")) {
       Click(f.CheckBox1);
     } else if (step == QLatin1String("memo undone")) {
@@ -504,6 +508,8 @@ void TestUnsavedWork::losses_data() {
   row("name undone after an open", "suit", "opened, name typed, name undone",
       "Ctrl+Q", "as is", "none", {}, "none", false, "");
   row("option clicked and back", "suit", "opened, option clicked, option clicked back",
+      "Ctrl+Q", "as is", "none", {}, "none", false, "");
+  row("cell undone in the grid", "suit", "opened, other cell typed, grid undone",
       "Ctrl+Q", "as is", "none", {}, "none", false, "");
   row("other cell typed, not undone", "suit", "opened, other cell typed", "Ctrl+Q",
       "as is", "none", {"unsaved"}, "none", true, "");
