@@ -359,6 +359,85 @@ TEST_P(ExamplePlays, CompletesBreaksAndLeavesTheStatsAsTheyWere) {
   EXPECT_EQ(trace.back(), "end");
 }
 
+// The steps of the README's "Put it on the shard", as a shard administrator
+// takes them with the shipped example: the file in a folder of the scripts
+// folder, not loaded until spheretables.scp lists it; then, after a restart,
+// the stone named i_<suit name, blanks as _>_Give_Stone, which a game master
+// places and double-clicks: every piece lands in the backpack of a
+// character of plevel 3 (seer) or more, and nothing in the pack of plevel 2.
+TEST(Play, PutOnTheShardAsTheReadmeSays) {
+  const std::filesystem::path example =
+      std::filesystem::path(SETARMOUR_EXAMPLES) / "knight_plate.scp";
+  const std::string script = Slurp(example);
+  const std::string stone =
+      "i_" + ReplaceChar(Trim(ReadSuit(script).Edit1), ' ', '_') + "_Give_Stone";
+  ASSERT_EQ(stone, "i_Knight_Plate_Give_Stone");
+  SphereWorld world = CaseWorld();
+  world.SetSuits({});
+  const std::filesystem::path scripts = world.folder() / "scripts";
+  std::filesystem::create_directories(scripts / "custom");
+  {
+    std::ofstream out(scripts / "custom" / "knight_plate.scp", std::ios::binary);
+    out << script;
+  }
+  // The server's own lines about the file, and about the stone's name.
+  const auto about_file = [&stone](const RunResult& run) {
+    std::vector<std::string> lines;
+    for (const std::string& line : run.log) {
+      const bool traced = line.find(")T:") != std::string::npos;
+      if (!traced && (line.find("knight_plate.scp") != std::string::npos ||
+                      line.find(stone) != std::string::npos)) {
+        lines.push_back(line.substr(0, line.find(" [")));
+      }
+    }
+    return lines;
+  };
+  const std::string make_stone = "serv.newitem " + stone + "\nserv.log T:made=<new.baseid>\n";
+
+  // In the scripts folder but not listed: the server never reads it.
+  RunResult run = world.Run(make_stone);
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(about_file(run),
+            (std::vector<std::string>{"ERROR:(driver.scp,2)Undefined symbol '" + stone + "'"}))
+      << LogText(run.log);
+  EXPECT_EQ(Trace(run.log), (std::vector<std::string>{"made=00", "end"})) << LogText(run.log);
+
+  // Listed after the pack's "//custom/" line, and the server restarted.
+  const std::string tables = Slurp(scripts / "spheretables.scp");
+  const std::size_t custom = tables.find("//custom/\n");
+  ASSERT_NE(custom, std::string::npos);
+  std::filesystem::remove(scripts / "spheretables.scp");
+  {
+    std::ofstream out(scripts / "spheretables.scp", std::ios::binary);
+    out << tables.substr(0, custom + 10) << "custom/knight_plate.scp\n"
+        << tables.substr(custom + 10);
+  }
+  std::vector<std::string> pieces = ItemDefNames(script);
+  pieces.erase(std::remove(pieces.begin(), pieces.end(), stone), pieces.end());
+  ASSERT_EQ(pieces.size(), 6u);
+  for (int plevel : {3, 2}) {
+    SCOPED_TRACE(plevel);
+    std::string driver = NewCharacter(plevel) + "serv.newitem " + stone +
+                         "\nref2=<new.uid>\nref2.p=1001,1000,0,0\n"
+                         "serv.log T:<ref2.baseid> <ref2.name> <ref2.dispid> <ref2.attr>\n"
+                         "ref2.trysrc <ref1> trigger @DClick\n"
+                         "serv.log T:stone still <ref2.baseid>\n";
+    std::vector<std::string> expected{stone + " GMs Knight_Plate Giver Stone i_guildstone 011"};
+    for (const std::string& piece : pieces) {
+      driver += "serv.log T:" + piece + "=<ref1.findlayer(21).rescount " + piece + ">\n";
+      expected.push_back(piece + (plevel > 2 ? "=1" : "=0"));
+    }
+    expected.insert(expected.begin() + 1, "stone still " + stone);
+    expected.emplace_back("end");
+    run = world.Run(driver);
+    ASSERT_FALSE(run.timed_out);
+    // Loaded, and nothing else said about it.
+    EXPECT_EQ(about_file(run), std::vector<std::string>{"Loading scripts/custom/knight_plate.scp"})
+        << LogText(run.log);
+    EXPECT_EQ(Trace(run.log), expected) << LogText(run.log);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, ExamplePlays, ::testing::ValuesIn(Examples()),
                          [](const ::testing::TestParamInfo<std::filesystem::path>& param) {
                            return param.param.stem().string();
