@@ -118,6 +118,13 @@ class Timeline {
                     "ref2.trysrc <ref1> trigger @DClick",
                 {});
   }
+  // A change of strength from outside the set, such as a curse.
+  Timeline& AddStrength(int delta) { return Step("ref1.str += " + std::to_string(delta), {}); }
+  Timeline& Worn(const std::string& piece, int layer, bool worn) {
+    const std::string at = "<ref1.findlayer(" + std::to_string(layer) + ")>";
+    return Step("serv.log T:worn " + piece + "=<eval (" + at + "==<serv.var." + piece + ">)>",
+                {("worn " + piece + "=" + (worn ? "1" : "0")).c_str()});
+  }
   Timeline& Save() { return Step("serv.save 1", {}); }
 
   [[nodiscard]] const std::string& driver() const { return driver_; }
@@ -159,6 +166,92 @@ TEST(Play, GiverStoneHandsTheSetToGameMastersOnly) {
     }
     ExpectPlays(world, t);
   }
+}
+
+// Sixteen pieces, each on a layer of its own: handed out by the stone,
+// complete only with the last one on, broken once by any one coming off.
+TEST(Play, SixteenPieces) {
+  const std::initializer_list<Piece> pieces{
+      {"sword", "013b9", "t_weapon_sword", "1"}, {"shield", "01b76", "t_shield", "2"},
+      {"shoes", "0170f", "t_clothing", "3"},     {"legs", "01411", "t_armor", "4"},
+      {"shirt", "01517", "t_clothing", "5"},     {"helm", "01412", "t_armor", "6"},
+      {"gloves", "01414", "t_armor", "7"},       {"ring", "0108a", "t_jewelry", "8"},
+      {"gorget", "01413", "t_armor", "10"},      {"apron", "0153b", "t_clothing", "12"},
+      {"chest", "01415", "t_armor", "13"},       {"bracelet", "01086", "t_jewelry", "14"},
+      {"earrings", "01087", "t_jewelry", "18"},  {"arms", "01410", "t_armor", "19"},
+      {"cloak", "01515", "t_clothing", "20"},    {"robe", "01f03", "t_clothing", "22"}};
+  ASSERT_EQ(pieces.size(), static_cast<std::size_t>(ItemTable::kItemRows));
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(PlaySuit("Grand", pieces), "grand.scp")});
+  std::vector<std::string> names;
+  for (const Piece& piece : pieces) names.push_back(std::string("Grand_") + piece.base_id);
+  Timeline t;
+  t.Stone("Grand");
+  for (const std::string& name : names) t.Has(name, 1);
+  for (const std::string& name : names) t.Give(name);
+  for (const std::string& name : names) {
+    if (name == names.back()) {
+      t.Equip(name, {"Grand on"});
+    } else {
+      t.Equip(name);
+    }
+  }
+  t.Strength(105).Unequip("Grand_gorget", {"Grand off"}).Strength(100);
+  t.Equip("Grand_gorget", {"Grand on"}).Strength(105);
+  t.Unequip(names.back(), {"Grand off"});
+  for (const std::string& name : names) t.Unequip(name);
+  t.Strength(100);
+  ExpectPlays(world, t);
+}
+
+// Three suits on one character, put on and taken off interleaved: each
+// completes and breaks on its own, and their effects add up.
+TEST(Play, ThreeSuitsOnOneCharacter) {
+  SphereWorld world = CaseWorld();
+  const SuitState ranger = PlaySuit("Ranger", {{"cloak", "01515", "t_clothing", "20"},
+                                               {"shoes", "0170f", "t_clothing", "3"},
+                                               {"bracelet", "01086", "t_jewelry", "14"}});
+  world.SetSuits({SuitFile(Knight(), "knight.scp"), SuitFile(Token(false), "token.scp"),
+                  SuitFile(ranger, "ranger.scp")});
+  Timeline t;
+  for (const char* piece : {"Knight_helm", "Knight_chest", "Knight_legs", "Token_ring",
+                            "Token_token", "Ranger_cloak", "Ranger_shoes", "Ranger_bracelet"}) {
+    t.Give(piece);
+  }
+  t.Equip("Knight_helm").Equip("Ranger_cloak").Equip("Token_ring", {"Token on"});
+  t.Equip("Knight_chest").Equip("Ranger_shoes").Equip("Knight_legs", {"Knight on"});
+  t.Equip("Ranger_bracelet", {"Ranger on"}).Strength(115);
+  t.Unequip("Knight_chest", {"Knight off"}).Strength(110);
+  t.Drop("Token_token", {"Token off"}).Strength(105);
+  t.Equip("Knight_chest", {"Knight on"}).Bounce("Token_token").Strength(110);
+  t.Unequip("Token_ring").Equip("Token_ring", {"Token on"}).Strength(115);
+  t.Unequip("Ranger_cloak", {"Ranger off"}).Unequip("Knight_helm", {"Knight off"});
+  t.Unequip("Token_ring", {"Token off"}).Strength(100);
+  t.Unequip("Ranger_shoes").Unequip("Knight_legs").Strength(100);
+  ExpectPlays(world, t);
+}
+
+// The plate chest asks for 95 strength. Drained to 96 while the set is
+// complete, the character drops to 91 when the not-full-set lines run: the
+// server pushes the chest off inside those lines (its @UnEquip lines log
+// before theirs end), and its @UnEquip runs the delink function again. The lines still run once,
+// and once the drain is lifted the strength is where it started.
+TEST(Play, AWornPiecePushedOffByTheSetsOwnStrengthLoss) {
+  SuitState knight = Knight();
+  knight.Memo2 = {"serv.log T:<Name> off"};
+  knight.Memo4.emplace_back("serv.log T:Knight off ends");
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(knight, "knight.scp")});
+  Timeline t;
+  t.Give("Knight_helm").Give("Knight_chest").Give("Knight_legs");
+  t.Equip("Knight_helm").Equip("Knight_chest").Equip("Knight_legs", {"Knight on"});
+  t.AddStrength(-9).Strength(96).Worn("Knight_chest", 13, true);
+  t.Unequip("Knight_helm", {"helm off", "Knight off", "chest off", "Knight off ends"}).Strength(91);
+  t.Worn("Knight_chest", 13, false).Worn("Knight_legs", 4, true);
+  t.AddStrength(9).Strength(100);
+  t.Equip("Knight_chest").Equip("Knight_helm", {"Knight on"}).Strength(105);
+  t.Unequip("Knight_legs", {"legs off", "Knight off", "Knight off ends"}).Strength(100);
+  ExpectPlays(world, t);
 }
 
 // Every order of putting the three pieces on, each with every order of
