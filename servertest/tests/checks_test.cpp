@@ -139,9 +139,10 @@ const CheckCase kCases[] = {
     // A Category= line of 4095 characters loads whole, one more stops the
     // reading; so does a stored row's line after [EOF], which the server
     // reads too.
-    {"the longest line the server reads", {}, [](SuitState& s) { s.Edit3 = std::string(4086, 'c'); },
-     nullptr, nullptr},
-    {"one character more", {}, [](SuitState& s) { s.Edit3 = std::string(4087, 'c'); },
+    {"the longest category the server reads", {},
+     [](SuitState& s) { s.Edit3 = std::string(4086, 'c'); }, nullptr, nullptr},
+    {"a category one character longer", {},
+     [](SuitState& s) { s.Edit3 = std::string(4087, 'c'); },
      "4096 characters, longer than the 4095", "uiFileCursorRemainingLegth == 0",
      "<ref1.tag0.Probe_set>", "0"},
     {"a stored row longer than the server reads", {{T::kName, std::string(4083, 'n')}}, {},
