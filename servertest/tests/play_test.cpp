@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <ostream>
+#include <utility>
 
 #include "generator/tests/ExampleSuit.h"
 #include "servertest/tests/ServerCase.h"
@@ -454,25 +455,33 @@ TEST_P(ExamplePlays, CompletesBreaksAndLeavesTheStatsAsTheyWere) {
 
 // The steps of the README's "Put it on the shard", as a shard administrator
 // takes them with the shipped example: the file in a folder of the scripts
-// folder, not loaded until spheretables.scp lists it; then, after a restart,
-// the stone named i_<suit name, blanks as _>_Give_Stone, which a game master
-// places and double-clicks: every piece lands in the backpack of a
-// character of plevel 3 (seer) or more, and nothing in the pack of plevel 2.
+// folder is not loaded until spheretables.scp lists it and the server
+// restarts (its resync does not load a newly listed file). The stone is named
+// i_<suit name, blanks as _>_Give_Stone; placed and double-clicked, it puts
+// every piece into the backpack of a character of plevel 3 (seer) or more,
+// nothing into the pack of plevel 2, and stays.
 TEST(Play, PutOnTheShardAsTheReadmeSays) {
-  const std::filesystem::path example =
-      std::filesystem::path(SETARMOUR_EXAMPLES) / "knight_plate.scp";
-  const std::string script = Slurp(example);
+  const std::string script = Slurp(std::filesystem::path(SETARMOUR_EXAMPLES) / "knight_plate.scp");
   const std::string stone =
       "i_" + ReplaceChar(Trim(ReadSuit(script).Edit1), ' ', '_') + "_Give_Stone";
   ASSERT_EQ(stone, "i_Knight_Plate_Give_Stone");
+  std::vector<std::string> pieces = ItemDefNames(script);
+  pieces.erase(std::remove(pieces.begin(), pieces.end(), stone), pieces.end());
+  ASSERT_EQ(pieces.size(), 6u);
+
   SphereWorld world = CaseWorld();
   world.SetSuits({});
   const std::filesystem::path scripts = world.folder() / "scripts";
   std::filesystem::create_directories(scripts / "custom");
-  {
-    std::ofstream out(scripts / "custom" / "knight_plate.scp", std::ios::binary);
-    out << script;
-  }
+  std::ofstream(scripts / "custom" / "knight_plate.scp", std::ios::binary) << script;
+  // spheretables.scp with the file listed after the pack's "//custom/" line.
+  const std::string tables = Slurp(scripts / "spheretables.scp");
+  const std::size_t custom = tables.find("//custom/\n");
+  ASSERT_NE(custom, std::string::npos);
+  std::ofstream(scripts / "spheretables.listed", std::ios::binary)
+      << tables.substr(0, custom + 10) << "custom/knight_plate.scp\n"
+      << tables.substr(custom + 10);
+
   // The server's own lines about the file, and about the stone's name.
   const auto about_file = [&stone](const RunResult& run) {
     std::vector<std::string> lines;
@@ -485,49 +494,59 @@ TEST(Play, PutOnTheShardAsTheReadmeSays) {
     }
     return lines;
   };
-  const std::string make_stone = "serv.newitem " + stone + "\nserv.log T:made=<new.baseid>\n";
-
-  // In the scripts folder but not listed: the server never reads it.
-  RunResult run = world.Run(make_stone);
-  ASSERT_FALSE(run.timed_out);
-  EXPECT_EQ(about_file(run),
-            (std::vector<std::string>{"ERROR:(driver.scp,2)Undefined symbol '" + stone + "'"}))
-      << LogText(run.log);
-  EXPECT_EQ(Trace(run.log), (std::vector<std::string>{"made=00", "end"})) << LogText(run.log);
-
-  // Listed after the pack's "//custom/" line, and the server restarted.
-  const std::string tables = Slurp(scripts / "spheretables.scp");
-  const std::size_t custom = tables.find("//custom/\n");
-  ASSERT_NE(custom, std::string::npos);
-  std::filesystem::remove(scripts / "spheretables.scp");
-  {
-    std::ofstream out(scripts / "spheretables.scp", std::ios::binary);
-    out << tables.substr(0, custom + 10) << "custom/knight_plate.scp\n"
-        << tables.substr(custom + 10);
-  }
-  std::vector<std::string> pieces = ItemDefNames(script);
-  pieces.erase(std::remove(pieces.begin(), pieces.end(), stone), pieces.end());
-  ASSERT_EQ(pieces.size(), 6u);
-  for (int plevel : {3, 2}) {
-    SCOPED_TRACE(plevel);
-    std::string driver = NewCharacter(plevel) + "serv.newitem " + stone +
-                         "\nref2=<new.uid>\nref2.p=1001,1000,0,0\n"
-                         "serv.log T:<ref2.baseid> <ref2.name> <ref2.dispid> <ref2.attr>\n"
-                         "ref2.trysrc <ref1> trigger @DClick\n"
-                         "serv.log T:stone still <ref2.baseid>\n";
-    std::vector<std::string> expected{stone + " GMs Knight_Plate Giver Stone i_guildstone 011"};
+  // Driver lines: the stone placed beside ref1 and double-clicked by it.
+  const auto hand_out = [&](int plevel) {
+    std::string lines = "serv.newitem " + stone +
+                        "\nref2=<new.uid>\nref2.p=1001,1000,0,0\n"
+                        "serv.log T:<ref2.baseid> <ref2.name> <ref2.dispid> <ref2.attr>\n"
+                        "ref2.trysrc <ref1> trigger @DClick\n"
+                        "serv.log T:stone still <ref2.baseid>\n";
+    std::vector<std::string> expected{stone + " GMs Knight_Plate Giver Stone i_guildstone 011",
+                                      "stone still " + stone};
     for (const std::string& piece : pieces) {
-      driver += "serv.log T:" + piece + "=<ref1.findlayer(21).rescount " + piece + ">\n";
+      lines += "serv.log T:" + piece + "=<ref1.findlayer(21).rescount " + piece + ">\n";
       expected.push_back(piece + (plevel > 2 ? "=1" : "=0"));
     }
-    expected.insert(expected.begin() + 1, "stone still " + stone);
     expected.emplace_back("end");
-    run = world.Run(driver);
+    return std::make_pair(lines, expected);
+  };
+
+  // Unlisted, the name is unknown. Then the list is changed while the
+  // server runs (by the server itself with cp, in place of the
+  // administrator's editor; through env, since the server passes the
+  // program's path as its first argument too) and the server resyncs,
+  // between ticks, so the
+  // rest runs from a timer: it sees the list changed and counts the new
+  // file, but does not read it. The name stays unknown until a restart.
+  const std::string make_stone = "serv.newitem " + stone + "\nserv.log T:made=<new.baseid>\n";
+  RunResult run = world.Run(NewCharacter(3) + make_stone +
+                            "serv.log T:copied=<syscmd /usr/bin/env cp scripts/spheretables.listed "
+                            "scripts/spheretables.scp>\n"
+                            "serv.resync\n"
+                            "ref1.timerfms 10, f_setarmour_after_resync\n"
+                            "[FUNCTION f_setarmour_after_resync]\n" +
+                            make_stone);
+  ASSERT_FALSE(run.timed_out);
+  for (const char* line :
+       {"WARNING:Resource 'scripts/spheretables.scp' changed, resync.", "Resync complete!"}) {
+    EXPECT_NE(std::find(run.log.begin(), run.log.end(), line), run.log.end()) << line;
+  }
+  EXPECT_EQ(about_file(run),
+            (std::vector<std::string>{"ERROR:(driver.scp,10)Undefined symbol '" + stone + "'",
+                                      "ERROR:(driver.scp,16)Undefined symbol '" + stone + "'"}))
+      << LogText(run.log);
+  EXPECT_EQ(Trace(run.log), (std::vector<std::string>{"made=00", "copied=00", "made=00", "end"}))
+      << LogText(run.log);
+
+  // Restarted, the listed file loads at start.
+  for (int plevel : {3, 2}) {
+    SCOPED_TRACE(plevel);
+    auto [lines, at_start] = hand_out(plevel);
+    run = world.Run(NewCharacter(plevel) + lines);
     ASSERT_FALSE(run.timed_out);
-    // Loaded, and nothing else said about it.
     EXPECT_EQ(about_file(run), std::vector<std::string>{"Loading scripts/custom/knight_plate.scp"})
         << LogText(run.log);
-    EXPECT_EQ(Trace(run.log), expected) << LogText(run.log);
+    EXPECT_EQ(Trace(run.log), at_start) << LogText(run.log);
   }
 }
 
