@@ -73,6 +73,15 @@ struct TWindow {
   }
 };
 
+// Where Snapshot puts each control's text: Edit1 to Edit4, CheckBox1 and
+// CheckBox2, Memo1 to Memo6, then the grid's cells row by row from SG1.
+namespace snapshot {
+inline constexpr qsizetype kEdit1 = 0, kEdit2 = 1, kEdit3 = 2, kEdit4 = 3;
+inline constexpr qsizetype kCheckBox1 = 4, kCheckBox2 = 5;
+inline constexpr qsizetype kMemo1 = 6, kMemo5 = 10, kMemo6 = 11;
+inline constexpr qsizetype kSG1 = 12;
+}  // namespace snapshot
+
 // Everything the controls show, one line per control, for comparing.
 inline QStringList Snapshot(const TSetArmourForm& form) {
   QStringList s;

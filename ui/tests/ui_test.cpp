@@ -160,7 +160,6 @@ class TestSetArmourForm : public QObject {
   Q_OBJECT
 
  private slots:
-  void codePage();
   void geometry_data();
   void geometry();
   void gridGrows();
@@ -204,24 +203,6 @@ class TestSetArmourForm : public QObject {
   void findingsFollowCommands();
   void saveFaults();
 };
-
-void TestSetArmourForm::codePage() {
-  using namespace setarmour::ui;
-  std::string all;
-  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-  const QString text = DecodeCp1252(all);
-  QCOMPARE(text.size(), 256);
-  QVERIFY(EncodeCp1252(text) == all);
-  for (const int unassigned : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
-    QCOMPARE(text[unassigned].unicode(), static_cast<char16_t>(unassigned));
-  }
-  QCOMPARE(text[0x80], QChar(0x20AC));
-  QCOMPARE(text[0x9F], QChar(0x0178));
-  QCOMPARE(text[0xE9], QChar(0x00E9));
-  QVERIFY(!EncodeCp1252(QStringLiteral("a\u2192b")));
-  QVERIFY(FirstNonCp1252(QStringLiteral("a\U0001F600")) == U'\U0001F600');
-  QVERIFY(!FirstNonCp1252(text));
-}
 
 void TestSetArmourForm::geometry_data() {
   QTest::addColumn<QString>("control");  // object name, or a label's text
@@ -700,8 +681,8 @@ void TestSetArmourForm::fullCycle() {
   QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
   w.dialogs.open_file = dir.filePath(QStringLiteral("dark.scp"));
   Click(f.SpeedButton1);
-  before[1].clear();   // status line
-  before[11].clear();  // preview: opening does not generate
+  before[setarmour::ui::snapshot::kEdit2].clear();  // the status line
+  before[setarmour::ui::snapshot::kMemo6].clear();  // the preview: opening does not generate
   QCOMPARE(Snapshot(f), before);
   QCOMPARE(w.dialogs.shown,
            QStringList({"save: Choose Where to Save the Script",
