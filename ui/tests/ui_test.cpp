@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
@@ -457,6 +458,13 @@ void TestSetArmourForm::tabOrder() {
 }
 
 void TestSetArmourForm::startUp() {
+#ifndef Q_OS_WIN
+  // The dialogs start in the home folder, here one of the test's own.
+  const QTemporaryDir home;
+  const QByteArray saved_home = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  const auto restore_home = qScopeGuard([&] { qputenv("HOME", saved_home); });
+#endif
   TWindow w;
   TSetArmourForm& f = w.form;
   QCOMPARE(f.objectName(), QStringLiteral("SetArmourForm"));
@@ -481,9 +489,14 @@ void TestSetArmourForm::startUp() {
   QCOMPARE(f.SD1.Title, QStringLiteral("Choose Where to Save the Script"));
   QCOMPARE(f.SD1.Filter,
            QStringLiteral("Script Files (*.Scp);;All Files (*.*)"));
+#ifdef Q_OS_WIN
+  // The shard's script folder where it exists, else the user's own.
   const QString start = QDir(QStringLiteral("c:\\sphere\\scripts")).exists()
                             ? QStringLiteral("c:\\sphere\\scripts")
                             : QDir::homePath();
+#else
+  const QString start = home.path();
+#endif
   QCOMPARE(f.OD1.InitialDir, start);
   QCOMPARE(f.SD1.InitialDir, start);
 }
