@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "generator/ServerNames.h"
@@ -429,7 +430,7 @@ class MemoReader {
         if (IsDefinitionVerb(name)) ReadDefinitionArgument(memo, row, code, key, name);
         return;
       }
-      const std::string_view nearest = NearestServerKeyword(name);
+      const std::string nearest = Suggestion(name);
       Add(memo, row, code.offset + static_cast<std::size_t>(name.data() - key.data()),
           "starts with " + Quoted(key) + ": the server logs \"Undefined keyword " +
               Quoted(name) + ".\"" + Unless("a function " + std::string(name)) +
@@ -437,9 +438,21 @@ class MemoReader {
               (nearest.empty()
                    ? std::string("write a verb, property or function the server or "
                                  "the shard defines")
-                   : "write " + LowerCased(nearest)));
+                   : "write " + nearest));
       return;
     }
+  }
+
+  // The server's keyword nearest to `name`, lower-cased, or empty; a memo
+  // of many lines repeats its misspellings, so each is looked up once, and
+  // past a few hundred different ones no more are, to keep checking quick.
+  std::string Suggestion(std::string_view name) {
+    constexpr std::size_t kMostLookedUp = 256;
+    const std::string upper = UpperCase(name);
+    auto known = suggestions_.find(upper);
+    if (known != suggestions_.end()) return known->second;
+    if (suggestions_.size() >= kMostLookedUp) return {};
+    return suggestions_.emplace(upper, LowerCased(NearestServerKeyword(name))).first->second;
   }
 
   static std::string LowerCased(std::string_view text) {
@@ -551,6 +564,7 @@ class MemoReader {
   const MemoContext& context_;
   std::vector<std::string> triggers_;
   std::vector<MemoFinding> findings_;
+  std::unordered_map<std::string, std::string> suggestions_;  // by upper case
 };
 
 }  // namespace

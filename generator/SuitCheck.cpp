@@ -424,6 +424,8 @@ std::optional<Finding> FirstBlockMarker(const SuitView& suit) {
     }
   }
   for (std::size_t m = 0; m < suit.memos.size(); ++m) {
+    // Every marker starts "[#": a memo without it is not cut into lines.
+    if (!suit.memos[m].Holds("[#")) continue;
     std::optional<Finding> found;
     int row = 0;
     suit.memos[m].ForEachLine([&](std::string_view line) {

@@ -1,6 +1,7 @@
 #include "suitfile/SuitFile.h"
 
 #include "suitfile/CompilerInfo.h"
+#include "suitfile/SavedSuitReader.h"
 #include "toolkit/Fields.h"
 #include "toolkit/NulSearch.h"
 
@@ -28,6 +29,13 @@ OpenResult OpenSuitFile(const std::string& path, InputKind kind) {
   SavedSuit saved = ScanSavedSuit(read.bytes);
   std::vector<std::size_t> stored_fields = std::move(saved.stored_fields);
   return {SuitOfSaved(std::move(saved)), std::nullopt, std::move(stored_fields)};
+}
+
+bool FileStoresSuit(const std::string& path) {
+  SavedSuitReader reader;
+  const std::optional<FileError> error = ReadFilePieces(
+      path, InputKind::kRegularFile, [&](std::string_view piece) { reader.Feed(piece); });
+  return !error && reader.Finish().holds_suit;
 }
 
 std::string ScriptFileName(std::string_view name) {
