@@ -90,6 +90,12 @@ using PieceCall = std::function<void(std::string_view piece)>;
 // ReadStandardInput piece by piece, as ReadFilePieces.
 [[nodiscard]] std::optional<FileError> ReadStandardInputPieces(const PieceCall& take);
 
+// Returns the bytes of the saved script `path`, as ReadFileBytes, or the
+// error; a script that holds a NUL byte is an error naming where
+// (NulByteReason).
+[[nodiscard]] ReadResult ReadScriptBytes(const std::string& path,
+                                         InputKind kind = InputKind::kRegularFile);
+
 // Returns the suit stored in the file with the fields of its stored item
 // rows, or the error with a fresh suit.
 [[nodiscard]] OpenResult OpenSuitFile(

@@ -183,7 +183,7 @@ void TSetArmourForm::LoadFile(const std::string& path) {
     // Read here rather than by OpenSuitFile, so that the unsaved work
     // learns the file's bytes: a Generate that gives them back changes
     // nothing.
-    setarmour::ReadResult read = setarmour::ReadFileBytes(path);
+    setarmour::ReadResult read = setarmour::ReadScriptBytes(path);
     if (read.error) {
       dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot open file"),
                                               *read.error));

@@ -917,7 +917,8 @@ void TestSetArmourForm::shownNamesEscaped() {
   QCOMPARE(w.dialogs.shown[1],
            "ask: Please Confirm | Overwrite file" +
                QDir::toNativeSeparators(dir.filePath(QStringLiteral("x\\u202etxt.scp"))) +
-               " ?");
+               " ?\n\nThe file stores no suit: SetArmour did not write it, and what it holds "
+               "is replaced.");
 }
 
 void TestSetArmourForm::refusedCharacters_data() {
