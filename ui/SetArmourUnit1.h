@@ -19,6 +19,7 @@
 
 #include "FileHistory.h"
 #include "FormDialogs.h"
+#include "SuitMapping.h"
 #include "UnsavedWork.h"
 #include "suitfile/SuitFile.h"
 
@@ -263,11 +264,12 @@ class TSetArmourForm : public QWidget {
   // Whether the preview, as Save writes it, stores the suit the controls
   // hold.
   [[nodiscard]] bool PreviewStoresSuit(const std::string& preview) const;
-  // The suit the controls hold, the memos left empty unless `with_memos`
-  // (reading them is not cheap); nothing when a control holds a character
-  // no script file can hold, whose text then goes to `refused` if given.
-  [[nodiscard]] std::optional<setarmour::SuitState> ReadSuit(
-      bool with_memos, QString* refused, bool with_preview = true) const;
+  // The `parts` of the suit the controls hold, or what refused it
+  // (SuitMapping.h); the status line is left to the caller.
+  [[nodiscard]] setarmour::ui::TReadSuit ReadSuit(setarmour::ui::TSuitParts parts) const;
+  // The preview's bytes, or the line that refused them; the status line is
+  // left to the caller.
+  [[nodiscard]] setarmour::ui::TReadPreview ReadPreviewBytes() const;
   // Shows the preview and status line of `suit`, leaving the other
   // controls as they are; takes the preview's bytes, so that the script is
   // held once as bytes and once as the memo's text at most. Returns false
