@@ -92,6 +92,23 @@ class TSetArmourForm : public QWidget {
   // write); after Discard the close that follows asks nothing more.
   bool MayEndSession();
 
+  // What the session manager lets the window do as the session ends: Qt's
+  // QSessionManager in the program, a fake in tests.
+  class TSessionEnd {
+   public:
+    virtual ~TSessionEnd() = default;
+    // Whether the window may ask the user now.
+    [[nodiscard]] virtual bool AllowsInteraction() = 0;
+    // Done asking: other programs may ask theirs.
+    virtual void Release() = 0;
+    // The session does not end.
+    virtual void Cancel() = 0;
+  };
+  // The session manager's hook: nothing while no unsaved work would be
+  // lost or the session lets no one ask; otherwise MayEndSession, then the
+  // session released, and cancelled when the answer keeps the window.
+  void EndSession(TSessionEnd& session);
+
   // The system call saving writes with, so that tests can make it fail;
   // nullptr is the real one.
   void UseWriteCall(setarmour::WriteCall write_call);
@@ -218,8 +235,7 @@ class TSetArmourForm : public QWidget {
   // and passes the failure on.
   void ShowOpened(const setarmour::SuitState& suit,
                   std::vector<std::size_t> stored_fields);
-  // The session is ending: MayEndSession where the session lets the window
-  // ask, cancelling the end when it says no.
+  // Qt's session manager, for EndSession.
   void CommitSessionData(QSessionManager& manager);
   void ShowStatus(const QString& text);
   // The status box's tooltip: its line when wider than the box, then the
