@@ -299,7 +299,7 @@ class Checker {
                                        static_cast<int>(number) - 1);
   }
 
-  MemoContext MemoContextOf() const {
+  [[nodiscard]] MemoContext MemoContextOf() const {
     MemoContext memo;
     memo.suit_key = suit_key_;
     if (!own_items_.empty()) memo.first_item = own_items_.front();

@@ -59,6 +59,13 @@ const CheckCase kCases[] = {
     {"hex colour", {{T::kColour, "0ABC"}}, {}, nullptr, nullptr, "<ref2.color>", "0ABC"},
     {"decimal colour", {{T::kColour, "481"}}, {}, nullptr, nullptr, "<ref2.color>", "01E1"},
     {"a BaseID starting with a digit", {{T::kBaseId, "1helm"}}, {}, nullptr, nullptr},
+    // Description= is a key, read before the first trigger: nothing is
+    // evaluated there.
+    {"an expression in the name", {{T::kName, "Helm <b>Bold</b>"}}, {}, nullptr, nullptr},
+    // The server reads the whole file, the stored inputs after "[EOF]"
+    // too: the item's stored row makes the longest line, 4,095 characters.
+    {"the longest line the server reads", {{T::kName, std::string(4044, 'n')}}, {}, nullptr,
+     nullptr},
     // Misread with a word in the log.
     {"empty ID", {{T::kId, ""}}, {}, "ID is empty", "Setting unknown base ID"},
     {"hex letters only", {{T::kId, "eed"}}, {}, "ID 'eed' is read as a name",
@@ -123,6 +130,9 @@ const CheckCase kCases[] = {
      "<ref2.armor>", "0,0"},
     {"layer 30 leaves the piece in the pack", {{T::kLayer, "30"}}, {}, "Layer 30", nullptr,
      "<eval <ref2.topobj.uid>==<ref1.uid>>,<ref1.tag0.Probe_set>", "1,0"},
+    {"a line one character longer than the server reads", {{T::kName, std::string(4084, 'n')}},
+     {}, "longer than the 4095 the server reads", "uiFileCursorRemainingLegth == 0",
+     "<ref1.tag0.Probe_set>", "0"},
     {"a line longer than the server reads", {{T::kName, std::string(5000, 'n')}}, {},
      "longer than the 4095 the server reads", "uiFileCursorRemainingLegth == 0",
      "<ref1.tag0.Probe_set>", "0"},

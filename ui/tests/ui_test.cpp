@@ -551,7 +551,7 @@ void TestSetArmourForm::controlsLook() {
   QCOMPARE(g.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   QVERIFY(g.verticalScrollBar()->isVisible());
   QVERIFY(g.verticalScrollBar()->maximum() > 0);
-  QCOMPARE(g.selectionMode(), QAbstractItemView::SingleSelection);
+  QCOMPARE(g.selectionMode(), QAbstractItemView::ContiguousSelection);
   QCOMPARE(g.selectionBehavior(), QAbstractItemView::SelectItems);
   QCOMPARE(g.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
   // Tab moves from cell to cell, typing edits in place.
