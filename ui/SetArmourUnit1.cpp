@@ -42,10 +42,26 @@ QString FileErrorText(const QString& what, const setarmour::FileError& error) {
            setarmour::ui::ReasonText(error.reason));
 }
 
-// Where the file dialogs start: the shard's script folder where it exists.
+// Where the file dialogs start: on Windows the shard's script folder where
+// it exists, otherwise the home folder.
 QString ScriptsFolder() {
+#ifdef Q_OS_WIN
   const QString sphere = QStringLiteral("c:\\sphere\\scripts");
-  return QDir(sphere).exists() ? sphere : QDir::homePath();
+  if (QDir(sphere).exists()) return sphere;
+#endif
+  return QDir::homePath();
+}
+
+// The title leads with the suit's name, as desktop windows lead with their
+// document's; "[*]" shows where Qt marks a suit with changes not yet saved.
+QString WindowTitle(const QString& suit_name) {
+  const QString tool =
+      QStringLiteral("SetArmour - writes set armour scripts for Sphere shards");
+  QString name = suit_name.trimmed();
+  if (name.isEmpty()) return QStringLiteral("[*]") + tool;
+  // Qt shows "[*][*]" as a literal "[*]".
+  name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  return name + QStringLiteral("[*] - ") + tool;
 }
 
 }  // namespace
@@ -57,9 +73,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
       script_folder_(new setarmour::ui::TScriptFolder(this)) {
   InitPictures();
   setObjectName(QStringLiteral("SetArmourForm"));
-  // "[*]" shows where Qt marks a suit with changes not yet saved.
-  setWindowTitle(QStringLiteral(
-      "SetArmour[*] - writes set armour scripts for Sphere shards"));
+  setWindowTitle(WindowTitle({}));
   setWindowIcon(QIcon(QStringLiteral(":/setarmour/images/setarmour.png")));
   setAcceptDrops(true);
   setFont(setarmour::ui::WindowFont());
@@ -74,6 +88,8 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
          ScriptsFolder()};
 
   BuildPanel();
+  connect(Edit1, &QLineEdit::textChanged, this,
+          [this](const QString& name) { setWindowTitle(WindowTitle(name)); });
   BuildPages();
   BindEvents();
   BindShortcuts();

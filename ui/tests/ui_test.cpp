@@ -1014,6 +1014,8 @@ void TestSetArmourForm::startUpFile() {
   w.form.OpenStartupFile(bytes);
   QCOMPARE(w.dialogs.shown, shown);
   QCOMPARE(w.form.Edit1->text(), suitName);
+  QVERIFY2(w.form.windowTitle().startsWith(suitName + QStringLiteral("[*] - SetArmour")),
+           qPrintable(w.form.windowTitle()));
   QCOMPARE(w.form.Memo6->Text(), QString());
   QCOMPARE(w.form.PageControl1->currentIndex(), 0);
 }
