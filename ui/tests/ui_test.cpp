@@ -35,6 +35,9 @@
 #include "ui/Memo.h"
 #include "ui/SetArmourUnit1.h"
 #include "ui/tests/TestWindow.h"
+#ifdef Q_OS_WIN
+#include "suitfile/WindowsText.h"
+#endif
 
 using setarmour::SuitState;
 using setarmour::ui::TAnswer;
@@ -639,8 +642,14 @@ void TestSetArmourForm::failedWrite() {
   QVERIFY2(error.startsWith("error: Cannot create file \"" +
                             QDir::toNativeSeparators(target) + "\""),
            qPrintable(error));
-  QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(ENOENT))),
-           qPrintable(error));
+  // The system's own reason for a folder that is not there.
+#ifdef Q_OS_WIN
+  constexpr unsigned long kPathNotFound = 3;  // ERROR_PATH_NOT_FOUND
+  const QString reason = QString::fromStdString(setarmour::WindowsErrorText(kPathNotFound));
+#else
+  const QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+#endif
+  QVERIFY2(error.contains(reason), qPrintable(error));
   QCOMPARE(Snapshot(w.form), before);
   QVERIFY(!QFileInfo::exists(target));
 }
