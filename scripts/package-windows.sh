@@ -87,7 +87,7 @@ done
 cp /usr/share/common-licenses/GPL-3 "$stage/licenses/MinGW-w64/GPL-3.txt"
 
 # Text files in Windows' line ends, for Notepad of older Windows.
-find "$stage" -type f \( -name '*.txt' -o -name '*.copyright' -o -name '*.md' \
+find "$stage" -type f \( -name '*.txt' -o -name '*.copyright' -o -name copyright -o -name '*.md' \
   -o -name LICENSE -o -name NOTICE \) -print0 | xargs -0 sed -i 's/\r*$/\r/'
 
 # Fixed times (the last commit's) and order, so that the same build gives
