@@ -3,6 +3,8 @@
 #
 #   make run     build and start the window (setarmour)
 #   make test    build everything with warnings as errors and run all tests
+#                but the slow rounds of killed saves (CTest label "kill",
+#                which CI runs: ctest -L kill)
 #   make bench   Release build of the benchmarks, then run them
 #   make test-windows  cross-build the engine and setarmour-cli for Windows
 #                and run their tests under wine
@@ -44,14 +46,14 @@ test: deps
 	cmake -S . -B $(BUILD_DIR) -DSETARMOUR_WERROR=ON -DSETARMOUR_BUILD_TESTS=ON \
 	  -DSETARMOUR_BUILD_UI=$(UI) $(CMAKE_ARGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE kill
 
 test-windows: deps
 	cmake -S . -B $(WIN_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DSETARMOUR_WERROR=ON -DSETARMOUR_BUILD_TESTS=ON -DSETARMOUR_BUILD_UI=OFF \
 	  $(CMAKE_ARGS)
 	cmake --build $(WIN_DIR) -j $(JOBS)
-	cd $(WIN_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(WIN_DIR) && ctest --output-on-failure -j $(JOBS) -LE kill
 
 # Qt's own toolchain file finds the Windows Qt and chains to the project's
 # MinGW-w64 one.

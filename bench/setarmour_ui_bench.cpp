@@ -31,9 +31,9 @@
 #include "bench/BenchSuits.h"
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
-#include "ui/Controls.h"
+#include "ui/grid/StringGrid.h"
 #include "ui/FormDialogs.h"
-#include "ui/Memo.h"
+#include "ui/memo/Memo.h"
 #include "ui/SetArmourUnit1.h"
 
 namespace {

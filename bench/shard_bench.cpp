@@ -119,7 +119,49 @@ void BM_ShardNamesOfOneFile(benchmark::State& state) {
   SetCounters(state, pack.sample.size());
 }
 
+// A chain of folders `depth` levels deep, one letter each, with a script at
+// the bottom and a link back to the top: each folder is listed once. Made
+// folder by folder from within, as its names run past the path limit.
+const std::string& DeepFolder(int depth) {
+  static std::map<int, std::string> folders;
+  auto found = folders.find(depth);
+  if (found != folders.end()) return found->second;
+  const std::filesystem::path top = WorkDir() / ("deep-" + std::to_string(depth));
+  const std::filesystem::path back = std::filesystem::current_path();
+  std::filesystem::create_directories(top);
+  std::filesystem::current_path(top);
+  for (int level = 0; level < depth; ++level) {
+    std::filesystem::create_directory("d");
+    std::filesystem::current_path("d");
+  }
+  WriteBytes("bottom.scp", "[ITEMDEF i_bottom]\r\n");
+  std::filesystem::create_directory_symlink(top, "up");
+  std::filesystem::current_path(back);
+  return folders.emplace(depth, top.string()).first->second;
+}
+
+// The folder walk of check --scripts through deep folders: linear in the
+// folders, however deep. Walked from the top as ".", so that the script's
+// name at 2,040 levels stays within the path limit and can be read.
+void BM_ReadShardScriptsDeep(benchmark::State& state) {
+  const std::string& folder = DeepFolder(static_cast<int>(state.range(0)));
+  const std::filesystem::path back = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  for (auto _ : state) {
+    const setarmour::ShardScripts shard = setarmour::ReadShardScripts(".");
+    if (shard.error || shard.files != 1) {
+      state.SkipWithError("the deep folder was not read whole");
+      break;
+    }
+    benchmark::DoNotOptimize(shard.names.NameCount());
+  }
+  std::filesystem::current_path(back);
+  state.counters["levels"] = static_cast<double>(state.range(0));
+}
+
 BENCHMARK(BM_ReadShardScripts)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadShardScriptsDeep)->Arg(250)->Arg(1000)->Arg(2040)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShardNamesOfOneFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include <new>
+#include <stdexcept>
 
 #include "cli/Console.h"
 #include "generator/Generator.h"
@@ -10,7 +11,10 @@
 #include "suitfile/CompilerInfo.h"
 #include "suitfile/OutputFile.h"
 #include "suitfile/SavedSuitReader.h"
+#include "suitfile/WindowsNames.h"
 #include "toolkit/ChunkedWriter.h"
+#include "toolkit/NulSearch.h"
+#include "toolkit/ShownText.h"
 
 namespace setarmour {
 
@@ -24,6 +28,14 @@ std::string InputLimitText() {
          "; a device other than a terminal or /dev/null is refused.\n";
 }
 
+// What a reader that stops early, such as head, gets: a failed write.
+std::string ClosedReaderText() {
+  return "A reader that closes standard output early (| head) is a failed write:\n"
+         "\"standard output: Broken pipe\" and status 2. So is a file over the\n"
+         "size limit of ulimit -f (\"File too large\"); a replaced file then\n"
+         "keeps its old bytes.\n";
+}
+
 std::string GenerateHelp() {
   return "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n"
          "\n"
@@ -35,8 +47,10 @@ std::string GenerateHelp() {
          "\n" +
          InputLimitText() +
          "\n"
-         "Exit status: 0 on success, 1 when the suit has no items, 2 when a file\n"
-         "cannot be read or written or the command line is wrong.\n";
+         "Exit status: 0 on success, 1 when the suit has no items or holds a\n"
+         "block marker such as [#Items] in a value (nothing is written), 2 when\n"
+         "a file cannot be read or written or the command line is wrong.\n" +
+         ClosedReaderText();
 }
 
 std::string CheckHelp() {
@@ -52,7 +66,8 @@ std::string CheckHelp() {
          "\n"
          "Exit status: 0 when there are no findings, 1 when there are, 2 when the\n"
          "input cannot be read, the findings cannot be written or the command\n"
-         "line is wrong.\n";
+         "line is wrong.\n" +
+         ClosedReaderText();
 }
 
 std::string Usage() {
@@ -74,19 +89,20 @@ std::string Usage() {
          "\n" +
          InputLimitText() +
          "\n"
-         "Exit status: 0 on success, 1 when the suit has no items (generate) or\n"
-         "has findings (check), 2 when a file cannot be read or written or the\n"
-         "command line is wrong.\n";
+         "Exit status: 0 on success, 1 when the suit has no items or holds a block\n"
+         "marker (generate) or has findings (check), 2 when a file cannot be read\n"
+         "or written or the command line is wrong.\n" +
+         ClosedReaderText();
 }
 
 int UsageError(CliStreams& streams, const std::string& problem) {
-  streams.WriteError(std::string(kProgram) + ": " + EscapedName(problem) + "\n" + Usage());
+  streams.WriteError(std::string(kProgram) + ": " + EscapedText(problem) + "\n" + Usage());
   return kExitError;
 }
 
 void Report(CliStreams& streams, const FileError& error) {
-  streams.WriteError(std::string(kProgram) + ": " + EscapedName(error.path) + ": " +
-                     error.reason + "\n");
+  streams.WriteError(std::string(kProgram) + ": " + EscapedText(error.path) + ": " +
+                     EscapedText(error.reason) + "\n");
 }
 
 int FileFailure(CliStreams& streams, const FileError& error) {
@@ -109,12 +125,28 @@ std::string InputName(const std::string& input) {
   return input == "-" ? std::string("standard input") : input;
 }
 
-// Reads INPUT piece by piece into the reader of its suit.
+// Reads INPUT piece by piece into the reader of its suit; a NUL byte is
+// refused, with its place.
 std::optional<FileError> ReadInput(const std::string& input, CliStreams& streams,
                                    SavedSuitReader& reader) {
-  const PieceCall take = [&reader](std::string_view piece) { reader.Feed(piece); };
-  if (input == "-") return streams.ReadInput(take);
-  return ReadFilePieces(input, InputKind::kRegularPipeOrTerminal, take);
+  NulSearch nul;
+  const PieceCall take = [&reader, &nul](std::string_view piece) {
+    nul.Feed(piece);
+    if (!nul.found()) reader.Feed(piece);
+  };
+  std::optional<FileError> error =
+      input == "-" ? streams.ReadInput(take)
+                   : ReadFilePieces(input, InputKind::kRegularPipeOrTerminal, take);
+  if (!error && nul.found()) {
+    error = FileError{InputName(input), NulByteReason(nul.line(), nul.column())};
+  }
+  return error;
+}
+
+// A finding's line: INPUT:ROW:COLUMN: message, every text escaped.
+std::string FindingLine(std::string_view shown_input, const Finding& finding) {
+  return std::string(shown_input) + ':' + std::to_string(finding.row) + ':' +
+         std::to_string(finding.column) + ": " + EscapedText(finding.message) + '\n';
 }
 
 // A file named with -o, replaced whole when the output is finished.
@@ -123,6 +155,7 @@ class FileOutput : public CliOutput {
   explicit FileOutput(const std::string& path) : file_(path) {}
   void Write(std::string_view bytes) override { file_.Write(bytes); }
   std::optional<FileError> Finish() override { return file_.Commit(); }
+  std::vector<FileError> Notes() const override { return file_.notes(); }
 
  private:
   OutputFile file_;
@@ -138,12 +171,19 @@ class OutputSink : public TextSink {
   CliOutput& out_;
 };
 
-// Reads all of INPUT into `bytes`.
+// Reads all of INPUT into `bytes`; a NUL byte is refused, with its place,
+// as generate refuses it.
 std::optional<FileError> ReadWholeInput(const std::string& input, CliStreams& streams,
                                         std::string& bytes) {
   const PieceCall take = [&bytes](std::string_view piece) { bytes.append(piece); };
-  if (input == "-") return streams.ReadInput(take);
-  return ReadFilePieces(input, InputKind::kRegularPipeOrTerminal, take);
+  std::optional<FileError> error =
+      input == "-" ? streams.ReadInput(take)
+                   : ReadFilePieces(input, InputKind::kRegularPipeOrTerminal, take);
+  if (error) return error;
+  NulSearch nul;
+  nul.Feed(bytes);
+  if (nul.found()) return FileError{InputName(input), NulByteReason(nul.line(), nul.column())};
+  return std::nullopt;
 }
 
 struct GenerateArgs {
@@ -177,12 +217,27 @@ std::optional<std::string> ParseGenerate(const std::vector<std::string>& args,
   return std::nullopt;
 }
 
+// Returns why OUTPUT is refused before anything is read: on Windows, a
+// name the system maps to a device or to another file; NUL and CON alone
+// are written in place as asked.
+std::optional<FileError> RefusedOutput([[maybe_unused]] const std::string& output) {
+#ifdef _WIN32
+  if (auto refusal = WindowsNameRefusal(output, /*console_devices=*/true)) {
+    return FileError{output, std::move(*refusal)};
+  }
+#endif
+  return std::nullopt;
+}
+
 int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
   GenerateArgs parsed;
   if (auto problem = ParseGenerate(args, parsed)) {
     return UsageError(streams, *problem);
   }
   try {
+    if (parsed.output && *parsed.output != "-") {
+      if (auto refusal = RefusedOutput(*parsed.output)) return FileFailure(streams, *refusal);
+    }
     // Only the suit is kept of the input, and the script goes out piece by
     // piece as it is made: neither is ever held whole.
     SavedSuitReader reader;
@@ -191,7 +246,15 @@ int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
     }
     const SavedSuit suit = reader.Finish();
     if (CountItems(suit.SG1) == 0) {
-      Report(streams, FileError{parsed.input, std::string(kNoItemsStatus)});
+      Report(streams, FileError{InputName(parsed.input), std::string(kNoItemsStatus)});
+      return kExitFindings;
+    }
+    // The saved file could not carry such a suit back: opening the script
+    // would misread it, and each round would grow it.
+    if (const std::optional<Finding> marker = FirstBlockMarker(suit.View())) {
+      streams.WriteError(std::string(kProgram) + ": " +
+                         FindingLine(EscapedText(InputName(parsed.input)), *marker) +
+                         std::string(kProgram) + ": no script written\n");
       return kExitFindings;
     }
     const std::unique_ptr<CliOutput> out =
@@ -201,7 +264,9 @@ int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
     OutputSink sink(*out);
     ChunkedWriter writer(sink);
     WriteScript(suit.View(), writer);
-    if (auto error = out->Finish()) return FileFailure(streams, *error);
+    const std::optional<FileError> error = out->Finish();
+    for (const FileError& note : out->Notes()) Report(streams, note);
+    if (error) return FileFailure(streams, *error);
     return kExitOk;
   } catch (const std::bad_alloc&) {
     return FileFailure(streams, FileError{InputName(parsed.input),
@@ -248,8 +313,8 @@ std::optional<FileError> ReadScriptsOption(const CheckArgs& parsed, CliStreams& 
   shard = ReadShardScripts(*parsed.scripts, parsed.input == "-" ? "" : parsed.input);
   if (shard->error) return shard->error;
   for (const FileError& skipped : shard->unreadable) {
-    streams.WriteError(std::string(kProgram) + ": " + EscapedName(skipped.path) +
-                       ": " + skipped.reason + " (skipped)\n");
+    streams.WriteError(std::string(kProgram) + ": " + EscapedText(skipped.path) +
+                       ": " + EscapedText(skipped.reason) + " (skipped)\n");
   }
   return std::nullopt;
 }
@@ -271,12 +336,9 @@ int RunCheck(const std::vector<std::string>& args, CliStreams& streams) {
     context.shard = shard ? &shard->names : nullptr;
     context.stored_fields = StoredRowFields(bytes);
     const std::vector<Finding> findings = CheckSuit(ReadSuit(bytes), context);
-    const std::string shown = EscapedName(input);
+    const std::string shown = EscapedText(input);
     std::string text;
-    for (const Finding& finding : findings) {
-      text += shown + ':' + std::to_string(finding.row) + ':' +
-              std::to_string(finding.column) + ": " + finding.message + '\n';
-    }
+    for (const Finding& finding : findings) text += FindingLine(shown, finding);
     if (const int status = WriteText(streams, text); status != kExitOk) return status;
     return findings.empty() ? kExitOk : kExitFindings;
   } catch (const std::bad_alloc&) {
@@ -312,28 +374,7 @@ std::unique_ptr<CliStreams> ProcessStreams() {
   return std::make_unique<ProcessStreamsImpl>();
 }
 
-std::string EscapedName(std::string_view name) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string shown;
-  shown.reserve(name.size());
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7f) {
-      shown.push_back(c);
-    } else if (c == '\n') {
-      shown += "\\n";
-    } else if (c == '\r') {
-      shown += "\\r";
-    } else if (c == '\t') {
-      shown += "\\t";
-    } else {
-      shown += "\\x";
-      shown.push_back(kHex[byte >> 4]);
-      shown.push_back(kHex[byte & 0xf]);
-    }
-  }
-  return shown;
-}
+const char* const kOutOfMemory = "setarmour-cli: not enough memory to run\n";
 
 int RunCli(const std::vector<std::string>& args, CliStreams& streams) {
   try {
@@ -355,7 +396,10 @@ int RunCli(const std::vector<std::string>& args, CliStreams& streams) {
     if (command == "generate") return RunGenerate(args, streams);
     return RunCheck(args, streams);
   } catch (const std::bad_alloc&) {
-    streams.WriteError("setarmour-cli: not enough memory to run\n");
+    streams.WriteError(kOutOfMemory);
+    return kExitError;
+  } catch (const std::length_error&) {
+    streams.WriteError(kOutOfMemory);
     return kExitError;
   }
 }

@@ -27,6 +27,9 @@ class CliOutput {
   virtual void Write(std::string_view bytes) = 0;
   // Completes the output; returns the first failure, or nothing.
   [[nodiscard]] virtual std::optional<FileError> Finish() = 0;
+  // What the user should know of a finished output that did not stop it
+  // (hidden files of earlier saves that could not be removed).
+  [[nodiscard]] virtual std::vector<FileError> Notes() const { return {}; }
 };
 
 // The program's standard streams: the process's own in the program, strings
@@ -47,10 +50,9 @@ class CliStreams {
 // written through its descriptor as it is, and a failed write is reported.
 [[nodiscard]] std::unique_ptr<CliStreams> ProcessStreams();
 
-// Returns `name` fit for one line of a message: line breaks, tabs and other
-// control characters as C escapes ("\n", "\t", "\x1b"); other bytes,
-// backslashes included, unchanged.
-[[nodiscard]] std::string EscapedName(std::string_view name);
+// The line of standard error when memory ran out before a command could
+// say more; writing it takes no memory.
+extern const char* const kOutOfMemory;
 
 // Runs the program with `args` (without the program name) on `streams`;
 // returns the exit status. Bytes pass through unconverted. Never throws:

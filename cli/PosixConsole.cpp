@@ -1,6 +1,7 @@
 // The program's arguments and standard error on POSIX systems: bytes as
 // they are.
 
+#include <csignal>
 #include <iostream>
 
 #include "cli/Console.h"
@@ -8,6 +9,11 @@
 namespace setarmour {
 
 std::vector<std::string> StartProgram(int argc, char** argv) {
+  // A reader that closes early (| head) and a file over the size limit
+  // (ulimit -f) fail the write, which is then reported with its reason and
+  // status 2, rather than killing the program without a word.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc <= 1) return {};
   return std::vector<std::string>(argv + 1, argv + argc);
 }

@@ -9,6 +9,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <new>
 
 #include "cli/Console.h"
 #include "suitfile/WindowsText.h"
@@ -36,12 +37,18 @@ void WriteStandardError(std::string_view text) {
   if (text.empty()) return;
   const HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode = 0;
-  std::wstring wide;
-  if (handle != nullptr && handle != INVALID_HANDLE_VALUE &&
-      ::GetConsoleMode(handle, &mode) && WideFromUtf8(text, wide)) {
-    DWORD written = 0;
-    ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-    return;
+  if (handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode)) {
+    // Without the memory to convert, the bytes go as they are.
+    try {
+      std::wstring wide;
+      if (WideFromUtf8(text, wide)) {
+        DWORD written = 0;
+        ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
+                        nullptr);
+        return;
+      }
+    } catch (const std::bad_alloc&) {
+    }
   }
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);

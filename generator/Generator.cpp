@@ -1,5 +1,6 @@
 #include "generator/Generator.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -22,11 +23,6 @@ struct LinkEntry {
 };
 using LinkList = std::vector<LinkEntry>;
 
-// Empty and "0" both mean the value is not there.
-bool IsAbsentOrZero(std::string_view value) {
-  return value.empty() || value == "0";
-}
-
 void AppendTitle(std::string_view title, ChunkedWriter& out) {
   out.Line(kBanner);
   out.Line(title);
@@ -38,6 +34,71 @@ std::string Join(std::initializer_list<std::string_view> parts) {
   for (std::string_view part : parts) text.append(part);
   return text;
 }
+
+// A field of an item row's row text (a blank, the cell and a comma for each
+// column), found without making the row text: a view into the cell, and
+// whether the row text's blank before the cell leads it.
+struct RowField {
+  bool blank = false;
+  std::string_view rest;
+};
+
+// The first `most` fields of the row text of `row`, as SplitFields finds
+// them at commas: each cell gives the field its blank leads, then one per
+// comma in it that has characters after it.
+std::vector<RowField> RowFields(const ItemTable& table, int row, std::size_t most) {
+  std::vector<RowField> fields;
+  for (int column = 0; column < ItemTable::kColumns && fields.size() < most; ++column) {
+    std::string_view cell = table.Cell(column, row);
+    std::size_t comma = cell.find(',');
+    fields.push_back({true, cell.substr(0, comma)});
+    while (comma != std::string_view::npos && fields.size() < most) {
+      cell = cell.substr(comma + 1);
+      comma = cell.find(',');
+      const std::string_view part = cell.substr(0, comma);
+      if (!part.empty()) fields.push_back({false, part});
+    }
+  }
+  return fields;
+}
+
+// A value of a row: its field without any blank (StripChar), read and
+// written where it is, so that a long value is never copied.
+class RowValue {
+ public:
+  explicit RowValue(std::string_view field) : field_(field) {}
+
+  [[nodiscard]] bool empty() const { return field_.find_first_not_of(' ') == std::string_view::npos; }
+
+  // True when the value is `text`.
+  [[nodiscard]] bool Is(std::string_view text) const {
+    std::size_t at = 0;
+    for (const char c : field_) {
+      if (c == ' ') continue;
+      if (at == text.size() || text[at] != c) return false;
+      ++at;
+    }
+    return at == text.size();
+  }
+
+  // Empty and "0" both mean the value is not there.
+  [[nodiscard]] bool IsAbsentOrZero() const { return empty() || Is("0"); }
+
+  [[nodiscard]] std::string Copy() const { return StripChar(field_, ' '); }
+
+  void WriteTo(ChunkedWriter& out) const {
+    std::string_view rest = field_;
+    while (!rest.empty()) {
+      const std::size_t blank = rest.find(' ');
+      out.Text(rest.substr(0, blank));
+      if (blank == std::string_view::npos) break;
+      rest = rest.substr(blank + 1);
+    }
+  }
+
+ private:
+  std::string_view field_;
+};
 
 class ScriptWriter {
  public:
@@ -62,51 +123,87 @@ class ScriptWriter {
   }
 
   // The item definition of one row, read through its row text so that the
-  // columns are the row text's comma fields.
+  // columns are the row text's comma fields. Values are written where they
+  // are in the row, never copied, however long.
   void AppendItem(int row) {
-    const std::string row_text = GridRowText(*suit_.SG1, row);
-    const auto fields = SplitFields(row_text, ',', ItemTable::kColumns);
+    const std::vector<RowField> fields =
+        RowFields(*suit_.SG1, row, static_cast<std::size_t>(ItemTable::kColumns));
     auto field = [&](int column) -> std::string_view {
       const auto index = static_cast<std::size_t>(column);
-      return index < fields.size() ? fields[index] : std::string_view();
+      return index < fields.size() ? fields[index].rest : std::string_view();
     };
-    auto value = [&](int column) { return StripChar(field(column), ' '); };
+    auto value = [&](int column) { return RowValue(field(column)); };
 
-    const std::string base_id = value(ItemTable::kBaseId);
-    if (IsAbsentOrZero(base_id)) return;
-    const std::string id = value(ItemTable::kId);
-    const std::string type = value(ItemTable::kType);
-    const std::string layer = value(ItemTable::kLayer);
-    const std::string weight = value(ItemTable::kWeight);
-    const std::string worth = value(ItemTable::kValue);
-    const std::string armour = value(ItemTable::kArmour);
-    const std::string damage = value(ItemTable::kDamage);
-    const std::string hitpoints = value(ItemTable::kHitpoints);
-    const std::string colour = value(ItemTable::kColour);
-    std::string name = Trim(field(ItemTable::kName));
-
-    links_.push_back({base_id, layer});
-    if (suit_.CheckBox1) name = Join({display_name_, " ", name});
-
-    AppendTitle(Join({"//**       ", name}), out_);
-    out_.Line(Join({"[ITEMDEF ", ItemDefName(base_id), "]"}));
-    out_.Line(Join({"Name=", name}));
-    out_.Line(Join({"ID=", id}));
-    out_.Line(Join({"Type=", type}));
-    if (!IsAbsentOrZero(layer)) out_.Line(Join({"Layer=", layer}));
-    if (!weight.empty()) out_.Line(Join({"Weight=", weight}));
-    if (!worth.empty()) out_.Line(Join({"Value=", worth}));
-    if (!IsAbsentOrZero(armour)) out_.Line(Join({"Armor=", armour}));
-    if (!IsAbsentOrZero(damage)) out_.Line(Join({"Dam=", damage}));
-    // The server reads a definition's keys only up to its first trigger.
-    out_.Line(Join({"Category=", suit_.Edit3}));
-    out_.Line(Join({"Subsection=", suit_.Edit4}));
-    out_.Line(Join({"Description=", name}));
-    out_.Line("On=@Create");
-    if (!IsAbsentOrZero(hitpoints)) {
-      out_.Line(Join({"    Hitpoints=", hitpoints}));
+    const RowValue base_id_value = value(ItemTable::kBaseId);
+    if (base_id_value.IsAbsentOrZero()) return;
+    const std::string base_id = base_id_value.Copy();
+    const RowValue id = value(ItemTable::kId);
+    const RowValue type = value(ItemTable::kType);
+    const RowValue layer = value(ItemTable::kLayer);
+    const RowValue weight = value(ItemTable::kWeight);
+    const RowValue worth = value(ItemTable::kValue);
+    const RowValue armour = value(ItemTable::kArmour);
+    const RowValue damage = value(ItemTable::kDamage);
+    const RowValue hitpoints = value(ItemTable::kHitpoints);
+    const RowValue colour = value(ItemTable::kColour);
+    // The name is the field trimmed; the row text's blank before it goes
+    // with the trim.
+    const std::string_view name_field = field(ItemTable::kName);
+    const std::size_t name_start = std::min(
+        name_field.size(), static_cast<std::size_t>(std::find_if(
+                               name_field.begin(), name_field.end(),
+                               [](char c) { return static_cast<unsigned char>(c) > 32; }) -
+                           name_field.begin()));
+    std::size_t name_end = name_field.size();
+    while (name_end > name_start && static_cast<unsigned char>(name_field[name_end - 1]) <= 32) {
+      --name_end;
     }
-    if (!colour.empty()) out_.Line(Join({"     Color=", colour}));
+    const std::string_view name = name_field.substr(name_start, name_end - name_start);
+    auto put_name = [&] {
+      if (suit_.CheckBox1) {
+        out_.Text(display_name_);
+        out_.Text(" ");
+      }
+      out_.Text(name);
+    };
+    // A line of a key and a value of the row.
+    auto put_key = [&](std::string_view key, const RowValue& row_value) {
+      out_.Text(key);
+      row_value.WriteTo(out_);
+      out_.Line("");
+    };
+
+    links_.push_back({base_id, layer.Copy()});
+
+    out_.Line(kBanner);
+    out_.Text("//**       ");
+    put_name();
+    out_.Line("");
+    out_.Line(kBanner);
+    out_.Line(Join({"[ITEMDEF ", ItemDefName(base_id), "]"}));
+    out_.Text("Name=");
+    put_name();
+    out_.Line("");
+    put_key("ID=", id);
+    put_key("Type=", type);
+    if (!layer.IsAbsentOrZero()) put_key("Layer=", layer);
+    if (!weight.empty()) put_key("Weight=", weight);
+    if (!worth.empty()) put_key("Value=", worth);
+    if (!armour.IsAbsentOrZero()) put_key("Armor=", armour);
+    if (!damage.IsAbsentOrZero()) put_key("Dam=", damage);
+    // The server reads a definition's keys only up to its first trigger.
+    out_.Text("Category=");
+    out_.Text(suit_.Edit3);
+    out_.Line("");
+    out_.Text("Subsection=");
+    out_.Text(suit_.Edit4);
+    out_.Line("");
+    out_.Text("Description=");
+    put_name();
+    out_.Line("");
+    out_.Line("On=@Create");
+    if (!hitpoints.IsAbsentOrZero()) put_key("    Hitpoints=", hitpoints);
+    if (!colour.empty()) put_key("     Color=", colour);
     out_.Line("     Attr=0b");
     suit_.memos[4].WriteTo(out_);
     out_.Line("ON=@Equip");

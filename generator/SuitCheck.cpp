@@ -11,28 +11,22 @@
 #include "generator/ShardNames.h"
 #include "generator/ValueCheck.h"
 #include "suit/SuitState.h"
+#include "suit/SuitView.h"
+#include "suitfile/CompilerInfo.h"
 #include "toolkit/Fields.h"
 
 namespace setarmour {
 
 namespace {
 
-// The block markers of the saved form, as the reader matches them: anywhere
-// in a line, letter case aside.
-constexpr std::array<std::string_view, 14> kBlockMarkers = {
-    "[#SETTINGS]",   "[#SETTINGS END]", "[#ITEMS]",      "[#ITEMS END]",
-    "[#MEMO1]",      "[#MEMO1 END]",    "[#MEMO2]",      "[#MEMO2 END]",
-    "[#MEMO3]",      "[#MEMO3 END]",    "[#MEMO4]",      "[#MEMO4 END]",
-    "[#MEMO5]",      "[#MEMO5 END]"};
-
 // Returns the block marker that `text` holds, or empty.
-std::string_view MarkerIn(std::string_view text) {
-  if (text.find("[#") == std::string_view::npos) return {};
-  const std::string upper = UpperCase(text);
-  for (std::string_view marker : kBlockMarkers) {
-    if (upper.find(marker) != std::string::npos) return marker;
-  }
-  return {};
+std::string_view MarkerIn(std::string_view text) { return BlockMarkerIn(text); }
+
+std::string MarkerMessage(std::string_view what, std::string_view marker) {
+  return std::string(what) + " holds the block marker " + std::string(marker) +
+         " of the saved form: opening the saved script would take it for "
+         "that marker and misread the suit; write it another way, such as "
+         "\"[ #\"";
 }
 
 // Returns the first character of `name` that a definition name cannot
@@ -126,11 +120,7 @@ class Checker {
       if (marker.empty()) marker = MarkerIn(text);
     }
     if (marker.empty()) return;
-    Add(place, row, column,
-        std::string(what) + " holds the block marker " + std::string(marker) +
-            " of the saved form: opening the saved script would take it for "
-            "that marker and misread the suit; write it another way, such as "
-            "\"[ #\"");
+    Add(place, row, column, MarkerMessage(what, marker));
   }
 
   void CheckSuitName() {
@@ -298,10 +288,7 @@ class Checker {
       const std::string_view marker = MarkerIn(line);
       if (!marker.empty()) {
         Add(place, row, static_cast<int>(UpperCase(line).find(marker) + 1),
-            memo + " line holds the block marker " + std::string(marker) +
-                " of the saved form: opening the saved script would take it "
-                "for that marker and misread the suit; write it another way, "
-                "such as \"[ #\"");
+            MarkerMessage(memo + " line", marker));
       }
       std::size_t start = 0;
       while (start < line.size() && static_cast<unsigned char>(line[start]) <= ' ') {
@@ -339,6 +326,59 @@ class Checker {
 
 std::vector<Finding> CheckSuit(const SuitState& suit, const CheckContext& context) {
   return Checker(suit, context).Run();
+}
+
+std::optional<Finding> FirstBlockMarker(const SuitView& suit) {
+  const std::pair<std::string_view, const char*> settings[] = {
+      {suit.Edit1, "the suit name"}, {suit.Edit3, "the category"},
+      {suit.Edit4, "the subsection"}};
+  constexpr Finding::Place kSettingPlaces[] = {
+      Finding::Place::kSuitName, Finding::Place::kCategory, Finding::Place::kSubsection};
+  for (std::size_t i = 0; i < std::size(settings); ++i) {
+    const std::string_view marker = MarkerIn(settings[i].first);
+    if (!marker.empty()) {
+      return Finding{kSettingPlaces[i], 0, 0, MarkerMessage(settings[i].second, marker)};
+    }
+  }
+  if (suit.SG1 != nullptr) {
+    for (int row = 1; row <= ItemTable::kItemRows; ++row) {
+      const std::string base_id = StripChar(suit.SG1->Cell(ItemTable::kBaseId, row), ' ');
+      const bool is_item = !base_id.empty() && base_id != "0";
+      for (int column = 0; column < ItemTable::kColumns; ++column) {
+        const std::string& cell = suit.SG1->Cell(column, row);
+        // As CheckSuit: the cell as stored, and as an item definition
+        // writes it, the BaseID followed by the "]" of its header.
+        std::string written;
+        if (is_item && column != ItemTable::kName) written = StripChar(cell, ' ');
+        if (is_item && column == ItemTable::kBaseId) written += "]";
+        std::string_view marker = MarkerIn(cell);
+        if (marker.empty()) marker = MarkerIn(written);
+        if (!marker.empty()) {
+          return Finding{Finding::Place::kGrid, row, column + 1,
+                         MarkerMessage(GetField(ItemTable::kHeaderText,
+                                                static_cast<FieldNumber>(column + 1), ','),
+                                       marker)};
+        }
+      }
+    }
+  }
+  for (std::size_t m = 0; m < suit.memos.size(); ++m) {
+    std::optional<Finding> found;
+    int row = 0;
+    suit.memos[m].ForEachLine([&](std::string_view line) {
+      ++row;
+      if (found) return false;
+      const std::string_view marker = MarkerIn(line);
+      if (marker.empty()) return true;
+      found = Finding{static_cast<Finding::Place>(static_cast<int>(Finding::Place::kMemo1) +
+                                                  static_cast<int>(m)),
+                      row, static_cast<int>(UpperCase(line).find(marker) + 1),
+                      MarkerMessage("Memo" + std::to_string(m + 1) + " line", marker)};
+      return false;
+    });
+    if (found) return found;
+  }
+  return std::nullopt;
 }
 
 std::vector<Finding> StoredRowFindings(const std::vector<std::size_t>& stored_fields) {

@@ -5,12 +5,14 @@
 // changes what Generate writes.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace setarmour {
 
 struct SuitState;
+struct SuitView;
 
 struct Finding {
   // Where the finding stands. For kGrid, `row` is the item row (1 to 16) and
@@ -81,6 +83,11 @@ struct CheckContext {
 //   a stored row with more fields than columns (from `context`).
 [[nodiscard]] std::vector<Finding> CheckSuit(const SuitState& suit,
                                              const CheckContext& context = {});
+
+// Returns the first finding CheckSuit gives for a block marker, in its
+// order and words, or nothing when the suit holds none: a suit that the
+// saved file cannot carry back, which Generate must not write.
+[[nodiscard]] std::optional<Finding> FirstBlockMarker(const SuitView& suit);
 
 // Returns the findings CheckSuit gives for the stored rows alone: one for
 // each item row stored with more fields than columns, in row order, at the

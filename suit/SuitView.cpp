@@ -25,6 +25,28 @@ LineList MemoView::Lines() const {
   return lines;
 }
 
+void MemoView::ForEachLine(const std::function<bool(std::string_view line)>& visit) const {
+  if (lines_ != nullptr) {
+    for (const std::string& line : *lines_) {
+      if (!visit(line)) return;
+    }
+    return;
+  }
+  // Lines cut as SplitLines cuts them, one at a time: a memo of many
+  // short lines makes no list of them.
+  for (const LineSpan& span : spans_) {
+    const std::string_view text = span.text;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t stop = text.find_first_of("\r\n", at);
+      if (stop == std::string_view::npos) stop = text.size();
+      if (!visit(text.substr(at, stop - at))) return;
+      at = stop + 1;
+      if (stop + 1 < text.size() && text[stop] == '\r' && text[stop + 1] == '\n') ++at;
+    }
+  }
+}
+
 std::size_t MemoView::WrittenBytes() const {
   std::size_t bytes = 0;
   if (lines_ != nullptr) {

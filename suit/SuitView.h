@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,9 @@ class MemoView {
 
   // Returns the lines.
   [[nodiscard]] LineList Lines() const;
+  // Hands each line to `visit`, in order, without copying it, until
+  // `visit` returns false.
+  void ForEachLine(const std::function<bool(std::string_view line)>& visit) const;
 
   // Returns the bytes WriteTo writes.
   [[nodiscard]] std::size_t WrittenBytes() const;

@@ -35,6 +35,32 @@ void SetStoredRow(std::string_view text, ItemTable& table, int row) {
   }
 }
 
+void SetStoredRow(std::string&& text, ItemTable& table, int row) {
+  const std::vector<std::string_view> fields = SplitFields(text, ',', ItemTable::kColumns);
+  std::size_t longest = 0;
+  for (std::size_t i = 1; i < fields.size(); ++i) {
+    if (fields[i].size() > fields[longest].size()) longest = i;
+  }
+  if (fields.empty() || row < 1 || row >= ItemTable::kRows ||
+      fields[longest].size() < kLongStoredField) {
+    SetStoredRow(std::string_view(text), table, row);
+    return;
+  }
+  auto without_blank = [](std::string_view field) {
+    return !field.empty() && field.front() == ' ' ? field.substr(1) : field;
+  };
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i != longest) table.Cell(static_cast<int>(i), row).assign(without_blank(fields[i]));
+  }
+  // The longest field stays where it is in the text, which becomes its
+  // cell: a long value is not copied.
+  const std::string_view kept = without_blank(fields[longest]);
+  const auto start = static_cast<std::size_t>(kept.data() - text.data());
+  text.erase(start + kept.size());
+  text.erase(0, start);
+  table.Cell(static_cast<int>(longest), row) = std::move(text);
+}
+
 void WriteCompilerInfo(const SuitView& suit, ChunkedWriter& out) {
   out.Line("[EOF]");
   out.Line(kBanner);
@@ -56,8 +82,15 @@ void WriteCompilerInfo(const SuitView& suit, ChunkedWriter& out) {
   out.Line("[#Settings End]");
 
   out.Line("[#Items]");
+  // The row text (GridRowText) written piece by piece: a long cell is
+  // written where it is, not copied into the line.
   for (int row = 1; row <= ItemTable::kItemRows; ++row) {
-    out.Line(GridRowText(*suit.SG1, row));
+    for (int column = 0; column < ItemTable::kColumns; ++column) {
+      out.Text(" ");
+      out.Text(suit.SG1->Cell(column, row));
+      out.Text(",");
+    }
+    out.Line("");
   }
   out.Line("[#Items End]");
 
@@ -164,6 +197,29 @@ std::vector<std::size_t> StoredRowFields(std::string_view bytes) {
     fields[k] = CountFields(items[k - 1], ',');
   }
   return fields;
+}
+
+}  // namespace setarmour
+
+namespace setarmour {
+
+namespace {
+
+constexpr std::array<std::string_view, 14> kBlockMarkers = {
+    "[#SETTINGS]", "[#SETTINGS END]", "[#ITEMS]", "[#ITEMS END]",
+    "[#MEMO1]",    "[#MEMO1 END]",    "[#MEMO2]", "[#MEMO2 END]",
+    "[#MEMO3]",    "[#MEMO3 END]",    "[#MEMO4]", "[#MEMO4 END]",
+    "[#MEMO5]",    "[#MEMO5 END]"};
+
+}  // namespace
+
+std::string_view BlockMarkerIn(std::string_view text) {
+  if (text.find("[#") == std::string_view::npos) return {};
+  const std::string upper = UpperCase(text);
+  for (const std::string_view marker : kBlockMarkers) {
+    if (upper.find(marker) != std::string::npos) return marker;
+  }
+  return {};
 }
 
 }  // namespace setarmour

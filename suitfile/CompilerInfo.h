@@ -23,6 +23,11 @@ namespace setarmour {
 inline constexpr std::string_view kBanner =
     "//********************************************";
 
+// Returns the block marker of the saved form that `text` holds as the
+// reader matches markers (anywhere, letter case aside), in capitals
+// ("[#MEMO4]"), or empty when it holds none.
+[[nodiscard]] std::string_view BlockMarkerIn(std::string_view text);
+
 // Writes "[EOF]", the COMPILER INFO banner and the seven blocks (settings,
 // items, memos 1 to 5) for `suit`, each line ended by CR LF.
 void WriteCompilerInfo(const SuitView& suit, ChunkedWriter& out);
@@ -87,6 +92,13 @@ struct SavedSuit {
 // Fills item row `row` from its stored row text: as SetGridRow, then every
 // filled cell loses the one blank its row text put before it.
 void SetStoredRow(std::string_view text, ItemTable& table, int row);
+
+// A stored field at least this long is taken into its cell uncopied.
+inline constexpr std::size_t kLongStoredField = std::size_t{1} << 20;
+
+// As above, taking the text: its longest field, when long, becomes its cell
+// in the text's own memory, so that a long value is held once.
+void SetStoredRow(std::string&& text, ItemTable& table, int row);
 
 // Returns the suit stored in a saved script's bytes as ReadSuit finds it,
 // without cutting the memos into lines. Never fails.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "suitfile/SuitFile.h"
 
@@ -19,11 +20,13 @@ struct SaveCalls;
 // target's folder (unnamed, where the system offers it), which replaces the
 // target only at Commit: until then the target keeps its old bytes, and an
 // output dropped uncommitted, or a killed program, leaves no file behind
-// (the fall-back's hidden ".setarmour-XXXXXX" file survives only a kill).
-// The target is found as WriteFileAtomically describes. A name that stands
-// for one of the program's descriptors ("/dev/stdout", "/dev/stderr",
-// "/dev/fd/N", "/proc/self/fd/N"), a device and a pipe are written in
-// place, as they are; standard output likewise.
+// (a hidden ".setarmour-XXXXXX" file survives only a kill, and the next
+// save in that folder removes it: a save holds its file locked while it
+// writes, and removes this user's files of that pattern that no one holds).
+// The target is found as WriteFileAtomically describes. A name that leads
+// to one of the program's descriptors ("/dev/stdout" in any spelling, a
+// link to it, "/dev/fd/N", "/proc/self/fd/N"), a device and a pipe are
+// written in place, as they are; standard output likewise.
 //
 // Write keeps the first failure and ignores everything after it; Commit
 // returns it.
@@ -52,6 +55,10 @@ class OutputFile {
   // lose the rename. Returns the first failure of the whole output, or
   // nothing when every byte is saved. Call once.
   [[nodiscard]] std::optional<FileError> Commit();
+
+  // Hidden files of earlier saves in the target's folder that could not be
+  // removed, with the reason; the save goes on without them.
+  [[nodiscard]] const std::vector<FileError>& notes() const;
 
   // True once a failure is known; later writes do nothing.
   [[nodiscard]] bool failed() const { return error_.has_value(); }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The system calls that a save makes on POSIX systems, gathered so that
-// tests can make any one of them fail.
+// tests can make any one of them fail, or take away what a system may lack
+// (unnamed files, /proc).
 
 #include <sys/types.h>
 
@@ -13,12 +14,17 @@ namespace setarmour {
 
 struct SaveCalls {
   WriteCall write;
-  // Opens a new unnamed file in `folder` for writing; -1 with errno where
-  // the system or the file system has none (Linux O_TMPFILE).
-  int (*open_unnamed)(const char* folder, mode_t mode);
-  // Gives the unnamed file `fd` the new name `name`; -1 with errno.
-  int (*name_unnamed)(int fd, const char* name);
-  int (*rename)(const char* from, const char* to);
+  // Opens a new unnamed file in the folder `folder_fd` for writing; -1 with
+  // errno where the system or the file system has none (Linux O_TMPFILE).
+  int (*open_unnamed)(int folder_fd, mode_t mode);
+  // True when the unnamed file `fd` can be given a name: the system shows
+  // the process's descriptors under /proc/self/fd.
+  bool (*can_name_unnamed)(int fd);
+  // Gives the unnamed file `fd` the new name `name` in `folder_fd`; -1 with
+  // errno.
+  int (*name_unnamed)(int fd, int folder_fd, const char* name);
+  // renameat within one folder.
+  int (*rename)(int folder_fd, const char* from, const char* to);
   int (*fsync)(int fd);
 };
 

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -25,6 +27,18 @@ bool IsNullDevice(const struct stat& info) {
          S_ISCHR(null_info.st_mode) && info.st_rdev == null_info.st_rdev;
 }
 
+// True for the master side of a pseudo-terminal (/dev/ptmx): it reads only
+// what a program on its other side writes, and none is there, so a read
+// would wait for ever. A terminal to read from is a terminal's own side.
+bool IsTerminalMaster(int fd) {
+#ifdef TIOCGPTN
+  unsigned int number = 0;
+  return ::ioctl(fd, TIOCGPTN, &number) == 0;
+#else
+  return ::ptsname(fd) != nullptr;
+#endif
+}
+
 // Returns why a file of this kind is refused as input, or nothing.
 std::optional<std::string> RefusedInput(int fd, const struct stat& info,
                                         InputKind kind) {
@@ -32,7 +46,8 @@ std::optional<std::string> RefusedInput(int fd, const struct stat& info,
   if (S_ISREG(info.st_mode)) return std::nullopt;
   if (kind == InputKind::kRegularFile) return std::string("not a regular file");
   if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return std::nullopt;
-  if (S_ISCHR(info.st_mode) && (::isatty(fd) || IsNullDevice(info))) {
+  if (S_ISCHR(info.st_mode) &&
+      ((::isatty(fd) && !IsTerminalMaster(fd)) || IsNullDevice(info))) {
     return std::nullopt;
   }
   return std::string("not a regular file, pipe or terminal");

@@ -2,7 +2,9 @@
 // replaces the target whole, and the atomic save of a whole text.
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +13,7 @@
 
 #include "suitfile/OutputFile.h"
 #include "suitfile/PosixCalls.h"
+#include "suitfile/PosixSaveParts.h"
 
 namespace setarmour {
 
@@ -20,11 +23,11 @@ long PosixWrite(int fd, const void* data, unsigned long size) {
   return static_cast<long>(::write(fd, data, size));
 }
 
-int PosixOpenUnnamed(const char* folder, mode_t mode) {
+int PosixOpenUnnamed(int folder_fd, mode_t mode) {
 #ifdef O_TMPFILE
-  return ::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  return ::openat(folder_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 #else
-  (void)folder;
+  (void)folder_fd;
   (void)mode;
   errno = EOPNOTSUPP;
   return -1;
@@ -35,12 +38,15 @@ std::string ProcessFdName(int fd) {
   return "/proc/self/fd/" + std::to_string(fd);
 }
 
-int PosixNameUnnamed(int fd, const char* name) {
-  return ::linkat(AT_FDCWD, ProcessFdName(fd).c_str(), AT_FDCWD, name,
-                  AT_SYMLINK_FOLLOW);
+bool PosixCanNameUnnamed(int fd) { return ::access(ProcessFdName(fd).c_str(), F_OK) == 0; }
+
+int PosixNameUnnamed(int fd, int folder_fd, const char* name) {
+  return ::linkat(AT_FDCWD, ProcessFdName(fd).c_str(), folder_fd, name, AT_SYMLINK_FOLLOW);
 }
 
-int PosixRename(const char* from, const char* to) { return ::rename(from, to); }
+int PosixRename(int folder_fd, const char* from, const char* to) {
+  return ::renameat(folder_fd, from, folder_fd, to);
+}
 
 int PosixFsync(int fd) { return ::fsync(fd); }
 
@@ -60,76 +66,30 @@ int WriteAll(int fd, std::string_view bytes, WriteCall write_call) {
   return 0;
 }
 
-// The folder part of `path` including its final "/", or empty.
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+// The file systems of /proc and /sys: their files are the kernel's, which
+// a new file cannot replace.
+constexpr long kProcFileSystem = 0x9fa0;
+constexpr long kSysFileSystem = 0x62656572;
+
+bool IsKernelFolder(int folder_fd) {
+  struct statfs info {};
+  if (::fstatfs(folder_fd, &info) != 0) return false;
+  const long type = static_cast<long>(info.f_type);
+  return type == kProcFileSystem || type == kSysFileSystem;
 }
 
-// The folder as a name that open accepts: "." for the current one.
-std::string OpenableFolder(const std::string& folder) {
-  return folder.empty() ? std::string(".") : folder;
-}
-
-// The descriptor that a name such as /dev/stdout or /dev/fd/3 stands for,
-// or -1 for any other name.
-int DescriptorNamed(const std::string& path) {
-  if (path == "/dev/stdin") return STDIN_FILENO;
-  if (path == "/dev/stdout") return STDOUT_FILENO;
-  if (path == "/dev/stderr") return STDERR_FILENO;
-  std::string_view number;
-  for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
-    if (path.rfind(prefix, 0) == 0) number = std::string_view(path).substr(prefix.size());
-  }
-  if (number.empty() || number.size() > 9) return -1;
-  int fd = 0;
-  for (const char c : number) {
-    if (c < '0' || c > '9') return -1;
-    fd = fd * 10 + (c - '0');
-  }
-  return fd;
-}
-
-// Follows symbolic links from `path` to the file a save replaces or
-// creates; a dangling link gives the name it points to. Returns 0, or
-// ELOOP for a loop of links.
-int FollowLinks(const std::string& path, std::string& target) {
-  target = path;
-  for (int hops = 0; hops <= 40; ++hops) {
-    struct stat info {};
-    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return 0;
-    std::string points_to(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-    const ssize_t size = ::readlink(target.c_str(), points_to.data(), points_to.size());
-    if (size < 0) return 0;  // gone meanwhile: the name itself is created
-    points_to.resize(static_cast<std::size_t>(size));
-    target = !points_to.empty() && points_to.front() == '/'
-                 ? points_to
-                 : FolderOf(target) + points_to;
-  }
-  return ELOOP;
-}
-
-// A name for the new file beside the target: the process, the file and
-// the attempt, so that names differ between attempts and programs.
-std::string HiddenName(const std::string& folder, int fd, int attempt) {
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned long bits = (static_cast<unsigned long>(::getpid()) * 2654435761ul) ^
-                       (static_cast<unsigned long>(fd) << 20) ^
-                       (static_cast<unsigned long>(attempt) * 40503ul);
-  std::string name = folder + ".setarmour-";
-  for (int i = 0; i < 6; ++i) {
-    name.push_back(kLetters[bits % 62]);
-    bits /= 62;
-  }
-  return name;
+// The umask, which can only be read by setting it.
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
 }
 
 }  // namespace
 
 SaveCalls PosixSaveCalls() {
-  return SaveCalls{&PosixWrite, &PosixOpenUnnamed, &PosixNameUnnamed,
-                   &PosixRename, &PosixFsync};
+  return SaveCalls{&PosixWrite, &PosixOpenUnnamed, &PosixCanNameUnnamed,
+                   &PosixNameUnnamed, &PosixRename, &PosixFsync};
 }
 
 FileError SystemError(const std::string& path, int error_number) {
@@ -148,8 +108,10 @@ struct OutputFile::Target {
   Target(const Target&) = delete;
   Target& operator=(const Target&) = delete;
   ~Target() {
+    // The name goes before the descriptor, whose lock keeps other saves
+    // from taking the file for a left-over meanwhile.
+    if (!temporary.empty()) ::unlinkat(where.folder.get(), temporary.c_str(), 0);
     if (owns_fd && fd >= 0) ::close(fd);
-    if (!temporary.empty()) ::unlink(temporary.c_str());
   }
 
   [[nodiscard]] FileError Failure(int error_number) const {
@@ -158,7 +120,9 @@ struct OutputFile::Target {
 
   std::optional<FileError> Open(const std::string& path);
   std::optional<FileError> OpenInPlace(int descriptor, bool owned);
+  std::optional<FileError> OpenFile();
   std::optional<FileError> OpenNew(const struct stat* old_info);
+  std::optional<FileError> OpenHidden();
   std::optional<FileError> Finish();
   std::optional<FileError> FinishInPlace();
   std::optional<FileError> GiveUnnamedItsName();
@@ -169,16 +133,19 @@ struct OutputFile::Target {
   Kind kind = Kind::kInPlace;
   int fd = -1;
   bool owns_fd = false;
-  std::string target;     // the file that Commit replaces or creates
-  std::string folder;     // the target's folder, "" for the current one
-  std::string temporary;  // the fall-back's file while it has its name
+  SaveTarget where;       // the folder and the target's name in it
+  std::string temporary;  // a hidden name of the new file while it has one
+  std::vector<FileError> notes;
 };
 
 std::optional<FileError> OutputFile::Target::OpenInPlace(int descriptor,
                                                          bool owned) {
   const int flags = ::fcntl(descriptor, F_GETFL);
   if (flags < 0) return Failure(errno);
-  if ((flags & O_ACCMODE) == O_RDONLY) return Failure(EBADF);
+  if ((flags & O_ACCMODE) == O_RDONLY) {
+    if (owned) ::close(descriptor);
+    return Failure(EBADF);
+  }
   kind = Kind::kInPlace;
   fd = descriptor;
   owns_fd = owned;
@@ -186,39 +153,98 @@ std::optional<FileError> OutputFile::Target::OpenInPlace(int descriptor,
 }
 
 std::optional<FileError> OutputFile::Target::Open(const std::string& path) {
-  const int descriptor = DescriptorNamed(path);
-  if (descriptor >= 0) return OpenInPlace(descriptor, false);
-
-  if (const int error_number = FollowLinks(path, target)) return Failure(error_number);
-  folder = FolderOf(target);
-  struct stat old_info {};
-  if (::stat(target.c_str(), &old_info) != 0) {
-    if (errno != ENOENT) return Failure(errno);
-    return OpenNew(nullptr);
+  if (auto error = FindSaveTarget(path, where)) return error;
+  switch (where.kind) {
+    case SaveTarget::Kind::kDescriptor:
+      return OpenInPlace(where.descriptor, false);
+    case SaveTarget::Kind::kOther: {
+      // Reached through /proc, but no descriptor of this program: a pipe
+      // or device is written as it is; another program's file is not
+      // replaced behind its back.
+      struct stat info {};
+      if (::fstat(where.object.get(), &info) != 0) return Failure(errno);
+      if (S_ISREG(info.st_mode)) {
+        return FileError{name, "an open file of another program; name the file itself"};
+      }
+      const int opened = ::open(ProcessFdName(where.object.get()).c_str(),
+                                O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      if (opened < 0) return Failure(errno);
+      return OpenInPlace(opened, true);
+    }
+    case SaveTarget::Kind::kFile:
+      break;
   }
-  if (S_ISDIR(old_info.st_mode)) return Failure(EISDIR);
-  if (!S_ISREG(old_info.st_mode)) {
+  return OpenFile();
+}
+
+std::optional<FileError> OutputFile::Target::OpenFile() {
+  const int folder = where.folder.get();
+  struct stat old_info {};
+  const bool exists =
+      ::fstatat(folder, where.leaf.c_str(), &old_info, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists && errno != ENOENT) return Failure(errno);
+  if (exists && S_ISDIR(old_info.st_mode)) return Failure(EISDIR);
+  if (exists && !S_ISREG(old_info.st_mode)) {
     // A device or pipe, such as /dev/null, cannot be replaced by a file
     // without destroying it.
-    const int opened = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    const int opened =
+        ::openat(folder, where.leaf.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
     if (opened < 0) return Failure(errno);
     return OpenInPlace(opened, true);
   }
+  if (IsKernelFolder(folder)) {
+    return FileError{name, "a file of the kernel's /proc or /sys, which a save cannot "
+                           "replace"};
+  }
   // As editors do: a file the user may not write is not replaced, even
   // where the folder would allow it.
-  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+  if (exists && ::faccessat(folder, where.leaf.c_str(), W_OK, AT_EACCESS) != 0) {
     return Failure(errno);
   }
-  return OpenNew(&old_info);
+  // The new file is made in the folder: one that may not be written is the
+  // cause, and is named.
+  if (::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+    return FileError{where.folder_name, std::string(std::strerror(errno)) +
+                                            ": the folder may not be written, and a "
+                                            "save writes its new file there"};
+  }
+  notes = RemoveLeftHiddenFiles(folder, where.folder_name);
+  return OpenNew(exists ? &old_info : nullptr);
 }
 
-// The new file in the target's folder, with the old file's owner, group and
-// permissions, or the usual ones for a new file.
+// A hidden named file in the folder, locked for as long as it is written,
+// so that no other save takes it for a left-over.
+std::optional<FileError> OutputFile::Target::OpenHidden() {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string hidden = NewHiddenSaveName();
+    const int opened = ::openat(where.folder.get(), hidden.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (opened < 0) {
+      if (errno == EEXIST) continue;
+      return Failure(errno);
+    }
+    Descriptor file(opened);
+    while (::flock(opened, LOCK_EX) != 0) {
+      if (errno != EINTR) return Failure(errno);
+    }
+    // Another save may have taken it for a left-over before the lock.
+    struct stat info {};
+    if (::fstat(opened, &info) != 0) return Failure(errno);
+    if (info.st_nlink == 0) continue;
+    fd = file.release();
+    temporary = hidden;
+    return std::nullopt;
+  }
+  return Failure(EEXIST);
+}
+
+// The new file in the target's folder, with the old file's owner, group,
+// attributes and permissions, or the usual ones for a new file.
 std::optional<FileError> OutputFile::Target::OpenNew(const struct stat* old_info) {
   // A new file gets 0666 less the umask, which the system applies itself.
   const mode_t mode = old_info != nullptr ? old_info->st_mode & 07777 : 0666;
-  fd = calls.open_unnamed(OpenableFolder(folder).c_str(), mode);
-  if (fd >= 0 && ::access(ProcessFdName(fd).c_str(), F_OK) != 0) {
+  fd = calls.open_unnamed(where.folder.get(), mode);
+  if (fd >= 0 && !calls.can_name_unnamed(fd)) {
     // Without /proc the unnamed file could not be named: the fall-back.
     ::close(fd);
     fd = -1;
@@ -226,32 +252,18 @@ std::optional<FileError> OutputFile::Target::OpenNew(const struct stat* old_info
   owns_fd = true;
   if (fd >= 0) {
     kind = Kind::kUnnamed;
+    // Locked before it ever has a name beside the target.
+    if (::flock(fd, LOCK_EX) != 0) return Failure(errno);
   } else {
     kind = Kind::kTemporary;
-    std::string pattern = folder + ".setarmour-XXXXXX";
-    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return Failure(errno);
-    temporary = pattern;
-    if (old_info == nullptr) {
-      // mkstemp gives 0600; a new file gets what open would give it. The
-      // umask can only be read by setting it, so only this way does so.
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      if (::fchmod(fd, 0666 & ~mask) != 0) return Failure(errno);
+    if (auto error = OpenHidden()) return error;
+    // The hidden file starts as 0600; a new file gets what open would give.
+    if (old_info == nullptr && ::fchmod(fd, 0666 & ~CurrentUmask()) != 0) {
+      return Failure(errno);
     }
   }
-
   if (old_info != nullptr) {
-    struct stat new_info {};
-    if (::fstat(fd, &new_info) != 0) return Failure(errno);
-    if ((new_info.st_uid != old_info->st_uid || new_info.st_gid != old_info->st_gid) &&
-        ::fchown(fd, old_info->st_uid, old_info->st_gid) != 0) {
-      return FileError{name, std::string(std::strerror(errno)) +
-                                 ": its owner and group could not be kept, so "
-                                 "it is left as it was"};
-    }
-    // After the owner, which a change of owner may clear set-ID bits of.
-    if (::fchmod(fd, mode) != 0) return Failure(errno);
+    return KeepWhatTheOldFileHas(name, where.folder.get(), where.leaf, *old_info, fd);
   }
   return std::nullopt;
 }
@@ -265,21 +277,25 @@ std::optional<FileError> OutputFile::Target::FinishInPlace() {
 }
 
 std::optional<FileError> OutputFile::Target::GiveUnnamedItsName() {
+  const int folder = where.folder.get();
   struct stat info {};
-  if (::lstat(target.c_str(), &info) != 0 && errno == ENOENT) {
-    if (calls.name_unnamed(fd, target.c_str()) == 0) return std::nullopt;
+  if (::fstatat(folder, where.leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 &&
+      errno == ENOENT) {
+    if (calls.name_unnamed(fd, folder, where.leaf.c_str()) == 0) return std::nullopt;
     if (errno != EEXIST) return Failure(errno);
   }
   // The target exists: the file is named beside it, then renamed over it,
   // which replaces it in one step.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string hidden = HiddenName(folder, fd, attempt);
-    if (calls.name_unnamed(fd, hidden.c_str()) != 0) {
+    const std::string hidden = NewHiddenSaveName();
+    if (calls.name_unnamed(fd, folder, hidden.c_str()) != 0) {
       if (errno == EEXIST) continue;
       return Failure(errno);
     }
     temporary = hidden;
-    if (calls.rename(temporary.c_str(), target.c_str()) != 0) return Failure(errno);
+    if (calls.rename(folder, temporary.c_str(), where.leaf.c_str()) != 0) {
+      return Failure(errno);
+    }
     temporary.clear();
     return std::nullopt;
   }
@@ -288,8 +304,12 @@ std::optional<FileError> OutputFile::Target::GiveUnnamedItsName() {
 
 std::optional<FileError> OutputFile::Target::SyncFolder() {
   const int folder_fd =
-      ::open(OpenableFolder(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd < 0) return Failure(errno);
+      ::openat(where.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd < 0) {
+    // A folder that may be written but not read cannot be flushed.
+    if (errno == EACCES) return std::nullopt;
+    return Failure(errno);
+  }
   int error_number = 0;
   if (calls.fsync(folder_fd) != 0) error_number = errno;
   ::close(folder_fd);
@@ -307,15 +327,15 @@ std::optional<FileError> OutputFile::Target::Finish() {
   if (calls.fsync(fd) != 0) return Failure(errno);
   if (kind == Kind::kUnnamed) {
     if (auto error = GiveUnnamedItsName()) return error;
-    ::close(fd);
-    fd = -1;
   } else {
-    const int descriptor = fd;
-    fd = -1;
-    if (::close(descriptor) != 0 && errno != EINTR) return Failure(errno);
-    if (calls.rename(temporary.c_str(), target.c_str()) != 0) return Failure(errno);
+    if (calls.rename(where.folder.get(), temporary.c_str(), where.leaf.c_str()) != 0) {
+      return Failure(errno);
+    }
     temporary.clear();
   }
+  const int descriptor = fd;
+  fd = -1;
+  if (::close(descriptor) != 0 && errno != EINTR) return Failure(errno);
   return SyncFolder();
 }
 
@@ -354,6 +374,8 @@ std::optional<FileError> OutputFile::WriteOut(std::string_view bytes) {
 }
 
 std::optional<FileError> OutputFile::Finish() { return target_->Finish(); }
+
+const std::vector<FileError>& OutputFile::notes() const { return target_->notes; }
 
 std::optional<FileError> WriteFileAtomically(const std::string& path,
                                              std::string_view bytes,

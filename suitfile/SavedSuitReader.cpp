@@ -281,7 +281,7 @@ SavedSuit SavedSuitReader::Finish() {
   suit.Edit4 = setting("Edit4");
   suit.stored_fields.assign(ItemTable::kItemRows + 1, 0);
   for (std::size_t k = 0; k < rows_.size(); ++k) {
-    SetStoredRow(rows_[k], suit.SG1, static_cast<int>(k + 1));
+    SetStoredRow(std::move(rows_[k]), suit.SG1, static_cast<int>(k + 1));
     suit.stored_fields[k + 1] = row_fields_[k];
   }
   for (std::size_t m = 0; m < suit.memos.size(); ++m) {

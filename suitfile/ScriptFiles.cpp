@@ -31,6 +31,7 @@ bool EqualsLower(const std::string& text, std::string_view lower) {
                     });
 }
 
+#ifdef _WIN32
 bool IsScriptFile(const fs::path& path) {
   return EqualsLower(NameOf(path.extension()), ".scp");
 }
@@ -78,8 +79,12 @@ class Walker {
   std::set<fs::path> visited_;
 };
 
+#endif
+
 }  // namespace
 
+#ifdef _WIN32
+// Elsewhere the walk is the system's own (PosixScriptFiles.cpp).
 ScriptFileList ListScriptFiles(const std::string& folder) {
   ScriptFileList list;
   std::error_code error;
@@ -91,6 +96,8 @@ ScriptFileList ListScriptFiles(const std::string& folder) {
   list.error = walker.Walk(PathOf(folder));
   return list;
 }
+
+#endif
 
 std::string FindScriptFolder(const std::string& file) {
   std::error_code error;

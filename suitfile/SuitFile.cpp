@@ -2,6 +2,7 @@
 
 #include "suitfile/CompilerInfo.h"
 #include "toolkit/Fields.h"
+#include "toolkit/NulSearch.h"
 
 namespace setarmour {
 
@@ -11,9 +12,19 @@ std::string MaxInputText() {
   return std::to_string(kMaxInputBytes >> 30) + " GiB";
 }
 
+std::string NulByteReason(std::size_t line, std::size_t column) {
+  return "line " + std::to_string(line) + ", column " + std::to_string(column) +
+         ": a NUL byte, which a saved script cannot hold";
+}
+
 OpenResult OpenSuitFile(const std::string& path, InputKind kind) {
   ReadResult read = ReadFileBytes(path, kind);
   if (read.error) return {MakeNewSuit(), std::move(read.error), {}};
+  NulSearch nul;
+  nul.Feed(read.bytes);
+  if (nul.found()) {
+    return {MakeNewSuit(), FileError{path, NulByteReason(nul.line(), nul.column())}, {}};
+  }
   SavedSuit saved = ScanSavedSuit(read.bytes);
   std::vector<std::size_t> stored_fields = std::move(saved.stored_fields);
   return {SuitOfSaved(std::move(saved)), std::nullopt, std::move(stored_fields)};

@@ -3,6 +3,7 @@
 // Opening and saving script files: thin wrappers over ReadSuit and the
 // preview's bytes, returning errors as values.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -95,6 +96,19 @@ using PieceCall = std::function<void(std::string_view piece)>;
 //   "c:\my.scripts\set1" -> "c:\my.scripts\set1.scp"
 [[nodiscard]] std::string ScriptFileName(std::string_view name);
 
+// Returns why the window refuses to save into `path` before it asks to
+// overwrite, or nothing: an existing target, links followed, that is no
+// regular file (a folder, a named pipe, a device, a socket), which a save
+// could block on or never fill; on Windows, a name WindowsNameRefusal
+// refuses. A missing target is nothing. Never opens the target.
+[[nodiscard]] std::optional<FileError> RefusedSaveTarget(const std::string& path);
+
+// Returns why a saved script that holds a NUL byte is refused, naming
+// where the first one stands (no script text holds one, and a reader that
+// stopped there would drop the rest of the suit without a word):
+// "line 3, column 7: a NUL byte, which a saved script cannot hold".
+[[nodiscard]] std::string NulByteReason(std::size_t line, std::size_t column);
+
 // The call that writes bytes to an open file; tests replace it to make a
 // write fail part-way. `fd` is the C runtime's file number (POSIX write,
 // or _write on Windows); the result is the count written, or -1 with errno.
@@ -104,13 +118,16 @@ using WriteCall = long (*)(int fd, const void* data, unsigned long size);
 // file in the same folder, flushed to disk, then given the target's name;
 // the folder is flushed too. On failure the old file is untouched, no new
 // file is left and the error is returned. A replaced file keeps its
-// permissions, owner and group; where they cannot be kept, it is refused.
-// A file the user may not write is refused with "Permission denied".
-// Symbolic links are followed, dangling ones too, so that the links stay
-// and the file they name receives the text; a loop of links is an error.
-// Names of the program's descriptors (/dev/stdout, /dev/fd/N,
-// /proc/self/fd/N), devices and pipes such as /dev/null are written in
-// place, as they are; a folder is an error.
+// permissions, owner and group, extended attributes and access control
+// list; where they cannot be kept, it is refused. A file the user may not
+// write is refused with "Permission denied", and a folder the user may not
+// write with the folder's name. Symbolic links are followed, dangling ones
+// too, so that the links stay and the file they name receives the text; a
+// loop of links is an error, and so is another user's link in a sticky,
+// world-writable folder. Names that lead to the program's descriptors
+// (/dev/stdout in any spelling, /dev/fd/N, /proc/self/fd/N), devices and
+// pipes such as /dev/null are written in place, as they are; a folder and
+// the kernel's files under /proc and /sys are errors.
 [[nodiscard]] std::optional<FileError> WriteFileAtomically(
     const std::string& path, std::string_view bytes,
     WriteCall write_call = nullptr);

@@ -13,8 +13,9 @@ struct SaveCalls {
   WriteCall write;
   // FlushFileBuffers on the open file; false with the system's error set.
   bool (*flush)(void* handle);
-  // ReplaceFileW: `replacement` takes the place of the existing `target`.
-  bool (*replace)(const wchar_t* target, const wchar_t* replacement);
+  // Gives `replacement` the access control list of the existing `target`;
+  // false with the system's error set.
+  bool (*keep_security)(const wchar_t* target, const wchar_t* replacement);
   // MoveFileExW, replacing and written through: `from` becomes `to`.
   bool (*move)(const wchar_t* from, const wchar_t* to);
 };

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "suitfile/OutputFile.h"
 #include "suitfile/WindowsCalls.h"
@@ -28,9 +30,18 @@ long CrtWrite(int fd, const void* data, unsigned long size) {
 
 bool SystemFlush(void* handle) { return ::FlushFileBuffers(handle) != 0; }
 
-bool SystemReplace(const wchar_t* target, const wchar_t* replacement) {
-  return ::ReplaceFileW(target, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                        nullptr, nullptr) != 0;
+// Gives `replacement` the access control list of `target`. A file system
+// without security (FAT) has none to give.
+bool SystemKeepSecurity(const wchar_t* target, const wchar_t* replacement) {
+  constexpr SECURITY_INFORMATION kWhat = DACL_SECURITY_INFORMATION;
+  DWORD size = 0;
+  if (!::GetFileSecurityW(target, kWhat, nullptr, 0, &size) &&
+      ::GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+    return ::GetLastError() == ERROR_NOT_SUPPORTED;
+  }
+  std::vector<unsigned char> security(size);
+  if (!::GetFileSecurityW(target, kWhat, security.data(), size, &size)) return false;
+  return ::SetFileSecurityW(replacement, kWhat, security.data()) != 0;
 }
 
 bool SystemMove(const wchar_t* from, const wchar_t* to) {
@@ -61,7 +72,7 @@ std::wstring FolderOf(const std::wstring& path) {
 }
 
 // Returns `path` as a full path, or `path` itself when the system cannot
-// make one; ReplaceFileW wants full paths on some systems.
+// make one; the move and the security calls want full paths on some systems.
 std::wstring FullPath(const std::wstring& path) {
   const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
   if (size == 0) return path;
@@ -88,10 +99,99 @@ std::wstring HiddenName(const std::wstring& folder, unsigned attempt) {
   return name;
 }
 
+// True when the file has data streams beside its own (`file:name`), which
+// a new file would not have.
+bool HasNamedStreams(const std::wstring& file) {
+  WIN32_FIND_STREAM_DATA stream{};
+  const HANDLE search = ::FindFirstStreamW(file.c_str(), FindStreamInfoStandard, &stream, 0);
+  if (search == INVALID_HANDLE_VALUE) return false;  // none, or no streams here
+  bool named = false;
+  do {
+    if (std::wstring_view(stream.cStreamName) != L"::$DATA") named = true;
+  } while (!named && ::FindNextStreamW(search, &stream));
+  ::FindClose(search);
+  return named;
+}
+
+constexpr std::wstring_view kHiddenPrefix = L".setarmour-";
+constexpr std::size_t kHiddenDigits = 8;
+
+// True for a name of the program's own hidden files: ".setarmour-" and
+// eight hexadecimal digits, as HiddenName makes them.
+bool IsHiddenSaveName(std::wstring_view name) {
+  if (name.size() != kHiddenPrefix.size() + kHiddenDigits) return false;
+  if (name.substr(0, kHiddenPrefix.size()) != kHiddenPrefix) return false;
+  for (const wchar_t c : name.substr(kHiddenPrefix.size())) {
+    if (!((c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'))) return false;
+  }
+  return true;
+}
+
+// The user this process runs as, or empty when the system does not say.
+std::vector<unsigned char> ProcessUser() {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> user(size);
+  if (size == 0 || !::GetTokenInformation(token, TokenUser, user.data(), size, &size)) {
+    user.clear();
+  }
+  ::CloseHandle(token);
+  return user;
+}
+
+// False only when the file's owner is known and is another user than
+// `user` (a TOKEN_USER).
+bool MayBelongTo(const std::wstring& file, const std::vector<unsigned char>& user) {
+  if (user.empty()) return true;
+  DWORD size = 0;
+  ::GetFileSecurityW(file.c_str(), OWNER_SECURITY_INFORMATION, nullptr, 0, &size);
+  if (size == 0) return true;
+  std::vector<unsigned char> security(size);
+  if (!::GetFileSecurityW(file.c_str(), OWNER_SECURITY_INFORMATION, security.data(), size,
+                          &size)) {
+    return true;
+  }
+  PSID owner = nullptr;
+  BOOL defaulted = FALSE;
+  if (!::GetSecurityDescriptorOwner(security.data(), &owner, &defaulted) || owner == nullptr) {
+    return true;
+  }
+  const auto* token_user = reinterpret_cast<const TOKEN_USER*>(user.data());
+  return ::EqualSid(owner, token_user->User.Sid) != 0;
+}
+
+// Removes the hidden files that earlier saves, killed while they wrote,
+// left in `folder`: this user's files of the program's pattern that no
+// running save holds open (a save opens its file shared with no one, so
+// that removing it fails while it writes). Returns the ones that could not
+// be removed for another reason.
+std::vector<FileError> RemoveLeftHiddenFiles(const std::wstring& folder) {
+  std::vector<FileError> left;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW((folder + L".setarmour-*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return left;
+  const std::vector<unsigned char> user = ProcessUser();
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    if (!IsHiddenSaveName(found.cFileName)) continue;
+    const std::wstring file = folder + found.cFileName;
+    if (!MayBelongTo(file, user)) continue;
+    if (::DeleteFileW(file.c_str())) continue;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_FILE_NOT_FOUND) continue;
+    left.push_back(FileError{Utf8FromWide(file), WindowsErrorText(error) +
+                                       ": a file an earlier save left could not be removed"});
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return left;
+}
+
 }  // namespace
 
 SaveCalls WindowsSaveCalls() {
-  return SaveCalls{&CrtWrite, &SystemFlush, &SystemReplace, &SystemMove};
+  return SaveCalls{&CrtWrite, &SystemFlush, &SystemKeepSecurity, &SystemMove};
 }
 
 FileError WindowsError(const std::string& path, unsigned long code) {
@@ -135,6 +235,7 @@ struct OutputFile::Target {
   std::wstring target;     // the file that Commit replaces or creates
   DWORD old_attributes = INVALID_FILE_ATTRIBUTES;  // of the target, if it exists
   std::wstring temporary;  // the new file while it has its own name
+  std::vector<FileError> notes;
 };
 
 // Takes over `handle` as a C runtime file number written as it is.
@@ -157,6 +258,10 @@ std::optional<FileError> OutputFile::Target::Open(const std::string& path) {
     if (old_attributes & FILE_ATTRIBUTE_DIRECTORY) return RuntimeError(name, EISDIR);
     // As editors do: a read-only file is not replaced.
     if (old_attributes & FILE_ATTRIBUTE_READONLY) return Failure(ERROR_ACCESS_DENIED);
+    if (HasNamedStreams(target)) {
+      return FileError{name, "it has alternate data streams, which a save cannot keep, so "
+                             "it is left as it was"};
+    }
   }
   // A device or pipe (NUL, CON, \\.\pipe\...) cannot be replaced by a file:
   // it is written in place.
@@ -175,6 +280,7 @@ std::optional<FileError> OutputFile::Target::Open(const std::string& path) {
 std::optional<FileError> OutputFile::Target::OpenNew() {
   target = FullPath(target);
   const std::wstring folder = FolderOf(target);
+  notes = RemoveLeftHiddenFiles(folder);
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     const std::wstring candidate = HiddenName(folder, attempt);
@@ -197,10 +303,10 @@ std::optional<FileError> OutputFile::Target::OpenNew() {
 }
 
 // Flushes and closes the new file, hands it the old file's attributes and
-// moves it onto the target: ReplaceFileW for an existing file, which keeps
-// its security and streams; MoveFileExW, written through, for a new one.
-// The attributes are set first so that they hold even where the system's
-// replace does not carry them.
+// access control list and moves it onto the target with MoveFileExW,
+// replacing and written through: one rename, so that a program killed at
+// any moment leaves the old file or the new one in place. (ReplaceFileW
+// takes several steps, between which the target has no file.)
 std::optional<FileError> OutputFile::Target::Finish() {
   if (in_place) {
     const int descriptor = fd;
@@ -219,16 +325,13 @@ std::optional<FileError> OutputFile::Target::Finish() {
       !::SetFileAttributesW(temporary.c_str(), old_attributes & kKeptAttributes)) {
     return LastFailure();
   }
-  if (exists) {
-    if (calls.replace(target.c_str(), temporary.c_str())) {
-      temporary.clear();
-      return std::nullopt;
-    }
+  if (exists && !calls.keep_security(target.c_str(), temporary.c_str())) {
     const DWORD error = ::GetLastError();
-    // The target went away meanwhile, or the system removed it and could
-    // not rename the new file: either way a plain move completes the save.
-    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
-      return Failure(error);
+    // Gone meanwhile: the move makes a new file.
+    if (error != ERROR_FILE_NOT_FOUND) {
+      return FileError{name, WindowsErrorText(error) +
+                                 ": its access control list could not be kept, so it is "
+                                 "left as it was"};
     }
   }
   if (!calls.move(temporary.c_str(), target.c_str())) return LastFailure();
@@ -271,6 +374,8 @@ std::optional<FileError> OutputFile::WriteOut(std::string_view bytes) {
   }
   return std::nullopt;
 }
+
+const std::vector<FileError>& OutputFile::notes() const { return target_->notes; }
 
 std::optional<FileError> OutputFile::Finish() {
   std::optional<FileError> error = target_->Finish();

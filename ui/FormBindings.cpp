@@ -19,11 +19,12 @@
 #include <array>
 #include <new>
 
-#include "ui/Controls.h"
-#include "ui/Memo.h"
-#include "ui/ScriptFolder.h"
-#include "ui/SetArmourUnit1.h"
-#include "ui/TextGuard.h"
+#include "grid/StringGrid.h"
+#include "memo/Memo.h"
+#include "ScriptFolder.h"
+#include "SetArmourUnit1.h"
+#include "text/FileNames.h"
+#include "text/TextGuard.h"
 
 using setarmour::ui::TMemo;
 

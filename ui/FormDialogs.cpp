@@ -1,4 +1,4 @@
-#include "ui/FormDialogs.h"
+#include "FormDialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -11,13 +11,13 @@
 
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
-#include "ui/Controls.h"
-#include "ui/Cp1252.h"
-#include "ui/LongText.h"
-#include "ui/Memo.h"
-#include "ui/ScriptFolder.h"
-#include "ui/SetArmourUnit1.h"
-#include "ui/WindowFit.h"
+#include "grid/StringGrid.h"
+#include "text/Cp1252.h"
+#include "text/LongText.h"
+#include "memo/Memo.h"
+#include "ScriptFolder.h"
+#include "SetArmourUnit1.h"
+#include "fit/WindowFit.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ QString TSetArmourForm::StoredRowsStatus() const {
   if (stored.empty()) return {};
   return QStringLiteral("Row %1: %2")
       .arg(stored.front().row)
-      .arg(setarmour::ui::ShownBytes(stored.front().message));
+      .arg(setarmour::ui::ShownMessage(stored.front().message));
 }
 
 void TSetArmourForm::ShowChecked(const SuitState& suit) {
@@ -152,7 +152,7 @@ void TSetArmourForm::ShowFindings(std::vector<Finding> findings) {
   for (const Finding& finding : findings_) {
     // A finding quotes the value it is about, which may be too long for a
     // tooltip to lay out; the tooltip shows its start.
-    const QString message = setarmour::ui::ShownBytes(finding.message);
+    const QString message = setarmour::ui::ShownMessage(finding.message);
     switch (finding.place) {
       case Finding::Place::kSuitName:
         AddLine(name_note, message);

@@ -15,9 +15,9 @@
 #include <array>
 
 #include "suit/SuitState.h"
-#include "ui/Controls.h"
-#include "ui/Memo.h"
-#include "ui/SetArmourUnit1.h"
+#include "grid/StringGrid.h"
+#include "memo/Memo.h"
+#include "SetArmourUnit1.h"
 
 namespace {
 

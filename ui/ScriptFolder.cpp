@@ -1,9 +1,9 @@
-#include "ui/ScriptFolder.h"
+#include "ScriptFolder.h"
 
 #include <QThread>
 
 #include "suitfile/ScriptFiles.h"
-#include "ui/FileNames.h"
+#include "text/FileNames.h"
 
 namespace setarmour::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/SetArmourUnit1.h"
+#include "SetArmourUnit1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,15 +18,16 @@
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
 #include "suitfile/SuitFile.h"
-#include "ui/ControlText.h"
-#include "ui/Controls.h"
-#include "ui/Cp1252.h"
-#include "ui/FileNames.h"
-#include "ui/Memo.h"
-#include "ui/ScriptFolder.h"
-#include "ui/TextFit.h"
-#include "ui/TextGuard.h"
-#include "ui/WindowFit.h"
+#include "text/ControlText.h"
+#include "grid/GridPainting.h"
+#include "grid/StringGrid.h"
+#include "text/Cp1252.h"
+#include "text/FileNames.h"
+#include "memo/Memo.h"
+#include "ScriptFolder.h"
+#include "fit/TextFit.h"
+#include "text/TextGuard.h"
+#include "fit/WindowFit.h"
 
 // Outside any namespace, as Qt's resource initialisation requires; the
 // pictures live in a static library that nothing else references.
@@ -312,6 +313,11 @@ bool TSetArmourForm::GenerateCommand() {
 
 void TSetArmourForm::BitBtn3Click() { SaveCommand(); }
 
+void TSetArmourForm::SG1DrawCell(QPainter* Canvas, int ACol, int ARow,
+                                 const QRect& Rect) {
+  setarmour::ui::PaintItemCell(Canvas, *SG1, ACol, ARow, Rect);
+}
+
 bool TSetArmourForm::SaveCommand() {
   try {
     // A cell still being typed in makes the preview older than the suit.
@@ -345,6 +351,15 @@ bool TSetArmourForm::SaveCommand() {
     if (chosen.isEmpty()) return false;
     const std::string path =
         setarmour::ScriptFileName(setarmour::ui::EngineFileName(chosen));
+    // A pipe or device would block the save or never hold the script, and
+    // a name Windows maps elsewhere would write another file: refused
+    // before anything is asked.
+    if (const std::optional<setarmour::FileError> refusal =
+            setarmour::RefusedSaveTarget(path)) {
+      dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"),
+                                              *refusal));
+      return false;
+    }
     if (setarmour::FileExists(path)) {
       const QString full = QDir::toNativeSeparators(
           QFileInfo(setarmour::ui::DecodedFileName(path))

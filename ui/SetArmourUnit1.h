@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/FormDialogs.h"
+#include "FormDialogs.h"
 
 class QCheckBox;
 class QCloseEvent;

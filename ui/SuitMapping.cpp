@@ -8,13 +8,13 @@
 #include <array>
 
 #include "suit/SuitState.h"
-#include "ui/ControlText.h"
-#include "ui/Controls.h"
-#include "ui/Cp1252.h"
-#include "ui/LongText.h"
-#include "ui/Memo.h"
-#include "ui/SetArmourUnit1.h"
-#include "ui/TextGuard.h"
+#include "text/ControlText.h"
+#include "grid/StringGrid.h"
+#include "text/Cp1252.h"
+#include "text/LongText.h"
+#include "memo/Memo.h"
+#include "SetArmourUnit1.h"
+#include "text/TextGuard.h"
 
 namespace {
 

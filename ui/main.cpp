@@ -2,12 +2,19 @@
 #include <QIcon>
 #include <QStringList>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
-#include "ui/SetArmourUnit1.h"
+#include "SetArmourUnit1.h"
 
 int main(int argc, char* argv[]) {
+#ifndef Q_OS_WIN
+  // A pipe whose reader stops, or a file past the size limit, fails the
+  // save with its reason instead of ending the window and its unsaved suit.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("SetArmour"));
   // Ties the window to the installed desktop entry and its icon.

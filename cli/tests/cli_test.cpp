@@ -16,6 +16,7 @@
 #include <string>
 
 #include "suitfile/tests/TestFiles.h"
+#include "toolkit/ShownText.h"
 
 namespace setarmour {
 namespace {
@@ -120,7 +121,7 @@ TEST(CliGenerate, ExitStatusAndMessages) {
   };
   std::vector<Case> cases = {
       {"no trailing block", {"generate", "-"}, "[ITEMDEF x]\r\n", 1,
-       "-: No Items Specified"},
+       "setarmour-cli: standard input: No Items Specified\n"},
       {"missing input", {"generate", missing}, "", 2,
        missing + ": " + NoSuchFileReason()},
       {"unwritable output", {"generate", kExample, "-o", no_folder}, "", 2,
@@ -143,6 +144,61 @@ TEST(CliGenerate, ExitStatusAndMessages) {
     EXPECT_NE(run.err.find(c.err_contains), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
+}
+
+// A NUL byte ends no one's reading early: both commands refuse it where it
+// stands. A block marker in a value is a finding of check, and generate
+// writes no script that the saved file could not carry back.
+TEST(CliInput, NulBytesAndBlockMarkersReadTheSameInBothCommands) {
+  const std::string items = "[#Items]\r\n helm, 140a, t_armor,\r\n token, eed,\r\n[#Items End]\r\n";
+  const std::string nul_name =
+      std::string("[#Settings]\r\nEdit1=Dark\0Plate\r\n[#Settings End]\r\n", 48) + items;
+  const std::string nul_reason =
+      "standard input: line 2, column 11: a NUL byte, which a saved script cannot hold\n";
+  const std::string marker_memo = "[#Settings]\r\nEdit1=Dark\r\n[#Settings End]\r\n" + items +
+                                  "[#Memo1]\r\nsay\r\n x [#memo4] y\r\n[#Memo1 End]\r\n";
+  struct Case {
+    const char* name;
+    std::string command;
+    std::string input;
+    int status;
+    std::string err;
+    std::string out_contains;
+  };
+  const Case cases[] = {
+      {"NUL, generate", "generate", nul_name, 2, "setarmour-cli: " + nul_reason, ""},
+      {"NUL, check", "check", nul_name, 2, "setarmour-cli: " + nul_reason, ""},
+      {"marker, generate", "generate", marker_memo, 1,
+       "setarmour-cli: standard input:2:4: Memo1 line holds the block marker [#MEMO4] of "
+       "the saved form: opening the saved script would take it for that marker and "
+       "misread the suit; write it another way, such as \"[ #\"\n"
+       "setarmour-cli: no script written\n",
+       ""},
+      {"marker, check", "check", marker_memo, 1, "",
+       "-:2:4: Memo1 line holds the block marker [#MEMO4]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = RunWith({c.command, "-"}, c.input);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    if (c.out_contains.empty()) {
+      EXPECT_EQ(run.out, "");
+    } else {
+      EXPECT_NE(run.out.find(c.out_contains), std::string::npos) << run.out;
+    }
+  }
+}
+
+// Values from the file reach the terminal escaped, in findings too.
+TEST(CliCheck, FindingsShowValuesEscaped) {
+  const CliRun run = RunWith(
+      {"check", "-"},
+      "[#Settings]\nEdit1=S\n[#Items]\n x\x1b]0;owned\x07\xe2\x80\xae,i_helm,t_armor,\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\xe2\x80\xae"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\\x1b]0"), std::string::npos) << run.out;
 }
 
 TEST(CliGenerate, HelpAndVersion) {
@@ -253,22 +309,9 @@ TEST(CliHelp, EachCommandHasItsHelpAndAFailedWriteIsAnError) {
   EXPECT_EQ(run.status, 1);
 }
 
+// The escapes themselves are the toolkit's (EscapedText); here, that every
+// message and finding goes through them.
 TEST(CliMessages, NamesAreEscapedSoThatEachMessageIsOneLine) {
-  struct Case {
-    std::string name;
-    std::string shown;
-  };
-  const Case cases[] = {
-      {"plain.scp", "plain.scp"},
-      {"a\nb.scp", "a\\nb.scp"},
-      {"tab\there\r", "tab\\there\\r"},
-      {std::string("nul\0esc\x1b\x7f", 9), "nul\\x00esc\\x1b\\x7f"},
-      {"c:\\sphere\\\xe9t\xe9.scp", "c:\\sphere\\\xe9t\xe9.scp"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.shown);
-    EXPECT_EQ(EscapedName(c.name), c.shown);
-  }
   const std::string missing = TempPath("two\nlines.scp");
 #ifdef _WIN32
   // Windows refuses a line break in a name outright.
@@ -280,7 +323,7 @@ TEST(CliMessages, NamesAreEscapedSoThatEachMessageIsOneLine) {
     SCOPED_TRACE(command);
     const CliRun run = RunWith({command, missing});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "setarmour-cli: " + EscapedName(missing) + ": " + reason + "\n");
+    EXPECT_EQ(run.err, "setarmour-cli: " + EscapedText(missing) + ": " + reason + "\n");
   }
   // The findings of check name the input escaped as well.
   const CliRun run = RunWith({"check", "-"}, "[#Settings]\nEdit1=S\n[#Items]\n x,eed,t_armor,\n");

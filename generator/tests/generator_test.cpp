@@ -104,6 +104,13 @@ TEST(Generate, ValueRulesPerColumn) {
       {"colour zero written", ItemTable::kColour, "0", "     Color=0", "     Color="},
       {"name keeps inner blanks", ItemTable::kName, "  Great  Helm ",
        "Name=Great  Helm", "Name="},
+      {"name of blanks only", ItemTable::kName, "   ", "Name=", "Name="},
+      {"id blanks removed throughout", ItemTable::kId, " 14 0 a ", "ID=140a", "ID="},
+      {"a trailing comma adds no field", ItemTable::kId, "140a,", "ID=140a", "ID="},
+      {"a leading comma moves the value on", ItemTable::kId, ",t_armor", "Type=t_armor",
+       "Type="},
+      {"commas in a row make no empty fields", ItemTable::kId, "140a,,,t_armor",
+       "Type=t_armor", "Type="},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -169,5 +169,23 @@ TEST(SavedSuitReader, KeepsOnlyWhatTheSuitNeedsOfAHugeItemsLine) {
   }
 }
 
+TEST(SavedSuitReader, ALongValueOpensAsEverywhere) {
+  // Values past the length that is taken into its cell uncopied, in the
+  // middle of a row and after runs of commas, with the row's blanks.
+  const std::string long_value(kLongStoredField + 5, 'x');
+  const std::string rows[] = {
+      " helm, 140a, t_armor, " + long_value + ", 6,",
+      " helm,,,,,,,,,,," + long_value,
+      " helm, " + long_value + "," + long_value + "y, 6, 5, 200, 30, , 40, 481, 12, 13,",
+  };
+  for (const std::string& row : rows) {
+    SCOPED_TRACE(row.substr(0, 30));
+    const std::string bytes = "[#Items]\r\n" + row + "\r\n[#Items End]\r\n";
+    SavedSuitReader reader;
+    reader.Feed(bytes);
+    EXPECT_TRUE(reader.Finish().SG1 == ReferenceSuit(bytes).SG1);
+  }
+}
+
 }  // namespace
 }  // namespace setarmour

@@ -196,11 +196,15 @@ std::string AsOrdinaryUser(const std::function<std::string()>& check) {
 }
 
 // What a save that must be refused left behind, or "" when all is well.
-std::string RefusedAndKept(const TempFolder& folder, const std::string& reason) {
+// `message` is the whole message, when it names something else than the file.
+std::string RefusedAndKept(const TempFolder& folder, const std::string& reason,
+                           const std::string& message = {}) {
   const std::string path = folder.File("set1.scp");
   const auto error = WriteFileAtomically(path, "new");
   if (!error) return "saved";
-  if (error->Message() != path + ": " + reason) return "message " + error->Message();
+  if (error->Message() != (message.empty() ? path + ": " + reason : message)) {
+    return "message " + error->Message();
+  }
   if (Slurp(path) != "old") return "target holds " + Slurp(path);
   if (folder.Entries() != Names{"set1.scp"}) return "stray files";
   return "";
@@ -225,10 +229,16 @@ TEST(WriteFileAtomically, FilesTheUserMayNotWriteOrOwn) {
   EXPECT_EQ(AsOrdinaryUser([&] { return RefusedAndKept(folder, "Permission denied"); }), "");
   ::unlink(path.c_str());
 
-  // Writable, in a folder the user may not write.
+  // Writable, in a folder the user may not write: the folder is the cause.
   make_own_file();
   ::chmod(folder.path().c_str(), 0555);
-  EXPECT_EQ(AsOrdinaryUser([&] { return RefusedAndKept(folder, "Permission denied"); }), "");
+  EXPECT_EQ(AsOrdinaryUser([&] {
+              return RefusedAndKept(folder, "",
+                                    folder.path() +
+                                        ": Permission denied: the folder may not be "
+                                        "written, and a save writes its new file there");
+            }),
+            "");
   ::chmod(folder.path().c_str(), 0777);
   ::unlink(path.c_str());
 
@@ -263,6 +273,7 @@ struct Faults {
   int fail_fsync = 0;
   int fsync_calls_before_failing = 0;  // fsync fails after this many succeed
   int fail_write = 0;
+  bool no_proc = false;       // the unnamed file cannot be named
   std::string folder;         // listed in the middle of the write
   Names seen_while_writing;
 };
@@ -278,26 +289,29 @@ SaveCalls FaultyCalls() {
     }
     return static_cast<long>(::write(fd, data, size));
   };
-  calls.open_unnamed = [](const char* folder, mode_t mode) {
+  calls.open_unnamed = [](int folder, mode_t mode) {
     if (g_faults.fail_open_unnamed != 0) {
       errno = g_faults.fail_open_unnamed;
       return -1;
     }
     return PosixSaveCalls().open_unnamed(folder, mode);
   };
-  calls.name_unnamed = [](int fd, const char* name) {
+  calls.can_name_unnamed = [](int fd) {
+    return !g_faults.no_proc && PosixSaveCalls().can_name_unnamed(fd);
+  };
+  calls.name_unnamed = [](int fd, int folder, const char* name) {
     if (g_faults.fail_name != 0) {
       errno = g_faults.fail_name;
       return -1;
     }
-    return PosixSaveCalls().name_unnamed(fd, name);
+    return PosixSaveCalls().name_unnamed(fd, folder, name);
   };
-  calls.rename = [](const char* from, const char* to) {
+  calls.rename = [](int folder, const char* from, const char* to) {
     if (g_faults.fail_rename != 0) {
       errno = g_faults.fail_rename;
       return -1;
     }
-    return ::rename(from, to);
+    return PosixSaveCalls().rename(folder, from, to);
   };
   calls.fsync = [](int fd) {
     if (g_faults.fail_fsync != 0 && g_faults.fsync_calls_before_failing-- <= 0) {
@@ -310,7 +324,9 @@ SaveCalls FaultyCalls() {
 }
 
 bool HasUnnamedFiles(const std::string& folder) {
-  const int fd = PosixSaveCalls().open_unnamed(folder.c_str(), 0600);
+  const int folder_fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY);
+  const int fd = PosixSaveCalls().open_unnamed(folder_fd, 0600);
+  ::close(folder_fd);
   if (fd < 0) return false;
   ::close(fd);
   return true;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -309,7 +310,7 @@ TEST(WindowsFiles, TheEmptyDeviceIsWrittenInPlace) {
 // Which step of a save fails, and with what system error.
 struct Faults {
   DWORD flush = 0;
-  DWORD replace = 0;
+  DWORD keep_security = 0;
   DWORD move = 0;
 };
 Faults g_faults;
@@ -321,9 +322,11 @@ SaveCalls FaultyCalls() {
     ::SetLastError(g_faults.flush);
     return false;
   };
-  calls.replace = [](const wchar_t* target, const wchar_t* replacement) {
-    if (g_faults.replace == 0) return WindowsSaveCalls().replace(target, replacement);
-    ::SetLastError(g_faults.replace);
+  calls.keep_security = [](const wchar_t* target, const wchar_t* replacement) {
+    if (g_faults.keep_security == 0) {
+      return WindowsSaveCalls().keep_security(target, replacement);
+    }
+    ::SetLastError(g_faults.keep_security);
     return false;
   };
   calls.move = [](const wchar_t* from, const wchar_t* to) {
@@ -340,16 +343,15 @@ TEST(WindowsSave, AFailedStepLeavesTheOldFileAndNoNewOne) {
     bool exists;  // the target is there before the save
     Faults faults;
     DWORD error;
+    std::string after = {};  // what the message says after the reason
   };
   const Case cases[] = {
       {"flush, replacing", true, {ERROR_DISK_FULL, 0, 0}, ERROR_DISK_FULL},
       {"flush, new file", false, {ERROR_DISK_FULL, 0, 0}, ERROR_DISK_FULL},
-      {"replace", true, {0, ERROR_SHARING_VIOLATION, 0}, ERROR_SHARING_VIOLATION},
+      {"access control list", true, {0, ERROR_ACCESS_DENIED, 0}, ERROR_ACCESS_DENIED,
+       ": its access control list could not be kept, so it is left as it was"},
+      {"move replacing", true, {0, 0, ERROR_SHARING_VIOLATION}, ERROR_SHARING_VIOLATION},
       {"move of a new file", false, {0, 0, ERROR_ACCESS_DENIED}, ERROR_ACCESS_DENIED},
-      // The system removed the old file and could not rename the new one:
-      // the move that completes the save fails too.
-      {"replace, then move", true, {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT, ERROR_ACCESS_DENIED},
-       ERROR_ACCESS_DENIED},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -362,7 +364,7 @@ TEST(WindowsSave, AFailedStepLeavesTheOldFileAndNoNewOne) {
     const auto error = output.Commit();
     g_faults = {};
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->Message(), path + ": " + WindowsErrorText(c.error));
+    EXPECT_EQ(error->Message(), path + ": " + WindowsErrorText(c.error) + c.after);
     EXPECT_EQ(folder.Entries(), c.exists ? Names{"set1.scp"} : Names{});
     if (c.exists) {
       EXPECT_EQ(Slurp(path), "old");
@@ -402,6 +404,36 @@ TEST(WindowsSave, WritesEveryPieceInOrder) {
   }
   EXPECT_FALSE(output.Commit());
   EXPECT_TRUE(Slurp(path) == expected);
+}
+
+}  // namespace
+}  // namespace setarmour
+
+namespace setarmour {
+namespace {
+
+TEST(WindowsSave, LeftHiddenFilesThatNoOneHoldsOpenAreRemoved) {
+  TempFolder folder;
+  const std::string path = folder.File("set1.scp");
+  Spit(path, "old");
+  Spit(folder.File(".setarmour-0123abcd"), "a killed save's");
+  Spit(folder.File(".setarmour-89abcdef"), "a running save's");
+  Spit(folder.File(".setarmour-notours"), "not the pattern");
+  // A running save holds its file open, shared with no one.
+  const HANDLE held = ::CreateFileW(Wide(folder.File(".setarmour-89abcdef")).c_str(),
+                                    GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  OutputFile output(path);
+  output.Write("new");
+  EXPECT_FALSE(output.Commit());
+  EXPECT_TRUE(output.notes().empty());
+  ::CloseHandle(held);
+  EXPECT_EQ(Slurp(path), "new");
+  std::vector<std::string> left = folder.Entries();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".setarmour-89abcdef", ".setarmour-notours",
+                                            "set1.scp"}));
 }
 
 }  // namespace

@@ -15,11 +15,11 @@
 #include <iterator>
 #include <string>
 
-#include "ui/Controls.h"
-#include "ui/FormDialogs.h"
-#include "ui/Memo.h"
+#include "grid/StringGrid.h"
+#include "FormDialogs.h"
+#include "memo/Memo.h"
 #include "suit/SuitState.h"
-#include "ui/SetArmourUnit1.h"
+#include "SetArmourUnit1.h"
 
 namespace setarmour::ui {
 

@@ -26,8 +26,8 @@
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
 #include "suitfile/SuitFile.h"
-#include "ui/LongText.h"
-#include "ui/tests/TestWindow.h"
+#include "text/LongText.h"
+#include "tests/TestWindow.h"
 
 using namespace setarmour::ui;
 using setarmour::SuitState;

@@ -9,7 +9,7 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "ui/tests/TestWindow.h"
+#include "tests/TestWindow.h"
 
 using namespace setarmour::ui;
 

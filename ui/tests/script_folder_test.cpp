@@ -13,8 +13,8 @@
 #include <windows.h>
 #endif
 
-#include "ui/ScriptFolder.h"
-#include "ui/tests/TestWindow.h"
+#include "ScriptFolder.h"
+#include "tests/TestWindow.h"
 
 using namespace setarmour::ui;
 

@@ -14,7 +14,7 @@
 
 #include "generator/SuitCheck.h"
 #include "suitfile/CompilerInfo.h"
-#include "ui/tests/TestWindow.h"
+#include "tests/TestWindow.h"
 
 using namespace setarmour::ui;
 

@@ -7,9 +7,9 @@
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
 #include "toolkit/LineBlocks.h"
-#include "ui/ControlText.h"
-#include "ui/Cp1252.h"
-#include "ui/tests/TestWindow.h"
+#include "text/ControlText.h"
+#include "text/Cp1252.h"
+#include "tests/TestWindow.h"
 
 using namespace setarmour::ui;
 using setarmour::SuitState;

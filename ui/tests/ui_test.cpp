@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,12 +30,12 @@
 #include "generator/Generator.h"
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
-#include "ui/Controls.h"
-#include "ui/Cp1252.h"
-#include "ui/FormDialogs.h"
-#include "ui/Memo.h"
-#include "ui/SetArmourUnit1.h"
-#include "ui/tests/TestWindow.h"
+#include "grid/StringGrid.h"
+#include "text/Cp1252.h"
+#include "FormDialogs.h"
+#include "memo/Memo.h"
+#include "SetArmourUnit1.h"
+#include "tests/TestWindow.h"
 #ifdef Q_OS_WIN
 #include "suitfile/WindowsText.h"
 #endif
@@ -176,6 +177,7 @@ class TestSetArmourForm : public QObject {
   void overwrite_data();
   void overwrite();
   void failedWrite();
+  void nonRegularTarget();
   void refusedCharacters_data();
   void refusedCharacters();
   void refusedPaste();
@@ -652,6 +654,35 @@ void TestSetArmourForm::failedWrite() {
   QVERIFY2(error.contains(reason), qPrintable(error));
   QCOMPARE(Snapshot(w.form), before);
   QVERIFY(!QFileInfo::exists(target));
+}
+
+// A named pipe (no reader: opening it to write would wait for ever) or a
+// folder is refused with the reason before the overwrite question; the
+// suit stays unsaved.
+void TestSetArmourForm::nonRegularTarget() {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath(QStringLiteral("x.scp"));
+  QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString link = dir.filePath(QStringLiteral("link.scp"));
+  QVERIFY(QFile::link(fifo, link));
+  const QString folder = dir.filePath(QStringLiteral("folder.scp"));
+  QVERIFY(QDir().mkdir(folder));
+  for (const QString& target : {fifo, link, folder}) {
+    TWindow w;
+    w.form.PageControl1->setCurrentIndex(4);
+    Retype(w.form.Memo6, QStringLiteral("text"));
+    w.dialogs.save_file = target;
+    Click(w.form.BitBtn3);
+    QCOMPARE(w.dialogs.shown.size(), 2);
+    const QString error = w.dialogs.shown[1];
+    QVERIFY2(error.startsWith("error: Cannot create file \"" +
+                              QDir::toNativeSeparators(target) + "\". " +
+                              (target == folder ? "Is a directory"
+                                                : "Not a regular file")),
+             qPrintable(error));
+    QVERIFY(w.form.isWindowModified());
+  }
+  QVERIFY(QFileInfo(fifo).isFile() == false && QFileInfo::exists(fifo));
 }
 
 void TestSetArmourForm::refusedCharacters_data() {

@@ -18,7 +18,7 @@
 
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
-#include "ui/tests/TestWindow.h"
+#include "tests/TestWindow.h"
 
 using setarmour::SuitState;
 using namespace setarmour::ui;

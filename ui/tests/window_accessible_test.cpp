@@ -10,9 +10,9 @@
 
 #include <map>
 
-#include "ui/Controls.h"
-#include "ui/Memo.h"
-#include "ui/SetArmourUnit1.h"
+#include "grid/StringGrid.h"
+#include "memo/Memo.h"
+#include "SetArmourUnit1.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "ui/TextFit.h"
-#include "ui/tests/TestWindow.h"
+#include "fit/TextFit.h"
+#include "tests/TestWindow.h"
 
 using namespace setarmour::ui;
 

@@ -12,7 +12,7 @@
 
 #include <cstdio>
 
-#include "ui/SetArmourUnit1.h"
+#include "SetArmourUnit1.h"
 
 namespace {
 

@@ -1,0 +1,58 @@
+// The item grid's painting: row colours, black plain text and the corner
+// mark of a cell with a server finding.
+
+#include <QPainter>
+
+#include <array>
+
+#include "grid/GridPainting.h"
+#include "grid/StringGrid.h"
+#include "text/LongText.h"
+
+namespace {
+
+// The corner mark of a cell with a server finding.
+const QColor kFindingMark(255, 0, 0);
+constexpr int kFindingMarkSize = 6;
+
+}  // namespace
+
+namespace setarmour::ui {
+
+void PaintItemCell(QPainter* Canvas, const TStringGrid& grid, int ACol,
+                   int ARow, const QRect& Rect) {
+  // The header row keeps the grid's standard painting.
+  if (ARow == 0) return;
+  const QColor light_red(255, 150, 150);
+  const QColor light_blue(150, 150, 255);
+  Canvas->setPen(light_red);
+  Canvas->setBrush(light_red);
+  Canvas->fillRect(Rect, light_red);
+  if (ARow % 2 == 1) {
+    Canvas->setPen(light_blue);
+    Canvas->setBrush(light_blue);
+    Canvas->fillRect(Rect, light_blue);
+  }
+  Canvas->setPen(Qt::black);
+  QFont plain = grid.font();
+  plain.setBold(false);
+  plain.setItalic(false);
+  plain.setUnderline(false);
+  plain.setStrikeOut(false);
+  Canvas->setFont(plain);
+  Canvas->drawText(Rect.adjusted(2, 0, 0, 0),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   setarmour::ui::ShownPart(grid.Cell(ACol, ARow)));
+  // A server finding: a red top-right corner, as spreadsheets mark a note.
+  if (!grid.Note(ACol, ARow).isEmpty()) {
+    const QPoint corner = Rect.topRight();
+    const std::array<QPoint, 3> mark = {
+        corner, corner - QPoint(kFindingMarkSize, 0),
+        corner + QPoint(0, kFindingMarkSize)};
+    Canvas->setPen(kFindingMark);
+    Canvas->setBrush(kFindingMark);
+    Canvas->drawPolygon(mark.data(), static_cast<int>(mark.size()));
+  }
+}
+
+}  // namespace setarmour::ui

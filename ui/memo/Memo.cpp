@@ -1,0 +1,498 @@
+// The memo's commands and input: its text store driven by keys, the mouse,
+// the clipboard, input methods and drops.
+
+#include "memo/Memo.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <new>
+
+#include "memo/MemoAccessible.h"
+#include "fit/TextFit.h"
+#include "text/FileNames.h"
+#include "text/TextGuard.h"
+
+namespace setarmour::ui {
+namespace {
+
+bool IsCtrl(Qt::KeyboardModifiers modifiers) {
+  return (modifiers & Qt::ControlModifier) != 0;
+}
+
+// Keys the memo handles itself, so that a window shortcut on the same key
+// does not take them; Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+Q and F9 are not among
+// them.
+bool IsMemoKey(const QKeyEvent& event) {
+  for (const QKeySequence::StandardKey key :
+       {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Copy,
+        QKeySequence::Cut, QKeySequence::Paste, QKeySequence::SelectAll,
+        QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord}) {
+    if (event.matches(key)) return true;
+  }
+  const Qt::KeyboardModifiers modifiers =
+      event.modifiers() & ~Qt::KeypadModifier;
+  if (modifiers == Qt::ControlModifier && event.key() == Qt::Key_Y) return true;
+  if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) &&
+      event.key() == Qt::Key_Z) {
+    return true;
+  }
+  if (!TypedText(event).isEmpty()) return true;
+  if (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) return false;
+  switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setAttribute(Qt::WA_KeyCompression);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  viewport()->setCursor(Qt::IBeamCursor);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Base, QColor(0, 0, 128));
+  colours.setColor(QPalette::Text, QColor(255, 255, 0));
+  setPalette(colours);
+  setFont(FixedWidthFont(11));
+  UpdateScrollBars();
+  InstallMemoAccessibility();
+  text_.SetChangeListener(
+      [this](const TTextChange& change) { ReportChange(change); });
+}
+
+QString TMemo::Text() const { return text_.Text(); }
+
+void TMemo::SetText(const QString& text) {
+  if (MemoAccessibleListened()) {
+    QAccessibleTextUpdateEvent event(this, 0, text_.Text(), text);
+    TellMemoAccessible(event);
+  }
+  if (!preedit_.isEmpty()) {
+    QGuiApplication::inputMethod()->reset();
+    preedit_.clear();
+  }
+  text_.SetText(text);
+  goal_column_ = -1;
+  UpdateScrollBars();
+  verticalScrollBar()->setValue(0);
+  horizontalScrollBar()->setValue(0);
+  viewport()->update();
+}
+
+int TMemo::LineCount() const { return text_.LineCount(); }
+
+void TMemo::SetHighlighted(bool on) {
+  if (highlighted_ == on) return;
+  highlighted_ = on;
+  viewport()->update();
+}
+
+void TMemo::MoveCaretTo(int line, int column) {
+  MoveCaret(text_.Clamped({line, column}), false);
+}
+
+void TMemo::MoveCaretToStart() { MoveCaret({}, false); }
+
+void TMemo::MoveCaretToEnd() { MoveCaret(text_.End(), false); }
+
+void TMemo::SelectAll() {
+  SetSelection({}, text_.End());
+  OfferSelection();
+}
+
+QString TMemo::SelectedText() const { return text_.SelectedText(); }
+
+void TMemo::Insert(const QString& text) {
+  if (text.isEmpty() || !Accepts(text)) return;
+  Edit(text, false);
+}
+
+void TMemo::ReplaceRange(TPos from, TPos to, const QString& text) {
+  if (!Accepts(text)) return;
+  text_.Select(from, to);
+  if (text_.Edit(text, false)) {
+    AfterTextChange();
+  } else {
+    MoveCaret(text_.Caret(), true);
+  }
+}
+
+void TMemo::SetSelection(TPos anchor, TPos caret) {
+  text_.MoveCaret(anchor, false);
+  MoveCaret(caret, true);
+}
+
+void TMemo::ReportChange(const TTextChange& change) {
+  if (!MemoAccessibleListened()) return;
+  // Called within an edit, which must not fail half-way: without memory
+  // for the event, assistive technology misses this one.
+  try {
+    const int at = text_.OffsetOf(change.start);
+    if (change.removed.isEmpty()) {
+      QAccessibleTextInsertEvent event(this, at, change.inserted.toString());
+      TellMemoAccessible(event);
+    } else if (change.inserted.isEmpty()) {
+      QAccessibleTextRemoveEvent event(this, at, change.removed.toString());
+      TellMemoAccessible(event);
+    } else {
+      QAccessibleTextUpdateEvent event(this, at, change.removed.toString(),
+                                       change.inserted.toString());
+      TellMemoAccessible(event);
+    }
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void TMemo::ReportCaret() {
+  if (!MemoAccessibleListened()) return;
+  QAccessibleTextCursorEvent caret(this, text_.OffsetOf(text_.Caret()));
+  TellMemoAccessible(caret);
+  if (!text_.HasSelection() && !reported_selection_) return;
+  reported_selection_ = text_.HasSelection();
+  QAccessibleTextSelectionEvent selection(
+      this, text_.OffsetOf(text_.SelectionStart()),
+      text_.OffsetOf(text_.SelectionEnd()));
+  TellMemoAccessible(selection);
+}
+
+void TMemo::Undo() {
+  if (text_.Undo()) AfterTextChange();
+}
+
+void TMemo::Redo() {
+  if (text_.Redo()) AfterTextChange();
+}
+
+void TMemo::AfterTextChange() {
+  ReportCaret();
+  goal_column_ = -1;
+  UpdateScrollBars();
+  EnsureCaretVisible();
+  RestartBlink();
+  viewport()->update();
+  emit Edited();
+}
+
+void TMemo::Cut() {
+  if (!text_.HasSelection()) return;
+  Copy();
+  Edit(QString(), false);
+}
+
+void TMemo::Copy() const {
+  if (text_.HasSelection()) {
+    QGuiApplication::clipboard()->setText(SelectedText());
+  }
+}
+
+void TMemo::Paste() { Insert(QGuiApplication::clipboard()->text()); }
+
+bool TMemo::Accepts(const QString& text) {
+  const QString message = RefusalMessage(text, {});
+  if (message.isEmpty()) return true;
+  emit Refused(message);
+  return false;
+}
+
+bool TMemo::CanInsert(const QMimeData* source) const {
+  return source != nullptr && source->hasText() &&
+         DroppedFile(source).isEmpty();
+}
+
+void TMemo::Edit(const QString& text, bool typing) {
+  if (text_.Edit(text, typing)) AfterTextChange();
+}
+
+void TMemo::DeleteSelectionOr(TPos other) {
+  if (!text_.HasSelection()) text_.Select(other, text_.Caret());
+  Edit(QString(), false);
+}
+
+void TMemo::DeleteSelection() { Edit(QString(), false); }
+
+int TMemo::CaretColumn() const {
+  return TMemoText::Columns(text_.Line(text_.Caret().line),
+                            text_.Caret().column);
+}
+
+void TMemo::MoveCaret(TPos to, bool keep, bool vertical) {
+  text_.MoveCaret(to, keep);
+  ReportCaret();
+  if (!vertical) goal_column_ = -1;
+  EnsureCaretVisible();
+  RestartBlink();
+  viewport()->update();
+}
+
+void TMemo::RestartBlink() {
+  caret_shown_ = true;
+  const int flash = QApplication::cursorFlashTime();
+  if (hasFocus() && flash > 0) {
+    blink_.start(flash / 2, this);
+  } else {
+    blink_.stop();
+  }
+}
+
+bool TMemo::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (IsMemoKey(*key)) {
+      key->accept();
+      return true;
+    }
+  } else if (event->type() == QEvent::KeyPress) {
+    // Tab types a tab instead of moving the focus; Shift+Tab still moves it.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab &&
+        !(key->modifiers() & ~Qt::KeypadModifier)) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(event);
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers =
+      event->modifiers() & ~Qt::KeypadModifier;
+  const bool shift = (modifiers & Qt::ShiftModifier) != 0;
+  const bool ctrl = IsCtrl(modifiers);
+  if (event->matches(QKeySequence::Undo)) {
+    Undo();
+  } else if (event->matches(QKeySequence::Redo) ||
+             (modifiers == Qt::ControlModifier && event->key() == Qt::Key_Y) ||
+             (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) &&
+              event->key() == Qt::Key_Z)) {
+    Redo();
+  } else if (event->matches(QKeySequence::Copy)) {
+    Copy();
+  } else if (event->matches(QKeySequence::Cut)) {
+    Cut();
+  } else if (event->matches(QKeySequence::Paste)) {
+    Paste();
+  } else if (event->matches(QKeySequence::SelectAll)) {
+    SelectAll();
+  } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
+    DeleteSelectionOr(text_.WordLeft(text_.Caret()));
+  } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
+    DeleteSelectionOr(text_.WordRight(text_.Caret()));
+  } else if (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) {
+    event->ignore();
+    return;
+  } else {
+    switch (event->key()) {
+      case Qt::Key_Left:
+        if (ctrl) {
+          MoveCaret(text_.WordLeft(text_.Caret()), shift);
+        } else if (text_.HasSelection() && !shift) {
+          MoveCaret(text_.SelectionStart(), false);
+        } else {
+          MoveCaret(text_.CharLeft(text_.Caret()), shift);
+        }
+        break;
+      case Qt::Key_Right:
+        if (ctrl) {
+          MoveCaret(text_.WordRight(text_.Caret()), shift);
+        } else if (text_.HasSelection() && !shift) {
+          MoveCaret(text_.SelectionEnd(), false);
+        } else {
+          MoveCaret(text_.CharRight(text_.Caret()), shift);
+        }
+        break;
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown: {
+        const bool page =
+            event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+        const bool up =
+            event->key() == Qt::Key_Up || event->key() == Qt::Key_PageUp;
+        const int step = page ? VisibleLines() : 1;
+        const int goal = goal_column_ >= 0 ? goal_column_ : CaretColumn();
+        const int line = text_.Caret().line + (up ? -step : step);
+        TPos to;
+        if (line < 0) {
+          to = {0, 0};
+        } else if (line >= LineCount()) {
+          to = text_.End();
+        } else {
+          to = {line, TMemoText::IndexAt(text_.Line(line), goal)};
+        }
+        if (page) {
+          QScrollBar* bar = verticalScrollBar();
+          bar->setValue(bar->value() + (up ? -step : step));
+        }
+        MoveCaret(to, shift, true);
+        goal_column_ = goal;
+        break;
+      }
+      case Qt::Key_Home:
+        MoveCaret(ctrl ? TPos{} : TPos{text_.Caret().line, 0}, shift);
+        break;
+      case Qt::Key_End:
+        MoveCaret(
+            ctrl
+                ? text_.End()
+                : TPos{text_.Caret().line,
+                       static_cast<int>(text_.Line(text_.Caret().line).size())},
+            shift);
+        break;
+      case Qt::Key_Backspace:
+        DeleteSelectionOr(text_.CharLeft(text_.Caret()));
+        break;
+      case Qt::Key_Delete:
+        if (shift) {
+          event->ignore();
+          return;
+        }
+        DeleteSelectionOr(text_.CharRight(text_.Caret()));
+        break;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        // Shift+Return too: a plain new line.
+        Edit(QStringLiteral("\n"), false);
+        break;
+      case Qt::Key_Tab:
+        if (modifiers != Qt::NoModifier) {
+          event->ignore();
+          return;
+        }
+        Edit(QStringLiteral("\t"), true);
+        break;
+      default: {
+        const QString typed = TypedText(*event);
+        if (typed.isEmpty()) {
+          event->ignore();
+          return;
+        }
+        if (Accepts(typed)) Edit(typed, true);
+        break;
+      }
+    }
+  }
+  if (shift && text_.HasSelection()) OfferSelection();
+  event->accept();
+}
+
+void TMemo::inputMethodEvent(QInputMethodEvent* event) {
+  preedit_ = event->preeditString();
+  preedit_caret_ = static_cast<int>(preedit_.size());
+  for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+    if (attribute.type == QInputMethodEvent::Cursor) {
+      preedit_caret_ = std::clamp(attribute.start, 0, preedit_caret_);
+    }
+  }
+  viewport()->update();
+  const QString commit = event->commitString();
+  if (!commit.isEmpty() && !Accepts(commit)) {
+    event->accept();
+    return;
+  }
+  if (event->replacementLength() > 0) {
+    const TPos caret = text_.Caret();
+    const int size = static_cast<int>(text_.Line(caret.line).size());
+    const int from = std::clamp(
+        caret.column + static_cast<int>(event->replacementStart()), 0, size);
+    const int to = std::clamp(
+        from + static_cast<int>(event->replacementLength()), 0, size);
+    text_.Select({caret.line, from}, {caret.line, to});
+  }
+  if (!commit.isEmpty() || text_.HasSelection()) Edit(commit, true);
+  event->accept();
+}
+
+QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const {
+  switch (query) {
+    case Qt::ImEnabled:
+      return true;
+    case Qt::ImCursorRectangle:
+      return QRect(CaretPoint() + viewport()->pos(), QSize(1, LineHeight()));
+    case Qt::ImFont:
+      return font();
+    case Qt::ImCursorPosition:
+      return text_.Caret().column;
+    case Qt::ImAnchorPosition:
+      return text_.Anchor().line == text_.Caret().line ? text_.Anchor().column
+                                                       : text_.Caret().column;
+    case Qt::ImSurroundingText:
+      return text_.Line(text_.Caret().line);
+    case Qt::ImCurrentSelection:
+      return SelectedText();
+    case Qt::ImHints:
+      return static_cast<int>(Qt::ImhMultiLine);
+    default:
+      return QAbstractScrollArea::inputMethodQuery(query);
+  }
+}
+
+void TMemo::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  RestartBlink();
+  viewport()->update();
+}
+
+void TMemo::CommitPreedit() {
+  if (preedit_.isEmpty()) return;
+  QGuiApplication::inputMethod()->commit();
+  // What the input method did not commit is dropped.
+  preedit_.clear();
+  viewport()->update();
+}
+
+void TMemo::focusOutEvent(QFocusEvent* event) {
+  CommitPreedit();
+  QAbstractScrollArea::focusOutEvent(event);
+  blink_.stop();
+  viewport()->update();
+}
+
+void TMemo::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == triple_click_.timerId()) {
+    triple_click_.stop();
+    return;
+  }
+  if (event->timerId() == auto_scroll_.timerId()) {
+    if (selecting_) {
+      ExtendSelection(drag_point_);
+    } else {
+      auto_scroll_.stop();
+    }
+    return;
+  }
+  if (event->timerId() != blink_.timerId()) {
+    QAbstractScrollArea::timerEvent(event);
+    return;
+  }
+  caret_shown_ = !caret_shown_;
+  viewport()->update(QRect(CaretPoint(), QSize(4, LineHeight())));
+}
+
+}  // namespace setarmour::ui

@@ -1,0 +1,194 @@
+#pragma once
+
+// The window's memo: a line-based text box that paints only the lines in
+// view, so that memos of a million lines fill and scroll at once.
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QString>
+
+#include "memo/MemoText.h"
+
+class QMimeData;
+class QPainter;
+
+namespace setarmour::ui {
+
+// Navy multi-line box with yellow fixed-width text, both scroll bars, no
+// wrapping; Tab types a tab. A dropped file is left to the window, which
+// opens it, rather than typed in as its name. Characters Windows-1252
+// cannot hold are refused, typed, pasted, dropped or committed by an input
+// method. The mouse selects by characters, words (a double click) or lines
+// (a triple click), and selected text drags out to be moved or, with Ctrl,
+// copied; screen readers read and edit the text.
+class TMemo : public QAbstractScrollArea {
+  Q_OBJECT
+ public:
+  explicit TMemo(QWidget* parent);
+
+  // The text with "\n" between lines, every character kept.
+  [[nodiscard]] QString Text() const;
+  // Replaces the text and clears the undo history; "\n", "\r\n" and "\r"
+  // break lines.
+  void SetText(const QString& text);
+
+  // Lines held: one more than the line breaks.
+  [[nodiscard]] int LineCount() const;
+  // Line `line`, which must be below LineCount(), without its break.
+  [[nodiscard]] const QString& Line(int line) const { return text_.Line(line); }
+
+  // Whether lines are coloured as the server's script language.
+  [[nodiscard]] bool Highlighted() const { return highlighted_; }
+  void SetHighlighted(bool on);
+
+  // The caret at `column` of `line`, both clamped, nothing selected.
+  void MoveCaretTo(int line, int column);
+  void MoveCaretToStart();
+  void MoveCaretToEnd();
+  void SelectAll();
+  [[nodiscard]] QString SelectedText() const;
+
+  // Replaces the selection by `text`, as typing or pasting does; a refused
+  // character refuses all of it.
+  void Insert(const QString& text);
+
+  [[nodiscard]] bool IsUndoAvailable() const { return text_.CanUndo(); }
+  [[nodiscard]] bool IsRedoAvailable() const { return text_.CanRedo(); }
+  void Undo();
+  void Redo();
+  void Cut();
+  void Copy() const;
+  void Paste();
+
+  [[nodiscard]] QVariant inputMethodQuery(
+      Qt::InputMethodQuery query) const override;
+
+ signals:
+  void Refused(const QString& message);
+  // The text changed by typing, an edit command, undo or redo; SetText
+  // does not emit it.
+  void Edited();
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // Reads the text store and edits through the memo, for screen readers.
+  friend class TMemoAccessible;
+  using TPos = TTextPos;
+  // Room around the text, as Qt's own text boxes leave.
+  static constexpr int kMargin = 4;
+
+  bool Accepts(const QString& text);
+  [[nodiscard]] bool CanInsert(const QMimeData* source) const;
+  // Replaces the selection as one undo step, merged with the step before
+  // when both are typed characters that follow each other.
+  void Edit(const QString& text, bool typing);
+  // Deletes the selection, or else from the caret to `other`.
+  void DeleteSelectionOr(TPos other);
+  // After the text or the caret changed by an edit, undo or redo: the
+  // scroll ranges, the caret in view and blinking anew, a repaint.
+  void AfterTextChange();
+  void DeleteSelection();
+  // What a press, double or triple click selects, and a drag then
+  // extends: characters, words or whole lines.
+  enum class TUnit { Char, Word, Line };
+
+  // Replaces [from, to) by `text` as one undo step, unless a character of
+  // it is refused; the caret ends after it.
+  void ReplaceRange(TPos from, TPos to, const QString& text);
+  // Selects from `anchor` to `caret` and shows the caret.
+  void SetSelection(TPos anchor, TPos caret);
+  // Tells assistive technology of a change of the text, and of the caret
+  // and the selection.
+  void ReportChange(const TTextChange& change);
+  void ReportCaret();
+  // Offers the selection to the X11 primary selection, where there is one.
+  void OfferSelection() const;
+  // Selects from where the press was to the unit under `point`.
+  void ExtendSelection(const QPoint& point);
+  // The unit of `unit_` around `at`.
+  [[nodiscard]] std::pair<TPos, TPos> UnitAt(TPos at) const;
+  // Drags the selected text out, to be moved or copied where it drops.
+  void DragSelection();
+  // Ends what an input method is composing: committed, or else dropped.
+  void CommitPreedit();
+
+  // The caret's column, tabs counted to their stop.
+  [[nodiscard]] int CaretColumn() const;
+  [[nodiscard]] int LineHeight() const;
+  [[nodiscard]] qreal CharWidth() const;
+  [[nodiscard]] int VisibleLines() const;
+  [[nodiscard]] QPoint CaretPoint() const;
+  [[nodiscard]] TPos PosAt(const QPoint& point) const;
+  // The box of the character at `at` in the view, a line break one column.
+  [[nodiscard]] QRect CharRect(TPos at) const;
+
+  // Moves the caret; `keep` leaves the anchor, extending the selection.
+  void MoveCaret(TPos to, bool keep, bool vertical = false);
+  void EnsureCaretVisible();
+  // Scrolls the least that brings `at` into view.
+  void EnsureVisible(TPos at);
+  void UpdateScrollBars();
+  void RestartBlink();
+  void DrawLine(QPainter& painter, int line, int y, int first_column,
+                int last_column) const;
+  // Draws the composed text at `column` of a line drawn at `y`.
+  void DrawPreedit(QPainter& painter, int column, int y) const;
+
+  TMemoText text_;
+  // The column up and down moves keep to across shorter lines.
+  int goal_column_ = -1;
+  bool highlighted_ = false;
+  bool caret_shown_ = true;
+  // Whether assistive technology was last told of a selection.
+  bool reported_selection_ = false;
+
+  // A left-button press selecting, by `unit_`, from [unit_from_, unit_to_].
+  bool selecting_ = false;
+  TUnit unit_ = TUnit::Char;
+  TPos unit_from_;
+  TPos unit_to_;
+  // Runs for the double-click time after a double click: a press then
+  // near `triple_point_` selects the line.
+  QBasicTimer triple_click_;
+  QPoint triple_point_;
+  // Scrolls while a selecting drag is past the view's edge, at
+  // `drag_point_`.
+  QBasicTimer auto_scroll_;
+  QPoint drag_point_;
+  // A press on the selection, at `press_point_`, which moving turns into a
+  // drag of the selected text and releasing into a caret move.
+  bool drag_pending_ = false;
+  QPoint press_point_;
+  // Set when the memo's own drag drops back into it.
+  bool dropped_here_ = false;
+  // Where dragged text would drop, shown as a caret while it is over us.
+  bool drop_shown_ = false;
+  TPos drop_at_;
+  // What an input method is composing, drawn at the caret, and the place
+  // of the caret in it.
+  QString preedit_;
+  int preedit_caret_ = 0;
+  QBasicTimer blink_;
+};
+
+}  // namespace setarmour::ui

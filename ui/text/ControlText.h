@@ -1,0 +1,31 @@
+#pragma once
+
+// The texts the memos show for the suit's bytes, and back. The memos break
+// lines with "\n"; the suit keeps memo lines as a list and the preview as
+// script bytes with CR LF breaks. Characters convert by Windows-1252
+// (text/Cp1252.h).
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+#include "toolkit/LineBlocks.h"
+
+namespace setarmour::ui {
+
+// Returns the memo text of `lines`: each line decoded and ended by "\n", so
+// that a memo holding one empty line is not an empty memo. No lines give an
+// empty text.
+[[nodiscard]] QString LinesText(const LineList& lines);
+
+// Returns the preview text of script bytes: each CR LF becomes "\n"; a lone
+// CR or LF stays as it is. Total: every byte decodes.
+[[nodiscard]] QString PreviewText(std::string_view bytes);
+
+// Returns the script bytes of preview bytes whose lines break at "\n": each
+// "\n" becomes CR LF, everything else stays. PreviewBytes of what
+// PreviewText shows gives back bytes whose breaks are all CR LF.
+[[nodiscard]] std::string PreviewBytes(std::string_view text);
+
+}  // namespace setarmour::ui

@@ -1,0 +1,40 @@
+#include "text/LongText.h"
+
+#include "text/Cp1252.h"
+#include "toolkit/ShownText.h"
+
+namespace setarmour::ui {
+namespace {
+
+constexpr QChar kEllipsis(0x2026);
+
+}  // namespace
+
+QString ShownPart(const QString& text) {
+  if (text.size() <= kShownLength) return text;
+  qsizetype keep = kShownLength;
+  if (text[keep - 1].isHighSurrogate()) --keep;
+  return text.first(keep) + kEllipsis;
+}
+
+QString ShownBytes(std::string_view bytes) {
+  const auto shown = static_cast<std::size_t>(kShownLength);
+  if (bytes.size() <= shown) return DecodeCp1252(bytes);
+  return DecodeCp1252(bytes.substr(0, shown)) + kEllipsis;
+}
+
+QString ShownMessage(std::string_view bytes) {
+  return ShownBytes(EscapedText(bytes, TextEncoding::kCp1252));
+}
+
+QString LongValueStatus(const QString& what, std::size_t length) {
+  if (length <= static_cast<std::size_t>(kShownLength)) return {};
+  return QStringLiteral(
+             "%1 holds %2 characters, more than the server reads in one "
+             "line (%3); only its start is shown")
+      .arg(what)
+      .arg(length)
+      .arg(kShownLength);
+}
+
+}  // namespace setarmour::ui

@@ -1,0 +1,72 @@
+#pragma once
+
+// Characters the window's controls refuse, typed or pasted. Every control
+// refuses what Windows-1252 cannot hold, so nothing is replaced when a
+// script is generated or saved; some also refuse characters that the saved
+// script could not carry back.
+
+#include <QString>
+#include <QStringView>
+#include <QValidator>
+
+#include <vector>
+
+class QKeyEvent;
+class QLineEdit;
+
+namespace setarmour::ui {
+
+// Characters refused for one reason, given as the end of the status line.
+struct TRefusal {
+  QString Chars;
+  QString Reason;
+};
+
+using TRefusals = std::vector<TRefusal>;
+
+// One-line boxes and grid cells: a line break would end the script line.
+[[nodiscard]] TRefusal LineBreakRefusal();
+// Grid cells: a comma would split the cell in the saved row.
+[[nodiscard]] TRefusal CommaRefusal();
+// Suit name, category, subsection: the saved setting is cut at ";" or "=".
+[[nodiscard]] TRefusal SettingRefusal(const QString& what);
+
+// Returns the status line for the first character of `text` that
+// Windows-1252 cannot hold or that `refusals` names, or an empty text.
+[[nodiscard]] QString RefusalMessage(QStringView text,
+                                     const TRefusals& refusals);
+
+// Returns the status line for a paste of `text`, refused whole: which
+// character refused it, by its place in the text (from 1, a surrogate pair
+// counting once) and why; an empty text when nothing in it is refused.
+//   RefusedPasteMessage(u"ab,c", {CommaRefusal()}) ==
+//       "Nothing pasted: character 3, \",\" not accepted: a comma ..."
+[[nodiscard]] QString RefusedPasteMessage(QStringView text,
+                                          const TRefusals& refusals);
+
+// Text a key types, when it types a visible character (not Tab, Return or
+// a shortcut); otherwise an empty text.
+[[nodiscard]] QString TypedText(const QKeyEvent& event);
+
+// Keeps a line edit free of refused characters: an edit that brings one in
+// is undone, and Refused says which character it was. An edit that would
+// make the text longer than kShownLength (text/LongText.h) is refused too.
+class TGuardValidator : public QValidator {
+  Q_OBJECT
+ public:
+  TGuardValidator(TRefusals refusals, QObject* parent);
+  State validate(QString& input, int& pos) const override;
+  [[nodiscard]] const TRefusals& Refusals() const { return refusals_; }
+
+ signals:
+  void Refused(const QString& message) const;
+
+ private:
+  TRefusals refusals_;
+};
+
+// Makes `edit` refuse `refusals` and what Windows-1252 lacks; the returned
+// validator, owned by the edit, reports each refusal.
+TGuardValidator* GuardLineEdit(QLineEdit& edit, TRefusals refusals);
+
+}  // namespace setarmour::ui
