@@ -177,7 +177,10 @@ class TestSetArmourForm : public QObject {
   void overwrite_data();
   void overwrite();
   void failedWrite();
+#ifndef Q_OS_WIN
+  // POSIX only: named pipes, and the POSIX reasons for them and folders.
   void nonRegularTarget();
+#endif
   void refusedCharacters_data();
   void refusedCharacters();
   void refusedPaste();
@@ -656,6 +659,7 @@ void TestSetArmourForm::failedWrite() {
   QVERIFY(!QFileInfo::exists(target));
 }
 
+#ifndef Q_OS_WIN
 // A named pipe (no reader: opening it to write would wait for ever) or a
 // folder is refused with the reason before the overwrite question; the
 // suit stays unsaved.
@@ -684,6 +688,7 @@ void TestSetArmourForm::nonRegularTarget() {
   }
   QVERIFY(QFileInfo(fifo).isFile() == false && QFileInfo::exists(fifo));
 }
+#endif
 
 void TestSetArmourForm::refusedCharacters_data() {
   QTest::addColumn<QString>("control");  // "cell": typed into a cell editor
