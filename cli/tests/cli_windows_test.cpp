@@ -207,9 +207,9 @@ TEST(CliWindowsProgram, ExitStatuses) {
   };
   const Case cases[] = {
       {"no items", {"generate", "-"}, "[ITEMDEF x]\r\n", 1, "",
-       "setarmour-cli: -: No Items Specified\n"},
+       "setarmour-cli: standard input: No Items Specified\n"},
       {"the empty device as input", {"generate", "-"}, "", 1, "",
-       "setarmour-cli: -: No Items Specified\n", Input::kNul},
+       "setarmour-cli: standard input: No Items Specified\n", Input::kNul},
       {"findings", {"check", kExample}, "", 1, kExample + ":1:2: ID '140a'", ""},
       {"no command", {}, "", 2, "", "setarmour-cli: no command given\nUsage:"},
       {"unknown option", {"generate", "-x", "a"}, "", 2, "",
