@@ -6,7 +6,9 @@
 #     (the window's title leads with the suit's name), and
 #   - in a screenshot of the screen, the item grid's two row colours, light
 #     blue (150,150,255) and light red (255,150,150), which only the painted
-#     grid shows.
+#     grid shows;
+#   - Generate and Save, driven by keys, write the bytes that the Linux
+#     build makes of the example.
 # The zip is unpacked into a folder of its own and run from there with no
 # DLL search path, as a user would run it. The screenshot is kept as
 # BUILD_DIR/window-under-wine.png.
@@ -99,3 +101,46 @@ echo "check-windows-window: screenshot $shot: $blue light blue and $red light re
 [[ "$blue" -gt 1000 && "$red" -gt 1000 ]] ||
   fail "the item grid's row colours are not on the screen (see $shot)"
 echo "check-windows-window: the window came up with the example suit"
+
+# Generate (F9) and save (Ctrl+S) through the window and its save dialog:
+# the saved script must be the bytes the Linux build makes of the example.
+# Without a window manager, keys reach a wine window only once it has the
+# focus. The dialog adds its filter's extension to a name without one.
+saved_dir=$unpacked/saved
+mkdir -p "$saved_dir"
+xdotool windowfocus "$window" 2>/dev/null || true
+sleep 1
+xdotool key --window "$window" F9
+sleep 2
+xdotool key --window "$window" ctrl+s
+dialog=""
+start=$SECONDS
+while [[ -z "$dialog" && $((SECONDS - start)) -lt 60 ]]; do
+  dialog=$(xdotool search --onlyvisible --name "Choose Where to Save the Script" 2>/dev/null | head -n 1 || true)
+  [[ -n "$dialog" ]] || sleep 1
+done
+[[ -n "$dialog" ]] || fail "Ctrl+S brought no save dialog"
+sleep 1
+xdotool windowfocus "$dialog" 2>/dev/null || true
+sleep 1
+xdotool type --delay 20 "Z:${saved_dir//\//\\}\\saved"
+xdotool key Return
+saved=""
+start=$SECONDS
+while [[ -z "$saved" && $((SECONDS - start)) -lt 60 ]]; do
+  saved=$(find "$saved_dir" -type f -iname 'saved*' -print -quit)
+  [[ -n "$saved" ]] || sleep 1
+done
+[[ -n "$saved" ]] || fail "nothing saved in $saved_dir"
+sleep 1
+linux_cli=$root/build/cli/setarmour-cli
+if [[ -x "$linux_cli" ]]; then
+  expected=$build/window-check-expected.scp
+  "$linux_cli" generate "$root/examples/dark_plate.scp" >"$expected"
+  what="the Linux build's output"
+else
+  expected=$root/examples/dark_plate.scp
+  what="the example (the Linux build generates it unchanged)"
+fi
+cmp "$saved" "$expected" || fail "$(basename "$saved") differs from $what"
+echo "check-windows-window: generated and saved $(basename "$saved"), byte for byte $what"
