@@ -3,8 +3,9 @@
 #
 #   make run     build and start the window (setarmour)
 #   make test    build everything with warnings as errors and run all tests
-#                but the slow rounds of killed saves (CTest label "kill",
-#                which CI runs: ctest -L kill)
+#                but the slow rounds of killed saves and of failing
+#                allocations (CTest labels "kill" and "faults", which CI
+#                runs: ctest -L 'kill|faults')
 #   make bench   Release build of the benchmarks, then run them
 #   make test-windows  cross-build the engine and setarmour-cli for Windows
 #                and run their tests under wine
@@ -46,7 +47,7 @@ test: deps
 	cmake -S . -B $(BUILD_DIR) -DSETARMOUR_WERROR=ON -DSETARMOUR_BUILD_TESTS=ON \
 	  -DSETARMOUR_BUILD_UI=$(UI) $(CMAKE_ARGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE kill
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE 'kill|faults'
 
 test-windows: deps
 	cmake -S . -B $(WIN_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

@@ -155,7 +155,7 @@ class FileOutput : public CliOutput {
   explicit FileOutput(const std::string& path) : file_(path) {}
   void Write(std::string_view bytes) override { file_.Write(bytes); }
   std::optional<FileError> Finish() override { return file_.Commit(); }
-  std::vector<FileError> Notes() const override { return file_.notes(); }
+  [[nodiscard]] std::vector<FileError> Notes() const override { return file_.notes(); }
 
  private:
   OutputFile file_;

@@ -1,10 +1,10 @@
 // The program's arguments and standard error on POSIX systems: bytes as
 // they are.
 
-#include <csignal>
 #include <iostream>
 
 #include "cli/Console.h"
+#include "suitfile/SuitFile.h"
 
 namespace setarmour {
 
@@ -12,8 +12,7 @@ std::vector<std::string> StartProgram(int argc, char** argv) {
   // A reader that closes early (| head) and a file over the size limit
   // (ulimit -f) fail the write, which is then reported with its reason and
   // status 2, rather than killing the program without a word.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  ReportWriteSignalsAsErrors();
   if (argc <= 1) return {};
   return std::vector<std::string>(argv + 1, argv + argc);
 }

@@ -118,7 +118,7 @@ class ScriptWriter {
   }
 
  private:
-  std::string ItemDefName(std::string_view base_id) const {
+  [[nodiscard]] std::string ItemDefName(std::string_view base_id) const {
     return Join({"i_", suit_key_, "_", base_id});
   }
 
@@ -217,9 +217,8 @@ class ScriptWriter {
   void AppendLayerTest(const LinkEntry& entry, std::string_view result) {
     // An empty layer reads as 0 without an error; `||` stops there, so its
     // BaseID, which logs "Can't resolve" when the layer is empty, is not read.
-    out_.Line(Join({" IF !(<src.findlayer(", entry.layer, ")>) || "
-                           "!(<src.findlayer(", entry.layer, ").BaseID>==",
-                           ItemDefName(entry.base_id), ")"}));
+    out_.Line(Join({" IF !(<src.findlayer(", entry.layer, ")>) || !(<src.findlayer(",
+                    entry.layer, ").BaseID>==", ItemDefName(entry.base_id), ")"}));
     out_.Line(Join({"    Return ", result}));
     out_.Line(" EndIf");
   }

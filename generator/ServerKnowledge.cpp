@@ -309,28 +309,55 @@ bool TypeHasHitpoints(std::string_view name) {
          !EqualsIgnoringCase(name, "t_weapon_bolt");
 }
 
+std::string TooLongLine(std::size_t length) {
+  return std::to_string(length) + " characters, longer than the " +
+         std::to_string(kMaxScriptLine) +
+         " the server reads in one line: it stops reading the script there "
+         "(\"CRITICAL:(spheretables.scp,...)Assert ... "
+         "'uiFileCursorRemainingLegth == 0'\"), so the rest of it and every "
+         "script of the shard loaded after it do not load";
+}
+
+bool LayerLeavesPieceInPack(std::int64_t layer) {
+  // Measured in the server: every other layer up to 255 takes the piece.
+  constexpr std::array<std::int64_t, 9> kInPack = {11, 16, 21, 25, 29, 30, 54, 81, 82};
+  return std::find(kInPack.begin(), kInPack.end(), layer) != kInPack.end();
+}
+
 std::string_view LayerProblem(std::int64_t layer) {
   if (layer < 0 || layer > 255) {
     return "is outside the layers 0 to 255 that the server stores";
+  }
+  switch (layer) {
+    case 11:
+      return "is the hair layer: the server silently leaves the piece in the "
+             "pack, so the set never completes";
+    case 15:
+      return "is the face layer, which holds no armour";
+    case 16:
+      return "is the beard layer: the server silently leaves the piece in the "
+             "pack, so the set never completes";
+    case 21:
+      return "is the backpack: the server silently leaves the piece in the "
+             "pack, so the set never completes";
+    case 25:
+    case 29:
+    case 30:
+    case 54:
+    case 81:
+    case 82:
+      return "is one of the server's internal layers (above 24): the server "
+             "silently leaves the piece in the pack, so the set never "
+             "completes";
+    default:
+      break;
   }
   if (layer > 24) {
     return "is one of the server's internal layers (above 24; 40 is a spell "
            "layer): the piece is silently \"worn\" there, out of sight, not "
            "as equipment";
   }
-  switch (layer) {
-    case 11:
-      return "is the hair layer, which holds the character's hair, not armour";
-    case 15:
-      return "is the face layer, which holds no armour";
-    case 16:
-      return "is the beard layer, which holds the character's beard, not armour";
-    case 21:
-      return "is the backpack: the server silently does not wear the piece "
-             "there, so the set never completes";
-    default:
-      return {};
-  }
+  return {};
 }
 
 }  // namespace setarmour

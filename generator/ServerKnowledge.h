@@ -6,12 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace setarmour {
 
-// The longest script line the server reads whole.
-inline constexpr std::size_t kMaxScriptLine = 4096;
+// The longest script line the server reads whole; at one character more it
+// stops reading the script, and every script listed after it.
+inline constexpr std::size_t kMaxScriptLine = 4095;
 // The longest definition name the server resolves.
 inline constexpr std::size_t kMaxDefinitionName = 128;
 // The graphics an item's ID may name.
@@ -43,6 +45,12 @@ struct ServerNumber {
   static constexpr std::int64_t kTooLarge = std::int64_t{1} << 40;
 };
 
+// Returns what the server does with a script line of `length` characters,
+// more than kMaxScriptLine: "4100 characters, longer than the 4095 the
+// server reads in one line: it stops reading the script there ..., so the
+// rest of it and every script of the shard loaded after it do not load".
+[[nodiscard]] std::string TooLongLine(std::size_t length);
+
 // Returns how the server reads `text` (blanks already removed): an optional
 // leading "-", then a number or a name.
 //   "0140a" -> hex 0x140a;  "140a" -> decimal 140, rest "a";
@@ -65,6 +73,11 @@ struct ServerNumber {
 // Returns true when the built-in type `name` carries hit points: clothing,
 // armour, shields, weapons other than arrows and bolts, and wands.
 [[nodiscard]] bool TypeHasHitpoints(std::string_view name);
+
+// Returns true for the layers where the server leaves a piece in the pack
+// without a word when it is equipped: hair 11, beard 16, the backpack 21
+// and the internal 25, 29, 30, 54, 81 and 82.
+[[nodiscard]] bool LayerLeavesPieceInPack(std::int64_t layer);
 
 // Returns why an item cannot be worn as armour on `layer`, in the server's
 // terms, or empty for an equipment layer (1 to 24 but 11, 15, 16 and 21)

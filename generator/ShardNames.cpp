@@ -49,6 +49,7 @@ KeyLine SplitKeyLine(std::string_view line) {
 enum class Section {
   kNone,        // nothing (functions, unknown sections, before the first)
   kItem,        // an item definition: DEFNAME= names the item
+  kSkill,       // a skill: KEY= names it too, as a character's property
   kDefinition,  // another definition: DEFNAME= names something else
   kTypeList,    // [TYPEDEFS]: one type per line
   kNameList,    // [DEFNAME ...]: one name per line
@@ -104,6 +105,11 @@ void ShardNames::AddScript(std::string_view bytes, std::string_view file) {
         section = Section::kTypeList;
       } else if (EqualsUpper(keyword, "DEFNAME")) {
         section = Section::kNameList;
+      } else if (EqualsUpper(keyword, "EVENTS")) {
+        section = Section::kDefinition;
+        Add(argument, kOther, line_number);
+      } else if (EqualsUpper(keyword, "SKILL")) {
+        section = Section::kSkill;
       } else if (EqualsUpper(keyword, "FUNCTION")) {
         Add(argument, kFunction, line_number);
       } else if (EqualsUpper(keyword, "CHARDEF")) {
@@ -121,11 +127,14 @@ void ShardNames::AddScript(std::string_view bytes, std::string_view file) {
       case Section::kNone:
         break;
       case Section::kItem:
+      case Section::kSkill:
       case Section::kDefinition: {
         if (!keys_open) break;
         const KeyLine key = SplitKeyLine(line);
         if (EqualsUpper(key.key, "ON")) {
           keys_open = false;
+        } else if (section == Section::kSkill && EqualsUpper(key.key, "KEY")) {
+          Add(FirstWord(key.value), kOther, line_number);
         } else if (EqualsUpper(key.key, "DEFNAME")) {
           Add(FirstWord(key.value), section == Section::kItem ? kItem : kOther,
               line_number);

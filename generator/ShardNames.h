@@ -21,7 +21,8 @@ class ShardNames {
     kItem = 1,      // [ITEMDEF name], DEFNAME= in an item definition
     kType = 2,      // [TYPEDEF name], an entry of [TYPEDEFS]
     kFunction = 4,  // [FUNCTION name]
-    kOther = 8,     // [CHARDEF name], DEFNAME= elsewhere, [DEFNAME] entries
+    kOther = 8,     // [CHARDEF name], DEFNAME= elsewhere, [DEFNAME] entries,
+                    // KEY= of a [SKILL], [EVENTS name]
   };
 
   struct Definition {

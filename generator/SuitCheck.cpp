@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
+#include "generator/MemoCheck.h"
 #include "generator/ServerKnowledge.h"
 #include "generator/ShardNames.h"
 #include "generator/ValueCheck.h"
@@ -82,6 +85,7 @@ class Checker {
     }
     const auto grid_start = static_cast<std::ptrdiff_t>(findings_.size());
     for (int row = 1; row <= ItemTable::kItemRows; ++row) CheckRow(row);
+    CheckSharedLayers();
     // Cells in reading order, whichever check found them.
     std::stable_sort(findings_.begin() + grid_start, findings_.end(),
                      [](const Finding& a, const Finding& b) {
@@ -89,24 +93,36 @@ class Checker {
                      });
     const std::array<const LineList*, 5> memos = {
         &suit_.Memo1, &suit_.Memo2, &suit_.Memo3, &suit_.Memo4, &suit_.Memo5};
+    const auto memo_start = static_cast<std::ptrdiff_t>(findings_.size());
     for (std::size_t m = 0; m < memos.size(); ++m) CheckMemo(*memos[m], m + 1);
+    for (MemoFinding& finding : CheckMemoLines(memos, MemoContextOf())) {
+      Add(MemoPlace(static_cast<std::size_t>(finding.memo)), finding.line, finding.column,
+          std::move(finding.message), finding.severity);
+    }
+    // Memo by memo, line by line.
+    std::stable_sort(findings_.begin() + memo_start, findings_.end(),
+                     [](const Finding& a, const Finding& b) {
+                       return std::tie(a.place, a.row) < std::tie(b.place, b.row);
+                     });
     return std::move(findings_);
   }
 
  private:
-  void Add(Finding::Place place, int row, int column, std::string message) {
-    findings_.push_back({place, row, column, std::move(message)});
+  void Add(Finding::Place place, int row, int column, std::string message,
+           Finding::Severity severity = Finding::Severity::kWarning) {
+    findings_.push_back({place, row, column, std::move(message), severity});
   }
 
-  void AddCell(int row, int column, std::string message) {
-    Add(Finding::Place::kGrid, row, column + 1, std::move(message));
+  void AddCell(int row, int column, std::string message,
+               Finding::Severity severity = Finding::Severity::kWarning) {
+    Add(Finding::Place::kGrid, row, column + 1, std::move(message), severity);
   }
 
-  std::string Value(int row, int column) const {
+  [[nodiscard]] std::string Value(int row, int column) const {
     return StripChar(suit_.SG1.Cell(column, row), ' ');
   }
 
-  std::string ItemDefName(std::string_view base_id) const {
+  [[nodiscard]] std::string ItemDefName(std::string_view base_id) const {
     return "i_" + suit_key_ + "_" + std::string(base_id);
   }
 
@@ -141,7 +157,8 @@ class Checker {
               "i_" + suit_key_ + "_..., " + suit_key_ +
               "_linkSet and the giver stone as names (\"Undefined symbol\"), "
               "so the stone hands out nothing and the set never completes; "
-              "write letters, digits, blanks and _ only");
+              "write letters, digits, blanks and _ only",
+          Finding::Severity::kBreaksSet);
     }
     const std::string stone = "i_" + suit_key_ + "_Give_Stone";
     if (stone.size() > kMaxDefinitionName) {
@@ -150,7 +167,8 @@ class Checker {
               std::to_string(stone.size()) + " characters, more than the " +
               std::to_string(kMaxDefinitionName) +
               " of a definition name: it loads without a word and fails with "
-              "\"Undefined symbol\" when used; shorten the suit name");
+              "\"Undefined symbol\" when used; shorten the suit name",
+          Finding::Severity::kBreaksSet);
     }
     if (context_.shard == nullptr) return;
     for (const std::string& name :
@@ -171,8 +189,8 @@ class Checker {
     const std::string stored = LookupKey({"Edit=" + text}, "Edit", '=', ';');
     if (stored != Trim(text)) {
       Add(place, 0, 0,
-          what + " holds \";\" or \"=\": opening the saved script reads it back "
-                 "as " + Quoted(stored) + "; write it without \";\" and \"=\"");
+          what + R"( holds ";" or "=": opening the saved script reads it back as )" +
+              Quoted(stored) + R"(; write it without ";" and "=")");
     }
     const std::size_t comment = text.find("//");
     if (comment != std::string::npos) {
@@ -183,11 +201,8 @@ class Checker {
     }
     const std::size_t line = key.size() + 1 + text.size();
     if (line > kMaxScriptLine) {
-      Add(place, 0, 0,
-          what + " makes a line of " + std::to_string(line) +
-              " characters, more than the " + std::to_string(kMaxScriptLine) +
-              " the server reads as one line: it does not read the line whole; "
-              "shorten it");
+      Add(place, 0, 0, what + " makes a line of " + TooLongLine(line) + "; shorten it",
+          Finding::Severity::kBreaksSet);
     }
   }
 
@@ -233,8 +248,8 @@ class Checker {
       auto& value = written.values[static_cast<std::size_t>(column)];
       if (value == "0") value.clear();
     }
-    for (auto& [column, message] : CheckWrittenRow(written, context_.shard, own_items_)) {
-      AddCell(row, column, std::move(message));
+    for (ColumnFinding& finding : CheckWrittenRow(written, context_.shard, own_items_)) {
+      AddCell(row, finding.column, std::move(finding.message), finding.severity);
     }
   }
 
@@ -259,7 +274,8 @@ class Checker {
                   ", which no definition name can hold: the server does not "
                   "read " + name + " as one name (\"Undefined symbol\"), so "
                   "the stone never hands the piece out and the set never "
-                  "finds it; write letters, digits and _ only");
+                  "finds it; write letters, digits and _ only",
+              Finding::Severity::kBreaksSet);
     }
     if (name.size() > kMaxDefinitionName) {
       AddCell(row, kColumn,
@@ -267,7 +283,8 @@ class Checker {
                   " characters, more than the " + std::to_string(kMaxDefinitionName) +
                   " of a definition name: it loads without a word and fails "
                   "with \"Undefined symbol\" when used; shorten the BaseID or "
-                  "the suit name");
+                  "the suit name",
+              Finding::Severity::kBreaksSet);
     }
     if (context_.shard == nullptr) return;
     if (const auto* definition = context_.shard->Find(name)) {
@@ -277,9 +294,54 @@ class Checker {
     }
   }
 
+  static Finding::Place MemoPlace(std::size_t number) {
+    return static_cast<Finding::Place>(static_cast<int>(Finding::Place::kMemo1) +
+                                       static_cast<int>(number) - 1);
+  }
+
+  MemoContext MemoContextOf() const {
+    MemoContext memo;
+    memo.suit_key = suit_key_;
+    if (!own_items_.empty()) memo.first_item = own_items_.front();
+    memo.own_names = own_items_;
+    for (const char* own : {"_linkSet", "_DelinkSet"}) memo.own_names.push_back(suit_key_ + own);
+    memo.own_names.push_back("i_" + suit_key_ + "_Give_Stone");
+    memo.shard = context_.shard;
+    return memo;
+  }
+
+  // Two worn pieces on one layer: wearing one pushes the other off.
+  void CheckSharedLayers() {
+    std::vector<std::pair<int, std::int64_t>> worn;  // row, layer
+    for (int row = 1; row <= ItemTable::kItemRows; ++row) {
+      const std::string base_id = Value(row, ItemTable::kBaseId);
+      if (base_id.empty() || base_id == "0") continue;
+      const std::string layer = Value(row, ItemTable::kLayer);
+      if (layer.empty() || layer == "0") continue;
+      const ServerNumber number = ReadServerNumber(layer);
+      if ((number.kind != ServerNumber::Kind::kDecimal &&
+           number.kind != ServerNumber::Kind::kHex) ||
+          number.value <= 0 || number.too_large) {
+        continue;
+      }
+      for (const auto& [earlier, earlier_layer] : worn) {
+        if (earlier_layer != number.value) continue;
+        AddCell(row, ItemTable::kLayer,
+                "Layer " + layer + " is also the layer of row " + std::to_string(earlier) +
+                    " (" + Value(earlier, ItemTable::kBaseId) +
+                    "): wearing one of the two pushes the other off, so the "
+                    "set can never be complete; give each worn piece its own "
+                    "layer, or leave the Layer of a piece that is only carried "
+                    "empty",
+                Finding::Severity::kBreaksSet);
+        break;
+      }
+      worn.emplace_back(row, number.value);
+    }
+  }
+
   void CheckMemo(const LineList& lines, std::size_t number) {
-    const auto place = static_cast<Finding::Place>(
-        static_cast<int>(Finding::Place::kMemo1) + static_cast<int>(number) - 1);
+    const Finding::Place place = MemoPlace(number);
     const std::string memo = "Memo" + std::to_string(number);
     const bool in_function = number == 3 || number == 4;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -303,14 +365,13 @@ class Checker {
                 : memo + " line starts with \"[\": the server ends the " +
                       (in_function ? "function" : "item's definition") +
                       " there and reads what follows as a new section; write "
-                      "the line without the leading \"[\"");
+                      "the line without the leading \"[\"",
+            Finding::Severity::kBreaksSet);
       }
       if (line.size() > kMaxScriptLine) {
         Add(place, row, static_cast<int>(kMaxScriptLine + 1),
-            memo + " line has " + std::to_string(line.size()) +
-                " characters, more than the " + std::to_string(kMaxScriptLine) +
-                " the server reads as one line: it does not read the line "
-                "whole; split it");
+            memo + " line has " + TooLongLine(line.size()) + "; split it",
+            Finding::Severity::kBreaksSet);
       }
     }
   }

@@ -28,6 +28,10 @@ struct Finding {
   int column;
   // One line: what the server will do and what to write instead.
   std::string message;
+  // kBreaksSet: the server rejects what is written, or the set can never
+  // complete; kWarning: the set works, but not quite as written.
+  enum class Severity { kWarning, kBreaksSet };
+  Severity severity = Severity::kWarning;
 
   friend bool operator==(const Finding&, const Finding&) = default;
 };

@@ -91,8 +91,9 @@ class RowChecker {
   }
 
  private:
-  void Add(int column, std::string message) {
-    findings_.emplace_back(column, std::move(message));
+  void Add(int column, std::string message,
+           Finding::Severity severity = Finding::Severity::kWarning) {
+    findings_.push_back({column, std::move(message), severity});
   }
 
   void CheckColumn(int column) {
@@ -103,11 +104,8 @@ class RowChecker {
     if (written.empty() && !always_written) return;
     const std::size_t line = WrittenKey(column).size() + written.size();
     if (line > kMaxScriptLine) {
-      Add(column, Title(column) + " makes a line of " + std::to_string(line) +
-                      " characters, more than the " +
-                      std::to_string(kMaxScriptLine) +
-                      " the server reads as one line: it does not read the "
-                      "line whole; shorten it");
+      Add(column, Title(column) + " makes a line of " + TooLongLine(line) + "; shorten it",
+          Finding::Severity::kBreaksSet);
       return;
     }
     std::string_view value = written;
@@ -128,7 +126,7 @@ class RowChecker {
     if (column == ItemTable::kHitpoints) CheckHitpointsType();
   }
 
-  bool OwnItem(std::string_view name) const {
+  [[nodiscard]] bool OwnItem(std::string_view name) const {
     const std::string upper = UpperCase(name);
     for (const std::string& item : own_items_) {
       if (UpperCase(item) == upper) return true;
@@ -216,13 +214,6 @@ class RowChecker {
                        Quoted(Trim(value.substr(0, percent))) +
                        "); write \"percent\" or leave it out");
     }
-    if (value.find('<') != std::string_view::npos) {
-      Add(kColumn, Described(kColumn, value) +
-                       " holds \"<\": the server evaluates the text from \"<\" "
-                       "on as an expression where it shows the name (\"Helm "
-                       "<b>Bold</b>\" logs \"Can't resolve <b>.\"); write it "
-                       "without \"<\"");
-    }
   }
 
   // Findings on digits the server drops or joins without a word; returns
@@ -230,11 +221,20 @@ class RowChecker {
   bool CheckDigits(int column, std::string_view value, const ServerNumber& number) {
     const std::string what = Described(column, value);
     if (number.kind == Kind::kHex && !number.rest.empty()) {
+      // ID and Value evaluate the rest as a name; the other keys drop it.
+      if (column == ItemTable::kId || column == ItemTable::kValue) {
+        Add(column, what + " stops being hex at " + Quoted(number.rest.substr(0, 1)) +
+                        ": the server reads the number " + Hex(number.value) +
+                        " and logs \"Undefined symbol " + Quoted(number.rest) +
+                        "\" for the rest; write hex digits only after the "
+                        "leading 0, such as 010");
+        return false;
+      }
+      if (column == ItemTable::kLayer) return true;
       Add(column, what + " stops being hex at " + Quoted(number.rest.substr(0, 1)) +
-                      ": the server reads the number " + Hex(number.value) +
-                      " and logs \"Undefined symbol " + Quoted(number.rest) +
-                      "\" for the rest; write hex digits only after the "
-                      "leading 0, such as 010");
+                      ": the server reads " + Hex(number.value) +
+                      " and drops the rest without a word; write hex digits "
+                      "only after the leading 0, such as 010");
       return false;
     }
     if (number.kind != Kind::kDecimal) return true;
@@ -282,7 +282,9 @@ class RowChecker {
                            ? ", so the piece cannot be worn while the set "
                              "functions test it on that layer; write a layer 1 "
                              "to 24, or nothing for a piece that is only carried"
-                           : "; write a number"));
+                           : "; write a number"),
+          column == ItemTable::kLayer ? Finding::Severity::kBreaksSet
+                                      : Finding::Severity::kWarning);
       return;
     }
     if (!CheckDigits(column, value, number)) return;
@@ -303,14 +305,18 @@ class RowChecker {
       Add(kColumn, Described(kColumn, value) +
                        " reads 0, no layer, but the set functions test the "
                        "piece as worn on it, so the set never completes; write "
-                       "0 or nothing for a piece that is only carried");
+                       "0 or nothing for a piece that is only carried",
+          Finding::Severity::kBreaksSet);
       return;
     }
     std::string_view problem = LayerProblem(number.value);
     if (number.too_large) problem = LayerProblem(-1);
     if (problem.empty()) return;
     Add(kColumn, "Layer " + std::string(value) + " " + std::string(problem) +
-                     std::string(kInstead));
+                     std::string(kInstead),
+        LayerLeavesPieceInPack(number.value) && !number.too_large
+            ? Finding::Severity::kBreaksSet
+            : Finding::Severity::kWarning);
   }
 
   void CheckWeight(std::string_view value, const ServerNumber& number) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
 
 namespace setarmour {
@@ -23,8 +24,12 @@ struct WrittenRow {
   std::array<std::string, ItemTable::kColumns> values;
 };
 
-// A finding on one column of the row: the column and the message.
-using ColumnFinding = std::pair<int, std::string>;
+// A finding on one column of the row.
+struct ColumnFinding {
+  int column;
+  std::string message;
+  Finding::Severity severity = Finding::Severity::kWarning;
+};
 
 // Returns the findings on the row's values, in column order. `shard` is
 // null without the shard's names; `own_items` holds the suit's own item

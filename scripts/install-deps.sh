@@ -10,6 +10,8 @@ packages=(
   cmake make g++ pkg-config
   # clang with its sanitizer and libFuzzer runtimes
   clang clang-14 libclang-rt-14-dev
+  # clang-tidy, which CI runs, and clang-format (scripts/check-format.sh)
+  clang-tidy clang-format
   # Test and benchmark libraries
   libgtest-dev libgmock-dev libbenchmark-dev
   # Qt 6 Widgets and QtTest; Qt's CMake files look for OpenGL
@@ -19,6 +21,8 @@ packages=(
   xvfb xauth fonts-dejavu-core
   # /usr/bin/time -v, for the benchmark's peak-memory figure
   time
+  # Reading the server's source archive (scripts/server-names.sh)
+  xz-utils
   # The Windows cross build: MinGW-w64 compilers, GoogleTest's sources to
   # build for it, and wine to run its tests
   g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64

@@ -40,7 +40,8 @@ class ItemTable {
 
  private:
   static std::size_t Index(int column, int row) {
-    return static_cast<std::size_t>(row * kColumns + column);
+    return static_cast<std::size_t>(row) * std::size_t{kColumns} +
+           static_cast<std::size_t>(column);
   }
 
   // Row by row; a flat vector rather than nested arrays of strings, which

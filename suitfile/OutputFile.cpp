@@ -1,6 +1,32 @@
 #include "suitfile/OutputFile.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+
+#include "suitfile/SaveCalls.h"
+
 namespace setarmour {
+
+int WriteAll(int fd, std::string_view bytes, WriteCall write_call) {
+  constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    errno = 0;
+    const std::size_t want = std::min(bytes.size() - written, kMostPerCall);
+    const long put = write_call(fd, bytes.data() + written, static_cast<unsigned long>(want));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno != 0 ? errno : EIO;
+    }
+    if (put == 0) return ENOSPC;
+    written += static_cast<std::size_t>(put);
+  }
+  return 0;
+}
+
+OutputFile::OutputFile(const std::string& path, WriteCall write_call)
+    : OutputFile(path, SaveCallsWith(write_call)) {}
 
 void OutputFile::Write(std::string_view bytes) {
   if (error_) return;

@@ -17,12 +17,14 @@ namespace setarmour {
 struct SaveCalls;
 
 // One output being written. For a file, the bytes go to a new file in the
-// target's folder (unnamed, where the system offers it), which replaces the
-// target only at Commit: until then the target keeps its old bytes, and an
-// output dropped uncommitted, or a killed program, leaves no file behind
-// (a hidden ".setarmour-XXXXXX" file survives only a kill, and the next
-// save in that folder removes it: a save holds its file locked while it
-// writes, and removes this user's files of that pattern that no one holds).
+// target's folder, which replaces the target only at Commit: until then the
+// target keeps its old bytes, and an output dropped uncommitted, or a
+// killed program, leaves no file behind. The new file is unnamed where the
+// system offers it (Linux); otherwise it is a hidden file, on POSIX systems
+// ".setarmour-XXXXXX", on Windows ".setarmour-" with eight hexadecimal
+// digits. A hidden file survives only a kill, and the next save in that
+// folder removes it: a save holds its file locked while it writes, and
+// removes this user's files of that pattern that no one holds.
 // The target is found as WriteFileAtomically describes. A name that leads
 // to one of the program's descriptors ("/dev/stdout" in any spelling, a
 // link to it, "/dev/fd/N", "/proc/self/fd/N"), a device and a pipe are

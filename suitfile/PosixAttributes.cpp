@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "suitfile/ErrorReason.h"
 #include "suitfile/PosixSaveParts.h"
 
 namespace setarmour {
@@ -86,7 +87,7 @@ class Attributes {
 };
 
 FileError NotKept(const std::string& name, int error_number, const char* what) {
-  return FileError{name, std::string(std::strerror(error_number)) + ": its " + what +
+  return FileError{name, ErrorReason(error_number) + ": its " + what +
                              " could not be kept, so it is left as it was"};
 }
 
@@ -126,7 +127,7 @@ std::optional<FileError> KeepWhatTheOldFileHas(const std::string& name, int fold
                                                const std::string& leaf,
                                                const struct stat& old_info, int new_fd) {
   struct stat new_info {};
-  if (::fstat(new_fd, &new_info) != 0) return FileError{name, std::strerror(errno)};
+  if (::fstat(new_fd, &new_info) != 0) return FileError{name, ErrorReason(errno)};
   if ((new_info.st_uid != old_info.st_uid || new_info.st_gid != old_info.st_gid) &&
       ::fchown(new_fd, old_info.st_uid, old_info.st_gid) != 0) {
     return NotKept(name, errno, "owner and group");
@@ -143,7 +144,7 @@ std::optional<FileError> KeepWhatTheOldFileHas(const std::string& name, int fold
     // through its name under /proc.
     const Descriptor old_file(::openat(folder_fd, leaf.c_str(),
                                        O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (!old_file.valid()) return FileError{name, std::strerror(errno)};
+    if (!old_file.valid()) return FileError{name, ErrorReason(errno)};
     kept = KeepAttributes(
         name, Attributes(-1, "/proc/self/fd/" + std::to_string(old_file.get())), new_fd);
   }
@@ -152,7 +153,7 @@ std::optional<FileError> KeepWhatTheOldFileHas(const std::string& name, int fold
   // After the owner, which a change of owner may clear set-ID bits of, and
   // after the access control list, whose mask the group bits are.
   if (::fchmod(new_fd, old_info.st_mode & 07777) != 0) {
-    return FileError{name, std::strerror(errno)};
+    return FileError{name, ErrorReason(errno)};
   }
   return std::nullopt;
 }

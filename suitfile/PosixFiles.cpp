@@ -13,7 +13,9 @@
 #include <cstring>
 #include <new>
 
+#include "suitfile/ErrorReason.h"
 #include "suitfile/PosixCalls.h"
+#include "suitfile/ReadStream.h"
 #include "suitfile/SuitFile.h"
 
 namespace setarmour {
@@ -42,7 +44,7 @@ bool IsTerminalMaster(int fd) {
 // Returns why a file of this kind is refused as input, or nothing.
 std::optional<std::string> RefusedInput(int fd, const struct stat& info,
                                         InputKind kind) {
-  if (S_ISDIR(info.st_mode)) return std::string(std::strerror(EISDIR));
+  if (S_ISDIR(info.st_mode)) return ErrorReason(EISDIR);
   if (S_ISREG(info.st_mode)) return std::nullopt;
   if (kind == InputKind::kRegularFile) return std::string("not a regular file");
   if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return std::nullopt;
@@ -106,19 +108,11 @@ ReadResult ReadDescriptor(int fd, const std::string& name,
       result.bytes.resize(static_cast<std::size_t>(left));
       error_number = ReadUpTo(fd, result.bytes.data(), 0, result.bytes.size(), got);
     } else {
-      // A stream of unknown length: grows by doubling, one byte past the
-      // limit at most, so that a longer input is told apart.
-      const std::size_t most = static_cast<std::size_t>(kMaxInputBytes) + 1;
-      std::size_t want = std::size_t{1} << 16;
-      for (;;) {
-        result.bytes.resize(want);
-        std::size_t now = 0;
-        error_number = ReadUpTo(fd, result.bytes.data(), got, want, now);
-        got = now;
-        if (error_number != 0 || got < want || want == most) break;
-        want = want > most / 2 ? most : want * 2;
-      }
-      if (error_number == 0 && got == most) {
+      error_number = ReadStream(result.bytes, got,
+                                [&](std::size_t at, std::size_t want, std::size_t& now) {
+                                  return ReadUpTo(fd, result.bytes.data(), at, want, now);
+                                });
+      if (error_number == 0 && got > kMaxInputBytes) {
         return ReadResult{{}, FileError{name, TooLargeReason()}};
       }
     }
@@ -204,7 +198,7 @@ std::optional<FileError> ReadDescriptorPieces(int fd, const std::string& name,
   char* const buffer = storage.data() + (misalign == 0 ? 0 : kPage - misalign);
   std::uint64_t total = 0;
   while (left > 0) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece));
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece));
     std::size_t got = 0;
     if (const int error_number = ReadUpTo(fd, buffer, 0, want, got)) {
       return SystemError(name, error_number);

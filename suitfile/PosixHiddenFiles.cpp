@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <time.h>
+#include <time.h>  // NOLINT(modernize-deprecated-headers): POSIX clock_gettime
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "suitfile/ErrorReason.h"
 #include "suitfile/PosixSaveParts.h"
 
 namespace setarmour {
@@ -86,7 +87,8 @@ std::vector<FileError> RemoveLeftHiddenFiles(int folder_fd,
     return left;
   }
   std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(listing)) {
+  // readdir is safe from any thread on a stream of the thread's own.
+  while (const dirent* entry = ::readdir(listing)) {  // NOLINT(concurrency-mt-unsafe)
     if (IsHiddenSaveName(entry->d_name)) names.emplace_back(entry->d_name);
   }
   ::closedir(listing);
@@ -100,7 +102,7 @@ std::vector<FileError> RemoveLeftHiddenFiles(int folder_fd,
       if (::fstatat(folder_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
           S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
         left.push_back(FileError{Joined(folder_name, name),
-                                 std::string(std::strerror(errno)) +
+                                 ErrorReason(errno) +
                                      ": a file an earlier save left could not be removed"});
       }
       continue;
@@ -118,7 +120,7 @@ std::vector<FileError> RemoveLeftHiddenFiles(int folder_fd,
     }
     if (::unlinkat(folder_fd, name.c_str(), 0) != 0 && errno != ENOENT) {
       left.push_back(FileError{Joined(folder_name, name),
-                               std::string(std::strerror(errno)) +
+                               ErrorReason(errno) +
                                    ": a file an earlier save left could not be removed"});
     }
   }

@@ -8,12 +8,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
+#include "suitfile/ErrorReason.h"
 #include "suitfile/OutputFile.h"
 #include "suitfile/PosixCalls.h"
 #include "suitfile/PosixSaveParts.h"
+#include "suitfile/SaveCalls.h"
 
 namespace setarmour {
 
@@ -50,22 +53,6 @@ int PosixRename(int folder_fd, const char* from, const char* to) {
 
 int PosixFsync(int fd) { return ::fsync(fd); }
 
-// Writes every byte; returns 0, or the errno of the failure.
-int WriteAll(int fd, std::string_view bytes, WriteCall write_call) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    errno = 0;
-    const long put = write_call(fd, bytes.data() + written, bytes.size() - written);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno != 0 ? errno : EIO;
-    }
-    if (put == 0) return ENOSPC;
-    written += static_cast<std::size_t>(put);
-  }
-  return 0;
-}
-
 // The file systems of /proc and /sys: their files are the kernel's, which
 // a new file cannot replace.
 constexpr long kProcFileSystem = 0x9fa0;
@@ -93,7 +80,7 @@ SaveCalls PosixSaveCalls() {
 }
 
 FileError SystemError(const std::string& path, int error_number) {
-  return FileError{path, std::strerror(error_number)};
+  return FileError{path, ErrorReason(error_number)};
 }
 
 struct OutputFile::Target {
@@ -204,7 +191,7 @@ std::optional<FileError> OutputFile::Target::OpenFile() {
   // The new file is made in the folder: one that may not be written is the
   // cause, and is named.
   if (::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0) {
-    return FileError{where.folder_name, std::string(std::strerror(errno)) +
+    return FileError{where.folder_name, ErrorReason(errno) +
                                             ": the folder may not be written, and a "
                                             "save writes its new file there"};
   }
@@ -341,23 +328,14 @@ std::optional<FileError> OutputFile::Target::Finish() {
 
 OutputFile::OutputFile() = default;
 
-OutputFile::OutputFile(const std::string& path, WriteCall write_call)
-    : OutputFile(path, [&] {
-        SaveCalls calls = PosixSaveCalls();
-        if (write_call != nullptr) calls.write = write_call;
-        return calls;
-      }()) {}
-
 OutputFile::OutputFile(const std::string& path, const SaveCalls& calls)
     : target_(std::make_unique<Target>(path, calls)) {
   error_ = target_->Open(path);
 }
 
 OutputFile OutputFile::StandardOutput(WriteCall write_call) {
-  SaveCalls calls = PosixSaveCalls();
-  if (write_call != nullptr) calls.write = write_call;
   OutputFile output;
-  output.target_ = std::make_unique<Target>("standard output", calls);
+  output.target_ = std::make_unique<Target>("standard output", SaveCallsWith(write_call));
   output.error_ = output.target_->OpenInPlace(STDOUT_FILENO, false);
   return output;
 }
@@ -383,6 +361,11 @@ std::optional<FileError> WriteFileAtomically(const std::string& path,
   OutputFile output(path, write_call);
   output.Write(bytes);
   return output.Commit();
+}
+
+void ReportWriteSignalsAsErrors() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace setarmour

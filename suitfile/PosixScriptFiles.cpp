@@ -14,6 +14,7 @@
 #include <set>
 #include <utility>
 
+#include "suitfile/ErrorReason.h"
 #include "suitfile/PosixSaveParts.h"
 #include "suitfile/ScriptFiles.h"
 
@@ -40,20 +41,21 @@ class Walker {
   // be listed. Allocation failures pass through as std::bad_alloc.
   std::optional<FileError> Walk(Descriptor fd, const std::string& name) {
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return FileError{name, std::strerror(errno)};
+    if (::fstat(fd.get(), &info) != 0) return FileError{name, ErrorReason(errno)};
     if (!visited_.insert({info.st_dev, info.st_ino}).second) return std::nullopt;
 
     std::vector<std::string> files;
     std::vector<std::string> folders;
     {
       DIR* const listing = ::fdopendir(::dup(fd.get()));
-      if (listing == nullptr) return FileError{name, std::strerror(errno)};
+      if (listing == nullptr) return FileError{name, ErrorReason(errno)};
       const std::unique_ptr<DIR, int (*)(DIR*)> closer(listing, &::closedir);
       for (;;) {
         errno = 0;
-        const dirent* entry = ::readdir(listing);
+        // readdir is safe from any thread on a stream of the walk's own.
+        const dirent* entry = ::readdir(listing);  // NOLINT(concurrency-mt-unsafe)
         if (entry == nullptr) {
-          if (errno != 0) return FileError{name, std::strerror(errno)};
+          if (errno != 0) return FileError{name, ErrorReason(errno)};
           break;
         }
         const std::string entry_name = entry->d_name;
@@ -89,7 +91,7 @@ class Walker {
       }
       std::optional<FileError> failure;
       if (!sub_fd.valid()) {
-        failure = FileError{sub_name, std::strerror(errno)};
+        failure = FileError{sub_name, ErrorReason(errno)};
       } else {
         failure = Walk(std::move(sub_fd), sub_name);
       }
@@ -109,7 +111,7 @@ ScriptFileList ListScriptFiles(const std::string& folder) {
   ScriptFileList list;
   Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid()) {
-    list.error = FileError{folder, std::strerror(errno)};
+    list.error = FileError{folder, ErrorReason(errno)};
     return list;
   }
   Walker walker(list);

@@ -1,7 +1,10 @@
 #pragma once
 
-// Opening and saving script files: thin wrappers over ReadSuit and the
-// preview's bytes, returning errors as values.
+// Opening and saving script files: reading a file or standard input, whole
+// or in pieces, within the input limit and by the kinds of input a caller
+// accepts; opening a saved suit through ReadSuit; writing a script so that
+// a failure leaves the old file as it was. Errors are values that carry
+// the system's reason.
 
 #include <cstddef>
 #include <cstdint>
@@ -113,6 +116,12 @@ using PieceCall = std::function<void(std::string_view piece)>;
 // write fail part-way. `fd` is the C runtime's file number (POSIX write,
 // or _write on Windows); the result is the count written, or -1 with errno.
 using WriteCall = long (*)(int fd, const void* data, unsigned long size);
+
+// Makes a write into a pipe whose reader has gone (SIGPIPE) or past the
+// process's file size limit (SIGXFSZ, ulimit -f) fail with its reason, as
+// any other failed write does, rather than end the program without a word.
+// Called once as a program starts; Windows has neither signal.
+void ReportWriteSignalsAsErrors();
 
 // Writes `bytes` to `path` atomically (an OutputFile written whole): a new
 // file in the same folder, flushed to disk, then given the target's name;

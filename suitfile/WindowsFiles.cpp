@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <new>
 
+#include "suitfile/ReadStream.h"
 #include "suitfile/SuitFile.h"
 #include "suitfile/WindowsCalls.h"
 #include "suitfile/WindowsText.h"
@@ -106,19 +107,11 @@ ReadResult ReadHandle(HANDLE handle, const std::string& name, bool from_start) {
       result.bytes.resize(static_cast<std::size_t>(left));
       error = ReadUpTo(handle, result.bytes, 0, result.bytes.size(), got);
     } else {
-      // A stream of unknown length: grows by doubling, one byte past the
-      // limit at most, so that a longer input is told apart.
-      const std::size_t most = static_cast<std::size_t>(kMaxInputBytes) + 1;
-      std::size_t want = std::size_t{1} << 16;
-      for (;;) {
-        result.bytes.resize(want);
-        std::size_t now = 0;
-        error = ReadUpTo(handle, result.bytes, got, want, now);
-        got = now;
-        if (error != NO_ERROR || got < want || want == most) break;
-        want = want > most / 2 ? most : want * 2;
-      }
-      if (error == NO_ERROR && got == most) {
+      error = ReadStream(result.bytes, got,
+                         [&](std::size_t at, std::size_t want, std::size_t& now) {
+                           return ReadUpTo(handle, result.bytes, at, want, now);
+                         });
+      if (error == NO_ERROR && got > kMaxInputBytes) {
         return ReadResult{{}, FileError{name, TooLargeReason()}};
       }
     }

@@ -14,8 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "suitfile/ErrorReason.h"
 #include "suitfile/OutputFile.h"
 #include "suitfile/WindowsCalls.h"
+#include "suitfile/SaveCalls.h"
 #include "suitfile/WindowsText.h"
 
 namespace setarmour {
@@ -46,22 +48,6 @@ bool SystemKeepSecurity(const wchar_t* target, const wchar_t* replacement) {
 
 bool SystemMove(const wchar_t* from, const wchar_t* to) {
   return ::MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
-// Writes every byte; returns 0, or the errno of the failure.
-int WriteAll(int fd, std::string_view bytes, WriteCall write_call) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    errno = 0;
-    const long put = write_call(fd, bytes.data() + written, bytes.size() - written);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno != 0 ? errno : EIO;
-    }
-    if (put == 0) return ENOSPC;
-    written += static_cast<std::size_t>(put);
-  }
-  return 0;
 }
 
 // The folder part of `path` including its final "\" or "/" (or the drive
@@ -199,7 +185,7 @@ FileError WindowsError(const std::string& path, unsigned long code) {
 }
 
 FileError RuntimeError(const std::string& path, int error_number) {
-  return FileError{path, std::strerror(error_number)};
+  return FileError{path, ErrorReason(error_number)};
 }
 
 struct OutputFile::Target {
@@ -341,23 +327,14 @@ std::optional<FileError> OutputFile::Target::Finish() {
 
 OutputFile::OutputFile() = default;
 
-OutputFile::OutputFile(const std::string& path, WriteCall write_call)
-    : OutputFile(path, [&] {
-        SaveCalls calls = WindowsSaveCalls();
-        if (write_call != nullptr) calls.write = write_call;
-        return calls;
-      }()) {}
-
 OutputFile::OutputFile(const std::string& path, const SaveCalls& calls)
     : target_(std::make_unique<Target>(path, calls)) {
   error_ = target_->Open(path);
 }
 
 OutputFile OutputFile::StandardOutput(WriteCall write_call) {
-  SaveCalls calls = WindowsSaveCalls();
-  if (write_call != nullptr) calls.write = write_call;
   OutputFile output;
-  output.target_ = std::make_unique<Target>("standard output", calls);
+  output.target_ = std::make_unique<Target>("standard output", SaveCallsWith(write_call));
   output.target_->fd = ::_fileno(stdout);
   output.target_->in_place = true;
   if (output.target_->fd < 0) output.error_ = output.target_->Failure(ERROR_INVALID_HANDLE);
@@ -391,5 +368,7 @@ std::optional<FileError> WriteFileAtomically(const std::string& path,
   output.Write(bytes);
   return output.Commit();
 }
+
+void ReportWriteSignalsAsErrors() {}
 
 }  // namespace setarmour

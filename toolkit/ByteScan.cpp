@@ -55,7 +55,7 @@ std::size_t FindByteOtherThan(std::string_view text, char c, std::size_t from) {
   const __m128i same = _mm_set1_epi8(c);
   for (; i + 16 <= size; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, same)));
+    const auto equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, same)));
     if (equal != 0xFFFFu) return i + static_cast<std::size_t>(std::countr_zero(~equal));
   }
 #endif

@@ -15,9 +15,11 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <array>
 #include <new>
+#include <utility>
 
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
@@ -35,7 +37,7 @@ void TSetArmourForm::BindEvents() {
   using setarmour::ui::TGuardValidator;
 
   // Every control's object name is its member name.
-  const std::array<std::pair<QObject*, const char*>, 26> names = {{
+  const std::array<std::pair<QObject*, const char*>, 28> names = {{
       {Panel1, "Panel1"},       {SpeedButton1, "SpeedButton1"},
       {SpeedButton2, "SpeedButton2"}, {Label1, "Label1"},
       {Edit1, "Edit1"},         {Edit2, "Edit2"},
@@ -48,7 +50,8 @@ void TSetArmourForm::BindEvents() {
       {CheckBox2, "CheckBox2"}, {SG1, "SG1"},
       {Memo1, "Memo1"},         {Memo2, "Memo2"},
       {Memo3, "Memo3"},         {Memo4, "Memo4"},
-      {Memo5, "Memo5"},         {Memo6, "Memo6"}}};
+      {Memo5, "Memo5"},         {Memo6, "Memo6"},
+      {TabSheet6, "TabSheet6"}, {ListView1, "ListView1"}}};
   for (const auto& [object, name] : names) {
     object->setObjectName(QLatin1String(name));
   }
@@ -60,7 +63,8 @@ void TSetArmourForm::BindEvents() {
         {Edit4,
          {SettingRefusal(QStringLiteral("subsection")), LineBreakRefusal()}}}};
   for (const auto& [edit, refusals] : guards) {
-    connect(GuardLineEdit(*edit, refusals), &TGuardValidator::Refused, this,
+    connect(GuardLineEdit(*edit, refusals, /*refuses_markers=*/edit != Edit2),
+            &TGuardValidator::Refused, this,
             [this, edit = edit](const QString& message) {
               TellRefusal(edit, message);
             });
@@ -72,6 +76,7 @@ void TSetArmourForm::BindEvents() {
             });
     memo->installEventFilter(this);
     memo->SetHighlighted(true);
+    memo->SetRefusesBlockMarkers(memo != Memo6);
   }
   connect(SG1, &setarmour::ui::TStringGrid::Refused, this,
           [this](const QString& message) { TellRefusal(SG1, message); });
@@ -121,6 +126,8 @@ void TSetArmourForm::BindEvents() {
   connect(BitBtn1, &QPushButton::clicked, this, &TSetArmourForm::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TSetArmourForm::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &TSetArmourForm::BitBtn3Click);
+  connect(ListView1, &QTreeWidget::itemActivated, this,
+          &TSetArmourForm::GoToFinding);
 }
 
 void TSetArmourForm::BindShortcuts() {
@@ -152,6 +159,35 @@ void TSetArmourForm::BindShortcuts() {
         QStringLiteral("%1 (%2)").arg(QLatin1String(command.tip),
                                       command.keys.toString(
                                           QKeySequence::NativeText)));
+  }
+  // Ctrl+PgDn and Ctrl+PgUp show the next and the previous page, round
+  // the ends; the keyboard in a page goes to the first control of the
+  // page shown.
+  for (const auto& [keys, step] :
+       {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+      const int count = PageControl1->count();
+      const int page = (PageControl1->currentIndex() + step + count) % count;
+      QWidget* focus = QApplication::focusWidget();
+      const bool in_page = focus && PageControl1->currentWidget() &&
+                           PageControl1->currentWidget()->isAncestorOf(focus);
+      PageControl1->setCurrentIndex(page);
+      if (!in_page) return;
+      // The page's controls follow the tab bar in the keyboard's order.
+      QWidget* shown = PageControl1->currentWidget();
+      QWidget* tabs = PageControl1->tabBar();
+      for (QWidget* w = tabs->nextInFocusChain(); w != tabs;
+           w = w->nextInFocusChain()) {
+        if (shown->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
+            w->isVisible() && w->isEnabled()) {
+          w->setFocus(Qt::TabFocusReason);
+          return;
+        }
+      }
+    });
   }
 }
 

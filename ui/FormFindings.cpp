@@ -6,7 +6,11 @@
 #include <QTableWidgetItem>
 #include <QToolTip>
 #include <QScopedValueRollback>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <array>
 
 #include "generator/SuitCheck.h"
@@ -54,7 +58,133 @@ bool IsMemoFinding(const Finding& finding) {
   return false;
 }
 
+bool BreaksSet(const Finding& finding) {
+  return finding.severity == Finding::Severity::kBreaksSet;
+}
+
+// "1 finding stops" or "3 findings stop", as `singular` and `plural` say.
+QString Counted(std::size_t count, const char* singular, const char* plural) {
+  return QStringLiteral("%1 %2").arg(count).arg(
+      QLatin1String(count == 1 ? singular : plural));
+}
+
 }  // namespace
+
+QString TSetArmourForm::DoneStatus() const {
+  const auto breaking = static_cast<std::size_t>(
+      std::count_if(findings_.begin(), findings_.end(), BreaksSet));
+  const std::size_t warnings = findings_.size() - breaking;
+  QStringList parts;
+  if (breaking > 0) {
+    parts << Counted(breaking, "finding stops the set from working",
+                     "findings stop the set from working");
+  }
+  if (warnings > 0) parts << Counted(warnings, "warning", "warnings");
+  if (parts.isEmpty()) return QStringLiteral("Done");
+  return QStringLiteral("Done: ") + parts.join(QStringLiteral(", "));
+}
+
+void TSetArmourForm::ListFindings() {
+  ListView1->clear();
+  const std::array<TMemo*, 5> memos = {Memo1, Memo2, Memo3, Memo4, Memo5};
+  QFont bold = ListView1->font();
+  bold.setBold(true);
+  const QIcon breaks = style()->standardIcon(QStyle::SP_MessageBoxCritical);
+  const QIcon warns = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+  // Those that break the set first, each kind in the order of the checks.
+  std::vector<std::size_t> order(findings_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    return BreaksSet(findings_[a]) && !BreaksSet(findings_[b]);
+  });
+  for (const std::size_t i : order) {
+    const Finding& finding = findings_[i];
+    QString where;
+    switch (finding.place) {
+      case Finding::Place::kSuitName:
+        where = QStringLiteral("Suit Name");
+        break;
+      case Finding::Place::kCategory:
+        where = QStringLiteral("Category");
+        break;
+      case Finding::Place::kSubsection:
+        where = QStringLiteral("Subsection");
+        break;
+      case Finding::Place::kGrid:
+        where = QStringLiteral("Row %1, %2")
+                    .arg(finding.row)
+                    .arg(SG1->Cell(finding.column - 1, 0));
+        break;
+      case Finding::Place::kMemo1:
+      case Finding::Place::kMemo2:
+      case Finding::Place::kMemo3:
+      case Finding::Place::kMemo4:
+      case Finding::Place::kMemo5: {
+        const auto memo = static_cast<std::size_t>(finding.place) -
+                          static_cast<std::size_t>(Finding::Place::kMemo1);
+        where = QStringLiteral("%1, line %2")
+                    .arg(memos[memo]->accessibleName())
+                    .arg(finding.row);
+      }
+    }
+    auto* item = new QTreeWidgetItem(
+        ListView1, {where, setarmour::ui::ShownBytes(finding.message)});
+    item->setData(0, Qt::UserRole, QVariant::fromValue(i));
+    item->setToolTip(1, item->text(1));
+    const bool breaking = BreaksSet(finding);
+    item->setIcon(0, breaking ? breaks : warns);
+    item->setData(0, Qt::AccessibleDescriptionRole,
+                  breaking ? QStringLiteral("Stops the set from working")
+                           : QStringLiteral("Warning"));
+    if (breaking) {
+      item->setFont(0, bold);
+      item->setFont(1, bold);
+    }
+  }
+}
+
+void TSetArmourForm::GoToFinding(QTreeWidgetItem* item) {
+  if (item == nullptr) return;
+  const auto i = item->data(0, Qt::UserRole).value<std::size_t>();
+  if (i >= findings_.size()) return;
+  const Finding& finding = findings_[i];
+  const std::array<TMemo*, 5> memos = {Memo1, Memo2, Memo3, Memo4, Memo5};
+  QWidget* control = nullptr;
+  switch (finding.place) {
+    case Finding::Place::kSuitName:
+      control = Edit1;
+      break;
+    case Finding::Place::kCategory:
+      control = Edit3;
+      break;
+    case Finding::Place::kSubsection:
+      control = Edit4;
+      break;
+    case Finding::Place::kGrid:
+      control = SG1;
+      SG1->setCurrentCell(std::clamp(finding.row, 1, ItemTable::kItemRows) - 1,
+                          std::clamp(finding.column, 1, ItemTable::kColumns) - 1);
+      break;
+    case Finding::Place::kMemo1:
+    case Finding::Place::kMemo2:
+    case Finding::Place::kMemo3:
+    case Finding::Place::kMemo4:
+    case Finding::Place::kMemo5: {
+      TMemo* memo = memos[static_cast<std::size_t>(finding.place) -
+                          static_cast<std::size_t>(Finding::Place::kMemo1)];
+      memo->MoveCaretTo(std::max(0, finding.row - 1),
+                        std::max(0, finding.column - 1));
+      control = memo;
+    }
+  }
+  for (QWidget* w = control; w != nullptr; w = w->parentWidget()) {
+    if (const int page = PageControl1->indexOf(w); page >= 0) {
+      PageControl1->setCurrentIndex(page);
+      break;
+    }
+  }
+  control->setFocus(Qt::OtherFocusReason);
+}
 
 void TSetArmourForm::ShowStatus(const QString& text) {
   Edit2->setText(text);
@@ -196,5 +326,6 @@ void TSetArmourForm::ShowFindings(std::vector<Finding> findings) {
   for (std::size_t i = 0; i < memos.size(); ++i) {
     memos[i]->setToolTip(memo_notes[i]);
   }
+  ListFindings();
   UpdateStatusTip();
 }

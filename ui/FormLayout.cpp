@@ -1,5 +1,5 @@
 // The window's layout: the top panel and the five pages, every control at
-// its place and size.
+// its place and size at the design size, and what grows in a larger window.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,7 +11,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <array>
 
 #include "suit/SuitState.h"
@@ -28,6 +30,42 @@ constexpr std::array<int, ItemTable::kColumns> kColumnWidths = {
     122, 55, 54, 174, 40, 44, 43, 42, 41, 41, 49};
 constexpr int kRowHeight = 16;
 
+// The window's client area as designed, also its smallest size.
+constexpr QSize kDesignSize(746, 299);
+
+// Design geometry of the controls that grow or move with the window.
+constexpr QRect kPanel1(0, 0, 746, 41);
+constexpr QRect kBitBtn1(664, 8, 75, 25);
+constexpr QRect kPageControl1(0, 48, 745, 249);
+constexpr QRect kSG1(0, 32, 737, 185);
+constexpr QRect kMemo1(8, 40, 321, 177);
+constexpr QRect kMemo2(336, 40, 393, 177);
+constexpr QPoint kUnequipLabel(336, 24);
+constexpr QRect kMemo3(8, 32, 345, 177);
+constexpr QRect kMemo4(360, 32, 369, 177);
+constexpr QPoint kNotFullLabel(360, 16);
+constexpr QRect kMemo5(8, 32, 721, 177);
+constexpr QRect kMemo6(0, 64, 737, 153);
+constexpr QRect kListView1(0, 0, 737, 217);
+
+// `design` with its right edge `right` and its bottom edge `down` pixels
+// further.
+QRect Grown(const QRect& design, int right, int down) {
+  return design.adjusted(0, 0, right, down);
+}
+
+// Two memos side by side share the extra width in the proportion of their
+// design widths; the right one's label moves with it.
+void GrowSideBySide(QWidget& left, const QRect& left_design, QWidget& right,
+                    const QRect& right_design, QWidget& right_label,
+                    const QPoint& label_design, int dx, int dy) {
+  const int share =
+      dx * left_design.width() / (left_design.width() + right_design.width());
+  left.setGeometry(Grown(left_design, share, dy));
+  right.setGeometry(right_design.adjusted(share, 0, dx, dy));
+  right_label.move(label_design + QPoint(share, 0));
+}
+
 QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
@@ -36,10 +74,21 @@ QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top) {
   return label;
 }
 
+// `caption` as it shows: "&&" is one "&", a single "&" marks the letter
+// of the caption's Alt key and is not shown.
+QString WithoutMnemonic(const QString& caption) {
+  QString shown;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    shown += caption[i];
+  }
+  return shown;
+}
+
 // Screen readers name a control after its label: the label's text without
-// a closing colon.
+// a closing colon. The label's Alt key moves the focus to the control.
 void NameAfter(QLabel* label, QWidget* control) {
-  QString name = label->text().trimmed();
+  QString name = WithoutMnemonic(label->text()).trimmed();
   if (name.endsWith(QLatin1Char(':'))) name.chop(1);
   control->setAccessibleName(name.trimmed());
   label->setBuddy(control);
@@ -75,7 +124,7 @@ TMemo* AddMemo(QWidget* parent, const QRect& geometry) {
 void TSetArmourForm::BuildPanel() {
   Panel1 = new QFrame(this);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel1->setGeometry(0, 0, 746, 41);
+  Panel1->setGeometry(kPanel1);
 
   SpeedButton2 = new QToolButton(Panel1);
   SpeedButton2->setIcon(Picture("newsuit"));
@@ -91,19 +140,25 @@ void TSetArmourForm::BuildPanel() {
     button->setFocusPolicy(Qt::NoFocus);
   }
 
-  Label1 = AddLabel(Panel1, QStringLiteral("Suit Name :"), 66, 12);
+  Label1 = AddLabel(Panel1, QStringLiteral("&Suit Name :"), 66, 12);
   Edit1 = AddEdit(Panel1, QRect(128, 8, 417, 21));
   NameAfter(Label1, Edit1);
-  BitBtn1 = AddButton(Panel1, QStringLiteral("Close"), "close",
-                      QRect(664, 8, 75, 25));
+  BitBtn1 = AddButton(Panel1, QStringLiteral("&Close"), "close",
+                      kBitBtn1);
 }
 
 void TSetArmourForm::BuildPages() {
   PageControl1 = new QTabWidget(this);
-  PageControl1->setGeometry(0, 48, 745, 249);
+  // Its tab bar takes the keyboard, where the keyboard's order puts it;
+  // as the tab bar's proxy the page control would be a second stop of Tab
+  // on the tab bar, after the last control of the pages.
+  // (A focus policy set on the page control passes to its proxy.)
+  PageControl1->setFocusProxy(nullptr);
+  PageControl1->setFocusPolicy(Qt::NoFocus);
+  PageControl1->setGeometry(kPageControl1);
 
   TabSheet1 = new QWidget;
-  PageControl1->addTab(TabSheet1, QStringLiteral("#1 Suit Contents"));
+  PageControl1->addTab(TabSheet1, QStringLiteral("#&1 Suit Contents"));
   QLabel* contents = AddLabel(
       TabSheet1,
       QStringLiteral("Here is where you define the basic qualities of "
@@ -118,12 +173,12 @@ void TSetArmourForm::BuildPages() {
                           "the Set Effect to occur (Has no other impact)"),
            288, 16);
   CheckBox1 = new QCheckBox(
-      QStringLiteral("Preface Item names with the suit name"), TabSheet1);
+      QStringLiteral("Preface &Item names with the suit name"), TabSheet1);
   CheckBox1->setGeometry(0, 16, 217, 17);
   SG1 = new setarmour::ui::TStringGrid(ItemTable::kColumns,
                                        ItemTable::kItemRows, kRowHeight,
                                        TabSheet1);
-  SG1->setGeometry(0, 32, 737, 185);
+  SG1->setGeometry(kSG1);
   for (int c = 0; c < ItemTable::kColumns; ++c) {
     SG1->setColumnWidth(c, kColumnWidths[static_cast<std::size_t>(c)]);
   }
@@ -131,90 +186,134 @@ void TSetArmourForm::BuildPages() {
   SG1->setAccessibleDescription(contents->text());
 
   TabSheet2 = new QWidget;
-  PageControl1->addTab(TabSheet2, QStringLiteral("Specifc Effects"));
+  PageControl1->addTab(TabSheet2, QStringLiteral("S&pecifc Effects"));
   AddLabel(TabSheet2,
            QStringLiteral("Here you enter the script that occurs during the "
                           "@Equip and @Unequip Events"),
            8, 8);
-  QLabel* equip = AddLabel(TabSheet2, QStringLiteral("ON=@Equip"), 8, 24);
-  Memo1 = AddMemo(TabSheet2, QRect(8, 40, 321, 177));
+  QLabel* equip = AddLabel(TabSheet2, QStringLiteral("ON=@&Equip"), 8, 24);
+  Memo1 = AddMemo(TabSheet2, kMemo1);
   NameAfter(equip, Memo1);
-  QLabel* unequip =
-      AddLabel(TabSheet2, QStringLiteral("ON=@Unequip"), 336, 24);
-  Memo2 = AddMemo(TabSheet2, QRect(336, 40, 393, 177));
-  NameAfter(unequip, Memo2);
+  unequip_label_ = AddLabel(TabSheet2, QStringLiteral("ON=@&Unequip"),
+                            kUnequipLabel.x(), kUnequipLabel.y());
+  Memo2 = AddMemo(TabSheet2, kMemo2);
+  NameAfter(unequip_label_, Memo2);
 
   TabSheet3 = new QWidget;
-  PageControl1->addTab(TabSheet3, QStringLiteral("Set Effects"));
+  PageControl1->addTab(TabSheet3, QStringLiteral("Se&t Effects"));
   AddLabel(TabSheet3,
            QStringLiteral("Here you enter the script that occurs when all "
                           "the items in the set are equipped"),
            112, 0);
-  QLabel* full = AddLabel(TabSheet3, QStringLiteral("Wearing Full Set"), 8, 16);
-  Memo3 = AddMemo(TabSheet3, QRect(8, 32, 345, 177));
+  QLabel* full = AddLabel(TabSheet3, QStringLiteral("&Wearing Full Set"), 8, 16);
+  Memo3 = AddMemo(TabSheet3, kMemo3);
   NameAfter(full, Memo3);
-  QLabel* broken =
-      AddLabel(TabSheet3, QStringLiteral("Not Wearing Full Set"), 360, 16);
-  Memo4 = AddMemo(TabSheet3, QRect(360, 32, 369, 177));
-  NameAfter(broken, Memo4);
+  not_full_label_ =
+      AddLabel(TabSheet3, QStringLiteral("&Not Wearing Full Set"),
+               kNotFullLabel.x(), kNotFullLabel.y());
+  Memo4 = AddMemo(TabSheet3, kMemo4);
+  NameAfter(not_full_label_, Memo4);
 
   TabSheet4 = new QWidget;
-  PageControl1->addTab(TabSheet4, QStringLiteral("Other Item Triggers"));
+  PageControl1->addTab(TabSheet4, QStringLiteral("&Other Item Triggers"));
   QLabel* triggers = AddLabel(
       TabSheet4,
-      QStringLiteral("Here you can enter code that is added to each of "
+      QStringLiteral("&Here you can enter code that is added to each of "
                      "the items in the set. Such as on=@Click script "
                      "and so forth"),
       32, 8);
-  Memo5 = AddMemo(TabSheet4, QRect(8, 32, 721, 177));
+  Memo5 = AddMemo(TabSheet4, kMemo5);
   // The label is a sentence: the page's caption names the memo.
-  Memo5->setAccessibleName(PageControl1->tabText(3));
-  Memo5->setAccessibleDescription(triggers->text());
+  Memo5->setAccessibleName(WithoutMnemonic(PageControl1->tabText(3)));
+  Memo5->setAccessibleDescription(WithoutMnemonic(triggers->text()));
   triggers->setBuddy(Memo5);
 
   TabSheet5 = new QWidget;
-  // "&&" shows one "&"; a single one would mark a shortcut letter.
+  // "&&" shows one "&"; a single one marks the letter of the Alt key.
   PageControl1->addTab(TabSheet5,
-                       QStringLiteral("Generate && Preview Script"));
+                       QStringLiteral("Generate && Pre&view Script"));
   CheckBox2 = new QCheckBox(
-      QStringLiteral("Consume Non Equippable Items when the set it is "
+      QStringLiteral("Consume &Non Equippable Items when the set it is "
                      "complete and enacted"),
       TabSheet5);
   CheckBox2->setGeometry(0, 8, 369, 17);
-  BitBtn2 = AddButton(TabSheet5, QStringLiteral("Generate Script"),
+  BitBtn2 = AddButton(TabSheet5, QStringLiteral("&Generate Script"),
                       "generate", QRect(0, 32, 113, 25));
   Edit2 = AddEdit(TabSheet5, QRect(115, 34, 246, 21));
+  // The design's silver background with black text, which reads on it
+  // whatever the palette's own text colour.
   QPalette silver = Edit2->palette();
   silver.setColor(QPalette::Base, QColor(192, 192, 192));
+  silver.setColor(QPalette::Text, Qt::black);
   Edit2->setPalette(silver);
   Edit2->setFocusPolicy(Qt::ClickFocus);
   Edit2->setAccessibleName(QStringLiteral("Status"));
   AddLabel(TabSheet5, QStringLiteral("Axis Definitions"), 456, 0);
-  QLabel* category = AddLabel(TabSheet5, QStringLiteral("Category :"), 388, 20);
+  QLabel* category = AddLabel(TabSheet5, QStringLiteral("C&ategory :"), 388, 20);
   Edit3 = AddEdit(TabSheet5, QRect(440, 16, 137, 21));
   NameAfter(category, Edit3);
   QLabel* subsection =
-      AddLabel(TabSheet5, QStringLiteral("Subsection :"), 377, 44);
+      AddLabel(TabSheet5, QStringLiteral("Su&bsection :"), 377, 44);
   Edit4 = AddEdit(TabSheet5, QRect(440, 40, 137, 21));
   NameAfter(subsection, Edit4);
-  BitBtn3 = AddButton(TabSheet5, QStringLiteral("Save Previewed Script"),
+  BitBtn3 = AddButton(TabSheet5, QStringLiteral("Save P&reviewed Script"),
                       "save", QRect(584, 32, 147, 25));
-  Memo6 = AddMemo(TabSheet5, QRect(0, 64, 737, 153));
+  Memo6 = AddMemo(TabSheet5, kMemo6);
   Memo6->setAccessibleName(QStringLiteral("Preview"));
 
-  const std::array<QWidget*, 16> order = {
+  // Every server finding where it reads without hovering; a page of its
+  // own after the design's five.
+  TabSheet6 = new QWidget;
+  PageControl1->addTab(TabSheet6, QStringLiteral("&Findings"));
+  ListView1 = new QTreeWidget(TabSheet6);
+  ListView1->setGeometry(kListView1);
+  ListView1->setColumnCount(2);
+  ListView1->setHeaderLabels({QStringLiteral("Where"), QStringLiteral("Finding")});
+  ListView1->setColumnWidth(0, 150);
+  ListView1->setRootIsDecorated(false);
+  ListView1->setUniformRowHeights(true);
+  ListView1->setWordWrap(false);
+  ListView1->setAccessibleName(QStringLiteral("Findings"));
+
+  const std::array<QWidget*, 17> order = {
       Edit1, BitBtn1, PageControl1->tabBar(), SG1, CheckBox1, Memo1,
       Memo2, Memo3,   Memo4, Memo5, CheckBox2, BitBtn2, Memo6, BitBtn3,
-      Edit3, Edit4};
+      Edit3, Edit4, ListView1};
   // The tab bar, not the page control, so that the pages' controls are not
   // moved along with it.
   for (std::size_t i = 1; i < order.size(); ++i) {
     QWidget::setTabOrder(order[i - 1], order[i]);
   }
+  // Smaller, controls would be cut off: the window does not scroll.
+  setMinimumSize(kDesignSize);
 }
 
 void TSetArmourForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // Only the top panel follows the window's width.
-  if (Panel1) Panel1->resize(width(), Panel1->height());
+  if (Panel1) LayOut();
+}
+
+void TSetArmourForm::LayOut() {
+  // What the window has beyond its design size; it is never smaller.
+  const int dx = std::max(0, width() - kDesignSize.width());
+  const int dy = std::max(0, height() - kDesignSize.height());
+  Panel1->setGeometry(Grown(kPanel1, dx, 0));
+  BitBtn1->move(kBitBtn1.topLeft() + QPoint(dx, 0));
+  PageControl1->setGeometry(Grown(kPageControl1, dx, dy));
+  // The Name column, the one that holds long texts, takes the grid's extra
+  // width; the others keep the widths the user gave them.
+  const int name_grows = kSG1.width() + dx - SG1->width();
+  SG1->setGeometry(Grown(kSG1, dx, dy));
+  if (name_grows != 0) {
+    SG1->setColumnWidth(ItemTable::kName,
+                        std::max(1, SG1->columnWidth(ItemTable::kName) +
+                                        name_grows));
+  }
+  GrowSideBySide(*Memo1, kMemo1, *Memo2, kMemo2, *unequip_label_,
+                 kUnequipLabel, dx, dy);
+  GrowSideBySide(*Memo3, kMemo3, *Memo4, kMemo4, *not_full_label_,
+                 kNotFullLabel, dx, dy);
+  Memo5->setGeometry(Grown(kMemo5, dx, dy));
+  Memo6->setGeometry(Grown(kMemo6, dx, dy));
+  ListView1->setGeometry(Grown(kListView1, dx, dy));
 }

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QSessionManager>
+#include <QSettings>
 #include <QTabWidget>
 
 #include <new>
@@ -27,6 +28,7 @@
 #include "ScriptFolder.h"
 #include "fit/TextFit.h"
 #include "text/TextGuard.h"
+#include "fit/TipWrap.h"
 #include "fit/WindowFit.h"
 
 // Outside any namespace, as Qt's resource initialisation requires; the
@@ -42,6 +44,9 @@ QString FileErrorText(const QString& what, const setarmour::FileError& error) {
       .arg(what, setarmour::ui::ShownFileName(error.path),
            setarmour::ui::ReasonText(error.reason));
 }
+
+// The settings key of the window's size, position and maximised state.
+QString PlaceKey() { return QStringLiteral("window/geometry"); }
 
 // Where the file dialogs start: on Windows the shard's script folder where
 // it exists, otherwise the home folder.
@@ -95,6 +100,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   BindEvents();
   BindShortcuts();
   setarmour::ui::KeepTextsFitted(*this);
+  setarmour::ui::WrapToolTips(*this);
   FormCreate();
 }
 
@@ -114,6 +120,13 @@ void TSetArmourForm::UseDialogs(setarmour::ui::TFormDialogs& dialogs) {
 
 void TSetArmourForm::UseWriteCall(setarmour::WriteCall write_call) {
   write_call_ = write_call;
+}
+
+void TSetArmourForm::RememberPlaceIn(QSettings& settings) {
+  place_settings_ = &settings;
+  const QByteArray place = settings.value(PlaceKey()).toByteArray();
+  // A place stored by no window of ours, or none stored, leaves the design's.
+  if (!place.isEmpty()) restoreGeometry(place);
 }
 
 void TSetArmourForm::NewSuitCommand() {
@@ -227,6 +240,9 @@ void TSetArmourForm::LoadFile(const std::string& path) {
       return;
     }
     ShowOpened(opened.suit, std::move(opened.stored_fields));
+    // The suit's contents first, so that clicks meant for the grid do not
+    // land in a memo.
+    PageControl1->setCurrentIndex(0);
     // What the file itself lost comes first: the long values show on
     // their boxes.
     if (const QString stored = StoredRowsStatus(); !stored.isEmpty()) {
@@ -249,6 +265,7 @@ void TSetArmourForm::BitBtn1Click() { close(); }
 
 void TSetArmourForm::closeEvent(QCloseEvent* event) {
   if (discard_on_close_ || MaySetSuitAside(QStringLiteral("closing"))) {
+    if (place_settings_) place_settings_->setValue(PlaceKey(), saveGeometry());
     event->accept();
   } else {
     event->ignore();
@@ -304,6 +321,7 @@ bool TSetArmourForm::GenerateCommand() {
       ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));
     }
     ShowFindings(setarmour::CheckSuit(*suit, CheckingContext()));
+    if (generated) ShowStatus(DoneStatus());
     return generated;
   } catch (const std::bad_alloc&) {
     ShowOutOfMemory(QStringLiteral("generate the script"));
@@ -361,9 +379,9 @@ bool TSetArmourForm::SaveCommand() {
       return false;
     }
     if (setarmour::FileExists(path)) {
-      const QString full = QDir::toNativeSeparators(
-          QFileInfo(setarmour::ui::DecodedFileName(path))
-              .absoluteFilePath());
+      // The full path, its controls escaped as every shown name.
+      const QString full = setarmour::ui::ShownFileName(setarmour::ui::EngineFileName(
+          QFileInfo(setarmour::ui::DecodedFileName(path)).absoluteFilePath()));
       const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
           this, QStringLiteral("Please Confirm"),
           QStringLiteral("Overwrite file") + full + QStringLiteral(" ?"));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "FormDialogs.h"
+#include "suitfile/SuitFile.h"
 
 class QCheckBox;
 class QCloseEvent;
@@ -30,16 +31,17 @@ class QLineEdit;
 class QPainter;
 class QPushButton;
 class QSessionManager;
+class QSettings;
 class QTableWidgetItem;
 class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QToolButton;
 
 namespace setarmour {
 struct CheckContext;
 struct Finding;
 struct SuitState;
-// As suitfile/SuitFile.h declares it; the compiler checks that both agree.
-using WriteCall = long (*)(int fd, const void* data, unsigned long size);
 }
 
 namespace setarmour::ui {
@@ -90,6 +92,12 @@ class TSetArmourForm : public QWidget {
   // nullptr is the real one.
   void UseWriteCall(setarmour::WriteCall write_call);
 
+  // Restores the window's size, position and maximised state from
+  // `settings`, and stores them there each time the window closes. Until
+  // this is called the window remembers nothing. `settings` must outlive
+  // the form.
+  void RememberPlaceIn(QSettings& settings);
+
   // The controls, named as the window's designer named them; the names of
   // those holding the suit are also the keys of the compiler-info block
   // that saved scripts carry.
@@ -105,6 +113,7 @@ class TSetArmourForm : public QWidget {
   QWidget* TabSheet3 = nullptr;                   // set effects
   QWidget* TabSheet4 = nullptr;                   // other item triggers
   QWidget* TabSheet5 = nullptr;                   // generate and preview
+  QWidget* TabSheet6 = nullptr;                   // findings
   QCheckBox* CheckBox1 = nullptr;                 // preface item names
   setarmour::ui::TStringGrid* SG1 = nullptr;      // item grid
   setarmour::ui::TMemo* Memo1 = nullptr;          // ON=@Equip
@@ -119,6 +128,7 @@ class TSetArmourForm : public QWidget {
   QLineEdit* Edit4 = nullptr;                     // subsection
   QPushButton* BitBtn3 = nullptr;                 // Save Previewed Script
   setarmour::ui::TMemo* Memo6 = nullptr;          // preview
+  QTreeWidget* ListView1 = nullptr;               // the server's findings
   setarmour::ui::TFileDialogSettings OD1;         // open dialog
   setarmour::ui::TFileDialogSettings SD1;         // save dialog
 
@@ -143,6 +153,11 @@ class TSetArmourForm : public QWidget {
  private:
   void BuildPanel();
   void BuildPages();
+  // Places the controls for the window's size: at the design size each at
+  // its design place; a larger window grows the grid, the memos and the
+  // preview to the right and bottom edges and keeps the Close button at
+  // the right edge.
+  void LayOut();
   void BindEvents();
   void BindShortcuts();
   void NewSuitCommand();
@@ -192,6 +207,14 @@ class TSetArmourForm : public QWidget {
   // Shows `suit` in the controls with the server's findings on it.
   void ShowChecked(const setarmour::SuitState& suit);
   void ShowFindings(std::vector<setarmour::Finding> findings);
+  // Lists the findings on their page, those that break the set first.
+  void ListFindings();
+  // Takes the user to the place of the listed finding `item`: its cell,
+  // memo line or box.
+  void GoToFinding(QTreeWidgetItem* item);
+  // "Done" after Generate, with the count of findings, those that break
+  // the set first: "Done: 1 finding stops the set from working".
+  [[nodiscard]] QString DoneStatus() const;
   // What the checks know: the shard's names and the opened file's stored
   // rows.
   [[nodiscard]] setarmour::CheckContext CheckingContext() const;
@@ -246,6 +269,12 @@ class TSetArmourForm : public QWidget {
   // The whole value of each one-line box too long to draw whole, which the
   // box then shows the start of, read-only; in the mapping's order.
   std::array<std::optional<std::string>, 4> whole_lines_;
+  // The labels over the right-hand memos of pages 2 and 3, which move with
+  // their memo as the window grows.
+  QLabel* unequip_label_ = nullptr;
+  QLabel* not_full_label_ = nullptr;
+  // Where the window's place is remembered; null remembers nothing.
+  QSettings* place_settings_ = nullptr;
   // The user chose Discard as the session ends; the close that follows
   // asks nothing more unless the suit changes again.
   bool discard_on_close_ = false;

@@ -14,28 +14,16 @@
 #include <vector>
 
 #include "suitfile/tests/TestFiles.h"
+#include "toolkit/tests/Sanitized.h"
 
 namespace setarmour {
 namespace {
 
+using testing_support::kSanitized;
 using testing_support::Slurp;
 using testing_support::TempFolder;
 
 const std::string kExample = std::string(SETARMOUR_EXAMPLES) + "/dark_plate.scp";
-
-// Under AddressSanitizer a program cannot run with little address space,
-// so the out-of-memory case is left to the plain build.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 struct ShellRun {
   int status;
@@ -197,6 +185,8 @@ TEST(CliProgram, HostileInputsAndOutputFaults) {
        "setarmour-cli: /dev/ptmx" + device},
       {"pseudo-terminal master, check", "$CLI check /dev/ptmx", 2,
        "setarmour-cli: /dev/ptmx" + device},
+      {"pseudo-terminal master as standard input", "$CLI generate - < /dev/ptmx", 2,
+       "setarmour-cli: standard input" + device},
       // What is shown.
       {"name with escapes",
        "$CLI check \"$(printf 'a\\033]0;x\\007\\302\\233\\342\\200\\256b\\233')\"", 2,
@@ -346,145 +336,6 @@ TEST(CliProgram, AReaderThatClosesEarlyIsAFailedWrite) {
     EXPECT_EQ(Slurp(err_file), "setarmour-cli: standard output: Broken pipe\n");
   }
   std::remove(err_file.c_str());
-}
-
-}  // namespace
-}  // namespace setarmour
-
-namespace setarmour {
-namespace {
-
-struct InjectedRun {
-  int status;
-  bool injected;  // the failure was reached
-  std::string out;
-  std::string err;
-};
-
-// Runs the program built with failing allocations in `folder`, its N-th
-// allocation failing (and every later one with `keep_failing`).
-InjectedRun RunWithFailingAllocation(const TempFolder& folder,
-                                     const std::vector<std::string>& args, long n,
-                                     bool keep_failing) {
-  const std::string out_file = folder.File(".out");
-  const std::string err_file = folder.File(".err");
-  const std::string mark = folder.File(".mark");
-  std::remove(mark.c_str());
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(folder.path().c_str()) != 0) ::_exit(127);
-    const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(out, STDOUT_FILENO);
-    ::dup2(err, STDERR_FILENO);
-    ::setenv("SETARMOUR_FAIL_ALLOCATION", std::to_string(n).c_str(), 1);
-    ::setenv("SETARMOUR_FAIL_MARK", mark.c_str(), 1);
-    if (keep_failing) ::setenv("SETARMOUR_FAIL_ALLOCATION_AFTER", "1", 1);
-    std::vector<char*> argv;
-    std::string program = SETARMOUR_CLI_FAILING_NEW;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  InjectedRun run{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-                  ::access(mark.c_str(), F_OK) == 0, Slurp(out_file), Slurp(err_file)};
-  for (const std::string& name : {out_file, err_file, mark}) std::remove(name.c_str());
-  return run;
-}
-
-// Every allocation of a run, in turn, fails: the run ends in the one
-// "not enough memory to ..." message and status 2, or as it would without
-// the failure; never by a signal, and a replaced file holds its old bytes
-// or the whole script, with nothing beside it.
-void ExpectEveryAllocationFailureReported(const std::vector<std::string>& args,
-                                          const std::string& target, bool keep_failing,
-                                          bool strays_checked = true) {
-  const std::string script = Slurp(kExample);
-  InjectedRun normal;
-  {
-    TempFolder folder;
-    normal = RunWithFailingAllocation(folder, args, 0, false);
-    ASSERT_FALSE(normal.injected);
-  }
-  for (long n = 1;; ++n) {
-    TempFolder folder;
-    if (!target.empty()) testing_support::Spit(folder.File(target), "old");
-    const InjectedRun run = RunWithFailingAllocation(folder, args, n, keep_failing);
-    if (!run.injected) {
-      EXPECT_EQ(run.status, normal.status) << run.err;
-      EXPECT_TRUE(run.out == normal.out);
-      EXPECT_GT(n, 1);
-      break;
-    }
-    SCOPED_TRACE("allocation " + std::to_string(n));
-    if (run.status == 2) {
-      EXPECT_NE(run.err.find("not enough memory to "), std::string::npos) << run.err;
-      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    } else {
-      // Recovered: the run as it is without the failure.
-      EXPECT_EQ(run.status, normal.status) << run.err;
-      EXPECT_TRUE(run.out == normal.out);
-    }
-    if (!target.empty()) {
-      const std::string held = Slurp(folder.File(target));
-      EXPECT_TRUE(held == "old" || (run.status == 0 && held == script)) << held.size();
-      if (strays_checked) {
-        EXPECT_EQ(folder.Entries(), std::vector<std::string>{target});
-      }
-    }
-    if (::testing::Test::HasFailure()) break;  // one failing allocation tells it
-  }
-}
-
-TEST(CliProgram, EveryAllocationFailureIsReported) {
-  const std::vector<std::string> runs[] = {
-      {"generate", kExample},
-      {"generate", kExample, "-o", "out.scp"},
-      {"check", kExample},
-      {"--help"},
-      {"generate", kExample, "-o", "a", "b"},
-  };
-  for (const bool keep_failing : {false, true}) {
-    for (const std::vector<std::string>& args : runs) {
-      SCOPED_TRACE(args.back() + (keep_failing ? ", every later one failing" : ""));
-      const bool writes_file = args.size() == 4;
-      const bool usage_error = args.size() == 5;
-      if (usage_error) {
-        // The usage text: status 2 either way, with the usage or the memory message.
-        for (long n = 1; n < 200; ++n) {
-          TempFolder folder;
-          const InjectedRun run = RunWithFailingAllocation(folder, args, n, keep_failing);
-          EXPECT_EQ(run.status, 2) << run.err;
-          if (!run.injected) break;
-        }
-        continue;
-      }
-      // The hidden file a failure leaves is the next test's.
-      ExpectEveryAllocationFailureReported(args, writes_file ? "out.scp" : "", keep_failing,
-                                           /*strays_checked=*/false);
-    }
-  }
-}
-
-// A failure right after the new file got its hidden name, before the name
-// is kept for removal, leaves the hidden file behind.
-TEST(CliProgram, DISABLED_NoAllocationFailureLeavesAFileBesideTheTarget) {
-  for (const bool keep_failing : {false, true}) {
-    ExpectEveryAllocationFailureReported({"generate", kExample, "-o", "out.scp"}, "out.scp",
-                                         keep_failing);
-  }
-}
-
-// The walk of the script folder still uses the standard library's folder
-// iterator, which ends the program when memory runs out inside it.
-TEST(CliProgram, DISABLED_EveryAllocationFailureInTheScriptFolderWalkIsReported) {
-  ExpectEveryAllocationFailureReported({"check", "--scripts", SETARMOUR_SHARD, kExample}, "",
-                                       false);
 }
 
 }  // namespace

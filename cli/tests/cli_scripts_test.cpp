@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/tests/CliStreams.h"
 
 namespace setarmour {
 namespace {
@@ -23,46 +24,8 @@ const std::string kShard = SETARMOUR_SHARD;
 // A script found in the shard, named as the system joins folder and name.
 const std::string kOldScript = (fs::path(kShard) / "old" / "dark_plate_v1.SCP").string();
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Standard streams over strings.
-class StringStreams : public CliStreams {
- public:
-  explicit StringStreams(std::string input) : input_(std::move(input)) {}
-  std::optional<FileError> ReadInput(const PieceCall& take) override {
-    take(input_);
-    return std::nullopt;
-  }
-  std::unique_ptr<CliOutput> OpenOutput() override {
-    return std::make_unique<StringOutput>(out);
-  }
-  void WriteError(std::string_view text) override { err.append(text); }
-
-  std::string out;
-  std::string err;
-
- private:
-  class StringOutput : public CliOutput {
-   public:
-    explicit StringOutput(std::string& out) : out_(out) {}
-    void Write(std::string_view bytes) override { out_.append(bytes); }
-    std::optional<FileError> Finish() override { return std::nullopt; }
-
-   private:
-    std::string& out_;
-  };
-  std::string input_;
-};
-
-CliRun RunCheckCli(const std::vector<std::string>& args, const std::string& input = "") {
-  StringStreams streams(input);
-  const int status = RunCli(args, streams);
-  return {status, streams.out, streams.err};
-}
+using testing_support::CliRun;
+using testing_support::RunWith;
 
 // A saved suit of one row, as the window stores it.
 std::string SavedSuit(const std::string& row) {
@@ -99,7 +62,7 @@ TEST(CliCheckScripts, FindingsWithTheShardsNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CliRun run = RunCheckCli(c.args, c.input);
+    const CliRun run = RunWith(c.args, c.input);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, "");
     std::istringstream lines(run.out);
@@ -114,7 +77,7 @@ TEST(CliCheckScripts, FindingsWithTheShardsNames) {
 
 TEST(CliCheckScripts, StoredRowWithMoreFieldsThanColumns) {
   const CliRun run =
-      RunCheckCli({"check", "-"}, SavedSuit(" helm, 0140a, t_armor, Dark, Helm, 6, , , , , , ,"));
+      RunWith({"check", "-"}, SavedSuit(" helm, 0140a, t_armor, Dark, Helm, 6, , , , , , ,"));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.rfind("-:1:1: the saved file stores this row with 12 fields", 0), 0u)
       << run.out;
@@ -136,7 +99,7 @@ TEST(CliCheckScripts, TheInputItselfIsNoRedefinitionAndUnreadableFilesAreNamed) 
   const std::string skipped;
 #endif
 
-  const CliRun run = RunCheckCli({"check", "--scripts", folder.string(),
+  const CliRun run = RunWith({"check", "--scripts", folder.string(),
                           (folder / "dark_plate.scp").string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.find("already defined"), std::string::npos) << run.out;
@@ -162,7 +125,7 @@ TEST(CliCheckScripts, UsageAndFolderErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CliRun run = RunCheckCli(c.args);
+    const CliRun run = RunWith(c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(c.err_contains), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");

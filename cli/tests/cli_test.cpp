@@ -15,73 +15,23 @@
 #include <iterator>
 #include <string>
 
+#include "cli/tests/CliStreams.h"
 #include "suitfile/tests/TestFiles.h"
 #include "toolkit/ShownText.h"
 
 namespace setarmour {
 namespace {
 
+using testing_support::CliRun;
 using testing_support::NoSuchFileReason;
 using testing_support::NoSuchFolderReason;
+using testing_support::RunWith;
 
 const std::string kExample = std::string(SETARMOUR_EXAMPLES) + "/dark_plate.scp";
 
 std::string Slurp(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Standard streams over strings; standard output can be made to fail.
-class StringStreams : public CliStreams {
- public:
-  explicit StringStreams(std::string input) : input_(std::move(input)) {}
-  // Standard input in pieces of seven bytes, to cross every boundary.
-  std::optional<FileError> ReadInput(const PieceCall& take) override {
-    for (std::size_t at = 0; at < input_.size(); at += 7) {
-      take(std::string_view(input_).substr(at, 7));
-    }
-    return std::nullopt;
-  }
-  std::unique_ptr<CliOutput> OpenOutput() override {
-    return std::make_unique<StringOutput>(out, full);
-  }
-  void WriteError(std::string_view text) override { err.append(text); }
-
-  std::string out;
-  std::string err;
-  bool full = false;  // standard output is a full disk
-
- private:
-  class StringOutput : public CliOutput {
-   public:
-    StringOutput(std::string& out, bool full) : out_(out), full_(full) {}
-    void Write(std::string_view bytes) override {
-      if (!full_) out_.append(bytes);
-    }
-    std::optional<FileError> Finish() override {
-      if (full_) return FileError{"standard output", "No space left on device"};
-      return std::nullopt;
-    }
-
-   private:
-    std::string& out_;
-    bool full_;
-  };
-  std::string input_;
-};
-
-CliRun RunWith(const std::vector<std::string>& args, const std::string& input = "",
-               bool full = false) {
-  StringStreams streams(input);
-  streams.full = full;
-  const int status = RunCli(args, streams);
-  return {status, streams.out, streams.err};
 }
 
 std::string TempPath(const std::string& name) {

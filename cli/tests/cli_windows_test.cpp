@@ -210,6 +210,18 @@ TEST(CliWindowsProgram, ExitStatuses) {
        "setarmour-cli: standard input: No Items Specified\n"},
       {"the empty device as input", {"generate", "-"}, "", 1, "",
        "setarmour-cli: standard input: No Items Specified\n", Input::kNul},
+      // Names Windows maps to a device or another file are refused; the
+      // documented NUL alone is written as asked.
+      {"-o aux.scp", {"generate", kExample, "-o", folder.File("aux.scp")}, "", 2, "",
+       "setarmour-cli: " + folder.File("aux.scp") +
+           ": \"aux.scp\" is the name of the Windows device AUX"},
+      {"-o COM1", {"generate", kExample, "-o", "COM1"}, "", 2, "",
+       "setarmour-cli: COM1: \"COM1\" is the name of the Windows device COM1"},
+      {"-o a name ending in a dot", {"generate", kExample, "-o", folder.File("x.scp.")}, "",
+       2, "", "setarmour-cli: " + folder.File("x.scp.") + ": \"x.scp.\" ends in a full stop"},
+      {"-o a stream", {"generate", kExample, "-o", folder.File("x.scp:s")}, "", 2, "",
+       "setarmour-cli: " + folder.File("x.scp:s") + ": holds \":\" after the drive letter"},
+      {"-o NUL", {"generate", kExample, "-o", "NUL"}, "", 0, "", ""},
       {"findings", {"check", kExample}, "", 1, kExample + ":1:2: ID '140a'", ""},
       {"no command", {}, "", 2, "", "setarmour-cli: no command given\nUsage:"},
       {"unknown option", {"generate", "-x", "a"}, "", 2, "",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "generator/tests/ExampleSuit.h"
@@ -79,7 +80,9 @@ TEST(Generate, BareItemWritesOnlyFixedLines) {
   };
   const LineList script = ScriptPart(suit);
   ASSERT_GE(script.size(), expected.size());
-  EXPECT_EQ(LineList(script.begin(), script.begin() + expected.size()), expected);
+  EXPECT_EQ(LineList(script.begin(),
+                     script.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+            expected);
 }
 
 TEST(Generate, ValueRulesPerColumn) {
@@ -227,7 +230,8 @@ TEST(Generate, KeysBeforeTheFirstTrigger) {
   const LineList expected = {"Layer=6", "Dam=4", "Category=Cat", "Subsection=Sub",
                              "Description=Helm", "On=@Create"};
   ASSERT_GE(script.size(), 7 + expected.size());
-  EXPECT_EQ(LineList(script.begin() + 7, script.begin() + 7 + expected.size()),
+  EXPECT_EQ(LineList(script.begin() + 7,
+                     script.begin() + 7 + static_cast<std::ptrdiff_t>(expected.size())),
             expected);
 }
 

@@ -100,6 +100,7 @@ TEST(CheckSuit, ValuesTheServerReadsAsMeant) {
       {"blanks are removed", {{T::kValue, " 12 34 "}}, {}, {}},
       {"a BaseID starting with a digit", {{T::kBaseId, "1helm"}}, {}, {}},
       {"a name with any other marks", {{T::kName, "1a anything;=[#"}}, {}, {}},
+      {"an expression in the name", {{T::kName, "Helm <b>Bold</b>"}}, {}, {}},
       {"bracket-hash that is no marker", {}, [](SuitState& s) {
          s.Edit3 = "x [# y";
          s.Memo1 = {"say [#", "say [ #Items]", "say [x] later in the line"};
@@ -146,12 +147,17 @@ TEST(CheckSuit, ItemValuesTheServerMisreads) {
       {"hit points on arrows", {{T::kType, "t_weapon_arrow"}}, {},
        {OnCell(T::kHitpoints, "Hitpoints on an item of Type t_weapon_arrow")}},
       {"backpack", {{T::kLayer, "21"}}, {},
-       {OnCell(T::kLayer, "Layer 21 is the backpack: the server silently does not "
-                          "wear the piece there, so the set never completes")}},
+       {OnCell(T::kLayer, "Layer 21 is the backpack: the server silently leaves "
+                          "the piece in the pack, so the set never completes")}},
       {"hair", {{T::kLayer, "11"}}, {}, {OnCell(T::kLayer, "Layer 11 is the hair layer")}},
       {"face", {{T::kLayer, "15"}}, {}, {OnCell(T::kLayer, "Layer 15 is the face layer")}},
       {"beard", {{T::kLayer, "16"}}, {}, {OnCell(T::kLayer, "Layer 16 is the beard layer")}},
-      {"internal", {{T::kLayer, "25"}}, {}, {OnCell(T::kLayer, "Layer 25 is one of the server's internal layers")}},
+      {"internal, left in the pack", {{T::kLayer, "30"}}, {},
+       {OnCell(T::kLayer, "Layer 30 is one of the server's internal layers (above "
+                          "24): the server silently leaves the piece in the pack")}},
+      {"internal, worn", {{T::kLayer, "26"}}, {},
+       {OnCell(T::kLayer, "Layer 26 is one of the server's internal layers (above "
+                          "24; 40 is a spell layer): the piece is silently \"worn\"")}},
       {"spell layer", {{T::kLayer, "40"}}, {}, {OnCell(T::kLayer, "Layer 40 is one of the server's internal")}},
       {"past the stored layers", {{T::kLayer, "300"}}, {},
        {OnCell(T::kLayer, "Layer 300 is outside the layers 0 to 255")}},
@@ -193,6 +199,14 @@ TEST(CheckSuit, ItemValuesTheServerMisreads) {
       {"negative armour", {{T::kArmour, "-1"}}, {},
        {OnCell(T::kArmour, "Armour '-1' is negative: the server stores 16 bits "
                            "without sign, so it reads 65535")}},
+      {"0x in armour", {{T::kArmour, "0x1e"}}, {},
+       {OnCell(T::kArmour, "Armour '0x1e' stops being hex at 'x': the server reads "
+                           "0x0 and drops the rest without a word")}},
+      {"0x in a value", {{T::kValue, "0x1e"}}, {},
+       {OnCell(T::kValue, "Value '0x1e' stops being hex at 'x': the server reads "
+                          "the number 0x0 and logs \"Undefined symbol 'x1e'\"")}},
+      {"0x in a layer", {{T::kLayer, "0x1e"}}, {},
+       {OnCell(T::kLayer, "Layer '0x1e' reads 0, no layer, but the set functions test")}},
       {"damage 0x", {{T::kDamage, "0x10"}}, {}, {OnCell(T::kDamage, "Damage '0x10' stops being hex")}},
       {"hit points wrap", {{T::kHitpoints, "70000"}}, {},
        {OnCell(T::kHitpoints, "Hitpoints '70000' is more than 65535")}},
@@ -204,21 +218,19 @@ TEST(CheckSuit, ItemValuesTheServerMisreads) {
       {"percent in the name", {{T::kName, "50% Helm"}}, {},
        {OnCell(T::kName, "Name '50% Helm' holds \"%\": the server takes it for a "
                          "plural mark and shows the name only up to it ('50')")}},
-      {"expression in the name", {{T::kName, "Helm <b>Bold</b>"}}, {},
-       {OnCell(T::kName, "Name 'Helm <b>Bold</b>' holds \"<\": the server "
-                         "evaluates the text")}},
       {"comment in the name", {{T::kName, "Axe // sharp"}}, {},
        {OnCell(T::kName, "Name 'Axe // sharp' holds \"//\": the server reads the "
                          "rest of the line as a comment, so it reads 'Axe '")}},
       {"comment in a number", {{T::kValue, "12//3"}}, {},
        {OnCell(T::kValue, "Value '12//3' holds \"//\"")}},
-      {"the suit name in front of the name", {{T::kName, std::string(4083, 'n')}},
+      {"the suit name in front of the name", {{T::kName, std::string(4082, 'n')}},
        [](SuitState& s) { s.CheckBox1 = true; },
-       {OnCell(T::kName, "Name makes a line of 4097 characters")}},
-      {"the longest line the server reads", {{T::kName, std::string(4084, 'n')}}, {}, {}},
-      {"a line longer than the server reads", {{T::kName, std::string(4090, 'n')}}, {},
-       {OnCell(T::kName, "Name makes a line of 4102 characters, more than the "
-                         "4096 the server reads as one line")}},
+       {OnCell(T::kName, "Name makes a line of 4096 characters")}},
+      {"the longest line the server reads", {{T::kName, std::string(4083, 'n')}}, {}, {}},
+      {"a line one longer than the server reads", {{T::kName, std::string(4084, 'n')}}, {},
+       {OnCell(T::kName, "Name makes a line of 4096 characters, longer than "
+                         "the 4095 the server reads in one line: it stops reading "
+                         "the script there")}},
   });
 }
 
@@ -247,7 +259,10 @@ TEST(CheckSuit, NamesTheServerCannotResolve) {
        {{Place::kGrid, 3, 1,
          "BaseID 'HELM' is also on row 1: both rows define i_S_HELM, the server "
          "keeps the later and logs \"WARNING: Redefinition of resource with "
-         "DEFNAME='i_S_HELM'\""}}},
+         "DEFNAME='i_S_HELM'\""},
+        {Place::kGrid, 3, T::kLayer + 1,
+         "Layer 6 is also the layer of row 1 (helm): wearing one of the two pushes "
+         "the other off, so the set can never be complete"}}},
   });
 }
 
@@ -260,7 +275,7 @@ TEST(CheckSuit, TextsTheSavedFileOrTheServerCutsShort) {
          s.Edit1 = "Dark [#items end]";
          s.Edit3 = "[#Memo1 End]";
          s.SG1.Cell(ItemTable::kValue, 5) = "[#Settings]";  // a row without an item
-         s.Memo3 = {"ok", "say [#Memo1] here"};
+         s.Memo3 = {"src.sysmessage ok", "say [#Memo1] here"};
        },
        {{Place::kSuitName, 0, 0, "the suit name holds the block marker [#ITEMS END] "
                                  "of the saved form: opening the saved script"},
@@ -297,13 +312,15 @@ TEST(CheckSuit, TextsTheSavedFileOrTheServerCutsShort) {
       {"memo lines that end the section", {}, [](SuitState& s) {
          s.Memo1 = {"say x", "  [x]"};
          s.Memo3 = {"[eof]"};
-         s.Memo4 = {std::string(4097, 'x')};
+         s.Memo4 = {"say " + std::string(4093, 'x')};
        },
        {{Place::kMemo1, 2, 3, "Memo1 line starts with \"[\": the server ends the "
                               "item's definition there"},
         {Place::kMemo3, 1, 1, "Memo3 line is \"[EOF]\": the server stops reading "
                               "the script there"},
-        {Place::kMemo4, 1, 4097, "Memo4 line has 4097 characters, more than the 4096"}}},
+        {Place::kMemo4, 1, 4096, "Memo4 line has 4097 characters, longer than the "
+                                 "4095 the server reads in one line: it stops "
+                                 "reading the script there"}}},
   });
 }
 
@@ -322,7 +339,7 @@ TEST(CheckSuit, StoredRowWithMoreFieldsThanColumns) {
 }
 
 TEST(StoredRowFindings, AreWhatCheckSuitGivesForTheStoredRows) {
-  struct Case {
+  struct RowCase {
     std::vector<std::size_t> stored_fields;
     std::vector<int> rows;  // with a finding
   };
@@ -330,14 +347,14 @@ TEST(StoredRowFindings, AreWhatCheckSuitGivesForTheStoredRows) {
   every_row[0] = 99;  // unused
   std::vector<int> all_rows;
   for (int row = 1; row <= ItemTable::kItemRows; ++row) all_rows.push_back(row);
-  const Case cases[] = {
+  const RowCase cases[] = {
       {{}, {}},
       {{0, 11, 1, 0}, {}},
       {{0, 11, 13}, {2}},
       {{0, 65535, 0, 12}, {1, 3}},
       {every_row, all_rows},
   };
-  for (const Case& c : cases) {
+  for (const RowCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.stored_fields));
     CheckContext context;
     context.stored_fields = c.stored_fields;
@@ -353,6 +370,69 @@ TEST(StoredRowFindings, AreWhatCheckSuitGivesForTheStoredRows) {
   }
 }
 
+// What breaks the set (the server rejects it, or the set never completes)
+// stands apart from what only works otherwise than written.
+TEST(CheckSuit, FindingsThatBreakTheSet) {
+  using Severity = Finding::Severity;
+  struct SeverityCase {
+    std::string title;
+    std::function<void(SuitState&)> change;
+    Severity severity;
+  };
+  const std::vector<SeverityCase> cases = {
+      {"suit name no definition name can hold",
+       [](SuitState& s) { s.Edit1 = "Valor-Plate"; }, Severity::kBreaksSet},
+      {"BaseID no definition name can hold",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kBaseId, 1) = "he-lm"; },
+       Severity::kBreaksSet},
+      {"a layer that reads 0 but is tested as worn",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kLayer, 1) = "00"; },
+       Severity::kBreaksSet},
+      {"a layer that is no number",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kLayer, 1) = "abc"; },
+       Severity::kBreaksSet},
+      {"a memo line that ends the definition",
+       [](SuitState& s) { s.Memo1 = {"[ITEMDEF x]"}; }, Severity::kBreaksSet},
+      {"a number the server misreads",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kValue, 1) = "1.5"; },
+       Severity::kWarning},
+      {"an empty suit name",
+       [](SuitState& s) { s.Edit1 = ""; }, Severity::kWarning},
+      {"an undefined ID",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kId, 1) = "eed"; },
+       Severity::kWarning},
+      {"a layer that leaves the piece in the pack",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kLayer, 1) = "30"; }, Severity::kBreaksSet},
+      {"an internal layer that wears the piece out of sight",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kLayer, 1) = "40"; }, Severity::kWarning},
+      {"two worn pieces on one layer",
+       [](SuitState& s) {
+         s.SG1.Cell(ItemTable::kBaseId, 2) = "visor";
+         s.SG1.Cell(ItemTable::kId, 2) = "0140a";
+         s.SG1.Cell(ItemTable::kLayer, 2) = "6";
+       },
+       Severity::kBreaksSet},
+      {"a line longer than the server reads",
+       [](SuitState& s) { s.Memo3 = {"say " + std::string(4092, 'x')}; }, Severity::kBreaksSet},
+      {"a memo word the server does not know",
+       [](SuitState& s) { s.Memo3 = {"src.sysmesage hi"}; }, Severity::kBreaksSet},
+      {"an IF left open before the link call",
+       [](SuitState& s) { s.Memo1 = {"IF 0"}; }, Severity::kBreaksSet},
+      {"a closing word that cuts off memo lines only",
+       [](SuitState& s) { s.Memo3 = {"ENDIF", "say x"}; }, Severity::kWarning},
+      {"a trigger no item has",
+       [](SuitState& s) { s.Memo5 = {"on=@Clik"}; }, Severity::kWarning},
+  };
+  for (const SeverityCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    SuitState suit = GoodSuit();
+    c.change(suit);
+    const std::vector<Finding> findings = CheckSuit(suit);
+    ASSERT_FALSE(findings.empty());
+    EXPECT_EQ(findings.front().severity, c.severity) << findings.front().message;
+  }
+}
+
 TEST(CheckSuit, CellsInReadingOrder) {
   SuitState suit = GoodSuit();
   suit.SG1.Cell(ItemTable::kColour, 1) = "[#Items]";
@@ -362,6 +442,120 @@ TEST(CheckSuit, CellsInReadingOrder) {
   EXPECT_EQ(findings[0].column, ItemTable::kId + 1);
   EXPECT_EQ(findings[1].column, ItemTable::kColour + 1);
   EXPECT_EQ(findings[2].column, ItemTable::kColour + 1);
+}
+
+// Memo lines as the server runs them: the words it knows, blocks, triggers.
+TEST(CheckSuit, MemoLinesTheServerRunsAsMeant) {
+  ExpectFindings({
+      {"verbs, properties and references", {}, [](SuitState& s) {
+         s.Memo1 = {"src.sysmessage Equipped <src.name>", "serv.log worn", "src.str += 5",
+                    "  src.findlayer(6).remove // not this one", "uid.<local.x>.remove",
+                    "ref1.name=x", "tag.worn=1", "src.tag.worn=1", "local.n=0",
+                    "src.tag0.sets=<eval <src.tag0.sets>+1>", "S_linkSet", "return 1"};
+         s.Memo3 = {"IF (<src.str> > 50)", "  src.sysmessage strong", "ELSEIF 1", "ELSE",
+                    "ENDIF", "WHILE 0", "ENDWHILE", "FORCHARS 5", "ENDFOR", "DORAND 2",
+                    "say a", "say b", "ENDDO", "BEGIN", "END"};
+         s.Memo4 = {"IF 1", "say only when", "DOSWITCH 0", "say a", "ENDSWITCH"};
+         s.Memo5 = {"on=@DClick", "src.sysmessage used", "IF 0"};
+       }, {}},
+      {"blocks left open where nothing follows", {}, [](SuitState& s) {
+         s.Memo3 = {"IF <src.tag0.x>", "say x"};
+         s.Memo4 = {"FORITEMS 3", "say x"};
+         s.Memo5 = {"WHILE 0"};
+       }, {}},
+  });
+}
+
+TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
+  ExpectFindings({
+      {"a misspelt verb", {}, [](SuitState& s) { s.Memo1 = {"say ok", " src.sysmesage hi"}; },
+       {{Place::kMemo1, 2, 6, "Memo1 line starts with 'src.sysmesage': the server logs "
+                              "\"Undefined keyword 'sysmesage'.\" (unless the shard's "
+                              "scripts define a function sysmesage) and skips the "
+                              "line; write sysmessage"}}},
+      {"an expression nothing resolves", {}, [](SuitState& s) {
+         s.Memo3 = {"src.dex += <src.setbonus>"};
+         s.Memo2 = {"src.sysmessage <b>Bold</b>"};
+       },
+       {{Place::kMemo2, 1, 16, "Memo2 line holds '<b>', a name neither the server nor "
+                               "the shard knows: the server logs \"Can't resolve <b>.\""},
+        {Place::kMemo3, 1, 12, "Memo3 line holds '<src.setbonus>', a name neither the "
+                               "server nor the shard knows: the server logs \"Can't "
+                               "resolve <src.setbonus>.\""}}},
+      {"an IF left open before the link call", {}, [](SuitState& s) {
+         s.Memo1 = {"IF (<src.str> > 50)", "  say strong"};
+       },
+       {{Place::kMemo1, 1, 1, "Memo1 line 'IF' has no ENDIF: the server reads the call "
+                              "of S_LinkSet after the memo as part of the IF, so it "
+                              "runs only when the condition holds"}}},
+      {"a loop left open before the delink call", {}, [](SuitState& s) {
+         s.Memo2 = {"IF 1", "ENDIF", "FORCHARS 5"};
+       },
+       {{Place::kMemo2, 3, 1, "Memo2 line 'FORCHARS' has no end: the server reads the "
+                              "call of S_DeLinkSet after the memo as part of the loop"}}},
+      {"a DORAND or DOSWITCH left open", {}, [](SuitState& s) {
+         s.Memo4 = {"DORAND 2", "say a", "say b"};
+         s.Memo5 = {"doswitch 1", "say a"};
+       },
+       {{Place::kMemo4, 1, 1, "Memo4 line 'DORAND' has no ENDDO: the server runs one "
+                              "of its lines and then reads on past the end of the "
+                              "delink function for the block's end, without a word: "
+                              "it runs the lines that follow the next closing word of "
+                              "the script, whatever section they belong to, or hangs"},
+        {Place::kMemo5, 1, 1, "Memo5 line 'doswitch' has no ENDDO"}}},
+      {"closing words outside any block", {}, [](SuitState& s) {
+         s.Memo2 = {"ENDIF"};
+         s.Memo3 = {"say a", "ELSE", "say b"};
+         s.Memo4 = {"say a", "EndFor"};
+       },
+       {{Place::kMemo2, 1, 1, "Memo2 line 'ENDIF' closes no block: the server ends the "
+                              "@UnEquip trigger there without a word, so the call of "
+                              "S_DeLinkSet after the memo never runs, so taking a piece "
+                              "off never breaks the set"},
+        {Place::kMemo3, 2, 1, "Memo3 line 'ELSE' closes no block: the server ends the "
+                              "link function there without a word, so the memo's lines "
+                              "after it never run"}}},
+      {"triggers", {}, [](SuitState& s) {
+         s.Memo5 = {"on=@Clik", "say x", "ON=@Equip"};
+         s.Memo1 = {"say x", "on=@Click", "say y"};
+       },
+       {{Place::kMemo1, 2, 1, "Memo1 line 'on=@Click' starts another trigger inside the "
+                              "@Equip trigger: the call of S_LinkSet after the memo now "
+                              "runs on @Click"},
+        {Place::kMemo5, 1, 1, "Memo5 line 'on=@Clik' names '@Clik', a trigger no item "
+                              "has: the server takes the line without a word and never "
+                              "runs the lines after it; write on=@Click"},
+        {Place::kMemo5, 3, 1, "Memo5 line 'ON=@Equip' names a trigger the item already "
+                              "has: the server logs \"Duplicate trigger '@EQUIP' in "
+                              "'i_S_helm'\" and keeps the first"}}},
+  });
+}
+
+// With the shard's names the words it defines are known, and the rest are
+// certain to fail.
+TEST(CheckSuit, MemoLinesWithTheShardsNames) {
+  ShardNames shard;
+  shard.AddScript("[ITEMDEF 0140a]\n[FUNCTION f_glow]\n[ITEMDEF i_gem]\n[SKILL 25]\nKEY=Magery\n"
+                  "[EVENTS e_set]\n",
+                  "shard.scp");
+  CheckContext context;
+  context.shard = &shard;
+  ExpectFindings({
+      {"what the shard defines", {}, [](SuitState& s) {
+         s.Memo3 = {"f_glow 1", "src.f_glow", "src.newitem i_gem", "src.consume 2 i_gem",
+                    "src.magery=100", "src.events +e_set", "say <src.restest 1 i_gem>",
+                    "serv.newitem i_S_helm"};
+       }, {}},
+      {"what it lacks", {}, [](SuitState& s) {
+         s.Memo3 = {"f_nosuch", "src.newitem i_nosuch,1", "say <src.restest 1 i_none>"};
+       },
+       {{Place::kMemo3, 1, 1, "Memo3 line starts with 'f_nosuch': the server logs "
+                              "\"Undefined keyword 'f_nosuch'.\" and skips the line"},
+        {Place::kMemo3, 2, 13, "Memo3 line names 'i_nosuch', which neither the server "
+                               "nor the shard defines: the server logs \"Undefined "
+                               "symbol 'i_nosuch' [Evaluated expression: 'i_nosuch'].\""},
+        {Place::kMemo3, 3, 20, "Memo3 line names 'i_none'"}}},
+  }, context);
 }
 
 // The shard's own names: what it defines is fine, what it lacks or already

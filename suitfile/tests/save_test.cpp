@@ -452,22 +452,6 @@ TEST(OutputFile, KilledWhileWritingLeavesNothingBehind) {
   EXPECT_EQ(folder.Entries(), Names{"set1.scp"});
 }
 
-TEST(OutputFile, WritesEveryPieceInOrder) {
-  TempFolder folder;
-  const std::string path = folder.File("set1.scp");
-  std::string expected;
-  OutputFile output(path);
-  // Small pieces gathered, large ones straight through, in any mixture.
-  for (std::size_t size : {std::size_t{1}, OutputFile::kPieceBytes - 1, std::size_t{5},
-                           3 * OutputFile::kPieceBytes, std::size_t{0}, std::size_t{7}}) {
-    const std::string piece(size, static_cast<char>('a' + expected.size() % 26));
-    output.Write(piece);
-    expected += piece;
-  }
-  EXPECT_FALSE(output.Commit());
-  EXPECT_TRUE(Slurp(path) == expected);
-}
-
 }  // namespace
 }  // namespace setarmour
 

@@ -285,7 +285,7 @@ TEST(WriteFileAtomically, FailedWriteLeavesOldFileAndNoTemporary) {
     EXPECT_EQ(Slurp(path), "old contents");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"set1.scp"});
   }
-  g_room = bytes.size();
+  g_room = static_cast<unsigned long>(bytes.size());
   g_written = 0;
   EXPECT_FALSE(WriteFileAtomically(path, bytes, &FailAfterRoom));
   EXPECT_EQ(Slurp(path), bytes);

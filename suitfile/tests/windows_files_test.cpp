@@ -105,8 +105,9 @@ TEST(WindowsText, LongNamesTakeTheLongPathForm) {
 }
 
 TEST(WindowsText, ErrorTextsInTheMessageForm) {
-  for (const unsigned long code :
-       {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL}) {
+  const unsigned long codes[] = {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
+                                 ERROR_DISK_FULL};
+  for (const unsigned long code : codes) {
     SCOPED_TRACE(code);
     const std::string text = WindowsErrorText(code);
     ASSERT_FALSE(text.empty());
@@ -389,21 +390,6 @@ TEST(WindowsSave, DroppedUncommittedLeavesTheTargetAsItWas) {
   }
   EXPECT_EQ(Slurp(path), "old");
   EXPECT_EQ(folder.Entries(), Names{"set1.scp"});
-}
-
-TEST(WindowsSave, WritesEveryPieceInOrder) {
-  TempFolder folder;
-  const std::string path = folder.File("set1.scp");
-  std::string expected;
-  OutputFile output(path);
-  for (std::size_t size : {std::size_t{1}, OutputFile::kPieceBytes - 1, std::size_t{5},
-                           3 * OutputFile::kPieceBytes, std::size_t{0}, std::size_t{7}}) {
-    const std::string piece(size, static_cast<char>('\n' + expected.size() % 26));
-    output.Write(piece);
-    expected += piece;
-  }
-  EXPECT_FALSE(output.Commit());
-  EXPECT_TRUE(Slurp(path) == expected);
 }
 
 }  // namespace

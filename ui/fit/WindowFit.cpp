@@ -241,6 +241,20 @@ class TTextFitter final : public QObject {
         case QEvent::StyleChange:
           FitWindow();
           break;
+        case QEvent::Resize:
+          // The filter sees the resize before the window places its
+          // controls for it; many resizes of a drag refit once.
+          if (!refit_queued_) {
+            refit_queued_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                  refit_queued_ = false;
+                  FitWindow();
+                },
+                Qt::QueuedConnection);
+          }
+          break;
         default:
           break;
       }
@@ -265,6 +279,7 @@ class TTextFitter final : public QObject {
   // Set while fitting, as the fitter's own changes to fonts and tooltips
   // signal again.
   bool fitting_ = false;
+  bool refit_queued_ = false;
 };
 
 }  // namespace

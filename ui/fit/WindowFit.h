@@ -3,8 +3,8 @@
 // Keeps every caption of a window readable where it stands: its labels,
 // check boxes, buttons, page tabs and column titles take the face and size
 // that fit their room (see fit/TextFit.h), measured again when the window
-// is shown, when its face or style changes and when a column is resized or
-// retitled.
+// is shown or resized, when its face or style changes and when a column is
+// resized or retitled.
 // Positions and sizes of the controls are left as they are.
 
 class QAbstractButton;
@@ -49,8 +49,9 @@ namespace setarmour::ui {
 void FitTexts(QWidget& window);
 
 // Fits the texts of `window` whenever it is shown, its font or style
-// changes, or a column of one of its headers is resized or retitled. The
-// watcher is a child of `window`.
+// changes, or a column of one of its headers is resized or retitled; after
+// a resize once the events queued so far are handled, when the window has
+// laid out its controls. The watcher is a child of `window`.
 void KeepTextsFitted(QWidget& window);
 
 }  // namespace setarmour::ui

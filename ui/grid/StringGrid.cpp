@@ -40,6 +40,21 @@ class TCellDelegate final : public QStyledItemDelegate {
     edit->setReadOnly(text.size() > kShownLength);
   }
 
+  // Ctrl+Tab leaves the grid from an open editor too, which the base
+  // would take for Tab.
+  bool eventFilter(QObject* editor, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<const QKeyEvent*>(event);
+      if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+          (key->modifiers() & Qt::ControlModifier)) {
+        grid_->Leave(key->key() == Qt::Key_Tab &&
+                     !(key->modifiers() & Qt::ShiftModifier));
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
+  }
+
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override {
     const auto* edit = static_cast<QLineEdit*>(editor);
@@ -156,7 +171,9 @@ void TStringGrid::Paste(const QString& text) {
       within_cells.push_back(refusal);
     }
   }
-  const QString message = RefusedPasteMessage(text, within_cells);
+  // A marker lies within one cell: it holds no tab or line break.
+  QString message = RefusedPasteMessage(text, within_cells);
+  if (message.isEmpty()) message = MarkerRefusalMessage(text, /*pasted=*/true);
   if (!message.isEmpty()) {
     emit Refused(message);
     return;
@@ -195,10 +212,49 @@ void TStringGrid::CommitEdit() {
   }
 }
 
+bool TStringGrid::AtEdge(const QModelIndex& cell, bool forward) const {
+  if (!cell.isValid()) return true;
+  return forward ? cell.row() == rowCount() - 1 &&
+                       cell.column() == columnCount() - 1
+                 : cell.row() == 0 && cell.column() == 0;
+}
+
+void TStringGrid::Leave(bool forward) {
+  CommitEdit();
+  QWidget::focusNextPrevChild(forward);
+}
+
+void TStringGrid::closeEditor(QWidget* editor,
+                              QAbstractItemDelegate::EndEditHint hint) {
+  // Tab in the editor of the last cell leaves the grid rather than opening
+  // the first cell again.
+  const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+  const bool leaves =
+      (forward || hint == QAbstractItemDelegate::EditPreviousItem) &&
+      AtEdge(currentIndex(), forward);
+  QTableWidget::closeEditor(editor,
+                            leaves ? QAbstractItemDelegate::NoHint : hint);
+  if (leaves) QWidget::focusNextPrevChild(forward);
+}
+
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
+  const QModelIndex current = currentIndex();
+  if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    const bool forward = event->key() == Qt::Key_Tab &&
+                         !(event->modifiers() & Qt::ShiftModifier);
+    if (event->modifiers() & Qt::ControlModifier) {
+      Leave(forward);
+      event->accept();
+      return;
+    }
+    if (AtEdge(current, forward)) {
+      // Ignored, the focus moves on to the next control.
+      event->ignore();
+      return;
+    }
+  }
   // An open cell editor has the keyboard, so these reach the grid only
   // between edits.
-  const QModelIndex current = currentIndex();
   if (event->matches(QKeySequence::Paste)) {
     try {
       Paste(QGuiApplication::clipboard()->text());

@@ -24,7 +24,9 @@ class THeaderRow : public QHeaderView {
 // The item grid: header row 0 in the fixed header, item rows 1 to 16 below
 // it, each cell edited in place. Cells refuse commas and line breaks.
 // Ctrl+V pastes rows of tab-separated cells as spreadsheets copy them,
-// Ctrl+C copies the current cell and Delete empties it.
+// Ctrl+C copies the current cell and Delete empties it. Tab moves from
+// cell to cell and leaves the grid after the last cell (Shift+Tab before
+// the first); Ctrl+Tab and Ctrl+Shift+Tab leave it at once.
 class TStringGrid : public QTableWidget {
   Q_OBJECT
  public:
@@ -47,6 +49,9 @@ class TStringGrid : public QTableWidget {
 
   // Stores what an open cell editor holds and closes it.
   void CommitEdit();
+  // Stores an open cell editor and moves the keyboard to the next control
+  // (`forward`) or the one before, as Ctrl+Tab and Ctrl+Shift+Tab do.
+  void Leave(bool forward);
 
   [[nodiscard]] const TRefusals& CellRefusals() const { return refusals_; }
 
@@ -59,8 +64,13 @@ class TStringGrid : public QTableWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void closeEditor(QWidget* editor,
+                   QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
+  // Whether Tab (`forward`) or Shift+Tab from `cell` would wrap around.
+  [[nodiscard]] bool AtEdge(const QModelIndex& cell, bool forward) const;
+
   TRefusals refusals_;
 };
 

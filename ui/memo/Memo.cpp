@@ -46,6 +46,11 @@ bool IsMemoKey(const QKeyEvent& event) {
   }
   if (!TypedText(event).isEmpty()) return true;
   if (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) return false;
+  // Ctrl+PgUp and Ctrl+PgDn change the window's pages.
+  if ((modifiers & Qt::ControlModifier) &&
+      (event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown)) {
+    return false;
+  }
   switch (event.key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -215,7 +220,14 @@ void TMemo::Copy() const {
 void TMemo::Paste() { Insert(QGuiApplication::clipboard()->text()); }
 
 bool TMemo::Accepts(const QString& text) {
-  const QString message = RefusalMessage(text, {});
+  QString message = RefusalMessage(text, {});
+  if (message.isEmpty() && refuses_markers_) {
+    // The lines the text would make where it replaces the selection.
+    const TPos start = text_.SelectionStart();
+    const TPos end = text_.SelectionEnd();
+    message = MarkerRefusalMessage(text_.Line(start.line).left(start.column) + text +
+                                   text_.Line(end.line).mid(end.column));
+  }
   if (message.isEmpty()) return true;
   emit Refused(message);
   return false;
@@ -269,11 +281,19 @@ bool TMemo::event(QEvent* event) {
       return true;
     }
   } else if (event->type() == QEvent::KeyPress) {
-    // Tab types a tab instead of moving the focus; Shift+Tab still moves it.
+    // Tab types a tab instead of moving the focus; Shift+Tab still moves
+    // it, and Ctrl+Tab and Ctrl+Shift+Tab leave the memo.
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Tab &&
-        !(key->modifiers() & ~Qt::KeypadModifier)) {
+    const Qt::KeyboardModifiers modifiers =
+        key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Tab && !modifiers) {
       keyPressEvent(key);
+      return true;
+    }
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+        (modifiers & Qt::ControlModifier)) {
+      focusNextPrevChild(key->key() == Qt::Key_Tab &&
+                         !(modifiers & Qt::ShiftModifier));
       return true;
     }
   }

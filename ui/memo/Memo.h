@@ -15,12 +15,13 @@ class QPainter;
 namespace setarmour::ui {
 
 // Navy multi-line box with yellow fixed-width text, both scroll bars, no
-// wrapping; Tab types a tab. A dropped file is left to the window, which
-// opens it, rather than typed in as its name. Characters Windows-1252
-// cannot hold are refused, typed, pasted, dropped or committed by an input
-// method. The mouse selects by characters, words (a double click) or lines
-// (a triple click), and selected text drags out to be moved or, with Ctrl,
-// copied; screen readers read and edit the text.
+// wrapping; Tab types a tab, Ctrl+Tab leaves. A dropped file is left to
+// the window, which opens it, rather than typed in as its name.
+// Characters Windows-1252 cannot hold are refused, typed, pasted, dropped
+// or committed by an input method. The mouse selects by characters, words
+// (a double click) or lines (a triple click), and selected text drags out
+// to be moved or, with Ctrl, copied; screen readers read and edit the
+// text.
 class TMemo : public QAbstractScrollArea {
   Q_OBJECT
  public:
@@ -28,8 +29,8 @@ class TMemo : public QAbstractScrollArea {
 
   // The text with "\n" between lines, every character kept.
   [[nodiscard]] QString Text() const;
-  // Replaces the text and clears the undo history; "\n", "\r\n" and "\r"
-  // break lines.
+  // Replaces the text and clears the undo history; "\n", "\r\n", "\r" and
+  // the paragraph separator U+2029 break lines.
   void SetText(const QString& text);
 
   // Lines held: one more than the line breaks.
@@ -59,6 +60,9 @@ class TMemo : public QAbstractScrollArea {
   void Cut();
   void Copy() const;
   void Paste();
+  // Memos whose lines the saved script stores refuse block markers, typed
+  // or pasted, in the line they would make.
+  void SetRefusesBlockMarkers(bool refuses) { refuses_markers_ = refuses; }
 
   [[nodiscard]] QVariant inputMethodQuery(
       Qt::InputMethodQuery query) const override;
@@ -155,6 +159,7 @@ class TMemo : public QAbstractScrollArea {
   void DrawPreedit(QPainter& painter, int column, int y) const;
 
   TMemoText text_;
+  bool refuses_markers_ = false;
   // The column up and down moves keep to across shorter lines.
   int goal_column_ = -1;
   bool highlighted_ = false;

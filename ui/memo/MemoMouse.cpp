@@ -166,10 +166,10 @@ void TMemo::DragSelection() {
   const TPos from = text_.SelectionStart();
   const TPos to = text_.SelectionEnd();
   const QString dragged = SelectedText();
-  auto* data = new QMimeData;
-  data->setText(dragged);
+  auto* mime = new QMimeData;
+  mime->setText(dragged);
   auto* drag = new QDrag(this);
-  drag->setMimeData(data);
+  drag->setMimeData(mime);
   dropped_here_ = false;
   // The drag runs an event loop of its own, in which the memo may go or
   // its text change.

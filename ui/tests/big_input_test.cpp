@@ -14,10 +14,14 @@
 #include <QToolButton>
 #include <QtTest>
 
+// The address-space limit, the device and the named pipe are POSIX's;
+// on Windows those cases are skipped.
+#ifndef Q_OS_WIN
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <fstream>
@@ -28,9 +32,11 @@
 #include "suitfile/SuitFile.h"
 #include "text/LongText.h"
 #include "tests/TestWindow.h"
+#include "toolkit/tests/Sanitized.h"
 
 using namespace setarmour::ui;
 using setarmour::SuitState;
+using setarmour::testing_support::kSanitized;
 
 namespace {
 
@@ -44,18 +50,7 @@ std::string LongScript(std::size_t name_length, std::size_t cell_length) {
   return setarmour::GenerateScript(suit);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
+#ifndef Q_OS_WIN
 // The process's address space in bytes, from /proc/self/statm.
 std::uint64_t AddressSpace() {
   std::ifstream statm("/proc/self/statm");
@@ -84,6 +79,7 @@ class TMemoryLimit {
  private:
   rlimit saved_{};
 };
+#endif
 
 }  // namespace
 
@@ -104,10 +100,10 @@ void TestBigInput::longValues_data() {
   QTest::addColumn<int>("cellLength");
   QTest::addColumn<QString>("status");
   QTest::newRow("short values") << 40 << 40 << QString();
-  QTest::newRow("as long as the server reads") << 4096 << 4096 << QString();
-  QTest::newRow("long name") << 100000 << 4096
+  QTest::newRow("as long as the server reads") << 4095 << 4095 << QString();
+  QTest::newRow("long name") << 100000 << 4095
                              << "The suit name holds 100000 characters";
-  QTest::newRow("long cell") << 4096 << 300000
+  QTest::newRow("long cell") << 4095 << 300000
                              << "Row 1, column 4 holds 300000 characters";
 }
 
@@ -200,10 +196,14 @@ void TestBigInput::longValues() {
 void TestBigInput::refusedFiles_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("reason");  // the box's last sentence
+#ifndef Q_OS_WIN
   QTest::newRow("device") << "device" << "Not a regular file";
   QTest::newRow("named pipe without writer") << "fifo" << "Not a regular file";
+#endif
   QTest::newRow("past the size limit")
       << "sparse" << "Larger than 1 GiB, the most an input may hold";
+  QTest::newRow("a NUL byte")
+      << "nul" << "Line 2, column 7: a NUL byte, which a saved script cannot hold";
 }
 
 // Each is refused at once with the error box; the suit stays as it was.
@@ -214,9 +214,15 @@ void TestBigInput::refusedFiles() {
   QString path;
   if (kind == QLatin1String("device")) {
     path = QStringLiteral("/dev/zero");
+#ifndef Q_OS_WIN
   } else if (kind == QLatin1String("fifo")) {
     path = dir.filePath(QStringLiteral("pipe.scp"));
     QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+  } else if (kind == QLatin1String("nul")) {
+    // No script holds one; read as the end, it would drop the items.
+    path = dir.filePath(QStringLiteral("nul.scp"));
+    WriteBytes(path, std::string("[#Items]\r\n helm,\0 140a,\r\n", 25));
   } else {
     // Sparse: its size is past the limit, its blocks take no room.
     path = dir.filePath(QStringLiteral("huge.scp"));
@@ -243,6 +249,9 @@ void TestBigInput::refusedFiles() {
 // `setarmour FILE` and a dropped file open by their bytes, a name that is
 // no UTF-8 too.
 void TestBigInput::startUpNameBytes() {
+#ifdef Q_OS_WIN
+  QSKIP("Windows names are UTF-16 text, never bytes that are no text");
+#else
   QTemporaryDir dir;
   const std::string path =
       QFile::encodeName(dir.path()).toStdString() + "/set\xE9\xFF.scp";
@@ -265,6 +274,7 @@ void TestBigInput::startUpNameBytes() {
   QVERIFY(DragAndDrop(&dropped.form, &mime));
   QCOMPARE(dropped.dialogs.shown, QStringList());
   QCOMPARE(dropped.form.Edit1->text(), QStringLiteral("Latin-1 Name"));
+#endif
 }
 
 void TestBigInput::outOfMemory_data() {
@@ -278,6 +288,9 @@ void TestBigInput::outOfMemory_data() {
 // as it was; the window goes on working.
 void TestBigInput::outOfMemory() {
   QFETCH(QString, command);
+#ifdef Q_OS_WIN
+  QSKIP("the address space is limited with POSIX's setrlimit");
+#else
   if (kSanitized) QSKIP("the sanitizers' allocator aborts instead of failing");
   // Sixteen items each carry the 8 MiB of Memo5: a 128 MiB script, which
   // cannot be held in 16 MiB more.
@@ -333,6 +346,7 @@ void TestBigInput::outOfMemory() {
   // With memory again, the same command works.
   f.BitBtn2Click();
   QVERIFY(f.Memo6->Text().contains(QStringLiteral("[EOF]")));
+#endif
 }
 
 QTEST_MAIN(TestBigInput)

@@ -118,7 +118,7 @@ void TestScriptFolder::namesOfTheFoldersScripts() {
   w.dialogs.save_file = elsewhere.filePath(QStringLiteral("set.scp"));
   f.PageControl1->setCurrentIndex(4);
   Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
+  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
   ClickAndWaitForNames(f, f.BitBtn3);
   QVERIFY(QFile::exists(w.dialogs.save_file));
   QVERIFY(f.SG1->Note(0, 1).isEmpty());

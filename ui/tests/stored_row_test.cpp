@@ -148,7 +148,8 @@ void TestStoredRows::toldAfterOpen() {
     const int row = status.mid(4).toInt();
     QCOMPARE(f.Edit2->text(), QStringLiteral("Row %1: ").arg(row) + checked.at(row));
   } else {
-    QCOMPARE(f.Edit2->text(), status);
+    // After Generate, "Done" and the count of findings.
+    QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), status);
   }
 }
 

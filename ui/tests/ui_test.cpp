@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -21,11 +22,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "generator/Generator.h"
 #include "generator/SuitCheck.h"
@@ -74,9 +77,10 @@ QString Shown(QString caption) {
   return caption;
 }
 
+// The label showing `text`, its Alt key's mark aside.
 QLabel* LabelWithText(const QWidget& parent, const QString& text) {
   for (QLabel* label : parent.findChildren<QLabel*>()) {
-    if (label->text() == text) return label;
+    if (Shown(label->text()) == text) return label;
   }
   return nullptr;
 }
@@ -162,6 +166,10 @@ class TestSetArmourForm : public QObject {
   void codePage();
   void geometry_data();
   void geometry();
+  void gridGrows();
+  void remembersPlace();
+  void darkPalette();
+  void openShowsFirstPage();
   void captions_data();
   void captions();
   void tabOrder_data();
@@ -181,6 +189,7 @@ class TestSetArmourForm : public QObject {
   // POSIX only: named pipes, and the POSIX reasons for them and folders.
   void nonRegularTarget();
 #endif
+  void shownNamesEscaped();
   void refusedCharacters_data();
   void refusedCharacters();
   void refusedPaste();
@@ -223,16 +232,20 @@ void TestSetArmourForm::codePage() {
 void TestSetArmourForm::geometry_data() {
   QTest::addColumn<QString>("control");  // object name, or a label's text
   QTest::addColumn<QRect>("geometry");   // an empty size: position only
-  const auto row = [](const char* control, QRect r) {
-    QTest::newRow(control) << QString::fromUtf8(control) << r;
+  // At twice the design size, 1492 x 598: 746 pixels wider, 299 higher.
+  QTest::addColumn<QRect>("doubled");
+  const auto row = [](const char* control, QRect r, QRect doubled = {}) {
+    QTest::newRow(control) << QString::fromUtf8(control) << r
+                           << (doubled == QRect() ? r : doubled);
   };
-  row("Panel1", {0, 0, 746, 41});
+  row("Panel1", {0, 0, 746, 41}, {0, 0, 1492, 41});
   row("SpeedButton2", {8, 8, 23, 22});
   row("SpeedButton1", {32, 8, 23, 22});
   row("Suit Name :", {66, 12, 0, 0});
   row("Edit1", {128, 8, 417, 21});
-  row("BitBtn1", {664, 8, 75, 25});
-  row("PageControl1", {0, 48, 745, 249});
+  // The Close button keeps to the right edge.
+  row("BitBtn1", {664, 8, 75, 25}, {1410, 8, 75, 25});
+  row("PageControl1", {0, 48, 745, 249}, {0, 48, 1491, 548});
   row("Here is where you define the basic qualities of the items to be "
       "created for the suit", {0, 0, 0, 0});
   row("If a cell is left blank it is assumed that the field does not exist "
@@ -240,22 +253,23 @@ void TestSetArmourForm::geometry_data() {
   row("Layer of 0 or Blank = Item need only be held for the Set Effect to "
       "occur (Has no other impact)", {288, 16, 0, 0});
   row("CheckBox1", {0, 16, 217, 17});
-  row("SG1", {0, 32, 737, 185});
+  row("SG1", {0, 32, 737, 185}, {0, 32, 1483, 484});
   row("Here you enter the script that occurs during the @Equip and "
       "@Unequip Events", {8, 8, 0, 0});
   row("ON=@Equip", {8, 24, 0, 0});
-  row("Memo1", {8, 40, 321, 177});
-  row("ON=@Unequip", {336, 24, 0, 0});
-  row("Memo2", {336, 40, 393, 177});
+  // Memos side by side share the width as their design widths do.
+  row("Memo1", {8, 40, 321, 177}, {8, 40, 656, 476});
+  row("ON=@Unequip", {336, 24, 0, 0}, {671, 24, 0, 0});
+  row("Memo2", {336, 40, 393, 177}, {671, 40, 804, 476});
   row("Here you enter the script that occurs when all the items in the set "
       "are equipped", {112, 0, 0, 0});
   row("Wearing Full Set", {8, 16, 0, 0});
-  row("Memo3", {8, 32, 345, 177});
-  row("Not Wearing Full Set", {360, 16, 0, 0});
-  row("Memo4", {360, 32, 369, 177});
+  row("Memo3", {8, 32, 345, 177}, {8, 32, 705, 476});
+  row("Not Wearing Full Set", {360, 16, 0, 0}, {720, 16, 0, 0});
+  row("Memo4", {360, 32, 369, 177}, {720, 32, 755, 476});
   row("Here you can enter code that is added to each of the items in the "
       "set. Such as on=@Click script and so forth", {32, 8, 0, 0});
-  row("Memo5", {8, 32, 721, 177});
+  row("Memo5", {8, 32, 721, 177}, {8, 32, 1467, 476});
   row("CheckBox2", {0, 8, 369, 17});
   row("BitBtn2", {0, 32, 113, 25});
   row("Edit2", {115, 34, 246, 21});
@@ -265,29 +279,142 @@ void TestSetArmourForm::geometry_data() {
   row("Subsection :", {377, 44, 0, 0});
   row("Edit4", {440, 40, 137, 21});
   row("BitBtn3", {584, 32, 147, 25});
-  row("Memo6", {0, 64, 737, 153});
+  row("Memo6", {0, 64, 737, 153}, {0, 64, 1483, 452});
 }
 
 void TestSetArmourForm::geometry() {
   QFETCH(QString, control);
   QFETCH(QRect, geometry);
+  QFETCH(QRect, doubled);
   TWindow w;
   QCOMPARE(w.form.size(), QSize(746, 299));
+  QCOMPARE(w.form.minimumSize(), QSize(746, 299));
   QWidget* widget = w.form.findChild<QWidget*>(control);
   if (widget == nullptr) widget = LabelWithText(w.form, control);
   QVERIFY(widget != nullptr);
-  // Only the top panel follows the window's width.
-  for (const int width : {746, 900, 500}) {
-    w.form.resize(width, 299);
+  // Smaller than the design size is refused; back from twice the size,
+  // every control is at its design place again.
+  for (const auto& [size, expected] :
+       {std::pair{QSize(746, 299), geometry}, {QSize(500, 200), geometry},
+        {QSize(1492, 598), doubled}, {QSize(746, 299), geometry}}) {
+    w.form.resize(size);
     QCoreApplication::processEvents();
-    QRect expected = geometry;
-    if (control == QLatin1String("Panel1")) expected.setWidth(width);
     if (expected.isEmpty()) {
       QCOMPARE(widget->pos(), expected.topLeft());
     } else {
       QCOMPARE(widget->geometry(), expected);
     }
   }
+}
+
+void TestSetArmourForm::gridGrows() {
+  TWindow w;
+  setarmour::ui::TStringGrid& g = *w.form.SG1;
+  const int name = setarmour::ItemTable::kName;
+  g.setColumnWidth(0, 100);  // as the user drags it
+  w.form.resize(1492, 598);
+  QCoreApplication::processEvents();
+  // The Name column takes the extra width, the others keep theirs; every
+  // row shows without scrolling.
+  QCOMPARE(g.columnWidth(name), 174 + 746);
+  QCOMPARE(g.columnWidth(0), 100);
+  QCOMPARE(g.verticalScrollBar()->maximum(), 0);
+  w.form.resize(746, 299);
+  QCoreApplication::processEvents();
+  QCOMPARE(g.columnWidth(name), 174);
+  QVERIFY(g.verticalScrollBar()->maximum() > 0);
+}
+
+void TestSetArmourForm::remembersPlace() {
+  QTemporaryDir folder;
+  QVERIFY(folder.isValid());
+  QSettings settings(folder.filePath(QStringLiteral("place.ini")),
+                     QSettings::IniFormat);
+  {
+    TSetArmourForm form;
+    form.RememberPlaceIn(settings);
+    QCOMPARE(form.size(), QSize(746, 299));  // nothing stored yet
+    form.show();
+    form.setGeometry(40, 150, 900, 420);
+    QCoreApplication::processEvents();
+    QVERIFY(form.close());
+  }
+  {
+    TSetArmourForm form;
+    form.RememberPlaceIn(settings);
+    QCOMPARE(form.size(), QSize(900, 420));
+    QCOMPARE(form.geometry().topLeft(), QPoint(40, 150));
+    QVERIFY(!form.isMaximized());
+    form.show();
+    form.showMaximized();
+    QCoreApplication::processEvents();
+    QVERIFY(form.close());
+  }
+  TSetArmourForm form;
+  form.RememberPlaceIn(settings);
+  QVERIFY(form.windowState() & Qt::WindowMaximized);
+  form.showNormal();
+  QCOMPARE(form.size(), QSize(900, 420));
+}
+
+// The contrast ratio of two colours as the web's accessibility guidelines
+// define it, from 1 to 21.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto linear = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) +
+           0.0722 * linear(c.blueF());
+  };
+  const double x = luminance(a) + 0.05;
+  const double y = luminance(b) + 0.05;
+  return std::max(x, y) / std::min(x, y);
+}
+
+void TestSetArmourForm::darkPalette() {
+  const QPalette before = QApplication::palette();
+  QPalette dark;
+  for (const auto& [role, colour] :
+       {std::pair{QPalette::Window, QColor(45, 45, 45)},
+        {QPalette::WindowText, QColor(220, 220, 220)},
+        {QPalette::Base, QColor(30, 30, 30)},
+        {QPalette::Text, QColor(220, 220, 220)},
+        {QPalette::Button, QColor(50, 50, 50)},
+        {QPalette::ButtonText, QColor(220, 220, 220)}}) {
+    dark.setColor(role, colour);
+  }
+  QApplication::setPalette(dark);
+  {
+    TWindow w;
+    TSetArmourForm& f = w.form;
+    // Where the design fixes a background, the text colour is fixed too,
+    // and reads on it in every state of the window.
+    QList<QWidget*> fixed = {f.Edit2};
+    for (TMemo* memo : {f.Memo1, f.Memo2, f.Memo3, f.Memo4, f.Memo5, f.Memo6}) {
+      fixed << memo;
+    }
+    for (QWidget* control : fixed) {
+      for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QPalette& p = control->palette();
+        QVERIFY2(Contrast(p.color(group, QPalette::Text),
+                          p.color(group, QPalette::Base)) >= 4.5,
+                 qPrintable(control->objectName()));
+      }
+    }
+    QCOMPARE(f.Edit2->palette().color(QPalette::Base), QColor(192, 192, 192));
+    // Elsewhere the palette's own colours hold.
+    QCOMPARE(f.Edit1->palette().color(QPalette::Text), QColor(220, 220, 220));
+  }
+  QApplication::setPalette(before);
+}
+
+void TestSetArmourForm::openShowsFirstPage() {
+  TWindow w;
+  w.form.PageControl1->setCurrentIndex(3);
+  w.form.OpenFile(ExamplePath());
+  QCOMPARE(w.form.Edit1->text(), QStringLiteral("Dark Plate"));
+  QCOMPARE(w.form.PageControl1->currentIndex(), 0);
 }
 
 void TestSetArmourForm::captions_data() {
@@ -321,7 +448,7 @@ void TestSetArmourForm::captions() {
   if (const auto* button = qobject_cast<QAbstractButton*>(widget)) {
     caption = Shown(button->text());
   } else if (const auto* label = qobject_cast<QLabel*>(widget)) {
-    caption = label->text();
+    caption = Shown(label->text());
   } else {
     const int page = w.form.PageControl1->indexOf(widget);
     QVERIFY(page >= 0);
@@ -349,6 +476,8 @@ void TestSetArmourForm::tabOrder() {
   TWindow w;
   QWidget* start = w.form.findChild<QWidget*>(from);
   QVERIFY(start != nullptr);
+  // The page control takes the keyboard on its tab bar.
+  if (auto* pages = qobject_cast<QTabWidget*>(start)) start = pages->tabBar();
   QCOMPARE(NextTabStop(start)->objectName(), to);
 }
 
@@ -517,7 +646,7 @@ void TestSetArmourForm::generate() {
   TypeCell(f, 3, 1, QStringLiteral("Great Helm"));
   f.PageControl1->setCurrentIndex(4);
   Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text(), status);
+  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), status);
   if (status == QLatin1String("Done")) {
     SuitState suit = setarmour::MakeNewSuit();
     suit.SG1.Cell(0, 1) = baseId.toStdString();
@@ -554,7 +683,7 @@ void TestSetArmourForm::fullCycle() {
   Retype(f.Edit3, QStringLiteral("Axis Sets"));
   Retype(f.Edit4, QStringLiteral("Plate"));
   Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
+  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
   // Generate leaves the memos as typed, their undo history included.
   QCOMPARE(f.Memo1->Text(), QStringLiteral("say Hello\n\n  indented"));
   QVERIFY(f.Memo1->IsUndoAvailable());
@@ -690,6 +819,25 @@ void TestSetArmourForm::nonRegularTarget() {
 }
 #endif
 
+// A name that would turn the direction of the question or break its line
+// is shown with that character escaped, as setarmour-cli shows it.
+void TestSetArmourForm::shownNamesEscaped() {
+  QTemporaryDir dir;
+  const QString target = dir.filePath(QStringLiteral("x\u202Etxt.scp"));
+  WriteBytes(target, "old");
+  TWindow w;
+  w.form.PageControl1->setCurrentIndex(4);
+  Retype(w.form.Memo6, QStringLiteral("new"));
+  w.dialogs.answer = TAnswer::No;
+  w.dialogs.save_file = target;
+  Click(w.form.BitBtn3);
+  QCOMPARE(w.dialogs.shown.size(), 2);
+  QCOMPARE(w.dialogs.shown[1],
+           "ask: Please Confirm | Overwrite file" +
+               QDir::toNativeSeparators(dir.filePath(QStringLiteral("x\\u202etxt.scp"))) +
+               " ?");
+}
+
 void TestSetArmourForm::refusedCharacters_data() {
   QTest::addColumn<QString>("control");  // "cell": typed into a cell editor
   QTest::addColumn<QString>("typed");
@@ -715,6 +863,18 @@ void TestSetArmourForm::refusedCharacters_data() {
       << "cell" << "a\u2192b" << "ab" << "U+2192 not accepted";
   QTest::newRow("euro sign is Windows-1252")
       << "Edit1" << "a\u20ACb" << "a\u20ACb" << "";
+  // The last key that would complete a block marker is refused.
+  const QString marker = QStringLiteral(" not accepted: it is a block marker");
+  QTest::newRow("block marker in a memo")
+      << "Memo1" << "x [#memo4] y" << "x [#memo4 y" << "\"[#memo4]\"" + marker;
+  QTest::newRow("block marker in a cell")
+      << "cell" << "[#Items]" << "[#Items" << "\"[#Items]\"" + marker;
+  QTest::newRow("block marker in the suit name")
+      << "Edit1" << "a[#Settings End]" << "a[#Settings End" << "\"[#Settings End]\"" + marker;
+  QTest::newRow("block marker in the subsection")
+      << "Edit4" << "[#MEMO5 END]" << "[#MEMO5 END" << "\"[#MEMO5 END]\"" + marker;
+  QTest::newRow("the preview holds the markers it stores")
+      << "Memo6" << "[#Items]" << "[#Items]" << "";
 }
 
 void TestSetArmourForm::refusedCharacters() {
@@ -772,6 +932,25 @@ void TestSetArmourForm::refusedPaste() {
   f.Edit1->selectAll();
   QTest::keyClick(f.Edit1, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
+
+  // A block marker, pasted whole or completed by the paste.
+  clipboard->setText(QStringLiteral("Items]"));
+  f.Memo1->SetText(QStringLiteral("say [#"));
+  f.Memo1->setFocus();
+  QTest::keyClick(f.Memo1, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(f.Memo1->Text(), QStringLiteral("say [#"));
+  QVERIFY2(f.Edit2->text().startsWith(QStringLiteral("\"[#Items]\" not accepted")),
+           qPrintable(f.Edit2->text()));
+  TWindow grid;
+  clipboard->setText(QStringLiteral("helm\t[#memo2 end]"));
+  grid.form.SG1->setFocus();
+  grid.form.SG1->setCurrentCell(0, 0);
+  QTest::keyClick(grid.form.SG1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(grid.form.SG1->Cell(0, 1), QString());
+  QVERIFY2(grid.form.Edit2->text().startsWith(
+               QStringLiteral("Nothing pasted: \"[#memo2 end]\" not accepted")),
+           qPrintable(grid.form.Edit2->text()));
 }
 
 void TestSetArmourForm::byteRoundTrip() {
@@ -817,7 +996,7 @@ void TestSetArmourForm::byteRoundTrip() {
   w.form.Edit3->setText(setarmour::ui::DecodeCp1252(suit.Edit3));
   w.form.PageControl1->setCurrentIndex(4);
   Click(w.form.BitBtn2);
-  QCOMPARE(w.form.Edit2->text(), QStringLiteral("Done"));
+  QCOMPARE(w.form.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
   w.dialogs.save_file = dir.filePath(QStringLiteral("out.scp"));
   Click(w.form.BitBtn3);
   QVERIFY(ReadBytes(dir.filePath("out.scp")) == script);
@@ -1108,7 +1287,7 @@ void TestSetArmourForm::shortcuts() {
   QCOMPARE(f.Edit1->text(), name == QLatin1String("Ctrl+N")   ? "New Suit"
                             : name == QLatin1String("Ctrl+O") ? "Dark Plate"
                                                               : "Changed");
-  QCOMPARE(f.Edit2->text(),
+  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0),
            name == QLatin1String("F9") ? QStringLiteral("Done") : QString());
   QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("saved.scp"))),
            name == QLatin1String("Ctrl+S"));
@@ -1127,15 +1306,15 @@ void TestSetArmourForm::findingMarks() {
   TypeCell(f, 1, 2, QStringLiteral("0170b"));
   TypeCell(f, 2, 2, QStringLiteral("t_armor"));
   Erase(f.Edit1);
-  f.PageControl1->setCurrentIndex(2);
-  Retype(f.Memo3, QStringLiteral("say set\nsay [#Memo1]"));
+  // Block markers as an opened file holds them: typed, they are refused.
+  f.Memo3->SetText(QStringLiteral("say set\nsay [#Memo1]"));
   f.PageControl1->setCurrentIndex(4);
-  QTest::keyClicks(f.Edit4, QStringLiteral("x[#Items]y"));
-  QVERIFY(!f.Edit4->toolTip().isEmpty());  // checked as it is typed
+  f.Edit4->setText(QStringLiteral("x[#Items]y"));
+  QVERIFY(!f.Edit4->toolTip().isEmpty());  // checked as it changes
   QVERIFY(f.Edit3->toolTip().isEmpty());
   Click(f.BitBtn2);
   // Checks block nothing: the script is written as ever.
-  QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
+  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
   QVERIFY(f.Memo6->Text().contains(QStringLiteral("[ITEMDEF")));
 
   const std::optional<SuitState> suit = f.ReadControls();
@@ -1225,7 +1404,7 @@ void TestSetArmourForm::findingsFollowCommands() {
   TypeCell(f, 2, 3, QStringLiteral("t_armorr"));
   f.PageControl1->setCurrentIndex(4);
   Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
+  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
   if (command == QLatin1String("new suit")) Click(f.SpeedButton2);
   if (command == QLatin1String("open")) Click(f.SpeedButton1);
   if (command == QLatin1String("mend")) TypeCell(f, 1, 1, "0140a");

@@ -362,7 +362,7 @@ void TestUnsavedWork::generateWithoutChange() {
   const QString preview_before = f.Memo6->Text();
   f.PageControl1->setCurrentIndex(4);
   Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text(), QStringLiteral("Done"));
+  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
   QCOMPARE(f.isWindowModified(), modified);
   if (!modified) QCOMPARE(f.Memo6->Text(), preview_before);
 

@@ -104,8 +104,8 @@ void TWindowAccessibleTest::EveryControlNamed() {
              widget->metaObject()->className());
   }
   // The two speed buttons, three buttons, two check boxes, four edit boxes,
-  // six memos and the grid.
-  QCOMPARE(controls, 18);
+  // six memos, the grid and the list of findings.
+  QCOMPARE(controls, 19);
 }
 
 QTEST_MAIN(TWindowAccessibleTest)

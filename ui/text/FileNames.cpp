@@ -1,9 +1,11 @@
 #include "text/FileNames.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
+#include <QStringList>
 #include <QUrl>
 
 #include "toolkit/ShownText.h"
@@ -65,6 +67,20 @@ std::string DroppedPath(const QMimeData* data) {
 #endif
   }
   return {};
+}
+
+std::vector<std::string> ProgramArguments(int argc, char* argv[]) {
+#ifdef Q_OS_WIN
+  static_cast<void>(argc);
+  static_cast<void>(argv);
+  std::vector<std::string> arguments;
+  for (const QString& argument : QCoreApplication::arguments()) {
+    arguments.push_back(EngineFileName(argument));
+  }
+  return arguments;
+#else
+  return std::vector<std::string>(argv, argv + argc);
+#endif
 }
 
 }  // namespace setarmour::ui

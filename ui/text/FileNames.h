@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class QMimeData;
 
@@ -37,5 +38,12 @@ namespace setarmour::ui {
 // The path of the file DroppedFile names, as the file system's bytes: a
 // name that is no valid UTF-8 keeps its bytes. Empty when there is none.
 [[nodiscard]] std::string DroppedPath(const QMimeData* data);
+
+// The program's arguments, its own name first, as the engine's names,
+// once QApplication has taken its options out of `argv`. On Windows they
+// come from the UTF-16 command line, since argv holds them in the ANSI code
+// page, which cannot hold every name; elsewhere they are argv's bytes as
+// they are, since a file name need not be valid text.
+[[nodiscard]] std::vector<std::string> ProgramArguments(int argc, char* argv[]);
 
 }  // namespace setarmour::ui

@@ -33,8 +33,11 @@ inline constexpr auto kShownLength = static_cast<qsizetype>(kMaxScriptLine);
 [[nodiscard]] QString ShownMessage(std::string_view bytes);
 
 // Returns the status line for a value of `length` characters held by
-// `what` ("the suit name", "row 3's Name"): empty for a value the box
-// draws whole, otherwise that the value is longer than the server reads.
+// `what` ("The suit name", "Row 3, column 4"): empty for a value the box
+// draws whole, otherwise that the value is longer than the server reads:
+//   LongValueStatus("The suit name", 5000) == "The suit name holds 5000
+//   characters, more than the server reads in one line (4096); only its
+//   start is shown"
 [[nodiscard]] QString LongValueStatus(const QString& what, std::size_t length);
 
 }  // namespace setarmour::ui

@@ -8,6 +8,7 @@
 
 #include "text/Cp1252.h"
 #include "text/LongText.h"
+#include "suitfile/CompilerInfo.h"
 
 namespace setarmour::ui {
 namespace {
@@ -105,11 +106,30 @@ QString RefusedPasteMessage(QStringView text, const TRefusals& refusals) {
       .arg(Message(refused->c, refused->reason));
 }
 
-TGuardValidator::TGuardValidator(TRefusals refusals, QObject* parent)
-    : QValidator(parent), refusals_(std::move(refusals)) {}
+QString MarkerRefusalMessage(QStringView text, bool pasted) {
+  // The markers are ASCII: other characters may stand as anything else.
+  const QByteArray bytes = text.toLatin1();
+  const std::string_view marker =
+      BlockMarkerIn(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (marker.empty()) return {};
+  const QByteArray upper = bytes.toUpper();
+  const qsizetype at = upper.indexOf(QByteArray(marker.data(), static_cast<qsizetype>(marker.size())));
+  const QString typed = text.mid(at, static_cast<qsizetype>(marker.size())).toString();
+  const QString message =
+      QStringLiteral("\"%1\" not accepted: it is a block marker of the saved "
+                     "script, which opening the script would take for the "
+                     "marker; write it another way, such as \"[ #\"")
+          .arg(typed);
+  return pasted ? QStringLiteral("Nothing pasted: ") + message : message;
+}
+
+TGuardValidator::TGuardValidator(TRefusals refusals, QObject* parent,
+                                 bool refuses_markers)
+    : QValidator(parent), refusals_(std::move(refusals)), refuses_markers_(refuses_markers) {}
 
 QValidator::State TGuardValidator::validate(QString& input, int& /*pos*/) const {
   QString message = RefusalMessage(input, refusals_);
+  if (message.isEmpty() && refuses_markers_) message = MarkerRefusalMessage(input);
   if (message.isEmpty() && input.size() > kShownLength) {
     // Longer than the box draws in good time, and than the server reads.
     message = QStringLiteral(
@@ -123,10 +143,11 @@ QValidator::State TGuardValidator::validate(QString& input, int& /*pos*/) const 
   return Invalid;
 }
 
-TGuardValidator* GuardLineEdit(QLineEdit& edit, TRefusals refusals) {
+TGuardValidator* GuardLineEdit(QLineEdit& edit, TRefusals refusals,
+                               bool refuses_markers) {
   // A line edit cuts longer text silently; opened files may hold more.
   edit.setMaxLength(std::numeric_limits<int>::max());
-  auto* guard = new TGuardValidator(std::move(refusals), &edit);
+  auto* guard = new TGuardValidator(std::move(refusals), &edit, refuses_markers);
   edit.setValidator(guard);
   return guard;
 }

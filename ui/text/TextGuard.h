@@ -44,17 +44,25 @@ using TRefusals = std::vector<TRefusal>;
 [[nodiscard]] QString RefusedPasteMessage(QStringView text,
                                           const TRefusals& refusals);
 
+// Returns the status line for the first block marker of the saved script
+// ("[#Items]", "[#Memo4 End]" ..., in any letter case) that `text` holds, or
+// an empty text: opening the script would take the value for the marker.
+// A paste is refused whole with "Nothing pasted: " before it.
+[[nodiscard]] QString MarkerRefusalMessage(QStringView text, bool pasted = false);
+
 // Text a key types, when it types a visible character (not Tab, Return or
 // a shortcut); otherwise an empty text.
 [[nodiscard]] QString TypedText(const QKeyEvent& event);
 
-// Keeps a line edit free of refused characters: an edit that brings one in
-// is undone, and Refused says which character it was. An edit that would
+// Keeps a line edit free of refused characters and block markers: an edit
+// that brings one in is undone, and Refused says which it was. An edit that would
 // make the text longer than kShownLength (text/LongText.h) is refused too.
 class TGuardValidator : public QValidator {
   Q_OBJECT
  public:
-  TGuardValidator(TRefusals refusals, QObject* parent);
+  // `refuses_markers`: block markers too (not the status line, which
+  // tells of them).
+  TGuardValidator(TRefusals refusals, QObject* parent, bool refuses_markers = true);
   State validate(QString& input, int& pos) const override;
   [[nodiscard]] const TRefusals& Refusals() const { return refusals_; }
 
@@ -63,10 +71,12 @@ class TGuardValidator : public QValidator {
 
  private:
   TRefusals refusals_;
+  bool refuses_markers_;
 };
 
 // Makes `edit` refuse `refusals` and what Windows-1252 lacks; the returned
 // validator, owned by the edit, reports each refusal.
-TGuardValidator* GuardLineEdit(QLineEdit& edit, TRefusals refusals);
+TGuardValidator* GuardLineEdit(QLineEdit& edit, TRefusals refusals,
+                               bool refuses_markers = true);
 
 }  // namespace setarmour::ui

@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <utility>
 #include <vector>
 
 #include "grid/StringGrid.h"
@@ -298,21 +299,32 @@ class TestWindowFit : public QObject {
 
 void TestWindowFit::everyCaptionFits_data() {
   QTest::addColumn<QFont>("font");
+  QTest::addColumn<QSize>("size");
   const QFont design = setarmour::ui::WindowFont();
-  QTest::newRow("the window's face") << design;
-  QTest::newRow("the system's face")
-      << Sized(QFontDatabase::systemFont(QFontDatabase::GeneralFont), 11);
-  QTest::newRow("a fixed face, wider than any other")
-      << Sized(QFontDatabase::systemFont(QFontDatabase::FixedFont), 11);
-  QTest::newRow("taller than the rows of labels") << Sized(design, 15);
   QFont spaced = design;
   spaced.setLetterSpacing(QFont::AbsoluteSpacing, 6);
-  QTest::newRow("letters spaced too wide for the long captions") << spaced;
+  const std::pair<const char*, QFont> fonts[] = {
+      {"the window's face", design},
+      {"the system's face",
+       Sized(QFontDatabase::systemFont(QFontDatabase::GeneralFont), 11)},
+      {"a fixed face, wider than any other",
+       Sized(QFontDatabase::systemFont(QFontDatabase::FixedFont), 11)},
+      {"taller than the rows of labels", Sized(design, 15)},
+      {"letters spaced too wide for the long captions", spaced}};
+  // At the design size and at twice it, where the captions have more room.
+  for (const auto& [name, font] : fonts) {
+    QTest::addRow("%s", name) << font << QSize(746, 299);
+    QTest::addRow("%s, twice the size", name) << font << QSize(1492, 598);
+  }
 }
 
 void TestWindowFit::everyCaptionFits() {
   QFETCH(QFont, font);
+  QFETCH(QSize, size);
   TShownForm shown(font);
+  shown.form.resize(size);
+  QApplication::processEvents();
+  QCOMPARE(shown.form.size(), size);
   CheckWindow(shown.form);
   if (QTest::currentTestFailed()) return;
   // Page by page, as the user sees them.

@@ -148,10 +148,10 @@ void TestControlText::shownPart() {
 void TestControlText::longValueStatus() {
   using setarmour::ui::LongValueStatus;
   QCOMPARE(LongValueStatus(QStringLiteral("The suit name"), 0), QString());
-  QCOMPARE(LongValueStatus(QStringLiteral("The suit name"), 4096), QString());
-  QCOMPARE(LongValueStatus(QStringLiteral("The suit name"), 4097),
-           QStringLiteral("The suit name holds 4097 characters, more than the "
-                          "server reads in one line (4096); only its start is "
+  QCOMPARE(LongValueStatus(QStringLiteral("The suit name"), 4095), QString());
+  QCOMPARE(LongValueStatus(QStringLiteral("The suit name"), 4096),
+           QStringLiteral("The suit name holds 4096 characters, more than the "
+                          "server reads in one line (4095); only its start is "
                           "shown"));
 }
 

@@ -1,0 +1,268 @@
+// The window by keyboard alone: Tab and Shift+Tab through every control of
+// each page, in and out of the grid and the memos, the page keys and the
+// Alt keys of the captions.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "grid/StringGrid.h"
+#include "memo/Memo.h"
+#include "SetArmourUnit1.h"
+#include "tests/TestWindow.h"
+
+using setarmour::ui::Activate;
+using setarmour::ui::TWindow;
+
+namespace {
+
+constexpr int kCells = 16 * 11;
+
+// The focused control's name; the page control's tab bar stands for it.
+QString FocusName() {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) return QStringLiteral("(none)");
+  if (qobject_cast<QTabBar*>(focus)) return focus->parentWidget()->objectName();
+  // An open cell editor belongs to the grid.
+  for (QWidget* w = focus; w != nullptr; w = w->parentWidget()) {
+    if (qobject_cast<setarmour::ui::TStringGrid*>(w)) return w->objectName();
+  }
+  return focus->objectName();
+}
+
+// Walks the focus chain from the focused control by `forward` Tab or
+// Shift+Tab until the focus is back where it started: the controls
+// reached, in order. The grid is walked cell by cell, and is written
+// "SG1 xN" with N the keys it took to leave it; a memo, where Tab types a
+// tab, is left by Ctrl+Tab.
+QStringList Walk(bool forward) {
+  QStringList reached;
+  const QString start = FocusName();
+  for (int step = 0; step < 40; ++step) {
+    QWidget* focus = QApplication::focusWidget();
+    const bool memo = qobject_cast<setarmour::ui::TMemo*>(focus) != nullptr;
+    Qt::KeyboardModifiers modifiers = forward ? Qt::NoModifier : Qt::ShiftModifier;
+    if (memo) modifiers |= Qt::ControlModifier;
+    const QString before = FocusName();
+    int keys = 0;
+    do {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+      ++keys;
+    } while (FocusName() == before && keys <= kCells + 1);
+    if (before == QLatin1String("SG1")) reached.back() += QStringLiteral(" x%1").arg(keys);
+    if (FocusName() == start) return reached;
+    reached << FocusName();
+  }
+  reached << QStringLiteral("(no end)");
+  return reached;
+}
+
+}  // namespace
+
+class TestKeyboard : public QObject {
+  Q_OBJECT
+ private slots:
+  void focusChain_data();
+  void focusChain();
+  void leavingTheGrid();
+  void leavingAMemo();
+  void pageKeys_data();
+  void pageKeys();
+  void altKeys_data();
+  void altKeys();
+};
+
+void TestKeyboard::focusChain_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<QStringList>("order");  // after the suit name, by Tab
+  const QStringList top = {"BitBtn1", "PageControl1"};
+  // Tab from the first cell takes 176 keys to leave the grid, Shift+Tab
+  // from the last cell as many.
+  QTest::newRow("suit contents") << 0 << top + QStringList{"SG1 x176", "CheckBox1"};
+  QTest::newRow("specific effects") << 1 << top + QStringList{"Memo1", "Memo2"};
+  QTest::newRow("set effects") << 2 << top + QStringList{"Memo3", "Memo4"};
+  QTest::newRow("other triggers") << 3 << top + QStringList{"Memo5"};
+  QTest::newRow("generate") << 4
+                            << top + QStringList{"CheckBox2", "BitBtn2", "Memo6",
+                                                 "BitBtn3", "Edit3", "Edit4"};
+  QTest::newRow("findings") << 5 << top + QStringList{"ListView1"};
+}
+
+void TestKeyboard::focusChain() {
+  QFETCH(int, page);
+  QFETCH(QStringList, order);
+  TWindow w;
+  QVERIFY(Activate(w.form));
+  w.form.PageControl1->setCurrentIndex(page);
+  w.form.Edit1->setFocus();
+  QCOMPARE(FocusName(), QStringLiteral("Edit1"));
+  QCOMPARE(Walk(true), order);
+  // Shift+Tab walks the same controls backwards; the grid is entered at
+  // its last cell, where Tab left it.
+  QStringList backwards(order.rbegin(), order.rend());
+  QCOMPARE(Walk(false), backwards);
+  // Nothing was typed on the way.
+  QVERIFY(!w.form.isWindowModified());
+}
+
+void TestKeyboard::leavingTheGrid() {
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  QVERIFY(Activate(f));
+  setarmour::ui::TStringGrid& grid = *f.SG1;
+  grid.setFocus();
+  grid.setCurrentCell(4, 3);
+  QTest::keyClick(&grid, Qt::Key_Tab, Qt::ControlModifier);
+  QCOMPARE(FocusName(), QStringLiteral("CheckBox1"));
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(FocusName(), QStringLiteral("PageControl1"));
+  QCOMPARE(grid.currentRow(), 4);
+  QCOMPARE(grid.currentColumn(), 3);
+
+  // Tab in the editor of the last cell stores it and leaves the grid.
+  grid.setFocus();
+  grid.setCurrentCell(15, 10);
+  QTest::keyClick(&grid, Qt::Key_F2);
+  QWidget* editor = QApplication::focusWidget();
+  QVERIFY(qobject_cast<QLineEdit*>(editor) != nullptr);
+  QTest::keyClicks(editor, QStringLiteral("481"));
+  QTest::keyClick(editor, Qt::Key_Tab);
+  QCOMPARE(FocusName(), QStringLiteral("CheckBox1"));
+  QCOMPARE(grid.Cell(10, 16), QStringLiteral("481"));
+  QVERIFY(grid.indexWidget(grid.currentIndex()) == nullptr);
+
+  // Ctrl+Tab in an open editor stores it too.
+  grid.setFocus();
+  grid.setCurrentCell(0, 0);
+  QTest::keyClick(&grid, Qt::Key_F2);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("helm"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+  QCOMPARE(FocusName(), QStringLiteral("CheckBox1"));
+  QCOMPARE(grid.Cell(0, 1), QStringLiteral("helm"));
+
+  // Within the grid Tab still moves from cell to cell.
+  grid.setFocus();
+  grid.setCurrentCell(0, 10);
+  QTest::keyClick(&grid, Qt::Key_Tab);
+  QCOMPARE(FocusName(), QStringLiteral("SG1"));
+  QCOMPARE(grid.currentRow(), 1);
+  QCOMPARE(grid.currentColumn(), 0);
+}
+
+void TestKeyboard::leavingAMemo() {
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  QVERIFY(Activate(f));
+  f.PageControl1->setCurrentIndex(1);
+  f.Memo1->setFocus();
+  QTest::keyClick(f.Memo1, Qt::Key_Tab);
+  QCOMPARE(f.Memo1->Text(), QStringLiteral("\t"));
+  QTest::keyClick(f.Memo1, Qt::Key_Tab, Qt::ControlModifier);
+  QCOMPARE(FocusName(), QStringLiteral("Memo2"));
+  QTest::keyClick(f.Memo2, Qt::Key_Backtab,
+                  Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(FocusName(), QStringLiteral("Memo1"));
+  QCOMPARE(f.Memo1->Text(), QStringLiteral("\t"));
+  QCOMPARE(f.Memo2->Text(), QString());
+}
+
+void TestKeyboard::pageKeys_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<QString>("focus");  // where the keys are typed
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("shown");
+  QTest::addColumn<QString>("focused");  // afterwards
+  const int down = Qt::Key_PageDown;
+  const int up = Qt::Key_PageUp;
+  QTest::newRow("from the suit name") << 0 << "Edit1" << down << 1 << "Edit1";
+  QTest::newRow("from the grid") << 0 << "SG1" << down << 1 << "Memo1";
+  QTest::newRow("from a memo") << 1 << "Memo2" << down << 2 << "Memo3";
+  QTest::newRow("back from a memo") << 2 << "Memo3" << up << 1 << "Memo1";
+  QTest::newRow("to the findings") << 4 << "Edit4" << down << 5 << "ListView1";
+  QTest::newRow("round the first") << 0 << "CheckBox1" << up << 5 << "ListView1";
+  QTest::newRow("round the last") << 5 << "ListView1" << down << 0 << "SG1";
+  QTest::newRow("from the tab bar") << 3 << "PageControl1" << down << 4
+                                    << "PageControl1";
+}
+
+void TestKeyboard::pageKeys() {
+  QFETCH(int, page);
+  QFETCH(QString, focus);
+  QFETCH(int, key);
+  QFETCH(int, shown);
+  QFETCH(QString, focused);
+  TWindow w;
+  QVERIFY(Activate(w.form));
+  w.form.PageControl1->setCurrentIndex(page);
+  QWidget* control = w.form.findChild<QWidget*>(focus);
+  if (control == w.form.PageControl1) control = w.form.PageControl1->tabBar();
+  QVERIFY(control != nullptr);
+  control->setFocus();
+  QTest::keyClick(control, static_cast<Qt::Key>(key), Qt::ControlModifier);
+  QCOMPARE(w.form.PageControl1->currentIndex(), shown);
+  QCOMPARE(FocusName(), focused);
+  QVERIFY(!w.form.isWindowModified());
+}
+
+void TestKeyboard::altKeys_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<char>("letter");
+  QTest::addColumn<int>("shown");        // the page shown afterwards
+  QTest::addColumn<QString>("focused");  // the control with the keyboard
+  QTest::newRow("Suit Name") << 0 << 'S' << 0 << "Edit1";
+  QTest::newRow("Close") << 0 << 'C' << 0 << "";  // closes: nothing focused
+  // A page tab's Alt key shows the page and leaves the keyboard where it
+  // was.
+  QTest::newRow("#1 Suit Contents") << 3 << '1' << 0 << "Edit1";
+  QTest::newRow("Specifc Effects") << 0 << 'P' << 1 << "Edit1";
+  QTest::newRow("Set Effects") << 0 << 'T' << 2 << "Edit1";
+  QTest::newRow("Other Item Triggers") << 0 << 'O' << 3 << "Edit1";
+  QTest::newRow("Generate & Preview Script") << 0 << 'V' << 4 << "Edit1";
+  QTest::newRow("Findings") << 0 << 'F' << 5 << "Edit1";
+  QTest::newRow("Preface Item names") << 0 << 'I' << 0 << "CheckBox1";
+  QTest::newRow("ON=@Equip") << 1 << 'E' << 1 << "Memo1";
+  QTest::newRow("ON=@Unequip") << 1 << 'U' << 1 << "Memo2";
+  QTest::newRow("Wearing Full Set") << 2 << 'W' << 2 << "Memo3";
+  QTest::newRow("Not Wearing Full Set") << 2 << 'N' << 2 << "Memo4";
+  QTest::newRow("Here you can enter code") << 3 << 'H' << 3 << "Memo5";
+  QTest::newRow("Consume Non Equippable") << 4 << 'N' << 4 << "CheckBox2";
+  QTest::newRow("Generate Script") << 4 << 'G' << 4 << "BitBtn2";
+  QTest::newRow("Category") << 4 << 'A' << 4 << "Edit3";
+  QTest::newRow("Subsection") << 4 << 'B' << 4 << "Edit4";
+  QTest::newRow("Save Previewed Script") << 4 << 'R' << 4 << "BitBtn3";
+}
+
+void TestKeyboard::altKeys() {
+  QFETCH(int, page);
+  QFETCH(char, letter);
+  QFETCH(int, shown);
+  QFETCH(QString, focused);
+  TWindow w;
+  QVERIFY(Activate(w.form));
+  w.form.PageControl1->setCurrentIndex(page);
+  w.form.Edit1->setFocus();
+  QTest::keyClick(w.form.Edit1, letter, Qt::AltModifier);
+  QApplication::processEvents();
+  if (focused.isEmpty()) {
+    QTRY_VERIFY(!w.form.isVisible());
+    return;
+  }
+  QCOMPARE(w.form.PageControl1->currentIndex(), shown);
+  // A button's Alt key clicks it and leaves the keyboard where it was.
+  if (qobject_cast<QPushButton*>(w.form.findChild<QWidget*>(focused))) {
+    QCOMPARE(FocusName(), QStringLiteral("Edit1"));
+  } else {
+    QCOMPARE(FocusName(), focused);
+  }
+  // No letter is typed into the suit name.
+  QCOMPARE(w.form.Edit1->text(), QStringLiteral("New Suit"));
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "keyboard_test.moc"
