@@ -57,6 +57,16 @@ for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
   runtime+=("$(realpath "$path")")
 done
 
+# The window starts from Explorer with no console beside it, and both
+# programs carry the icon and version information Explorer shows.
+headers=$("$mingw-objdump" -p "$build/ui/setarmour.exe")
+[[ "$headers" == *"(Windows GUI)"* ]] ||
+  fail "setarmour.exe is not a Windows GUI program (WIN32_EXECUTABLE)"
+for program in ui/setarmour.exe cli/setarmour-cli.exe; do
+  texts=$(strings -el "$build/$program")
+  [[ "$texts" == *FileDescription* ]] || fail "$program has no version information"
+done
+
 strip_copy() {
   "$mingw-strip" --strip-unneeded -o "$2" "$1"
 }
