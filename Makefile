@@ -5,7 +5,9 @@
 #   make test    build everything with warnings as errors and run all tests
 #                but the slow rounds of killed saves and of failing
 #                allocations (CTest labels "kill" and "faults", which CI
-#                runs: ctest -L 'kill|faults')
+#                runs: ctest -L 'kill|faults'); the server tests run when
+#                the Sphere archives are found (SPHERE_ARCHIVES, or
+#                ../shared/sphere), and are otherwise skipped with the reason
 #   make bench   Release build of the benchmarks, then run them
 #   make test-windows  cross-build the engine and setarmour-cli for Windows
 #                and run their tests under wine
@@ -48,6 +50,7 @@ test: deps
 	  -DSETARMOUR_BUILD_UI=$(UI) $(CMAKE_ARGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE 'kill|faults'
+	@if [ -f $(BUILD_DIR)/servertest/skipped.txt ]; then cat $(BUILD_DIR)/servertest/skipped.txt; fi
 
 test-windows: deps
 	cmake -S . -B $(WIN_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

@@ -63,8 +63,8 @@ class TBenchDialogs final : public setarmour::ui::TFormDialogs {
     Unexpected(text);
     return setarmour::ui::TUnsavedAnswer::Cancel;
   }
-  setarmour::ui::TStaleAnswer AskStalePreview(QWidget*,
-                                              const QString& text) override {
+  setarmour::ui::TStaleAnswer AskStalePreview(
+      QWidget*, const QString& text, setarmour::ui::TStaleChoices) override {
     Unexpected(text);
     return setarmour::ui::TStaleAnswer::Cancel;
   }

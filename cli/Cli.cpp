@@ -1,16 +1,19 @@
 #include "cli/Cli.h"
 
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "cli/Console.h"
 #include "generator/Generator.h"
+#include "generator/LiveSet.h"
 #include "generator/ShardScripts.h"
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
 #include "suitfile/OutputFile.h"
 #include "suitfile/SavedSuitReader.h"
+#include "suitfile/SuitFile.h"
 #include "suitfile/WindowsNames.h"
 #include "toolkit/ChunkedWriter.h"
 #include "toolkit/NulSearch.h"
@@ -25,12 +28,15 @@ constexpr const char* kVersion = "1.0.0";
 
 std::string InputLimitText() {
   return "An INPUT may hold at most " + MaxInputText() +
-         "; a device other than a terminal or /dev/null is refused.\n";
+         "; a device other than a terminal or\n"
+         "/dev/null is refused, and so is an INPUT holding a NUL byte, named by\n"
+         "its line and column.\n";
 }
 
 // What a reader that stops early, such as head, gets: a failed write.
 std::string ClosedReaderText() {
-  return "A reader that closes standard output early (| head) is a failed write:\n"
+  return "\n"
+         "A reader that closes standard output early (| head) is a failed write:\n"
          "\"standard output: Broken pipe\" and status 2. So is a file over the\n"
          "size limit of ulimit -f (\"File too large\"); a replaced file then\n"
          "keeps its old bytes.\n";
@@ -257,16 +263,32 @@ int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
                          std::string(kProgram) + ": no script written\n");
       return kExitFindings;
     }
+    const bool to_file = parsed.output && *parsed.output != "-";
+    // The warning for a file being replaced that stores the same set with
+    // other effect lines, made before the file is written, so that running
+    // out of memory for it leaves the old file as it was.
+    std::string warning;
+    if (to_file && FileExists(*parsed.output)) {
+      SavedSuitReader old_reader;
+      const PieceCall take = [&old_reader](std::string_view piece) { old_reader.Feed(piece); };
+      if (!ReadFilePieces(*parsed.output, InputKind::kRegularFile, take)) {
+        const SavedSuit replaced = old_reader.Finish();
+        const std::string why = LiveSetWarning(replaced.View(), suit.View());
+        if (!why.empty()) {
+          warning = std::string(kProgram) + ": " + EscapedText(*parsed.output) +
+                    ": warning: " + why + "\n";
+        }
+      }
+    }
     const std::unique_ptr<CliOutput> out =
-        parsed.output && *parsed.output != "-"
-            ? std::make_unique<FileOutput>(*parsed.output)
-            : streams.OpenOutput();
+        to_file ? std::make_unique<FileOutput>(*parsed.output) : streams.OpenOutput();
     OutputSink sink(*out);
     ChunkedWriter writer(sink);
     WriteScript(suit.View(), writer);
     const std::optional<FileError> error = out->Finish();
     for (const FileError& note : out->Notes()) Report(streams, note);
     if (error) return FileFailure(streams, *error);
+    if (!warning.empty()) streams.WriteError(warning);
     return kExitOk;
   } catch (const std::bad_alloc&) {
     return FileFailure(streams, FileError{InputName(parsed.input),

@@ -212,24 +212,44 @@ class ScriptWriter {
     out_.Line("ON=@UnEquip");
     suit_.memos[1].WriteTo(out_);
     out_.Line(Join({" ", suit_key_, "_DeLinkSet <Name>"}));
+    if (!links_.back().IsWorn()) AppendLeavingTriggers();
   }
 
-  void AppendLayerTest(const LinkEntry& entry, std::string_view result) {
+  // A carried piece runs no @UnEquip: it breaks the set when it is dropped
+  // on the ground or deleted (used up included) while the character holds
+  // it. The character is the piece's top object then; on the ground or in a
+  // container there, the top object is no character and nothing runs. The
+  // link function's own consume lines run before it sets the mark, so the
+  // delink function does nothing for them.
+  void AppendLeavingTriggers() {
+    for (std::string_view trigger : {"ON=@DropOn_Ground", "ON=@Destroy"}) {
+      out_.Line(trigger);
+      out_.Line(" IF (<topobj.ischar>)");
+      out_.Line(Join({"    trysrc <topobj.uid> ", suit_key_, "_DeLinkSet <Name>"}));
+      out_.Line(" EndIf");
+    }
+  }
+
+  void AppendLayerTest(const LinkEntry& entry) {
     // An empty layer reads as 0 without an error; `||` stops there, so its
     // BaseID, which logs "Can't resolve" when the layer is empty, is not read.
     out_.Line(Join({" IF !(<src.findlayer(", entry.layer, ")>) || !(<src.findlayer(",
                     entry.layer, ").BaseID>==", ItemDefName(entry.base_id), ")"}));
-    out_.Line(Join({"    Return ", result}));
+    out_.Line("    Return 1");
     out_.Line(" EndIf");
   }
 
-  // Every worn item is tested before any carried one; the consume lines
-  // follow all tests.
+  // Does nothing while the mark says the effect is on, so that the
+  // full-set and not-full-set lines strictly alternate. Every worn item is
+  // tested before any carried one; the consume lines follow all tests.
   void AppendLinkFunction() {
     AppendTitle("//**       SET LINKING FUNCTION             **", out_);
     out_.Line(Join({"[FUNCTION ", suit_key_, "_linkSet]"}));
+    out_.Line(Join({" IF (<src.tag0.", suit_key_, "_set>)"}));
+    out_.Line("    Return 1");
+    out_.Line(" EndIf");
     for (const LinkEntry& entry : links_) {
-      if (entry.IsWorn()) AppendLayerTest(entry, "1");
+      if (entry.IsWorn()) AppendLayerTest(entry);
     }
     for (const LinkEntry& entry : links_) {
       if (entry.IsWorn()) continue;
@@ -250,12 +270,14 @@ class ScriptWriter {
     suit_.memos[2].WriteTo(out_);
   }
 
+  // The mark, not the layers, says whether the effect is on: a script
+  // regenerated with another piece still undoes the effect of the set that
+  // the character completed under the old one. The mark is cleared before
+  // the not-full-set lines run, so a piece that they push off (a strength
+  // requirement no longer met) finds it cleared.
   void AppendDelinkFunction() {
     AppendTitle("//**       SET LINKING FUNCTION             **", out_);
     out_.Line(Join({"[FUNCTION ", suit_key_, "_DelinkSet]"}));
-    for (const LinkEntry& entry : links_) {
-      if (entry.IsWorn()) AppendLayerTest(entry, "0");
-    }
     out_.Line(Join({" IF !(<src.tag0.", suit_key_, "_set>)"}));
     out_.Line("    Return 0");
     out_.Line(" EndIf");

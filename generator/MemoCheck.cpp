@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "generator/ServerNames.h"
@@ -64,8 +65,8 @@ std::string_view KeyOf(std::string_view code) {
       ++depth;
     } else if (c == ')') {
       if (depth > 0) --depth;
-    } else if (depth == 0 && !IsNameChar(c) && c != '.' && c != '<' && c != '>' &&
-               c != '[' && c != ']') {
+    } else if (depth == 0 && !IsNameChar(c) && c != '.' && c != '<' && c != '>' && c != '[' &&
+               c != ']') {
       break;
     }
   }
@@ -100,20 +101,20 @@ bool IsNumberedKeyword(std::string_view name) {
   while (end > 0 && IsDigit(name[end - 1])) --end;
   if (end == name.size() || end == 0) return false;
   const std::string head = UpperCase(name.substr(0, end));
-  return head == "REF" || head == "ARGN" || head == "ARGV" || head == "ARGS" ||
-         head == "LOCAL" || head == "TAG";
+  return head == "REF" || head == "ARGN" || head == "ARGV" || head == "ARGS" || head == "LOCAL" ||
+         head == "TAG";
 }
 
 // The script's block words.
 enum class Word {
   kOther,
-  kIf,       // IF
-  kMiddle,   // ELSE, ELSEIF, ELIF
-  kLoop,     // WHILE, FOR and its kin
-  kBegin,    // BEGIN
-  kChoice,   // DORAND, DOSWITCH
-  kEnd,      // END, ENDIF, ENDDO, ENDFOR, ENDRAND, ENDSWITCH, ENDWHILE
-  kJump,     // BREAK, CONTINUE
+  kIf,      // IF
+  kMiddle,  // ELSE, ELSEIF, ELIF
+  kLoop,    // WHILE, FOR and its kin
+  kBegin,   // BEGIN
+  kChoice,  // DORAND, DOSWITCH
+  kEnd,     // END, ENDIF, ENDDO, ENDFOR, ENDRAND, ENDSWITCH, ENDWHILE
+  kJump,    // BREAK, CONTINUE
 };
 
 Word WordOf(std::string_view key) {
@@ -121,10 +122,9 @@ Word WordOf(std::string_view key) {
   if (upper == "IF") return Word::kIf;
   if (upper == "ELSE" || upper == "ELSEIF" || upper == "ELIF") return Word::kMiddle;
   if (upper == "WHILE") return Word::kLoop;
-  for (std::string_view loop :
-       {"FOR", "FORCHARLAYER", "FORCHARMEMORYTYPE", "FORCHARS", "FORCLIENTS", "FORCONT",
-        "FORCONTID", "FORCONTTYPE", "FORINSTANCES", "FORITEMS", "FOROBJS", "FORPLAYERS",
-        "FORTIMERF"}) {
+  for (std::string_view loop : {"FOR", "FORCHARLAYER", "FORCHARMEMORYTYPE", "FORCHARS",
+                                "FORCLIENTS", "FORCONT", "FORCONTID", "FORCONTTYPE", "FORINSTANCES",
+                                "FORITEMS", "FOROBJS", "FORPLAYERS", "FORTIMERF"}) {
     if (upper == loop) return Word::kLoop;
   }
   if (upper == "BEGIN") return Word::kBegin;
@@ -139,8 +139,8 @@ Word WordOf(std::string_view key) {
 
 // Where a memo's lines run, and what Generate writes after them.
 struct Setting {
-  std::string_view runs_in;  // "the @Equip trigger"
-  std::string call;          // the set function called after the memo, or empty
+  std::string_view runs_in;       // "the @Equip trigger"
+  std::string call;               // the set function called after the memo, or empty
   std::string_view without_call;  // what is lost when the call does not run
 };
 
@@ -151,11 +151,11 @@ class MemoReader {
 
   std::vector<MemoFinding> Run() {
     // The item's triggers in the order the definition names them.
-    triggers_.push_back("@Create");
+    triggers_.emplace_back("@Create");
     Read(5);
-    triggers_.push_back("@EQUIP");
+    triggers_.emplace_back("@EQUIP");
     Read(1);
-    triggers_.push_back("@UNEQUIP");
+    triggers_.emplace_back("@UNEQUIP");
     Read(2);
     Read(3);
     Read(4);
@@ -183,9 +183,12 @@ class MemoReader {
       case 2:
         return {"the @UnEquip trigger", key + "_DeLinkSet",
                 "so taking a piece off never breaks the set"};
-      case 3: return {"the link function", {}, {}};
-      case 4: return {"the delink function", {}, {}};
-      default: return {"the @Create trigger", {}, {}};
+      case 3:
+        return {"the link function", {}, {}};
+      case 4:
+        return {"the delink function", {}, {}};
+      default:
+        return {"the @Create trigger", {}, {}};
     }
   }
 
@@ -194,8 +197,7 @@ class MemoReader {
   void Add(int memo, int line, std::size_t column, std::string message,
            Finding::Severity severity = Finding::Severity::kBreaksSet) {
     findings_.push_back({memo, line, static_cast<int>(column + 1),
-                         "Memo" + std::to_string(memo) + " line " + std::move(message),
-                         severity});
+                         "Memo" + std::to_string(memo) + " line " + std::move(message), severity});
   }
 
   bool ShardDefines(std::string_view name, unsigned kinds) const {
@@ -298,9 +300,8 @@ class MemoReader {
       lost = call + " never runs, " + std::string(setting.without_call);
     }
     Add(memo, stray.line, static_cast<std::size_t>(stray.column),
-        Quoted(stray.key) + " closes no block: the server ends " +
-            std::string(setting.runs_in) + " there without a word, so " + lost +
-            "; remove it, or open its block before it",
+        Quoted(stray.key) + " closes no block: the server ends " + std::string(setting.runs_in) +
+            " there without a word, so " + lost + "; remove it, or open its block before it",
         call_follows ? Finding::Severity::kBreaksSet : Finding::Severity::kWarning);
   }
 
@@ -315,25 +316,27 @@ class MemoReader {
       const std::string what = Quoted(block.key);
       if (block.word == Word::kChoice) {
         Add(memo, block.line, column,
-            what + " has no ENDDO: the server runs one of its lines and then "
-                   "reads on past the end of " + std::string(setting.runs_in) +
-                   " for the block's end, without a word: it runs the lines that "
-                   "follow the next closing word of the script, whatever section "
-                   "they belong to, or hangs when there is none; close the block "
-                   "with ENDDO");
+            what +
+                " has no ENDDO: the server runs one of its lines and then "
+                "reads on past the end of " +
+                std::string(setting.runs_in) +
+                " for the block's end, without a word: it runs the lines that "
+                "follow the next closing word of the script, whatever section "
+                "they belong to, or hangs when there is none; close the block "
+                "with ENDDO");
       } else if (call_follows && block.word == Word::kIf) {
         Add(memo, block.line, column,
             what + " has no ENDIF: the server reads the call of " + setting.call +
                 " after the memo as part of the IF, so it runs only when the "
                 "condition holds, without a word; otherwise the set function "
-                "never runs, " + std::string(setting.without_call) +
-                "; close the block with ENDIF");
+                "never runs, " +
+                std::string(setting.without_call) + "; close the block with ENDIF");
       } else if (call_follows && block.word == Word::kLoop) {
         Add(memo, block.line, column,
             what + " has no end: the server reads the call of " + setting.call +
                 " after the memo as part of the loop, so it does not run when the "
-                "loop does not, without a word, " + std::string(setting.without_call) +
-                "; close the loop with END" +
+                "loop does not, without a word, " +
+                std::string(setting.without_call) + "; close the loop with END" +
                 (EqualsIgnoringCase(block.key, "WHILE") ? "WHILE" : "FOR"));
       }
     }
@@ -341,8 +344,7 @@ class MemoReader {
 
   // An ON= line: the trigger it names, a trigger named twice, and in Memo1
   // and Memo2 the call of the set function that moves into it.
-  void ReadTrigger(int memo, int row, const Code& code, const Setting& setting,
-                   bool call_moved) {
+  void ReadTrigger(int memo, int row, const Code& code, const Setting& setting, bool call_moved) {
     std::string_view event = code.text.substr(2);
     while (!event.empty() && (IsBlank(event.front()) || event.front() == '=')) {
       event.remove_prefix(1);
@@ -362,12 +364,14 @@ class MemoReader {
                                : "write on=" + std::string(nearest)),
           Finding::Severity::kWarning);
     } else if (Named(known, memo)) {
-      const bool generated = EqualsIgnoringCase(known, "@EQUIP") ||
-                             EqualsIgnoringCase(known, "@UNEQUIP");
+      const bool generated =
+          EqualsIgnoringCase(known, "@EQUIP") || EqualsIgnoringCase(known, "@UNEQUIP");
       Add(memo, row, column,
-          Quoted(code.text) + " names a trigger the item already has: the server "
-              "logs \"Duplicate trigger '" + std::string(known) + "' in '" +
-              context_.first_item + "'\" and keeps the first, so the lines after "
+          Quoted(code.text) +
+              " names a trigger the item already has: the server "
+              "logs \"Duplicate trigger '" +
+              std::string(known) + "' in '" + context_.first_item +
+              "'\" and keeps the first, so the lines after "
               "this one never run" +
               (generated && memo == 5
                    ? std::string(", and the item's own ") + std::string(known) +
@@ -380,12 +384,10 @@ class MemoReader {
     }
     if (!setting.call.empty() && !call_moved) {
       Add(memo, row, column,
-          Quoted(code.text) + " starts another trigger inside " +
-              std::string(setting.runs_in) + ": the call of " + setting.call +
-              " after the memo now runs " +
-              (known.empty() ? std::string("never") : "on " + std::string(known)) +
-              ", not in " + std::string(setting.runs_in) + ", " +
-              std::string(setting.without_call) +
+          Quoted(code.text) + " starts another trigger inside " + std::string(setting.runs_in) +
+              ": the call of " + setting.call + " after the memo now runs " +
+              (known.empty() ? std::string("never") : "on " + std::string(known)) + ", not in " +
+              std::string(setting.runs_in) + ", " + std::string(setting.without_call) +
               "; write extra triggers in Memo5");
     }
   }
@@ -429,17 +431,27 @@ class MemoReader {
         if (IsDefinitionVerb(name)) ReadDefinitionArgument(memo, row, code, key, name);
         return;
       }
-      const std::string_view nearest = NearestServerKeyword(name);
+      const std::string nearest = Suggestion(name);
       Add(memo, row, code.offset + static_cast<std::size_t>(name.data() - key.data()),
-          "starts with " + Quoted(key) + ": the server logs \"Undefined keyword " +
-              Quoted(name) + ".\"" + Unless("a function " + std::string(name)) +
-              " and skips the line; " +
-              (nearest.empty()
-                   ? std::string("write a verb, property or function the server or "
-                                 "the shard defines")
-                   : "write " + LowerCased(nearest)));
+          "starts with " + Quoted(key) + ": the server logs \"Undefined keyword " + Quoted(name) +
+              ".\"" + Unless("a function " + std::string(name)) + " and skips the line; " +
+              (nearest.empty() ? std::string("write a verb, property or function the server or "
+                                             "the shard defines")
+                               : "write " + nearest));
       return;
     }
+  }
+
+  // The server's keyword nearest to `name`, lower-cased, or empty; a memo
+  // of many lines repeats its misspellings, so each is looked up once, and
+  // past a few hundred different ones no more are, to keep checking quick.
+  std::string Suggestion(std::string_view name) {
+    constexpr std::size_t kMostLookedUp = 256;
+    const std::string upper = UpperCase(name);
+    auto known = suggestions_.find(upper);
+    if (known != suggestions_.end()) return known->second;
+    if (suggestions_.size() >= kMostLookedUp) return {};
+    return suggestions_.emplace(upper, LowerCased(NearestServerKeyword(name))).first->second;
   }
 
   static std::string LowerCased(std::string_view text) {
@@ -465,8 +477,9 @@ class MemoReader {
     while (!rest.empty() && (IsBlank(rest.front()) || rest.front() == '=')) {
       rest.remove_prefix(1);
     }
-    ReadDefinitionName(memo, row, code.offset + static_cast<std::size_t>(rest.data() - code.text.data()),
-                       rest, verb);
+    ReadDefinitionName(memo, row,
+                       code.offset + static_cast<std::size_t>(rest.data() - code.text.data()), rest,
+                       verb);
   }
 
   // `args` as NEWITEM NAME[,...], CONSUME [N] NAME, RESTEST [N] NAME and
@@ -492,11 +505,11 @@ class MemoReader {
     if (!IsPlainName(name) || name.find('_') == std::string_view::npos) return;
     if (KnownName(name)) return;
     Add(memo, row, column + static_cast<std::size_t>(name.data() - start),
-        "names " + Quoted(name) + ", which neither the server nor the shard "
-            "defines: the server logs \"Undefined symbol " + Quoted(name) +
-            " [Evaluated expression: " + Quoted(name) + "].\" and " +
-            std::string(EqualsIgnoringCase(verb, "NEWITEM") ? "makes no item"
-                                                            : "finds none") +
+        "names " + Quoted(name) +
+            ", which neither the server nor the shard "
+            "defines: the server logs \"Undefined symbol " +
+            Quoted(name) + " [Evaluated expression: " + Quoted(name) + "].\" and " +
+            std::string(EqualsIgnoringCase(verb, "NEWITEM") ? "makes no item" : "finds none") +
             "; write a definition name the shard defines");
   }
 
@@ -521,8 +534,8 @@ class MemoReader {
         std::string_view args = inside.substr(KeyOf(inside).size());
         while (!args.empty() && IsBlank(args.front())) args.remove_prefix(1);
         ReadDefinitionName(memo, row,
-                           code.offset + static_cast<std::size_t>(args.data() - text.data()),
-                           args, last);
+                           code.offset + static_cast<std::size_t>(args.data() - text.data()), args,
+                           last);
       }
       at = close + 1;
     }
@@ -541,8 +554,8 @@ class MemoReader {
     Add(memo, row, column,
         "holds " + Quoted("<" + std::string(inside) + ">") +
             ", a name neither the server nor the shard knows: the server logs "
-            "\"Can't resolve <" + std::string(inside) + ">.\"" +
-            Unless("the name " + std::string(name)) +
+            "\"Can't resolve <" +
+            std::string(inside) + ">.\"" + Unless("the name " + std::string(name)) +
             " and reads it as nothing; write a property or function the server "
             "or the shard defines, or leave out the \"<\" and \">\"");
   }
@@ -551,6 +564,7 @@ class MemoReader {
   const MemoContext& context_;
   std::vector<std::string> triggers_;
   std::vector<MemoFinding> findings_;
+  std::unordered_map<std::string, std::string> suggestions_;  // by upper case
 };
 
 }  // namespace

@@ -19,25 +19,25 @@ class ShardNames;
 
 // What the memos' lines are read against.
 struct MemoContext {
-  std::string suit_key;               // the suit name with blanks as _
-  std::string first_item;             // the first item's definition name
+  std::string suit_key;                // the suit name with blanks as _
+  std::string first_item;              // the first item's definition name
   std::vector<std::string> own_names;  // the suit's items, functions, stone
-  const ShardNames* shard = nullptr;  // null without the shard's names
+  const ShardNames* shard = nullptr;   // null without the shard's names
 };
 
 struct MemoFinding {
-  int memo;     // 1 to 5
-  int line;     // counted from 1
-  int column;   // counted from 1
+  int memo;    // 1 to 5
+  int line;    // counted from 1
+  int column;  // counted from 1
   std::string message;
   Finding::Severity severity = Finding::Severity::kBreaksSet;
 };
 
 // Returns the findings on the script lines of the five memos (Memo1 to
-// Memo5, in that order), memo by memo in line order. Each message names the memo and its line, says what the
-// server does with it, in the server's own words where it logs, and what
-// to write instead. Lines the saved form or the section structure trips
-// over ("[" first, a block marker) are CheckSuit's own.
+// Memo5, in that order), memo by memo in line order. Each message names the memo and its line, says
+// what the server does with it, in the server's own words where it logs, and what to write instead.
+// Lines the saved form or the section structure trips over ("[" first, a block marker) are
+// CheckSuit's own.
 //
 // What is read:
 // - the first word: a verb, property or function of the server or, with
@@ -54,7 +54,7 @@ struct MemoFinding {
 // - ON= lines: a trigger an item does not have never runs; a trigger named
 //   twice logs "Duplicate trigger"; in Memo1 and Memo2 an ON= line moves
 //   the call of the set function into another trigger.
-[[nodiscard]] std::vector<MemoFinding> CheckMemoLines(
-    const std::array<const LineList*, 5>& memos, const MemoContext& context);
+[[nodiscard]] std::vector<MemoFinding> CheckMemoLines(const std::array<const LineList*, 5>& memos,
+                                                      const MemoContext& context);
 
 }  // namespace setarmour

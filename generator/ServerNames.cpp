@@ -51,9 +51,7 @@ const Names& TheNames() {
   return names;
 }
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The number of letters to change, add or remove to make `a` into `b`,
 // letter case aside; stops counting past `most`.
@@ -107,8 +105,8 @@ bool TakesAnyName(std::string_view name) {
   // The server reads these by their first word and takes any name after
   // the ".": variables, tags, definitions and lists.
   static constexpr std::array<std::string_view, 16> kPrefixes = {
-      "TAG",   "TAG0", "CTAG",    "CTAG0",    "VAR", "VAR0", "LOCAL", "DEF",
-      "DEF0",  "FLOAT", "LIST",   "ISEVENT",  "ISTEVENT", "DB", "LDB", "MDB"};
+      "TAG",  "TAG0",  "CTAG", "CTAG0",   "VAR",      "VAR0", "LOCAL", "DEF",
+      "DEF0", "FLOAT", "LIST", "ISEVENT", "ISTEVENT", "DB",   "LDB",   "MDB"};
   const std::string upper = UpperCase(name);
   return std::find(kPrefixes.begin(), kPrefixes.end(), upper) != kPrefixes.end();
 }

@@ -1,5 +1,7 @@
 #include "generator/ShardScripts.h"
 
+#include <new>
+
 #include "suitfile/ScriptFiles.h"
 
 namespace setarmour {
@@ -13,6 +15,8 @@ ShardScripts ReadShardScripts(const std::string& folder, const std::string& skip
     if (!skip.empty() && IsSameFile(file, skip)) continue;
     const ReadResult read = ReadFileBytes(file);
     if (read.error) {
+      // Memory that runs out is the command's failure, not a file's.
+      if (read.error->reason == kNoMemoryToRead) throw std::bad_alloc();
       scripts.unreadable.push_back(*read.error);
       continue;
     }

@@ -24,7 +24,8 @@ struct ShardScripts {
 // path order. `skip` names the script being checked, which is left out so
 // that its own definitions do not count as defined elsewhere; empty skips
 // nothing. A file or subfolder that cannot be read is listed in
-// `unreadable` and the rest are still read.
+// `unreadable` and the rest are still read. Running out of memory throws
+// std::bad_alloc.
 [[nodiscard]] ShardScripts ReadShardScripts(const std::string& folder,
                                             const std::string& skip = {});
 

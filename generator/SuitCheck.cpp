@@ -299,7 +299,7 @@ class Checker {
                                        static_cast<int>(number) - 1);
   }
 
-  MemoContext MemoContextOf() const {
+  [[nodiscard]] MemoContext MemoContextOf() const {
     MemoContext memo;
     memo.suit_key = suit_key_;
     if (!own_items_.empty()) memo.first_item = own_items_.front();
@@ -424,6 +424,8 @@ std::optional<Finding> FirstBlockMarker(const SuitView& suit) {
     }
   }
   for (std::size_t m = 0; m < suit.memos.size(); ++m) {
+    // Every marker starts "[#": a memo without it is not cut into lines.
+    if (!suit.memos[m].Holds("[#")) continue;
     std::optional<Finding> found;
     int row = 0;
     suit.memos[m].ForEachLine([&](std::string_view line) {

@@ -221,24 +221,44 @@ class RowChecker {
   bool CheckDigits(int column, std::string_view value, const ServerNumber& number) {
     const std::string what = Described(column, value);
     if (number.kind == Kind::kHex && !number.rest.empty()) {
-      // ID and Value evaluate the rest as a name; the other keys drop it.
-      if (column == ItemTable::kId || column == ItemTable::kValue) {
-        Add(column, what + " stops being hex at " + Quoted(number.rest.substr(0, 1)) +
-                        ": the server reads the number " + Hex(number.value) +
+      const std::string stops = what + " stops being hex at " +
+                                Quoted(number.rest.substr(0, 1)) + ": the server reads ";
+      constexpr std::string_view kInstead =
+          "; write hex digits only after the leading 0, such as 010";
+      if (column == ItemTable::kValue) {
+        // A Value evaluates the rest as a name.
+        Add(column, stops + "the number " + Hex(number.value) +
                         " and logs \"Undefined symbol " + Quoted(number.rest) +
-                        "\" for the rest; write hex digits only after the "
-                        "leading 0, such as 010");
-        return false;
+                        "\" for the rest" + std::string(kInstead));
+      } else if (column == ItemTable::kId && number.value < 1) {
+        Add(column, stops + "the graphic 0 and logs \"Setting unknown base ID=00\" "
+                        "and the item falls back to a default graphic" +
+                        std::string(kInstead));
+      } else if (column == ItemTable::kLayer) {
+        return true;  // the layer it reads is judged as a layer
+      } else {
+        Add(column, stops + Hex(number.value) + " and drops the rest without a word" +
+                        std::string(kInstead));
       }
-      if (column == ItemTable::kLayer) return true;
-      Add(column, what + " stops being hex at " + Quoted(number.rest.substr(0, 1)) +
-                      ": the server reads " + Hex(number.value) +
-                      " and drops the rest without a word; write hex digits "
-                      "only after the leading 0, such as 010");
       return false;
     }
     if (number.kind != Kind::kDecimal) return true;
-    if (!number.rest.empty() && number.points == 0 && AllHexDigits(number.rest)) {
+    const bool hex_letters = !number.rest.empty() && number.points == 0 &&
+                             AllHexDigits(number.rest);
+    if (!number.rest.empty() && column == ItemTable::kValue) {
+      // A Value evaluates what follows its digits as a name.
+      Add(column, what + " is read as " + std::to_string(number.value) +
+                      ": the server takes what follows the digits for a name and " +
+                      (hex_letters
+                           ? std::string("logs \"Undefined symbol ''\" over and over, "
+                                         "then \"Deadlock detected while parsing\"")
+                           : "logs \"Undefined symbol " + Quoted(number.rest) + "\"") +
+                      "; write " +
+                      (hex_letters ? "0" + std::string(value) + " for the hex number"
+                                   : std::string("the number alone")));
+      return false;
+    }
+    if (hex_letters) {
       Add(column, what + " starts with " + std::string(1, value.front()) +
                       " but holds a hex letter: the server reads it as decimal " +
                       std::to_string(number.value) + " (" + Hex(number.value) +
@@ -261,6 +281,7 @@ class RowChecker {
     }
     return true;
   }
+
 
   void CheckNumber(int column, std::string_view value) {
     const ServerNumber number = ReadServerNumber(value);

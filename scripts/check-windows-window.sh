@@ -2,13 +2,14 @@
 # Starts the packed setarmour.exe of the Windows build in BUILD_DIR under
 # wine on a virtual X server (Xvfb), with the example suit, and checks that
 # its window came up on it:
-#   - an X window whose title holds the example's suit name, "Dark Plate"
-#     (the window's title leads with the suit's name), and
+#   - an X window whose title names the example's file, dark_plate.scp (the
+#     window's title names the file opened);
 #   - in a screenshot of the screen, the item grid's two row colours, light
 #     blue (150,150,255) and light red (255,150,150), which only the painted
 #     grid shows;
 #   - Generate and Save, driven by keys, write the bytes that the Linux
-#     build makes of the example.
+#     build makes of the example: the window holds the example's suit,
+#     "Dark Plate", whose name those bytes carry throughout.
 # The zip is unpacked into a folder of its own and run from there with no
 # DLL search path, as a user would run it. The screenshot is kept as
 # BUILD_DIR/window-under-wine.png.
@@ -26,6 +27,7 @@ fi
 build=$(cd "$2" && pwd)
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 zip=$build/setarmour-windows-x86_64.zip
+file_name=dark_plate.scp
 suit_name="Dark Plate"
 shot=$build/window-under-wine.png
 
@@ -75,10 +77,10 @@ while [[ -z "$window" && $((SECONDS - start)) -lt 180 ]]; do
     cat "$log" >&2
     fail "setarmour.exe ended before its window came up"
   fi
-  window=$(xdotool search --name "$suit_name" 2>/dev/null | head -n 1 || true)
+  window=$(xdotool search --name "$file_name" 2>/dev/null | head -n 1 || true)
   [[ -n "$window" ]] || sleep 1
 done
-[[ -n "$window" ]] || fail "no window titled with \"$suit_name\" after 180 s"
+[[ -n "$window" ]] || fail "no window titled with $file_name after 180 s"
 title=$(xdotool getwindowname "$window")
 echo "check-windows-window: window \"$title\" after $((SECONDS - start)) s"
 
@@ -100,7 +102,7 @@ done
 echo "check-windows-window: screenshot $shot: $blue light blue and $red light red pixels"
 [[ "$blue" -gt 1000 && "$red" -gt 1000 ]] ||
   fail "the item grid's row colours are not on the screen (see $shot)"
-echo "check-windows-window: the window came up with the example suit"
+echo "check-windows-window: the window came up with the example"
 
 # Generate (F9) and save (Ctrl+S) through the window and its save dialog:
 # the saved script must be the bytes the Linux build makes of the example.
@@ -123,6 +125,8 @@ done
 sleep 1
 xdotool windowfocus "$dialog" 2>/dev/null || true
 sleep 1
+# The dialog offers the opened file's name: it is replaced.
+xdotool key End shift+Home
 xdotool type --delay 20 "Z:${saved_dir//\//\\}\\saved"
 xdotool key Return
 saved=""
@@ -143,4 +147,5 @@ else
   what="the example (the Linux build generates it unchanged)"
 fi
 cmp "$saved" "$expected" || fail "$(basename "$saved") differs from $what"
-echo "check-windows-window: generated and saved $(basename "$saved"), byte for byte $what"
+grep -q "^Edit1=$suit_name"$'\r'"\$" "$saved" || fail "$(basename "$saved") is not the suit $suit_name"
+echo "check-windows-window: generated and saved the suit \"$suit_name\" as $(basename "$saved"), byte for byte $what"

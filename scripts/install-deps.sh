@@ -19,6 +19,9 @@ packages=(
   # Running the window without a display, and a font for the offscreen
   # platform
   xvfb xauth fonts-dejavu-core
+  # Building the Sphere server for the server tests (servertest/), and
+  # unpacking its archives
+  ninja-build libmariadb-dev libsqlite3-dev xz-utils
   # /usr/bin/time -v, for the benchmark's peak-memory figure
   time
   # Reading the server's source archive (scripts/server-names.sh)

@@ -47,6 +47,19 @@ void MemoView::ForEachLine(const std::function<bool(std::string_view line)>& vis
   }
 }
 
+bool MemoView::Holds(std::string_view text) const {
+  if (lines_ != nullptr) {
+    for (const std::string& line : *lines_) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  for (const LineSpan& span : spans_) {
+    if (span.text.find(text) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 std::size_t MemoView::WrittenBytes() const {
   std::size_t bytes = 0;
   if (lines_ != nullptr) {

@@ -35,6 +35,9 @@ class MemoView {
   // Hands each line to `visit`, in order, without copying it, until
   // `visit` returns false.
   void ForEachLine(const std::function<bool(std::string_view line)>& visit) const;
+  // Returns true when a line holds `text` (which holds no line break); one
+  // search through the bytes, without cutting them into lines.
+  [[nodiscard]] bool Holds(std::string_view text) const;
 
   // Returns the bytes WriteTo writes.
   [[nodiscard]] std::size_t WrittenBytes() const;

@@ -187,6 +187,12 @@ SuitState SuitOfSaved(SavedSuit saved) {
 
 SuitState ReadSuit(std::string_view bytes) { return SuitOfSaved(ScanSavedSuit(bytes)); }
 
+bool StoresSuit(std::string_view script, const SuitState& suit) {
+  std::string block;
+  AppendCompilerInfo(suit, block);
+  return ReadSuit(script) == ReadSuit(block);
+}
+
 std::vector<std::size_t> StoredRowFields(std::string_view bytes) {
   std::vector<std::size_t> fields(ItemTable::kItemRows + 1, 0);
   const std::size_t nul = bytes.find('\0');

@@ -81,6 +81,10 @@ struct SavedSuit {
   // counts them: element k for item row k, element 0 unused, 0 for a row
   // the file does not store.
   std::vector<std::size_t> stored_fields;
+  // Whether the script stores a suit: a line holds the start marker of one
+  // of the seven blocks. A script the tool did not write holds none, and
+  // reads as the empty suit.
+  bool holds_suit = false;
 
   // The suit for the generator; this must outlive it.
   [[nodiscard]] SuitView View() const;
@@ -112,6 +116,13 @@ void SetStoredRow(std::string&& text, ItemTable& table, int row);
 // off, empty rows and memos). The preview and status stay empty. Never
 // fails.
 [[nodiscard]] SuitState ReadSuit(std::string_view bytes);
+
+// Returns whether `script` stores `suit` as far as a script can store one:
+// ReadSuit of `script` equals ReadSuit of the compiler-info block that
+// Generate writes for `suit`. A script without blocks stores no suit but
+// the empty one.
+//   StoresSuit(GenerateScript(s), s) -> true
+[[nodiscard]] bool StoresSuit(std::string_view script, const SuitState& suit);
 
 // Returns the number of comma fields of each stored item row text in a
 // saved script's bytes, as ReadSuit finds the rows: element k for item row

@@ -119,7 +119,7 @@ ReadResult ReadDescriptor(int fd, const std::string& name,
     if (error_number != 0) return ReadResult{{}, SystemError(name, error_number)};
     result.bytes.resize(got);
   } catch (const std::bad_alloc&) {
-    return ReadResult{{}, FileError{name, "not enough memory to read it"}};
+    return ReadResult{{}, FileError{name, std::string(kNoMemoryToRead)}};
   }
   return result;
 }
@@ -192,7 +192,7 @@ std::optional<FileError> ReadDescriptorPieces(int fd, const std::string& name,
   try {
     storage.resize(kPiece + kPage);
   } catch (const std::bad_alloc&) {
-    return FileError{name, "not enough memory to read it"};
+    return FileError{name, std::string(kNoMemoryToRead)};
   }
   const auto misalign = reinterpret_cast<std::uintptr_t>(storage.data()) % kPage;
   char* const buffer = storage.data() + (misalign == 0 ? 0 : kPage - misalign);

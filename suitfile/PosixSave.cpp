@@ -65,6 +65,14 @@ bool IsKernelFolder(int folder_fd) {
   return type == kProcFileSystem || type == kSysFileSystem;
 }
 
+// Locks a new file of this save against other saves' removal of left
+// files. A file system without locks leaves it unlocked: then another save
+// may remove it, and this one fails rather than lose anything.
+void HoldLocked(int fd) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
 // The umask, which can only be read by setting it.
 mode_t CurrentUmask() {
   const mode_t mask = ::umask(0);
@@ -203,24 +211,26 @@ std::optional<FileError> OutputFile::Target::OpenFile() {
 // so that no other save takes it for a left-over.
 std::optional<FileError> OutputFile::Target::OpenHidden() {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string hidden = NewHiddenSaveName();
-    const int opened = ::openat(where.folder.get(), hidden.c_str(),
+    // The name is kept before the file is made, so that nothing that fails
+    // after (memory too) leaves the file behind.
+    temporary = NewHiddenSaveName();
+    const int opened = ::openat(where.folder.get(), temporary.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (opened < 0) {
-      if (errno == EEXIST) continue;
-      return Failure(errno);
+      const int error_number = errno;
+      temporary.clear();
+      if (error_number == EEXIST) continue;
+      return Failure(error_number);
     }
-    Descriptor file(opened);
-    while (::flock(opened, LOCK_EX) != 0) {
-      if (errno != EINTR) return Failure(errno);
-    }
+    fd = opened;
+    HoldLocked(opened);
     // Another save may have taken it for a left-over before the lock.
     struct stat info {};
     if (::fstat(opened, &info) != 0) return Failure(errno);
-    if (info.st_nlink == 0) continue;
-    fd = file.release();
-    temporary = hidden;
-    return std::nullopt;
+    if (info.st_nlink != 0) return std::nullopt;
+    temporary.clear();
+    ::close(fd);
+    fd = -1;
   }
   return Failure(EEXIST);
 }
@@ -240,7 +250,7 @@ std::optional<FileError> OutputFile::Target::OpenNew(const struct stat* old_info
   if (fd >= 0) {
     kind = Kind::kUnnamed;
     // Locked before it ever has a name beside the target.
-    if (::flock(fd, LOCK_EX) != 0) return Failure(errno);
+    HoldLocked(fd);
   } else {
     kind = Kind::kTemporary;
     if (auto error = OpenHidden()) return error;
@@ -274,12 +284,14 @@ std::optional<FileError> OutputFile::Target::GiveUnnamedItsName() {
   // The target exists: the file is named beside it, then renamed over it,
   // which replaces it in one step.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string hidden = NewHiddenSaveName();
-    if (calls.name_unnamed(fd, folder, hidden.c_str()) != 0) {
-      if (errno == EEXIST) continue;
-      return Failure(errno);
+    // Kept before the name is given, as in OpenHidden.
+    temporary = NewHiddenSaveName();
+    if (calls.name_unnamed(fd, folder, temporary.c_str()) != 0) {
+      const int error_number = errno;
+      temporary.clear();
+      if (error_number == EEXIST) continue;
+      return Failure(error_number);
     }
-    temporary = hidden;
     if (calls.rename(folder, temporary.c_str(), where.leaf.c_str()) != 0) {
       return Failure(errno);
     }
@@ -356,11 +368,13 @@ std::optional<FileError> OutputFile::Finish() { return target_->Finish(); }
 const std::vector<FileError>& OutputFile::notes() const { return target_->notes; }
 
 std::optional<FileError> WriteFileAtomically(const std::string& path,
-                                             std::string_view bytes,
-                                             WriteCall write_call) {
+                                             std::string_view bytes, WriteCall write_call,
+                                             std::vector<FileError>* notes) {
   OutputFile output(path, write_call);
   output.Write(bytes);
-  return output.Commit();
+  std::optional<FileError> error = output.Commit();
+  if (notes != nullptr) *notes = output.notes();
+  return error;
 }
 
 void ReportWriteSignalsAsErrors() {

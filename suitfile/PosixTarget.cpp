@@ -167,6 +167,14 @@ std::optional<FileError> FindSaveTarget(const std::string& path, SaveTarget& tar
     }
     Descriptor entry(::openat(folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!entry.valid()) {
+      // A number missing from a descriptor folder of /proc is a closed
+      // descriptor, as /dev/stdout then says.
+      const bool descriptor_folder =
+          folder_name.size() >= 3 && folder_name.compare(folder_name.size() - 3, 3, "/fd") == 0;
+      if (errno == ENOENT && last && descriptor_folder && NumberOf(part) >= 0 &&
+          IsOnProc(folder.get())) {
+        return failure(EBADF);
+      }
       if (errno != ENOENT || !last) return failure(errno);
       if (wants_folder) return failure(ENOENT);
       leaf = part;

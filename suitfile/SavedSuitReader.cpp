@@ -287,6 +287,9 @@ SavedSuit SavedSuitReader::Finish() {
   for (std::size_t m = 0; m < suit.memos.size(); ++m) {
     suit.memos[m] = std::move(kept_[kFirstMemo + m]);
   }
+  for (std::size_t b = 0; b < scanner_.size(); ++b) {
+    if (scanner_.started(b)) suit.holds_suit = true;
+  }
   return suit;
 }
 

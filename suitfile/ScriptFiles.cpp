@@ -1,11 +1,11 @@
-// The folder walks of a shard's scripts, on the standard library's file
-// system operations, which never throw here: every call takes an error code.
+// Finding a shard's script folder and comparing files, on the standard
+// library's file system operations with error codes. The walk of a folder
+// is each system's own (PosixScriptFiles.cpp, WindowsScriptFiles.cpp).
 
 #include "suitfile/ScriptFiles.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <system_error>
 
 namespace setarmour {
@@ -31,73 +31,7 @@ bool EqualsLower(const std::string& text, std::string_view lower) {
                     });
 }
 
-#ifdef _WIN32
-bool IsScriptFile(const fs::path& path) {
-  return EqualsLower(NameOf(path.extension()), ".scp");
-}
-
-FileError ErrorOf(const fs::path& path, const std::error_code& error) {
-  return FileError{NameOf(path), error.message()};
-}
-
-class Walker {
- public:
-  explicit Walker(ScriptFileList& list) : list_(list) {}
-
-  // Lists `folder`; returns the error when it cannot be listed.
-  std::optional<FileError> Walk(const fs::path& folder) {
-    std::error_code error;
-    const fs::path real = fs::canonical(folder, error);
-    if (error) return ErrorOf(folder, error);
-    if (!visited_.insert(real).second) return std::nullopt;
-    fs::directory_iterator entries(folder, error);
-    if (error) return ErrorOf(folder, error);
-    std::vector<fs::path> files;
-    std::vector<fs::path> folders;
-    for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
-      if (error) return ErrorOf(folder, error);
-      const fs::directory_entry& entry = *entries;
-      std::error_code kind_error;
-      if (entry.is_directory(kind_error)) {
-        folders.push_back(entry.path());
-      } else if (IsScriptFile(entry.path()) && !entry.is_other(kind_error)) {
-        files.push_back(entry.path());
-      }
-    }
-    if (error) return ErrorOf(folder, error);
-    std::sort(files.begin(), files.end());
-    std::sort(folders.begin(), folders.end());
-    for (const fs::path& file : files) list_.files.push_back(NameOf(file));
-    for (const fs::path& sub : folders) {
-      if (auto failure = Walk(sub)) list_.unreadable.push_back(std::move(*failure));
-    }
-    return std::nullopt;
-  }
-
- private:
-  ScriptFileList& list_;
-  std::set<fs::path> visited_;
-};
-
-#endif
-
 }  // namespace
-
-#ifdef _WIN32
-// Elsewhere the walk is the system's own (PosixScriptFiles.cpp).
-ScriptFileList ListScriptFiles(const std::string& folder) {
-  ScriptFileList list;
-  std::error_code error;
-  if (!fs::is_directory(PathOf(folder), error)) {
-    list.error = FileError{folder, error ? error.message() : "Not a directory"};
-    return list;
-  }
-  Walker walker(list);
-  list.error = walker.Walk(PathOf(folder));
-  return list;
-}
-
-#endif
 
 std::string FindScriptFolder(const std::string& file) {
   std::error_code error;

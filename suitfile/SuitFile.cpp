@@ -1,6 +1,7 @@
 #include "suitfile/SuitFile.h"
 
 #include "suitfile/CompilerInfo.h"
+#include "suitfile/SavedSuitReader.h"
 #include "toolkit/Fields.h"
 #include "toolkit/NulSearch.h"
 
@@ -17,17 +18,31 @@ std::string NulByteReason(std::size_t line, std::size_t column) {
          ": a NUL byte, which a saved script cannot hold";
 }
 
-OpenResult OpenSuitFile(const std::string& path, InputKind kind) {
+ReadResult ReadScriptBytes(const std::string& path, InputKind kind) {
   ReadResult read = ReadFileBytes(path, kind);
-  if (read.error) return {MakeNewSuit(), std::move(read.error), {}};
+  if (read.error) return read;
   NulSearch nul;
   nul.Feed(read.bytes);
   if (nul.found()) {
-    return {MakeNewSuit(), FileError{path, NulByteReason(nul.line(), nul.column())}, {}};
+    std::string().swap(read.bytes);
+    read.error = FileError{path, NulByteReason(nul.line(), nul.column())};
   }
+  return read;
+}
+
+OpenResult OpenSuitFile(const std::string& path, InputKind kind) {
+  ReadResult read = ReadScriptBytes(path, kind);
+  if (read.error) return {MakeNewSuit(), std::move(read.error), {}};
   SavedSuit saved = ScanSavedSuit(read.bytes);
   std::vector<std::size_t> stored_fields = std::move(saved.stored_fields);
   return {SuitOfSaved(std::move(saved)), std::nullopt, std::move(stored_fields)};
+}
+
+bool FileStoresSuit(const std::string& path) {
+  SavedSuitReader reader;
+  const std::optional<FileError> error = ReadFilePieces(
+      path, InputKind::kRegularFile, [&](std::string_view piece) { reader.Feed(piece); });
+  return !error && reader.Finish().holds_suit;
 }
 
 std::string ScriptFileName(std::string_view name) {

@@ -57,6 +57,9 @@ enum class InputKind {
                            // terminals and the empty device /dev/null
 };
 
+// The reason of a read that could not get the memory it needs.
+inline constexpr std::string_view kNoMemoryToRead = "not enough memory to read it";
+
 // Returns true when `path` names an existing file (not a folder).
 [[nodiscard]] bool FileExists(const std::string& path);
 
@@ -87,10 +90,21 @@ using PieceCall = std::function<void(std::string_view piece)>;
 // ReadStandardInput piece by piece, as ReadFilePieces.
 [[nodiscard]] std::optional<FileError> ReadStandardInputPieces(const PieceCall& take);
 
+// Returns the bytes of the saved script `path`, as ReadFileBytes, or the
+// error; a script that holds a NUL byte is an error naming where
+// (NulByteReason).
+[[nodiscard]] ReadResult ReadScriptBytes(const std::string& path,
+                                         InputKind kind = InputKind::kRegularFile);
+
 // Returns the suit stored in the file with the fields of its stored item
 // rows, or the error with a fresh suit.
 [[nodiscard]] OpenResult OpenSuitFile(
     const std::string& path, InputKind kind = InputKind::kRegularFile);
+
+// Returns whether the regular file `path` stores a suit
+// (SavedSuit::holds_suit), read piece by piece; false when it cannot be
+// read.
+[[nodiscard]] bool FileStoresSuit(const std::string& path);
 
 // Returns the name a script is saved under: `name` with ".scp" appended when
 // the file's own name (after the last "/" or "\") has fewer than two fields
@@ -137,8 +151,10 @@ void ReportWriteSignalsAsErrors();
 // (/dev/stdout in any spelling, /dev/fd/N, /proc/self/fd/N), devices and
 // pipes such as /dev/null are written in place, as they are; a folder and
 // the kernel's files under /proc and /sys are errors.
+// Hidden files of earlier saves that could not be removed from the folder
+// go to `notes`, where given (OutputFile::notes).
 [[nodiscard]] std::optional<FileError> WriteFileAtomically(
     const std::string& path, std::string_view bytes,
-    WriteCall write_call = nullptr);
+    WriteCall write_call = nullptr, std::vector<FileError>* notes = nullptr);
 
 }  // namespace setarmour

@@ -118,7 +118,7 @@ ReadResult ReadHandle(HANDLE handle, const std::string& name, bool from_start) {
     if (error != NO_ERROR) return ReadResult{{}, WindowsError(name, error)};
     result.bytes.resize(got);
   } catch (const std::bad_alloc&) {
-    return ReadResult{{}, FileError{name, "not enough memory to read it"}};
+    return ReadResult{{}, FileError{name, std::string(kNoMemoryToRead)}};
   }
   return result;
 }
@@ -144,7 +144,7 @@ std::optional<FileError> ReadHandlePieces(HANDLE handle, const std::string& name
   try {
     buffer.resize(std::size_t{1} << 17);
   } catch (const std::bad_alloc&) {
-    return FileError{name, "not enough memory to read it"};
+    return FileError{name, std::string(kNoMemoryToRead)};
   }
   std::uint64_t total = 0;
   while (left > 0) {

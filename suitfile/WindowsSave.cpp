@@ -269,11 +269,13 @@ std::optional<FileError> OutputFile::Target::OpenNew() {
   notes = RemoveLeftHiddenFiles(folder);
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::wstring candidate = HiddenName(folder, attempt);
+    std::wstring candidate = HiddenName(folder, attempt);
     handle = ::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
-      temporary = candidate;
+      // A move, which cannot fail for memory: the file is never left unnamed
+      // here.
+      temporary = std::move(candidate);
       break;
     }
     if (::GetLastError() != ERROR_FILE_EXISTS) return LastFailure();
@@ -362,11 +364,13 @@ std::optional<FileError> OutputFile::Finish() {
 }
 
 std::optional<FileError> WriteFileAtomically(const std::string& path,
-                                             std::string_view bytes,
-                                             WriteCall write_call) {
+                                             std::string_view bytes, WriteCall write_call,
+                                             std::vector<FileError>* notes) {
   OutputFile output(path, write_call);
   output.Write(bytes);
-  return output.Commit();
+  std::optional<FileError> error = output.Commit();
+  if (notes != nullptr) *notes = output.notes();
+  return error;
 }
 
 void ReportWriteSignalsAsErrors() {}

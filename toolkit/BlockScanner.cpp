@@ -72,7 +72,10 @@ void BlockScanner::ScanLines(std::string_view text, const SpanCallback& add) {
       Block& block = blocks_[b];
       if (block.inside && ContainsMarker(line, block.end)) block.inside = false;
       if (block.inside) add(b, span);
-      if (!block.inside && ContainsMarker(line, block.start)) block.inside = true;
+      if (!block.inside && ContainsMarker(line, block.start)) {
+        block.inside = true;
+        block.started = true;
+      }
     }
     run = next;
   }
@@ -111,7 +114,10 @@ void BlockScanner::EndLine(std::vector<bool>& taken) {
     Block& block = blocks_[b];
     if (block.inside && block.end_seen) block.inside = false;
     taken[b] = block.inside;
-    if (!block.inside && block.start_seen) block.inside = true;
+    if (!block.inside && block.start_seen) {
+      block.inside = true;
+      block.started = true;
+    }
     block.start_seen = false;
     block.end_seen = false;
   }

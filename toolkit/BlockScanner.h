@@ -30,6 +30,8 @@ class BlockScanner {
   [[nodiscard]] std::size_t size() const { return blocks_.size(); }
   // True when the next line starts inside block `b`.
   [[nodiscard]] bool inside(std::size_t b) const { return blocks_[b].inside; }
+  // True once a line holding block `b`'s start marker has started it.
+  [[nodiscard]] bool started(std::size_t b) const { return blocks_[b].started; }
 
   // Receives a block's number and a span of its lines.
   using SpanCallback = std::function<void(std::size_t block, LineSpan span)>;
@@ -54,6 +56,7 @@ class BlockScanner {
     std::string start;
     std::string end;
     bool inside = false;
+    bool started = false;
     bool start_seen = false;  // in the line being given in pieces
     bool end_seen = false;
   };

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include <array>
+#include <utility>
 #include <new>
 #include <utility>
 
@@ -96,18 +97,29 @@ void TSetArmourForm::BindEvents() {
 
   // What the user changes marks the suit modified; the form's own filling
   // of its controls does not.
-  for (QLineEdit* edit : {Edit1, Edit3, Edit4}) {
-    connect(edit, &QLineEdit::textEdited, this, &TSetArmourForm::SuitEdited);
+  // The status line is no part of the suit: no file holds it.
+  using setarmour::ui::TPart;
+  for (const auto& [edit, part] : {std::pair{Edit1, TPart::Edit1},
+                                   std::pair{Edit3, TPart::Edit3},
+                                   std::pair{Edit4, TPart::Edit4}}) {
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, part = part] { SuitEdited(part); });
   }
-  connect(Edit2, &QLineEdit::textEdited, this, &TSetArmourForm::PreviewEdited);
   connect(Edit2, &QLineEdit::textChanged, this,
           &TSetArmourForm::UpdateStatusTip);
-  connect(SG1, &QTableWidget::itemChanged, this, &TSetArmourForm::SuitEdited);
-  for (QCheckBox* box : {CheckBox1, CheckBox2}) {
-    connect(box, &QCheckBox::toggled, this, &TSetArmourForm::SuitEdited);
+  connect(SG1, &QTableWidget::itemChanged, this,
+          [this] { SuitEdited(TPart::SG1); });
+  for (const auto& [box, part] : {std::pair{CheckBox1, TPart::CheckBox1},
+                                  std::pair{CheckBox2, TPart::CheckBox2}}) {
+    connect(box, &QCheckBox::toggled, this,
+            [this, part = part] { SuitEdited(part); });
   }
-  for (TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
-    connect(memo, &TMemo::Edited, this, &TSetArmourForm::SuitEdited);
+  for (const auto& [memo, part] :
+       {std::pair{Memo1, TPart::Memo1}, std::pair{Memo2, TPart::Memo2},
+        std::pair{Memo3, TPart::Memo3}, std::pair{Memo4, TPart::Memo4},
+        std::pair{Memo5, TPart::Memo5}}) {
+    connect(memo, &TMemo::Edited, this,
+            [this, part = part] { SuitEdited(part); });
   }
   connect(Memo6, &TMemo::Edited, this, &TSetArmourForm::PreviewEdited);
   connect(qApp, &QGuiApplication::commitDataRequest, this,

@@ -14,6 +14,7 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent,
   // The commands test existence and ask before overwriting themselves.
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (!s.FileName.isEmpty()) dialog->selectFile(s.FileName);
   return dialog;
 }
 
@@ -72,15 +73,17 @@ std::unique_ptr<QMessageBox> MakeUnsavedBox(QWidget* parent,
   return box;
 }
 
-std::unique_ptr<QMessageBox> MakeStaleBox(QWidget* parent,
-                                          const QString& text) {
+std::unique_ptr<QMessageBox> MakeStaleBox(QWidget* parent, const QString& text,
+                                          TStaleChoices choices) {
   auto box = std::make_unique<QMessageBox>(QMessageBox::Question,
                                            ProgramTitle(), text,
                                            QMessageBox::NoButton, parent);
   box->setTextFormat(Qt::PlainText);
   QPushButton* generate = box->addButton(QStringLiteral("&Generate, then Save"),
                                          QMessageBox::AcceptRole);
-  box->addButton(QStringLiteral("Save &As It Is"), QMessageBox::ActionRole);
+  if (choices == TStaleChoices::GenerateOrAsIs) {
+    box->addButton(QStringLiteral("Save &As It Is"), QMessageBox::ActionRole);
+  }
   box->addButton(QMessageBox::Cancel);
   box->setDefaultButton(generate);
   box->setEscapeButton(QMessageBox::Cancel);
@@ -141,8 +144,9 @@ TUnsavedAnswer TQtDialogs::AskUnsaved(QWidget* parent, const QString& text) {
   }
 }
 
-TStaleAnswer TQtDialogs::AskStalePreview(QWidget* parent, const QString& text) {
-  const std::unique_ptr<QMessageBox> box = MakeStaleBox(parent, text);
+TStaleAnswer TQtDialogs::AskStalePreview(QWidget* parent, const QString& text,
+                                         TStaleChoices choices) {
+  const std::unique_ptr<QMessageBox> box = MakeStaleBox(parent, text, choices);
   box->exec();
   return StaleAnswerOf(*box, box->clickedButton());
 }

@@ -19,6 +19,7 @@ struct TFileDialogSettings {
   QString Title;
   QString Filter;      // Qt filter text: "Name (*.ext);;Other (*.*)"
   QString InitialDir;
+  QString FileName;    // the file chosen when the dialog opens, if any
 };
 
 enum class TAnswer { Yes, No, Cancel };
@@ -30,6 +31,10 @@ enum class TUnsavedAnswer { Save, Discard, Cancel };
 // The answer to the question asked before saving a preview that is older
 // than the suit: Generate replaces the preview first, SaveAsItIs keeps it.
 enum class TStaleAnswer { Generate, SaveAsItIs, Cancel };
+
+// Which answers that question offers besides Cancel: an empty preview is
+// never saved as it is over an existing file.
+enum class TStaleChoices { GenerateOrAsIs, GenerateOnly };
 
 class TFormDialogs {
  public:
@@ -50,10 +55,10 @@ class TFormDialogs {
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
   // Save, Discard or Cancel, Save the default and Escape cancelling.
   virtual TUnsavedAnswer AskUnsaved(QWidget* parent, const QString& text) = 0;
-  // Generate first, save as it is, or Cancel; Generate the default and
-  // Escape cancelling.
-  virtual TStaleAnswer AskStalePreview(QWidget* parent,
-                                       const QString& text) = 0;
+  // Generate first, save as it is (when `choices` offers it), or Cancel;
+  // Generate the default and Escape cancelling.
+  virtual TStaleAnswer AskStalePreview(QWidget* parent, const QString& text,
+                                       TStaleChoices choices) = 0;
 };
 
 // The real dialogs.
@@ -68,7 +73,8 @@ class TQtDialogs final : public TFormDialogs {
                          const QString& text) override;
   void ShowError(QWidget* parent, const QString& text) override;
   TUnsavedAnswer AskUnsaved(QWidget* parent, const QString& text) override;
-  TStaleAnswer AskStalePreview(QWidget* parent, const QString& text) override;
+  TStaleAnswer AskStalePreview(QWidget* parent, const QString& text,
+                               TStaleChoices choices) override;
 };
 
 // The dialogs TQtDialogs runs, built but not shown, so that their settings,
@@ -83,8 +89,8 @@ class TQtDialogs final : public TFormDialogs {
     QWidget* parent, const QString& caption, const QString& text);
 [[nodiscard]] std::unique_ptr<QMessageBox> MakeUnsavedBox(QWidget* parent,
                                                           const QString& text);
-[[nodiscard]] std::unique_ptr<QMessageBox> MakeStaleBox(QWidget* parent,
-                                                        const QString& text);
+[[nodiscard]] std::unique_ptr<QMessageBox> MakeStaleBox(
+    QWidget* parent, const QString& text, TStaleChoices choices);
 // What a click on `button` of a box from MakeStaleBox answers; Cancel for
 // anything else, such as the box closed with Escape.
 [[nodiscard]] TStaleAnswer StaleAnswerOf(const QMessageBox& box,

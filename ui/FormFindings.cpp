@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QTableWidgetItem>
 #include <QToolTip>
-#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -227,27 +226,23 @@ void TSetArmourForm::TellRefusal(QWidget* control, const QString& message) {
 
 setarmour::CheckContext TSetArmourForm::CheckingContext() const {
   setarmour::CheckContext context = script_folder_->Context();
-  context.stored_fields = stored_fields_;
+  context.stored_fields = work_.StoredFields();
   return context;
 }
 
 void TSetArmourForm::StoredRowEdited(QTableWidgetItem* item) {
-  if (filling_ || !item) return;
+  if (work_.Filling() || !item) return;
   ForgetStoredRows(static_cast<std::size_t>(item->row()) + 1);
 }
 
 void TSetArmourForm::ForgetStoredRows(std::size_t row) {
   const QString shown = StoredRowsStatus();
-  if (row == 0) {
-    stored_fields_.clear();
-  } else if (row < stored_fields_.size()) {
-    stored_fields_[row] = 0;
-  }
+  work_.ForgetStoredRows(row);
   if (!shown.isEmpty() && Edit2->text() == shown) ShowStatus(StoredRowsStatus());
 }
 
 QString TSetArmourForm::StoredRowsStatus() const {
-  const std::vector<Finding> stored = setarmour::StoredRowFindings(stored_fields_);
+  const std::vector<Finding> stored = setarmour::StoredRowFindings(work_.StoredFields());
   if (stored.empty()) return {};
   return QStringLiteral("Row %1: %2")
       .arg(stored.front().row)
@@ -260,7 +255,7 @@ void TSetArmourForm::ShowChecked(const SuitState& suit) {
 }
 
 void TSetArmourForm::RecheckItems() {
-  if (filling_) return;
+  if (work_.Filling()) return;
   const std::optional<SuitState> items = ReadSuit(false, nullptr);
   if (!items) return;
   std::vector<Finding> findings = setarmour::CheckSuit(*items, CheckingContext());
@@ -271,7 +266,7 @@ void TSetArmourForm::RecheckItems() {
 }
 
 void TSetArmourForm::ShowFindings(std::vector<Finding> findings) {
-  const QScopedValueRollback<bool> filling(filling_, true);
+  const setarmour::ui::TUnsavedWork::TFilling filling(work_);
   findings_ = std::move(findings);
   QString name_note;
   QString category_note;

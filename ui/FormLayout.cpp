@@ -168,10 +168,18 @@ void TSetArmourForm::BuildPages() {
            QStringLiteral("If a cell is left blank it is assumed that the "
                           "field does not exist for that item "),
            384, 0);
-  AddLabel(TabSheet1,
-           QStringLiteral("Layer of 0 or Blank = Item need only be held for "
-                          "the Set Effect to occur (Has no other impact)"),
-           288, 16);
+  QLabel* held = AddLabel(
+      TabSheet1,
+      QStringLiteral("Layer of 0 or Blank = Item need only be held for "
+                     "the Set Effect to occur (Has no other impact)"),
+      288, 16);
+  // What the server lets a held piece tell the set when it leaves.
+  held->setToolTip(QStringLiteral(
+      "A held item breaks the set when it is dropped on the ground or "
+      "deleted, used up by another script included (not by the set's own "
+      "consume lines). Handed to another character, put into a container "
+      "or moved by a script, it breaks nothing: the effect stays until a "
+      "worn item comes off."));
   CheckBox1 = new QCheckBox(
       QStringLiteral("Preface &Item names with the suit name"), TabSheet1);
   CheckBox1->setGeometry(0, 16, 217, 17);

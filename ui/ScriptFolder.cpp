@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <new>
+
 #include "suitfile/ScriptFiles.h"
 #include "text/FileNames.h"
 
@@ -35,7 +37,19 @@ void TScriptFolder::StartNext() {
   auto result = std::make_shared<Result>();
   result->folder = waiting_.folder;
   thread_ = QThread::create([file = waiting_.file, result] {
-    result->scripts = ReadShardScripts(result->folder, file);
+    // Memory that runs out in the background is told as the folder's error;
+    // nothing may leave the thread.
+    try {
+      result->scripts = ReadShardScripts(result->folder, file);
+    } catch (const std::bad_alloc&) {
+      result->scripts = {};
+      try {
+        result->scripts.error =
+            setarmour::FileError{result->folder, "not enough memory to read its scripts"};
+      } catch (const std::bad_alloc&) {
+        // Without even that, the folder's names are simply not known.
+      }
+    }
   });
   connect(thread_, &QThread::finished, this, [this, result] {
     thread_->wait();

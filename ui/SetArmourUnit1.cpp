@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
-#include <QSessionManager>
 #include <QSettings>
 #include <QTabWidget>
 
@@ -16,8 +15,11 @@
 #include <vector>
 
 #include "generator/Generator.h"
+#include "generator/LiveSet.h"
 #include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
+#include "suit/SuitView.h"
+#include "suitfile/CompilerInfo.h"
 #include "suitfile/SuitFile.h"
 #include "text/ControlText.h"
 #include "grid/GridPainting.h"
@@ -48,28 +50,6 @@ QString FileErrorText(const QString& what, const setarmour::FileError& error) {
 // The settings key of the window's size, position and maximised state.
 QString PlaceKey() { return QStringLiteral("window/geometry"); }
 
-// Where the file dialogs start: on Windows the shard's script folder where
-// it exists, otherwise the home folder.
-QString ScriptsFolder() {
-#ifdef Q_OS_WIN
-  const QString sphere = QStringLiteral("c:\\sphere\\scripts");
-  if (QDir(sphere).exists()) return sphere;
-#endif
-  return QDir::homePath();
-}
-
-// The title leads with the suit's name, as desktop windows lead with their
-// document's; "[*]" shows where Qt marks a suit with changes not yet saved.
-QString WindowTitle(const QString& suit_name) {
-  const QString tool =
-      QStringLiteral("SetArmour - writes set armour scripts for Sphere shards");
-  QString name = suit_name.trimmed();
-  if (name.isEmpty()) return QStringLiteral("[*]") + tool;
-  // Qt shows "[*][*]" as a literal "[*]".
-  name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-  return name + QStringLiteral("[*] - ") + tool;
-}
-
 }  // namespace
 
 TSetArmourForm::TSetArmourForm(QWidget* parent)
@@ -79,7 +59,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
       script_folder_(new setarmour::ui::TScriptFolder(this)) {
   InitPictures();
   setObjectName(QStringLiteral("SetArmourForm"));
-  setWindowTitle(WindowTitle({}));
+  ShowTitle();
   setWindowIcon(QIcon(QStringLiteral(":/setarmour/images/setarmour.png")));
   setAcceptDrops(true);
   setFont(setarmour::ui::WindowFont());
@@ -88,17 +68,16 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
 
   OD1 = {QStringLiteral("Choose the Generated Set Armour Edit"),
          QStringLiteral("Script Files (*.scp);;All Files (*.*)"),
-         ScriptsFolder()};
+         setarmour::ui::DefaultScriptFolder(), {}};
   SD1 = {QStringLiteral("Choose Where to Save the Script"),
          QStringLiteral("Script Files (*.Scp);;All Files (*.*)"),
-         ScriptsFolder()};
+         setarmour::ui::DefaultScriptFolder(), {}};
 
   BuildPanel();
-  connect(Edit1, &QLineEdit::textChanged, this,
-          [this](const QString& name) { setWindowTitle(WindowTitle(name)); });
   BuildPages();
   BindEvents();
   BindShortcuts();
+  BindRecentMenu();
   setarmour::ui::KeepTextsFitted(*this);
   setarmour::ui::WrapToolTips(*this);
   FormCreate();
@@ -133,10 +112,15 @@ void TSetArmourForm::NewSuitCommand() {
   try {
     SuitState suit;
     setarmour::NewSuit(suit);
-    stored_fields_.clear();
+    std::vector<std::size_t> no_rows;
+    work_.SwapStoredFields(no_rows);
     ShowChecked(suit);
-    MarkSaved();
-    preview_stale_ = false;
+    // The grid's undo steps belong to the suit set aside.
+    SG1->ForgetEdits();
+    work_.NewSuit(PartPrints());
+    file_.clear();
+    ShowTitle();
+    ShowMark();
   } catch (const std::bad_alloc&) {
     ShowOutOfMemory(QStringLiteral("start a new suit"));
   }
@@ -152,50 +136,14 @@ void TSetArmourForm::ShowOpened(const SuitState& suit,
                                 std::vector<std::size_t> stored_fields) {
   // The suit shown so far, to show again should memory run out half-way.
   std::optional<SuitState> before = ReadSuit(true, nullptr);
-  stored_fields_.swap(stored_fields);
+  work_.SwapStoredFields(stored_fields);
   try {
     ShowChecked(suit);
   } catch (const std::bad_alloc&) {
-    stored_fields_.swap(stored_fields);
+    work_.SwapStoredFields(stored_fields);
     if (before) ShowChecked(*before);
     throw;
   }
-}
-
-void TSetArmourForm::MarkSaved() {
-  setWindowModified(false);
-  discard_on_close_ = false;
-}
-
-void TSetArmourForm::SuitEdited() {
-  if (filling_) return;
-  setWindowModified(true);
-  preview_stale_ = true;
-  discard_on_close_ = false;
-}
-
-void TSetArmourForm::PreviewEdited() {
-  if (filling_) return;
-  setWindowModified(true);
-  discard_on_close_ = false;
-}
-
-bool TSetArmourForm::MaySetSuitAside(const QString& before) {
-  // A cell being typed in belongs to the suit as much as a stored one.
-  SG1->CommitEdit();
-  if (!isWindowModified()) return true;
-  switch (dialogs_->AskUnsaved(
-      this, QStringLiteral("The suit has changes that are not saved.\n"
-                           "Save the previewed script before %1?")
-                .arg(before))) {
-    case setarmour::ui::TUnsavedAnswer::Save:
-      return SaveCommand();
-    case setarmour::ui::TUnsavedAnswer::Discard:
-      return true;
-    case setarmour::ui::TUnsavedAnswer::Cancel:
-      return false;
-  }
-  return false;
 }
 
 void TSetArmourForm::FormCreate() {
@@ -205,11 +153,12 @@ void TSetArmourForm::FormCreate() {
 }
 
 void TSetArmourForm::SpeedButton2Click() {
-  if (MaySetSuitAside(QStringLiteral("starting a new suit"))) NewSuitCommand();
+  if (MaySetSuitAside(setarmour::ui::TSetAside::NewSuit)) NewSuitCommand();
 }
 
 void TSetArmourForm::SpeedButton1Click() {
-  if (!MaySetSuitAside(QStringLiteral("opening another script"))) return;
+  if (!MaySetSuitAside(setarmour::ui::TSetAside::Open)) return;
+  PrepareOpenDialog();
   const QString name = dialogs_->ChooseOpenFile(this, OD1);
   if (!name.isEmpty()) LoadFile(setarmour::ui::EngineFileName(name));
 }
@@ -224,7 +173,7 @@ void TSetArmourForm::OpenFile(const QString& name) {
 }
 
 void TSetArmourForm::OpenPath(const std::string& path) {
-  if (MaySetSuitAside(QStringLiteral("opening another script"))) LoadFile(path);
+  if (MaySetSuitAside(setarmour::ui::TSetAside::Open)) LoadFile(path);
 }
 
 void TSetArmourForm::LoadFile(const std::string& path) {
@@ -233,29 +182,46 @@ void TSetArmourForm::LoadFile(const std::string& path) {
       dialogs_->ShowMessage(this, QStringLiteral("Invalid Filename"));
       return;
     }
-    setarmour::OpenResult opened = setarmour::OpenSuitFile(path);
-    if (opened.error) {
+    // Read here rather than by OpenSuitFile, so that the unsaved work
+    // learns the file's bytes: a Generate that gives them back changes
+    // nothing.
+    setarmour::ReadResult read = setarmour::ReadScriptBytes(path);
+    if (read.error) {
       dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot open file"),
-                                              *opened.error));
+                                              *read.error));
       return;
     }
-    ShowOpened(opened.suit, std::move(opened.stored_fields));
+    setarmour::ui::TPrint script;
+    script.Add(read.bytes);
+    setarmour::SavedSuit saved = setarmour::ScanSavedSuit(read.bytes);
+    std::string().swap(read.bytes);
+    const bool holds_suit = saved.holds_suit;
+    std::vector<std::size_t> stored_fields = std::move(saved.stored_fields);
+    const SuitState suit = setarmour::SuitOfSaved(std::move(saved));
+    ShowOpened(suit, std::move(stored_fields));
+    SG1->ForgetEdits();
     // The suit's contents first, so that clicks meant for the grid do not
     // land in a memo.
     PageControl1->setCurrentIndex(0);
+    // An opened suit starts with an empty preview: saving that as it is
+    // would replace a script with nothing, so Save asks first.
+    work_.Opened(PartPrints(), script, holds_suit,
+                 setarmour::CountItems(suit.SG1) > 0);
+    ShowMark();
+    SetFile(path);
+    script_folder_->Follow(path);
     // What the file itself lost comes first: the long values show on
     // their boxes.
-    if (const QString stored = StoredRowsStatus(); !stored.isEmpty()) {
+    if (!holds_suit) {
+      ShowStatus(setarmour::ui::TUnsavedWork::NoSuitStatus());
+      dialogs_->ShowMessage(this, setarmour::ui::TUnsavedWork::NoSuitMessage(
+                                      setarmour::ui::ShownFileName(path)));
+    } else if (const QString stored = StoredRowsStatus(); !stored.isEmpty()) {
       ShowStatus(stored);
-    } else if (const QString status = LongValuesStatus(opened.suit);
+    } else if (const QString status = LongValuesStatus(suit);
                !status.isEmpty()) {
       ShowStatus(status);
     }
-    MarkSaved();
-    // An opened suit starts with an empty preview: saving that as it is
-    // would replace a script with nothing, so Save asks first.
-    preview_stale_ = setarmour::CountItems(opened.suit.SG1) > 0;
-    script_folder_->Follow(path);
   } catch (const std::bad_alloc&) {
     ShowOutOfMemory(QStringLiteral("open the file"));
   }
@@ -264,38 +230,12 @@ void TSetArmourForm::LoadFile(const std::string& path) {
 void TSetArmourForm::BitBtn1Click() { close(); }
 
 void TSetArmourForm::closeEvent(QCloseEvent* event) {
-  if (discard_on_close_ || MaySetSuitAside(QStringLiteral("closing"))) {
+  if (MaySetSuitAside(setarmour::ui::TSetAside::Close)) {
     if (place_settings_) place_settings_->setValue(PlaceKey(), saveGeometry());
     event->accept();
   } else {
     event->ignore();
   }
-}
-
-void TSetArmourForm::CommitSessionData(QSessionManager& manager) {
-  if (!isWindowModified() || !manager.allowsInteraction()) return;
-  const bool may_end = MayEndSession();
-  manager.release();
-  if (!may_end) manager.cancel();
-}
-
-bool TSetArmourForm::MayEndSession() {
-  SG1->CommitEdit();
-  if (!isWindowModified()) return true;
-  // Asked outside MaySetSuitAside, which cannot tell Discard from a save.
-  switch (dialogs_->AskUnsaved(
-      this, QStringLiteral("The suit has changes that are not saved.\n"
-                           "Save the previewed script before the session "
-                           "ends?"))) {
-    case setarmour::ui::TUnsavedAnswer::Save:
-      return SaveCommand();
-    case setarmour::ui::TUnsavedAnswer::Discard:
-      discard_on_close_ = true;
-      return true;
-    case setarmour::ui::TUnsavedAnswer::Cancel:
-      return false;
-  }
-  return false;
 }
 
 void TSetArmourForm::BitBtn2Click() { GenerateCommand(); }
@@ -314,14 +254,25 @@ bool TSetArmourForm::GenerateCommand() {
     // Generate changes only the preview and the status line; the other
     // controls already hold the suit, and refilling long memos is not cheap.
     // Without items it leaves the preview as it was, which was not read.
+    // Hand edits replaced are one Ctrl+Z away, which the status line tells.
+    bool edits_replaced = false;
     if (generated) {
-      if (WritePreview(*suit)) setWindowModified(true);
-      preview_stale_ = false;
+      const bool hand_edited = work_.PreviewHandEdited();
+      edits_replaced = WritePreview(*suit) && hand_edited;
+      work_.Generated(PartPrint(setarmour::ui::TPart::Memo6));
+      ShowMark();
     } else {
       ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));
     }
     ShowFindings(setarmour::CheckSuit(*suit, CheckingContext()));
-    if (generated) ShowStatus(DoneStatus());
+    if (generated) {
+      QString status = DoneStatus();
+      if (edits_replaced) {
+        status += QStringLiteral(". ") +
+                  setarmour::ui::TUnsavedWork::UndoGenerateStatus();
+      }
+      ShowStatus(status);
+    }
     return generated;
   } catch (const std::bad_alloc&) {
     ShowOutOfMemory(QStringLiteral("generate the script"));
@@ -336,35 +287,43 @@ void TSetArmourForm::SG1DrawCell(QPainter* Canvas, int ACol, int ARow,
   setarmour::ui::PaintItemCell(Canvas, *SG1, ACol, ARow, Rect);
 }
 
+// The overwrite question's warning when the file holds the same set with
+// other full-set or not-full-set lines; empty otherwise, or when the file
+// cannot be read.
+QString TSetArmourForm::LiveSetNote(const std::string& path, const std::string& preview) const {
+  const setarmour::OpenResult replaced = setarmour::OpenSuitFile(path);
+  if (replaced.error) return {};
+  const setarmour::SuitState saved = setarmour::ReadSuit(preview);
+  const std::string warning =
+      setarmour::LiveSetWarning(setarmour::ViewOf(replaced.suit), setarmour::ViewOf(saved));
+  if (warning.empty()) return {};
+  return QStringLiteral("\n\nWarning: ") + QString::fromStdString(warning) + QLatin1Char('.');
+}
+
 bool TSetArmourForm::SaveCommand() {
+  using setarmour::ui::TStaleAnswer;
+  using setarmour::ui::TStaleChoices;
+  using setarmour::ui::TUnsavedWork;
   try {
     // A cell still being typed in makes the preview older than the suit.
     SG1->CommitEdit();
-    if (preview_stale_) {
-      const bool empty = Memo6->LineCount() == 0 ||
-                         (Memo6->LineCount() == 1 && Memo6->Line(0).isEmpty());
-      switch (dialogs_->AskStalePreview(
-          this,
-          empty ? QStringLiteral("The preview is empty.\nGenerate fills it "
-                                 "from the suit and then saves it; or save "
-                                 "the empty preview as it is.")
-                : QStringLiteral("The preview is older than the suit: it was "
-                                 "not generated from the suit as it is now.\n"
-                                 "Generate replaces the preview, hand edits "
-                                 "included, and then saves it; or save the "
-                                 "preview as it is."))) {
-        case setarmour::ui::TStaleAnswer::Generate:
+    if (const std::optional<QString> question =
+            work_.StaleQuestion(PreviewEmpty())) {
+      switch (dialogs_->AskStalePreview(this, *question,
+                                        TStaleChoices::GenerateOrAsIs)) {
+        case TStaleAnswer::Generate:
           if (!GenerateCommand()) return false;
           break;
-        case setarmour::ui::TStaleAnswer::SaveAsItIs:
+        case TStaleAnswer::SaveAsItIs:
           break;
-        case setarmour::ui::TStaleAnswer::Cancel:
+        case TStaleAnswer::Cancel:
           return false;
       }
     }
     // Save writes the preview only.
-    const std::optional<std::string> preview = ReadPreview();
+    std::optional<std::string> preview = ReadPreview();
     if (!preview) return false;
+    PrepareSaveDialog();
     const QString chosen = dialogs_->ChooseSaveFile(this, SD1);
     if (chosen.isEmpty()) return false;
     const std::string path =
@@ -384,22 +343,46 @@ bool TSetArmourForm::SaveCommand() {
           QFileInfo(setarmour::ui::DecodedFileName(path)).absoluteFilePath()));
       const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
           this, QStringLiteral("Please Confirm"),
-          QStringLiteral("Overwrite file") + full + QStringLiteral(" ?"));
+          TUnsavedWork::OverwriteQuestion(full,
+                                          setarmour::FileStoresSuit(path)) +
+              LiveSetNote(path, *preview));
       if (answer != setarmour::ui::TAnswer::Yes) return false;
+      // An empty preview is never written over a script.
+      if (preview->empty()) {
+        if (dialogs_->AskStalePreview(this,
+                                      TUnsavedWork::EmptyOverQuestion(full),
+                                      TStaleChoices::GenerateOnly) !=
+                TStaleAnswer::Generate ||
+            !GenerateCommand()) {
+          return false;
+        }
+        preview = ReadPreview();
+        if (!preview) return false;
+      }
     }
+    std::vector<setarmour::FileError> notes;
     if (const std::optional<setarmour::FileError> error =
-            setarmour::WriteFileAtomically(path, *preview, write_call_)) {
+            setarmour::WriteFileAtomically(path, *preview, write_call_, &notes)) {
       dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"),
                                               *error));
       return false;
     }
-    MarkSaved();
     // The file now holds the preview: the opened file's stored rows are
     // gone with it.
-    if (!stored_fields_.empty()) {
+    if (!work_.StoredFields().empty()) {
       ForgetStoredRows(0);
       RecheckItems();
     }
+    work_.Saved(PartPrint(setarmour::ui::TPart::Memo6),
+                PreviewStoresSuit(*preview));
+    ShowMark();
+    if (work_.SuitLeftOut()) {
+      ShowStatus(TUnsavedWork::SuitLeftOutStatus());
+    } else if (!notes.empty()) {
+      // Saved; a file an earlier, ended save left beside it is told.
+      ShowStatus(FileErrorText(QStringLiteral("Saved, but left"), notes.front()));
+    }
+    SetFile(path);
     script_folder_->Follow(path);
     return true;
   } catch (const std::bad_alloc&) {

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "FileHistory.h"
 #include "FormDialogs.h"
+#include "UnsavedWork.h"
 #include "suitfile/SuitFile.h"
 
 class QCheckBox;
@@ -29,6 +31,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPainter;
+class QMenu;
 class QPushButton;
 class QSessionManager;
 class QSettings;
@@ -97,6 +100,10 @@ class TSetArmourForm : public QWidget {
   // this is called the window remembers nothing. `settings` must outlive
   // the form.
   void RememberPlaceIn(QSettings& settings);
+  // Keeps the last folder and the recent files in `settings`, which the
+  // file dialogs and the open button's menu then use. Until this is called
+  // the window remembers no files. `settings` must outlive the form.
+  void RememberFilesIn(QSettings& settings);
 
   // The controls, named as the window's designer named them; the names of
   // those holding the suit are also the keys of the compiler-info block
@@ -168,17 +175,40 @@ class TSetArmourForm : public QWidget {
   bool GenerateCommand();
   // Save; true only when the file was written.
   bool SaveCommand();
-  // Whether the suit may be replaced or the window closed: at once when
-  // nothing would be lost (a cell being typed in is stored first and counts
-  // as a change), otherwise as the user answers Save (true once the
-  // file is written), Discard (true) or Cancel (false). `before` completes
-  // the question, as "closing".
-  bool MaySetSuitAside(const QString& before);
-  // A control of the suit changed by the user: the suit is modified and
-  // the preview older than the suit.
-  void SuitEdited();
-  // The preview or the status line changed by the user.
+  // The warning added to the overwrite question when the file at `path`
+  // holds the same set as `preview` with other full-set or not-full-set
+  // lines; empty otherwise.
+  [[nodiscard]] QString LiveSetNote(const std::string& path, const std::string& preview) const;
+  // Whether `command` may replace the suit or close the window: at once
+  // when nothing would be lost (a cell being typed in is stored first and
+  // counts as a change), otherwise as the user answers Save (true once
+  // the file written holds the suit), Discard (true) or Cancel (false).
+  bool MaySetSuitAside(setarmour::ui::TSetAside command);
+  // A control of the suit changed by the user: the mark follows whether
+  // anything now differs from the last open or save.
+  void SuitEdited(setarmour::ui::TPart part);
+  // The preview changed by the user.
   void PreviewEdited();
+  // The unsaved mark as the unsaved work tells it.
+  void ShowMark();
+  // What a control of the suit holds, as the unsaved work compares it.
+  [[nodiscard]] setarmour::ui::TPrint PartPrint(setarmour::ui::TPart part) const;
+  [[nodiscard]] setarmour::ui::TPrints PartPrints() const;
+  [[nodiscard]] bool PreviewEmpty() const;
+  // `path` was opened or saved: the title names it, the save dialog starts
+  // at it, and the recent files and last folder keep it.
+  void SetFile(const std::string& path);
+  // The title: the file's name and the program, or the program's caption
+  // for a suit in no file.
+  void ShowTitle();
+  // The dialogs' settings as they open now: the open dialog in the last
+  // folder; the save dialog at the file last opened or saved, or in the
+  // last folder with a name from the suit name.
+  void PrepareOpenDialog();
+  void PrepareSaveDialog();
+  // The open button's menu of recent files, filled as it opens.
+  void BindRecentMenu();
+  void FillRecentMenu();
   // The error box for a command `what` names ("open the file") that ran
   // out of memory; each command catches it and leaves the suit as it was.
   void ShowOutOfMemory(const QString& what);
@@ -187,8 +217,6 @@ class TSetArmourForm : public QWidget {
   // and passes the failure on.
   void ShowOpened(const setarmour::SuitState& suit,
                   std::vector<std::size_t> stored_fields);
-  // The suit as the controls now hold it counts as saved.
-  void MarkSaved();
   // The session is ending: MayEndSession where the session lets the window
   // ask, cancelling the end when it says no.
   void CommitSessionData(QSessionManager& manager);
@@ -232,6 +260,9 @@ class TSetArmourForm : public QWidget {
   // memos keep the findings of the last command, as checking them is not
   // cheap.
   void RecheckItems();
+  // Whether the preview, as Save writes it, stores the suit the controls
+  // hold.
+  [[nodiscard]] bool PreviewStoresSuit(const std::string& preview) const;
   // The suit the controls hold, the memos left empty unless `with_memos`
   // (reading them is not cheap); nothing when a control holds a character
   // no script file can hold, whose text then goes to `refused` if given.
@@ -254,18 +285,16 @@ class TSetArmourForm : public QWidget {
   setarmour::ui::TFormDialogs* dialogs_ = nullptr;
   setarmour::WriteCall write_call_ = nullptr;
   std::vector<setarmour::Finding> findings_;
-  // The comma fields of each item row as the file last opened stores it,
-  // by item row (0 unused), for its findings; a row's count goes when the
-  // user edits the row, all of them when the suit is saved or replaced.
-  std::vector<std::size_t> stored_fields_;
+  // What would be lost, what to ask first, the opened file's stored rows.
+  setarmour::ui::TUnsavedWork work_;
+  setarmour::ui::TFileHistory history_;
+  // The file last opened or saved, as the engine names it; empty for a new
+  // suit.
+  std::string file_;
+  QMenu* recent_menu_ = nullptr;
+  QToolButton* recent_button_ = nullptr;  // drops down recent_menu_
   // The shard's names of the file last opened or saved, for the checks.
   setarmour::ui::TScriptFolder* script_folder_ = nullptr;
-  // Set while the form fills its own controls, whose change signals then
-  // start no check and mark nothing modified.
-  bool filling_ = false;
-  // A control of the suit changed after the preview was last generated, or
-  // after the new suit or open that emptied it.
-  bool preview_stale_ = false;
   // The whole value of each one-line box too long to draw whole, which the
   // box then shows the start of, read-only; in the mapping's order.
   std::array<std::optional<std::string>, 4> whole_lines_;
@@ -275,7 +304,4 @@ class TSetArmourForm : public QWidget {
   QLabel* not_full_label_ = nullptr;
   // Where the window's place is remembered; null remembers nothing.
   QSettings* place_settings_ = nullptr;
-  // The user chose Discard as the session ends; the close that follows
-  // asks nothing more unless the suit changes again.
-  bool discard_on_close_ = false;
 };

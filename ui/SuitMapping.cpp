@@ -3,11 +3,11 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 
 #include <array>
 
 #include "suit/SuitState.h"
+#include "suitfile/CompilerInfo.h"
 #include "text/ControlText.h"
 #include "grid/StringGrid.h"
 #include "text/Cp1252.h"
@@ -194,7 +194,7 @@ std::optional<SuitState> TSetArmourForm::ReadControls() {
 void TSetArmourForm::WriteControls(const SuitState& suit) {
   using setarmour::ui::DecodeCp1252;
   SG1->CommitEdit();
-  const QScopedValueRollback<bool> filling(filling_, true);
+  const setarmour::ui::TUnsavedWork::TFilling filling(work_);
   const TMapping mapping = Mapping(*this);
   for (std::size_t i = 0; i < mapping.lines.size(); ++i) {
     const TLineField& line = mapping.lines[i];
@@ -230,14 +230,15 @@ void TSetArmourForm::WriteControls(const SuitState& suit) {
 }
 
 bool TSetArmourForm::WritePreview(SuitState& suit) {
-  const QScopedValueRollback<bool> filling(filling_, true);
+  const setarmour::ui::TUnsavedWork::TFilling filling(work_);
   SetText(*Edit2, setarmour::ui::DecodeCp1252(suit.Edit2));
   // A preview that already holds the script (Generate again with nothing
   // changed) is left as it is, cursor and all.
   if (PreviewHolds(*Memo6, suit.Memo6)) return false;
   QString text = setarmour::ui::PreviewText(suit.Memo6);
   std::string().swap(suit.Memo6);
-  Memo6->SetText(text);
+  // One undo step, so that Ctrl+Z brings back what the preview held.
+  Memo6->ReplaceText(text);
   return true;
 }
 
@@ -267,4 +268,83 @@ std::optional<std::string> TSetArmourForm::ReadPreview() {
   std::optional<std::string> bytes = PreviewBytesOf(*Memo6, refused);
   if (!bytes) ShowStatus(setarmour::ui::RefusalMessage(refused, {}));
   return bytes;
+}
+
+bool TSetArmourForm::PreviewEmpty() const {
+  return Memo6->LineCount() == 0 ||
+         (Memo6->LineCount() == 1 && Memo6->Line(0).isEmpty());
+}
+
+bool TSetArmourForm::PreviewStoresSuit(const std::string& preview) const {
+  const std::optional<SuitState> suit = ReadSuit(true, nullptr, false);
+  return suit && setarmour::StoresSuit(preview, *suit);
+}
+
+setarmour::ui::TPrint TSetArmourForm::PartPrint(setarmour::ui::TPart part) const {
+  using setarmour::ui::TPart;
+  const TMapping mapping = Mapping(*this);
+  setarmour::ui::TPrint print;
+  const auto memo_print = [&print](const TMemo& memo) {
+    // The lines as MemoLines reads them: a final empty line is no line.
+    int count = memo.LineCount();
+    if (count > 0 && memo.Line(count - 1).isEmpty()) --count;
+    for (int i = 0; i < count; ++i) print.AddField(memo.Line(i));
+  };
+  switch (part) {
+    case TPart::Edit1:
+    case TPart::Edit3:
+    case TPart::Edit4: {
+      const std::size_t i = part == TPart::Edit1 ? 0 : part == TPart::Edit3 ? 1 : 2;
+      if (whole_lines_[i]) {
+        print.Add(*whole_lines_[i]);
+      } else {
+        print.Add(QStringView(mapping.lines[i].edit->text()));
+      }
+      break;
+    }
+    case TPart::CheckBox1:
+    case TPart::CheckBox2:
+      print.Add(mapping.checks[part == TPart::CheckBox1 ? 0 : 1].box->isChecked());
+      break;
+    case TPart::SG1:
+      for (int r = 0; r < ItemTable::kRows; ++r) {
+        for (int c = 0; c < ItemTable::kColumns; ++c) {
+          print.AddField(mapping.grid->Cell(c, r));
+        }
+      }
+      break;
+    case TPart::Memo1:
+    case TPart::Memo2:
+    case TPart::Memo3:
+    case TPart::Memo4:
+    case TPart::Memo5:
+      memo_print(*mapping.memos[static_cast<std::size_t>(part) -
+                                static_cast<std::size_t>(TPart::Memo1)]
+                      .memo);
+      break;
+    case TPart::Memo6: {
+      // The bytes Save writes, so that they compare with a file's bytes.
+      const TMemo& preview = *mapping.preview;
+      std::string line;
+      for (int i = 0; i < preview.LineCount(); ++i) {
+        if (i > 0) print.Add(std::string_view("\r\n"));
+        line.clear();
+        if (setarmour::ui::AppendCp1252(preview.Line(i), line)) {
+          print.Add(line);
+        } else {
+          print.AddField(preview.Line(i));
+        }
+      }
+      break;
+    }
+  }
+  return print;
+}
+
+setarmour::ui::TPrints TSetArmourForm::PartPrints() const {
+  setarmour::ui::TPrints prints;
+  for (std::size_t i = 0; i < prints.size(); ++i) {
+    prints[i] = PartPrint(static_cast<setarmour::ui::TPart>(i));
+  }
+  return prints;
 }

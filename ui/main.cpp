@@ -17,9 +17,11 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("setarmour"));
   TSetArmourForm form;
   QApplication::setWindowIcon(form.windowIcon());
-  // The user's own settings: where the window stood when last closed.
+  // The user's own settings: where the window stood when last closed, the
+  // last folder and the recent files.
   QSettings settings;
   form.RememberPlaceIn(settings);
+  form.RememberFilesIn(settings);
   form.show();
   // `setarmour FILE` starts with FILE opened, after the window shows, so
   // that "Invalid Filename" stands over it.

@@ -80,8 +80,7 @@ InjectedRun RunWithFailingAllocation(const TempFolder& folder,
 // the failure; never by a signal, and a replaced file holds its old bytes
 // or the whole script, with nothing beside it.
 void ExpectEveryAllocationFailureReported(const std::vector<std::string>& args,
-                                          const std::string& target, bool keep_failing,
-                                          bool strays_checked = true) {
+                                          const std::string& target, bool keep_failing) {
   const std::string script = Slurp(kExample);
   InjectedRun normal;
   {
@@ -103,9 +102,6 @@ void ExpectEveryAllocationFailureReported(const std::vector<std::string>& args,
     if (run.status == 2) {
       EXPECT_NE(run.err.find("not enough memory to "), std::string::npos) << run.err;
       EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    } else if (run.err.find("not enough memory to read it (skipped)") != std::string::npos) {
-      // A shard's script file read without memory is named and skipped.
-      EXPECT_EQ(run.status, normal.status) << run.err;
     } else {
       // Recovered: the run as it is without the failure.
       EXPECT_EQ(run.status, normal.status) << run.err;
@@ -114,9 +110,7 @@ void ExpectEveryAllocationFailureReported(const std::vector<std::string>& args,
     if (!target.empty()) {
       const std::string held = Slurp(folder.File(target));
       EXPECT_TRUE(held == "old" || (run.status == 0 && held == script)) << held.size();
-      if (strays_checked) {
-        EXPECT_EQ(folder.Entries(), std::vector<std::string>{target});
-      }
+      EXPECT_EQ(folder.Entries(), std::vector<std::string>{target});
     }
     if (::testing::Test::HasFailure()) break;  // one failing allocation tells it
   }
@@ -145,22 +139,13 @@ TEST(CliProgram, EveryAllocationFailureIsReported) {
         }
         continue;
       }
-      // The hidden file a failure leaves is the next test's.
-      ExpectEveryAllocationFailureReported(args, writes_file ? "out.scp" : "", keep_failing,
-                                           /*strays_checked=*/false);
+      ExpectEveryAllocationFailureReported(args, writes_file ? "out.scp" : "", keep_failing);
     }
   }
 }
 
-// A failure right after the new file got its hidden name, before the name
-// is kept for removal, leaves the hidden file behind.
-TEST(CliProgram, DISABLED_NoAllocationFailureLeavesAFileBesideTheTarget) {
-  for (const bool keep_failing : {false, true}) {
-    ExpectEveryAllocationFailureReported({"generate", kExample, "-o", "out.scp"}, "out.scp",
-                                         keep_failing);
-  }
-}
-
+// The walk of the script folder and the reading of its files: a script
+// file read without memory is the command's failure too, not a skipped one.
 TEST(CliProgram, EveryAllocationFailureInTheScriptFolderWalkIsReported) {
   ExpectEveryAllocationFailureReported({"check", "--scripts", SETARMOUR_SHARD, kExample}, "",
                                        false);

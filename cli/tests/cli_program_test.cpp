@@ -23,7 +23,7 @@ using testing_support::kSanitized;
 using testing_support::Slurp;
 using testing_support::TempFolder;
 
-const std::string kExample = std::string(SETARMOUR_EXAMPLES) + "/dark_plate.scp";
+const std::string kExample = std::string(SETARMOUR_WORKED_EXAMPLE);
 
 struct ShellRun {
   int status;
@@ -81,19 +81,50 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
   return names;
 }
 
-TEST(CliProgram, HostileInputsAndOutputFaults) {
+// One run of the program by the shell, in a fresh folder, and what it must
+// leave.
+struct ShellCase {
+  const char* name;
+  std::string command;
+  int status;
+  std::string err;  // standard error, whole
+  std::string file = {};  // a file in the folder afterwards, and its bytes;
+  std::string holds = {};  // "SCRIPT" stands for the generated script
+  std::vector<std::string> entries = {};  // the folder afterwards
+  bool plain_build_only = false;
+  bool root_only = false;
+};
+
+// Runs each case and checks its status, message, file and folder.
+template <typename Cases>
+void ExpectShellCases(const Cases& cases, const std::string& tag) {
   const std::string script = Slurp(kExample);
   ASSERT_FALSE(script.empty());
-  struct Case {
-    const char* name;
-    std::string command;
-    int status;
-    std::string err;  // standard error, whole
-    std::string file = {};  // a file in the folder afterwards, and its bytes;
-    std::string holds = {};  // "SCRIPT" stands for the generated script
-    std::vector<std::string> entries = {};  // the folder afterwards
-    bool plain_build_only = false;
-  };
+  const std::string out_file = testing::TempDir() + "setarmour-cli-" + tag + "-" +
+                               std::to_string(::getpid());
+  const std::string err_file = out_file + ".err";
+  for (const ShellCase& c : cases) {
+    if (kSanitized && c.plain_build_only) continue;
+    if (c.root_only && ::geteuid() != 0) continue;
+    SCOPED_TRACE(c.name + (": " + c.command));
+    TempFolder folder;
+    const ShellRun run = RunShell(folder, c.command, out_file, err_file);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    if (!c.file.empty() && !c.holds.empty()) {
+      const std::string expected = c.holds == "SCRIPT"        ? script
+                                   : c.holds == "old\nSCRIPT" ? "old\n" + script
+                                                              : c.holds;
+      EXPECT_TRUE(Slurp(folder.File(c.file)) == expected) << c.file;
+    }
+    EXPECT_EQ(Sorted(folder.Entries()), Sorted(c.entries));
+  }
+  std::remove(out_file.c_str());
+  std::remove(err_file.c_str());
+}
+
+TEST(CliProgram, HostileInputsAndOutputFaults) {
+  using Case = ShellCase;
   const std::string too_large = ": larger than 1 GiB, the most an input may hold\n";
   const std::string device = ": not a regular file, pipe or terminal\n";
   const Case cases[] = {
@@ -209,26 +240,7 @@ TEST(CliProgram, HostileInputsAndOutputFaults) {
        "write it another way, such as \"[ #\"\nsetarmour-cli: no script written\n",
        "out.scp", "old", {"in.scp", "out.scp"}},
   };
-  const std::string out_file = testing::TempDir() + "setarmour-cli-out-" +
-                               std::to_string(::getpid());
-  const std::string err_file = out_file + ".err";
-  for (const Case& c : cases) {
-    if (kSanitized && c.plain_build_only) continue;
-    SCOPED_TRACE(c.name);
-    TempFolder folder;
-    const ShellRun run = RunShell(folder, c.command, out_file, err_file);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.err, c.err);
-    if (!c.file.empty() && !c.holds.empty()) {
-      const std::string expected = c.holds == "SCRIPT"    ? script
-                                   : c.holds == "old\nSCRIPT" ? "old\n" + script
-                                                              : c.holds;
-      EXPECT_TRUE(Slurp(folder.File(c.file)) == expected) << c.file;
-    }
-    EXPECT_EQ(Sorted(folder.Entries()), Sorted(c.entries));
-  }
-  std::remove(out_file.c_str());
-  std::remove(err_file.c_str());
+  ExpectShellCases(cases, "out");
 }
 
 }  // namespace
@@ -241,18 +253,7 @@ namespace {
 // that may not be written, shared sticky folders, and hidden files left by
 // killed saves.
 TEST(CliProgram, WhereTheOutputNameLeads) {
-  const std::string script = Slurp(kExample);
-  ASSERT_FALSE(script.empty());
-  struct Case {
-    const char* name;
-    std::string command;
-    int status;
-    std::string err;
-    std::string file;   // a file in the folder afterwards, and its bytes
-    std::string holds;  // "SCRIPT" stands for the generated script
-    std::vector<std::string> entries;
-    bool root_only = false;
-  };
+  using Case = ShellCase;
   const std::string kernel = ": a file of the kernel's /proc or /sys, which a save cannot "
                              "replace\n";
   std::vector<Case> cases;
@@ -269,6 +270,8 @@ TEST(CliProgram, WhereTheOutputNameLeads) {
       {"a link to /dev/stdout",
        "ln -s /dev/stdout link && printf 'old\\n' > log && $CLI generate \"$EX\" -o link >> log",
        0, "", "log", "old\nSCRIPT", {"link", "log"}},
+      {"another spelling of a closed descriptor", "$CLI generate \"$EX\" -o /dev/fd//7", 2,
+       "setarmour-cli: /dev/fd//7: Bad file descriptor\n", "", "", {}},
       {"/proc/self/status", "$CLI generate \"$EX\" -o /proc/self/status", 2,
        "setarmour-cli: /proc/self/status" + kernel, "", "", {}},
       {"/proc/version", "$CLI generate \"$EX\" -o /proc/version", 2,
@@ -291,29 +294,10 @@ TEST(CliProgram, WhereTheOutputNameLeads) {
        2,
        "setarmour-cli: shared/suit.scp: a link in a shared folder (sticky and writable by "
        "all) that belongs to another user; it is not followed\n",
-       "secret", "secret", {"secret", "shared"}, /*root_only=*/true},
+       "secret", "secret", {"secret", "shared"}, false, /*root_only=*/true},
   };
   cases.insert(cases.end(), std::begin(more), std::end(more));
-  const std::string out_file = testing::TempDir() + "setarmour-cli-where-" +
-                               std::to_string(::getpid());
-  const std::string err_file = out_file + ".err";
-  for (const Case& c : cases) {
-    if (c.root_only && ::geteuid() != 0) continue;
-    SCOPED_TRACE(c.name + (": " + c.command));
-    TempFolder folder;
-    const ShellRun run = RunShell(folder, c.command, out_file, err_file);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.err, c.err);
-    if (!c.file.empty()) {
-      const std::string expected = c.holds == "SCRIPT"        ? script
-                                   : c.holds == "old\nSCRIPT" ? "old\n" + script
-                                                              : c.holds;
-      EXPECT_TRUE(Slurp(folder.File(c.file)) == expected) << c.file;
-    }
-    EXPECT_EQ(Sorted(folder.Entries()), Sorted(c.entries));
-  }
-  std::remove(out_file.c_str());
-  std::remove(err_file.c_str());
+  ExpectShellCases(cases, "where");
 }
 
 }  // namespace

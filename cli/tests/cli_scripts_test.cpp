@@ -13,13 +13,14 @@
 
 #include "cli/Cli.h"
 #include "cli/tests/CliStreams.h"
+#include "suitfile/tests/TestFiles.h"
 
 namespace setarmour {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kExample = std::string(SETARMOUR_EXAMPLES) + "/dark_plate.scp";
+const std::string kExample = std::string(SETARMOUR_WORKED_EXAMPLE);
 const std::string kShard = SETARMOUR_SHARD;
 // A script found in the shard, named as the system joins folder and name.
 const std::string kOldScript = (fs::path(kShard) / "old" / "dark_plate_v1.SCP").string();
@@ -119,7 +120,7 @@ TEST(CliCheckScripts, UsageAndFolderErrors) {
       {"no folder after the option", {"check", "x.scp", "--scripts"}, "--scripts needs a folder"},
       {"two folders", {"check", "--scripts", "a", "--scripts=b", "x"}, "more than one script folder"},
       {"missing folder", {"check", "--scripts", missing, kExample},
-       missing + ": No such file or directory"},
+       missing + ": " + testing_support::NoSuchFileReason()},
       {"a file as folder", {"check", "--scripts", kExample, kExample}, kExample + ": "},
       {"unknown option", {"check", "--script", "a", "x"}, "unknown option --script"},
   };

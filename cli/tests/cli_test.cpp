@@ -27,7 +27,7 @@ using testing_support::NoSuchFileReason;
 using testing_support::NoSuchFolderReason;
 using testing_support::RunWith;
 
-const std::string kExample = std::string(SETARMOUR_EXAMPLES) + "/dark_plate.scp";
+const std::string kExample = std::string(SETARMOUR_WORKED_EXAMPLE);
 
 std::string Slurp(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -57,6 +57,52 @@ TEST(CliGenerate, ReadsStandardInputAndWritesOutputFile) {
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(Slurp(output) == Slurp(kExample));
   std::remove(output.c_str());
+}
+
+// Replacing a set's script whose full-set or not-full-set lines differ
+// warns on standard error, and still writes; the same lines, another suit
+// or a file with no suit stored give no warning.
+TEST(CliGenerate, WarnsWhenItReplacesALiveSetWithOtherEffectLines) {
+  const std::string example = Slurp(kExample);
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string text = example;
+    text.replace(text.rfind(from), from.size(), to);
+    return text;
+  };
+  const std::string stronger = with("[#Memo3]\r\nsrc.sysmessage Full set\r\n",
+                                    "[#Memo3]\r\nsrc.str += 9\r\n");
+  const std::string broken = with("[#Memo4]\r\n", "[#Memo4]\r\nsrc.str -= 9\r\n");
+  const std::string other_suit = with("Edit1=Dark Plate", "Edit1=Dark Mail");
+  struct Case {
+    const char* name;
+    std::string old_file;
+    std::string input;
+    bool warns;
+  };
+  const Case cases[] = {
+      {"other full-set lines", example, stronger, true},
+      {"other not-full-set lines", example, broken, true},
+      {"the same lines", example, example, false},
+      {"the full-set lines removed", example, with("[#Memo3]\r\nsrc.sysmessage Full set\r\n", "[#Memo3]\r\n"),
+       true},
+      {"the old file is another suit's", other_suit, stronger, false},
+      {"the old file stores no suit", "[ITEMDEF i_x]\r\n", stronger, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string output = TempPath("live.scp");
+    std::ofstream(output, std::ios::binary) << c.old_file;
+    const CliRun run = RunWith({"generate", "-", "-o", output}, c.input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, c.warns ? "setarmour-cli: " + output +
+                                     ": warning: it replaces a script of the same set with other "
+                                     "full-set or not-full-set lines: characters who wear the set "
+                                     "complete now will have the new not-full-set lines run when it "
+                                     "breaks, not the old ones\n"
+                               : "");
+    EXPECT_TRUE(Slurp(output) == RunWith({"generate", "-"}, c.input).out);
+    std::remove(output.c_str());
+  }
 }
 
 TEST(CliGenerate, ExitStatusAndMessages) {
@@ -249,6 +295,9 @@ TEST(CliHelp, EachCommandHasItsHelpAndAFailedWriteIsAnError) {
     EXPECT_EQ(run.err, "");
     if (c.args.back() != "--version") {
       EXPECT_NE(run.out.find("at most 1 GiB"), std::string::npos);
+      // What a reader that closes early gets, and the status.
+      EXPECT_NE(run.out.find("\"standard output: Broken pipe\" and status 2"),
+                std::string::npos);
     }
     run = RunWith(c.args, "", /*full=*/true);
     EXPECT_EQ(run.status, 2);

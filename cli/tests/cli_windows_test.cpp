@@ -23,7 +23,7 @@ using testing_support::Slurp;
 using testing_support::Spit;
 using testing_support::TempFolder;
 
-const std::string kExample = std::string(SETARMOUR_EXAMPLES) + "/dark_plate.scp";
+const std::string kExample = std::string(SETARMOUR_WORKED_EXAMPLE);
 const std::string kGolden = std::string(SETARMOUR_TESTDATA) + "/dark_plate.scp";
 const std::string kGoldenBlock = std::string(SETARMOUR_TESTDATA) + "/dark_plate_block.scp";
 

@@ -76,6 +76,14 @@ TEST(Generate, BareItemWritesOnlyFixedLines) {
       "",
       "x",
       " _DeLinkSet <Name>",
+      "ON=@DropOn_Ground",
+      " IF (<topobj.ischar>)",
+      "    trysrc <topobj.uid> _DeLinkSet <Name>",
+      " EndIf",
+      "ON=@Destroy",
+      " IF (<topobj.ischar>)",
+      "    trysrc <topobj.uid> _DeLinkSet <Name>",
+      " EndIf",
       "//********************************************",
   };
   const LineList script = ScriptPart(suit);
@@ -168,6 +176,7 @@ TEST(SetFunctions, OrderOfTestsAndConsumeLines) {
   ASSERT_NE(link, std::string::npos);
   EXPECT_EQ(text.substr(link, delink - link),
             "[FUNCTION S_linkSet]\r\n"
+            " IF (<src.tag0.S_set>)\r\n    Return 1\r\n EndIf\r\n"
             " IF !(<src.findlayer(6)>) || !(<src.findlayer(6).BaseID>==i_S_helm)\r\n"
             "    Return 1\r\n EndIf\r\n"
             " IF !(<src.findlayer(3)>) || !(<src.findlayer(3).BaseID>==i_S_boots)\r\n"
@@ -180,10 +189,6 @@ TEST(SetFunctions, OrderOfTestsAndConsumeLines) {
   const std::size_t stone = text.find("//***", delink_head);
   EXPECT_EQ(text.substr(delink_head, stone - delink_head),
             "[FUNCTION S_DelinkSet]\r\n"
-            " IF !(<src.findlayer(6)>) || !(<src.findlayer(6).BaseID>==i_S_helm)\r\n"
-            "    Return 0\r\n EndIf\r\n"
-            " IF !(<src.findlayer(3)>) || !(<src.findlayer(3).BaseID>==i_S_boots)\r\n"
-            "    Return 0\r\n EndIf\r\n"
             " IF !(<src.tag0.S_set>)\r\n    Return 0\r\n EndIf\r\n"
             " src.tag.S_set=\r\n"
             "broken\r\n");
@@ -202,6 +207,7 @@ TEST(SetFunctions, OrderOfTestsAndConsumeLines) {
 
 // The completion mark is set after the last test when nothing is consumed,
 // and a suit with no worn piece still checks it before undoing the effect.
+// A carried piece breaks the set when it is dropped or deleted.
 TEST(SetFunctions, CompletionMarkWithoutConsumeOrLayers) {
   SuitState suit = MakeNewSuit();
   suit.Edit1 = "S";
@@ -209,7 +215,18 @@ TEST(SetFunctions, CompletionMarkWithoutConsumeOrLayers) {
   suit.Memo4 = {"broken"};
   SetRow(suit, 1, {"ring"});
   const std::string text = GenerateScript(suit);
+  EXPECT_NE(text.find(" S_DeLinkSet <Name>\r\n"
+                      "ON=@DropOn_Ground\r\n"
+                      " IF (<topobj.ischar>)\r\n"
+                      "    trysrc <topobj.uid> S_DeLinkSet <Name>\r\n"
+                      " EndIf\r\n"
+                      "ON=@Destroy\r\n"
+                      " IF (<topobj.ischar>)\r\n"
+                      "    trysrc <topobj.uid> S_DeLinkSet <Name>\r\n"
+                      " EndIf\r\n//***"),
+            std::string::npos);
   EXPECT_NE(text.find("[FUNCTION S_linkSet]\r\n"
+                      " IF (<src.tag0.S_set>)\r\n    Return 1\r\n EndIf\r\n"
                       " IF !(<src.restest 1 i_S_ring>)\r\n    Return 1\r\n EndIf\r\n"
                       " src.tag.S_set=1\r\nfull\r\n//***"),
             std::string::npos);

@@ -132,7 +132,10 @@ TEST(CheckSuit, ItemValuesTheServerMisreads) {
       {"blanks inside", {{T::kId, "1 4 0 a"}}, {}, {OnCell(T::kId, "ID '140a' starts with 1")}},
       {"0x is not hex", {{T::kId, "0x10"}}, {},
        {OnCell(T::kId, "ID '0x10' stops being hex at 'x': the server reads the "
-                       "number 0x0 and logs \"Undefined symbol 'x10'\"")}},
+                       "graphic 0 and logs \"Setting unknown base ID=00\"")}},
+      {"0x before a graphic", {{T::kId, "01x5"}}, {},
+       {OnCell(T::kId, "ID '01x5' stops being hex at 'x': the server reads 0x1 and "
+                       "drops the rest without a word")}},
       {"graphic 0", {{T::kId, "0"}}, {}, {OnCell(T::kId, "ID '0' is outside the graphics 1 to 0x11ffe")}},
       {"graphic too high", {{T::kId, "011fff"}}, {}, {OnCell(T::kId, "ID '011fff' is outside")}},
       {"unknown type", {{T::kType, "t_armorr"}}, {},
@@ -187,7 +190,15 @@ TEST(CheckSuit, ItemValuesTheServerMisreads) {
       {"point in a value", {{T::kValue, "1.5"}}, {},
        {OnCell(T::kValue, "Value '1.5' is read as 15: the server skips the \".\"")}},
       {"letters after a value", {{T::kValue, "48x"}}, {},
-       {OnCell(T::kValue, "Value '48x' is read as 48: the server drops what follows")}},
+       {OnCell(T::kValue, "Value '48x' is read as 48: the server takes what follows "
+                          "the digits for a name and logs \"Undefined symbol 'x'\"")}},
+      {"a hex letter after a value", {{T::kValue, "140a"}}, {},
+       {OnCell(T::kValue, "Value '140a' is read as 140: the server takes what follows "
+                          "the digits for a name and logs \"Undefined symbol ''\" "
+                          "over and over, then \"Deadlock detected while parsing\"")}},
+      {"letters after armour", {{T::kArmour, "48x"}}, {},
+       {OnCell(T::kArmour, "Armour '48x' is read as 48: the server drops what follows "
+                           "the digits without a word")}},
       {"value past 32 bits", {{T::kValue, "2147483648"}}, {},
        {OnCell(T::kValue, "Value '2147483648' is outside -2147483648 to "
                           "2147483647, the server's signed 32-bit value: it "

@@ -16,6 +16,7 @@
 #include "generator/tests/ExampleSuit.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
+#include "suitfile/SavedSuitReader.h"
 #include "suitfile/SuitFile.h"
 #include "suitfile/tests/TestFiles.h"
 #include "toolkit/ChunkedWriter.h"
@@ -385,6 +386,82 @@ TEST(ScanSavedSuit, GeneratesWhatTheOpenedSuitGenerates) {
       EXPECT_GT(sink.pieces_, 2);
     }
   }
+}
+
+// A script tells whether it stores a suit: the start marker of any block,
+// wherever its line ends, and however the bytes arrive.
+TEST(ScanSavedSuit, TellsWhetherTheScriptStoresASuit) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool holds_suit;
+  };
+  const Case cases[] = {
+      {"empty file", "", false},
+      {"a script of the server's pack", "[TYPEDEF t_ore]\r\nON=@DClick\r\n[EOF]\r\n", false},
+      {"an end marker alone", "[#Items End]\r\n", false},
+      {"a misspelt marker", "[#Setting]\r\n[#Memo6]\r\n", false},
+      {"the example", ReadTestData("dark_plate.scp"), true},
+      {"settings only, no end", "[#Settings]\nEdit1=S\n", true},
+      {"an empty memo block", "[#Memo5]\r[#Memo5 End]\r", true},
+      {"a marker on the last line, no break", "x\r\n[#Items]", true},
+      {"a marker after a NUL", std::string("x\n\0[#Items]\n", 13), false},
+      {"a marker at the end of a long line",
+       std::string(3 * SavedSuitReader::kLongLineBytes, 'x') + "[#Memo1]\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ScanSavedSuit(c.bytes).holds_suit, c.holds_suit);
+    // A byte at a time: markers split across reads.
+    SavedSuitReader reader;
+    for (const char byte : c.bytes) reader.Feed(std::string_view(&byte, 1));
+    EXPECT_EQ(reader.Finish().holds_suit, c.holds_suit);
+  }
+}
+
+// Whether a script holds the suit the window shows: equal as far as the
+// file can carry it, whatever the script before "[EOF]" says.
+TEST(StoresSuit, TheSuitAsTheFileCarriesIt) {
+  SuitState suit = DarkPlate();
+  const std::string script = GenerateScript(suit);
+  SuitState blanks = suit;
+  blanks.Edit1 = "  " + suit.Edit1 + " ";  // the block trims the name
+  SuitState changed = suit;
+  changed.SG1.Cell(ItemTable::kName, 1) += "x";
+  SuitState memo = suit;
+  memo.Memo5.push_back("say more");
+  struct Case {
+    const char* name;
+    std::string script;
+    const SuitState* suit;
+    bool stores;
+  };
+  const std::string edited_script = "// a hand edit\r\n" + script;
+  const Case cases[] = {
+      {"generated from it", script, &suit, true},
+      {"script lines edited by hand", edited_script, &suit, true},
+      {"blanks the file does not keep", script, &blanks, true},
+      {"a cell changed after", script, &changed, false},
+      {"a memo line added after", script, &memo, false},
+      {"an empty script", "", &suit, false},
+      {"an empty script, the empty suit", "", [] {
+         static const SuitState empty = ReadSuit("");
+         return &empty;
+       }(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StoresSuit(c.script, *c.suit), c.stores);
+  }
+
+  TempFolder folder;
+  const std::string path = folder.File("suit.scp");
+  Spit(path, script);
+  EXPECT_TRUE(FileStoresSuit(path));
+  Spit(path, "[TYPEDEF t_ore]\r\n[EOF]\r\n");
+  EXPECT_FALSE(FileStoresSuit(path));
+  EXPECT_FALSE(FileStoresSuit(folder.File("missing.scp")));
+  EXPECT_FALSE(FileStoresSuit(folder.path()));
 }
 
 }  // namespace

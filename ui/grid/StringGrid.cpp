@@ -1,14 +1,9 @@
 #include "grid/StringGrid.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStyledItemDelegate>
-
-#include <new>
 
 #include "text/LongText.h"
 
@@ -58,7 +53,13 @@ class TCellDelegate final : public QStyledItemDelegate {
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override {
     const auto* edit = static_cast<QLineEdit*>(editor);
-    if (!edit->isReadOnly()) model->setData(index, edit->text(), Qt::EditRole);
+    if (edit->isReadOnly()) return;
+    if (model == grid_->model()) {
+      // One step of the grid's undo history.
+      grid_->EditCell(index.column(), index.row() + 1, edit->text());
+    } else {
+      model->setData(index, edit->text(), Qt::EditRole);
+    }
   }
 
   // Measured on what the cell draws, as fitting a column to its cells does.
@@ -78,6 +79,14 @@ class TCellDelegate final : public QStyledItemDelegate {
     painter->save();
     emit grid_->DrawCell(painter, index.column(), index.row() + 1, option.rect);
     painter->restore();
+    // A block of several cells shows as selected; a single cell is marked
+    // only by the focus frame, as the current cell.
+    if ((option.state & QStyle::State_Selected) && SeveralSelected()) {
+      QColor shade =
+          option.palette.color(QPalette::Active, QPalette::Highlight);
+      shade.setAlpha(110);
+      painter->fillRect(option.rect, shade);
+    }
     // The current cell is marked only by the focus frame.
     if (option.state & QStyle::State_HasFocus) {
       QStyleOptionFocusRect frame;
@@ -90,6 +99,13 @@ class TCellDelegate final : public QStyledItemDelegate {
   }
 
  private:
+  [[nodiscard]] bool SeveralSelected() const {
+    const QList<QTableWidgetSelectionRange> ranges = grid_->selectedRanges();
+    return ranges.size() > 1 ||
+           (ranges.size() == 1 &&
+            ranges.front().rowCount() * ranges.front().columnCount() > 1);
+  }
+
   TStringGrid* grid_;
 };
 
@@ -120,7 +136,7 @@ TStringGrid::TStringGrid(int columns, int item_rows, int row_height,
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setEditTriggers(QAbstractItemView::DoubleClicked |
                   QAbstractItemView::SelectedClicked |
@@ -134,6 +150,12 @@ TStringGrid::TStringGrid(int columns, int item_rows, int row_height,
     for (int r = 0; r < item_rows; ++r) setItem(r, c, new QTableWidgetItem);
   }
   setCurrentCell(0, 0);
+}
+
+TStringGrid::~TStringGrid() {
+  // An open editor stores its cell while the grid is still whole, rather
+  // than as the base classes delete it.
+  CommitEdit();
 }
 
 QString TStringGrid::Cell(int column, int row) const {
@@ -156,53 +178,6 @@ QString TStringGrid::Note(int column, int row) const {
 void TStringGrid::SetNote(int column, int row, const QString& note) {
   QTableWidgetItem* cell = row > 0 ? item(row - 1, column) : nullptr;
   if (cell && cell->toolTip() != note) cell->setToolTip(note);
-}
-
-void TStringGrid::Paste(const QString& text) {
-  if (text.isEmpty()) return;
-  static const QRegularExpression line_break(QStringLiteral("\\r\\n|\\r|\\n"));
-  QStringList rows = text.split(line_break);
-  if (rows.size() > 1 && rows.back().isEmpty()) rows.removeLast();
-  // Line breaks and tabs part rows and cells here; anything else a cell
-  // refuses refuses the whole paste, named by its place in the text.
-  TRefusals within_cells;
-  for (const TRefusal& refusal : refusals_) {
-    if (!refusal.Chars.contains(QLatin1Char('\n'))) {
-      within_cells.push_back(refusal);
-    }
-  }
-  // A marker lies within one cell: it holds no tab or line break.
-  QString message = RefusedPasteMessage(text, within_cells);
-  if (message.isEmpty()) message = MarkerRefusalMessage(text, /*pasted=*/true);
-  if (!message.isEmpty()) {
-    emit Refused(message);
-    return;
-  }
-  QList<QStringList> cells;
-  for (const QString& row : rows) cells.append(row.split(QLatin1Char('\t')));
-  const QModelIndex start = currentIndex();
-  const int top = start.isValid() ? start.row() : 0;
-  const int left = start.isValid() ? start.column() : 0;
-  int dropped = 0;
-  for (qsizetype i = 0; i < cells.size(); ++i) {
-    for (qsizetype j = 0; j < cells[i].size(); ++j) {
-      const qsizetype row = top + i;
-      const qsizetype column = left + j;
-      if (row < rowCount() && column < columnCount()) {
-        SetCell(static_cast<int>(column), static_cast<int>(row) + 1,
-                cells[i][j]);
-      } else {
-        ++dropped;
-      }
-    }
-  }
-  if (dropped > 0) {
-    emit Told(QStringLiteral("%1 pasted %2 dropped, past the last column or "
-                             "row")
-                  .arg(dropped)
-                  .arg(dropped == 1 ? QStringLiteral("cell")
-                                    : QStringLiteral("cells")));
-  }
 }
 
 void TStringGrid::CommitEdit() {
@@ -254,32 +229,32 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
     }
   }
   // An open cell editor has the keyboard, so these reach the grid only
-  // between edits.
-  if (event->matches(QKeySequence::Paste)) {
-    try {
-      Paste(QGuiApplication::clipboard()->text());
-    } catch (const std::bad_alloc&) {
-      emit Refused(QStringLiteral("Not enough memory to paste; the cells are "
-                                  "as they were"));
-    }
-    event->accept();
+  // between edits; its own undo is the editor's.
+  const Qt::KeyboardModifiers modifiers =
+      event->modifiers() & ~Qt::KeypadModifier;
+  if (event->matches(QKeySequence::Undo)) {
+    Undo();
+  } else if (event->matches(QKeySequence::Redo) ||
+             (modifiers == Qt::ControlModifier && event->key() == Qt::Key_Y) ||
+             (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) &&
+              event->key() == Qt::Key_Z)) {
+    Redo();
+  } else if (event->matches(QKeySequence::Paste)) {
+    PasteClipboard();
+  } else if (event->matches(QKeySequence::Cut)) {
+    Cut();
+  } else if (event->matches(QKeySequence::Copy)) {
+    Copy();
+  } else if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+    ClearSelected();
+  } else {
+    TypeOrMove(event);
     return;
   }
-  if (event->matches(QKeySequence::Copy)) {
-    if (current.isValid()) {
-      QGuiApplication::clipboard()->setText(
-          Cell(current.column(), current.row() + 1));
-    }
-    event->accept();
-    return;
-  }
-  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
-    if (current.isValid()) {
-      SetCell(current.column(), current.row() + 1, QString());
-    }
-    event->accept();
-    return;
-  }
+  event->accept();
+}
+
+void TStringGrid::TypeOrMove(QKeyEvent* event) {
   // A refused key must not even open the cell's editor.
   const QString typed = TypedText(*event);
   if (!typed.isEmpty() && state() != QAbstractItemView::EditingState) {

@@ -111,6 +111,11 @@ void TMemo::SetText(const QString& text) {
   viewport()->update();
 }
 
+void TMemo::ReplaceText(const QString& text) {
+  ReplaceRange({}, text_.End(), text);
+  MoveCaretToStart();
+}
+
 int TMemo::LineCount() const { return text_.LineCount(); }
 
 void TMemo::SetHighlighted(bool on) {
@@ -140,7 +145,7 @@ void TMemo::Insert(const QString& text) {
 }
 
 void TMemo::ReplaceRange(TPos from, TPos to, const QString& text) {
-  if (!Accepts(text)) return;
+  if (!Accepts(text, from, to)) return;
   text_.Select(from, to);
   if (text_.Edit(text, false)) {
     AfterTextChange();
@@ -220,11 +225,15 @@ void TMemo::Copy() const {
 void TMemo::Paste() { Insert(QGuiApplication::clipboard()->text()); }
 
 bool TMemo::Accepts(const QString& text) {
+  return Accepts(text, text_.SelectionStart(), text_.SelectionEnd());
+}
+
+bool TMemo::Accepts(const QString& text, TPos from, TPos to) {
   QString message = RefusalMessage(text, {});
   if (message.isEmpty() && refuses_markers_) {
-    // The lines the text would make where it replaces the selection.
-    const TPos start = text_.SelectionStart();
-    const TPos end = text_.SelectionEnd();
+    // The lines the text would make where it replaces the range.
+    const TPos start = text_.Clamped(std::min(from, to));
+    const TPos end = text_.Clamped(std::max(from, to));
     message = MarkerRefusalMessage(text_.Line(start.line).left(start.column) + text +
                                    text_.Line(end.line).mid(end.column));
   }

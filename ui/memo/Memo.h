@@ -33,6 +33,10 @@ class TMemo : public QAbstractScrollArea {
   // the paragraph separator U+2029 break lines.
   void SetText(const QString& text);
 
+  // Replaces the whole text as one step that Undo takes back, the caret
+  // at the start; emits Edited.
+  void ReplaceText(const QString& text);
+
   // Lines held: one more than the line breaks.
   [[nodiscard]] int LineCount() const;
   // Line `line`, which must be below LineCount(), without its break.
@@ -101,7 +105,10 @@ class TMemo : public QAbstractScrollArea {
   // Room around the text, as Qt's own text boxes leave.
   static constexpr int kMargin = 4;
 
+  // Whether `text` may replace the selection, or the text from `from` to
+  // `to`; a refusal is told by Refused.
   bool Accepts(const QString& text);
+  bool Accepts(const QString& text, TPos from, TPos to);
   [[nodiscard]] bool CanInsert(const QMimeData* source) const;
   // Replaces the selection as one undo step, merged with the step before
   // when both are typed characters that follow each other.

@@ -261,7 +261,7 @@ void TMemo::dropEvent(QDropEvent* event) {
   // Refused text is not taken, so that a moving drag keeps it where it
   // came from.
   const QString text = event->mimeData()->text();
-  if (!Accepts(text)) {
+  if (!Accepts(text, at, at)) {
     event->ignore();
     return;
   }

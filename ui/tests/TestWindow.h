@@ -8,8 +8,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSettings>
 #include <QStringList>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <string>
@@ -33,12 +35,18 @@ class TFakeDialogs final : public TFormDialogs {
   TStaleAnswer stale = TStaleAnswer::SaveAsItIs;
   QStringList shown;
 
+  // The settings each file dialog last opened with.
+  TFileDialogSettings open_settings;
+  TFileDialogSettings save_settings;
+
   QString ChooseOpenFile(QWidget*, const TFileDialogSettings& s) override {
     shown << QStringLiteral("open: ") + s.Title;
+    open_settings = s;
     return open_file;
   }
   QString ChooseSaveFile(QWidget*, const TFileDialogSettings& s) override {
     shown << QStringLiteral("save: ") + s.Title;
+    save_settings = s;
     return save_file;
   }
   void ShowMessage(QWidget*, const QString& text) override {
@@ -56,18 +64,36 @@ class TFakeDialogs final : public TFormDialogs {
     shown << QStringLiteral("unsaved: ") + text;
     return unsaved;
   }
-  TStaleAnswer AskStalePreview(QWidget*, const QString& text) override {
+  // "stale" offers Save As It Is; "generate" offers Generate or Cancel
+  // only, so that a scripted SaveAsItIs cancels there.
+  TStaleAnswer AskStalePreview(QWidget*, const QString& text,
+                               TStaleChoices choices) override {
+    if (choices == TStaleChoices::GenerateOnly) {
+      shown << QStringLiteral("generate: ") + text;
+      return stale == TStaleAnswer::Generate ? stale : TStaleAnswer::Cancel;
+    }
     shown << QStringLiteral("stale: ") + text;
     return stale;
   }
 };
 
-// A shown window on a fresh suit, its dialogs answered by a fake.
+// Settings of the test's own, in a folder that goes with them, so that no
+// test reads or writes the user's settings.
+struct TTestSettings {
+  QTemporaryDir folder;
+  QSettings settings{folder.filePath(QStringLiteral("setarmour.ini")),
+                     QSettings::IniFormat};
+};
+
+// A shown window on a fresh suit, its dialogs answered by a fake and its
+// settings the test's own.
 struct TWindow {
   TFakeDialogs dialogs;
+  TTestSettings settings;
   TSetArmourForm form;
   TWindow() {
     form.UseDialogs(dialogs);
+    form.RememberFilesIn(settings.settings);
     form.show();
   }
 };

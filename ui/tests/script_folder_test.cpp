@@ -21,7 +21,7 @@ using namespace setarmour::ui;
 namespace {
 
 QString ExamplePath() {
-  return QStringLiteral(SETARMOUR_EXAMPLES "/dark_plate.scp");
+  return QStringLiteral(SETARMOUR_WORKED_EXAMPLE);
 }
 
 // Clicks `button` and waits until the names in use change.

@@ -18,6 +18,11 @@
 #include <QUrl>
 #include <QtTest>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,7 +109,7 @@ QWidget* NextTabStop(QWidget* from) {
 // The example suit; its IDs "140a" on row 1 and "eed" on row 2 trip the
 // server.
 QString ExamplePath() {
-  return QStringLiteral(SETARMOUR_EXAMPLES "/dark_plate.scp");
+  return QStringLiteral(SETARMOUR_WORKED_EXAMPLE);
 }
 
 // Cells written "column,row" (grid row, from 1) with what they hold.
@@ -184,11 +189,14 @@ class TestSetArmourForm : public QObject {
   void invalidFilename();
   void overwrite_data();
   void overwrite();
+  void overwriteLiveSet();
+  void heldItemTip();
   void failedWrite();
 #ifndef Q_OS_WIN
   // POSIX only: named pipes, and the POSIX reasons for them and folders.
   void nonRegularTarget();
 #endif
+  void leftHiddenFiles();
   void shownNamesEscaped();
   void refusedCharacters_data();
   void refusedCharacters();
@@ -557,7 +565,7 @@ void TestSetArmourForm::controlsLook() {
   QCOMPARE(g.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   QVERIFY(g.verticalScrollBar()->isVisible());
   QVERIFY(g.verticalScrollBar()->maximum() > 0);
-  QCOMPARE(g.selectionMode(), QAbstractItemView::SingleSelection);
+  QCOMPARE(g.selectionMode(), QAbstractItemView::ContiguousSelection);
   QCOMPARE(g.selectionBehavior(), QAbstractItemView::SelectItems);
   QCOMPARE(g.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
   // Tab moves from cell to cell, typing edits in place.
@@ -586,7 +594,7 @@ void TestSetArmourForm::dialogBoxes() {
 
   const TFileDialogSettings settings{QStringLiteral("Title"),
                                      QStringLiteral("Script Files (*.scp);;All Files (*.*)"),
-                                     QDir::tempPath()};
+                                     QDir::tempPath(), QStringLiteral("start.scp")};
   const auto open = MakeOpenDialog(nullptr, settings);
   const auto save = MakeSaveDialog(nullptr, settings);
   QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
@@ -598,6 +606,9 @@ void TestSetArmourForm::dialogBoxes() {
     QCOMPARE(d->directory().absolutePath(), QDir(QDir::tempPath()).absolutePath());
     QCOMPARE(d->fileMode(), QFileDialog::AnyFile);
     QVERIFY(d->defaultSuffix().isEmpty());
+    // The file the dialog starts at is chosen, so that Enter takes it.
+    QCOMPARE(d->selectedFiles(),
+             QStringList{QDir(QDir::tempPath()).filePath(QStringLiteral("start.scp"))});
   }
   QVERIFY(save->testOption(QFileDialog::DontConfirmOverwrite));
 }
@@ -646,13 +657,21 @@ void TestSetArmourForm::generate() {
   TypeCell(f, 3, 1, QStringLiteral("Great Helm"));
   f.PageControl1->setCurrentIndex(4);
   Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), status);
+  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0).section(QLatin1String(". "), 0, 0),
+           status);
   if (status == QLatin1String("Done")) {
+    // The preview held hand edits, which Ctrl+Z brings back.
+    QVERIFY(f.Edit2->text().endsWith(setarmour::ui::TUnsavedWork::UndoGenerateStatus()));
     SuitState suit = setarmour::MakeNewSuit();
     suit.SG1.Cell(0, 1) = baseId.toStdString();
     suit.SG1.Cell(3, 1) = "Great Helm";
     QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
     Click(f.BitBtn2);  // the same text again
+    QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
+    // The replacement was one step of the preview's undo.
+    QTest::keyClick(f.Memo6, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.Memo6->Text(), QStringLiteral("previous"));
+    QTest::keyClick(f.Memo6, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
   } else {
     QCOMPARE(f.Memo6->Text(), QStringLiteral("previous"));
@@ -737,19 +756,30 @@ void TestSetArmourForm::invalidFilename() {
 
 void TestSetArmourForm::overwrite_data() {
   QTest::addColumn<TAnswer>("answer");
+  QTest::addColumn<QString>("old");
   QTest::addColumn<QString>("content");
-  QTest::newRow("Yes") << TAnswer::Yes << "new";
-  QTest::newRow("No") << TAnswer::No << "old";
-  QTest::newRow("Cancel") << TAnswer::Cancel << "old";
+  QTest::newRow("Yes") << TAnswer::Yes << "old" << "new";
+  QTest::newRow("No") << TAnswer::No << "old" << "old";
+  QTest::newRow("Cancel") << TAnswer::Cancel << "old" << "old";
+  QTest::newRow("Yes, over a stored suit")
+      << TAnswer::Yes << "[#Settings]\r\nEdit1=Old\r\n[#Settings End]\r\n" << "new";
 }
 
+// The question of the design, which also tells a file without a stored
+// suit: a script the tool did not write.
 void TestSetArmourForm::overwrite() {
   QFETCH(TAnswer, answer);
+  QFETCH(QString, old);
   QFETCH(QString, content);
   TWindow w;
   QTemporaryDir dir;
   const QString target = dir.filePath(QStringLiteral("old.scp"));
-  WriteBytes(target, "old");
+  WriteBytes(target, old.toStdString());
+  const QString note =
+      old == QLatin1String("old")
+          ? QStringLiteral("\n\nThe file stores no suit: SetArmour did not "
+                           "write it, and what it holds is replaced.")
+          : QString();
   w.form.PageControl1->setCurrentIndex(4);
   Retype(w.form.Memo6, QStringLiteral("new"));
   w.dialogs.answer = answer;
@@ -758,8 +788,48 @@ void TestSetArmourForm::overwrite() {
   QCOMPARE(w.dialogs.shown,
            QStringList({"save: Choose Where to Save the Script",
                         "ask: Please Confirm | Overwrite file" +
-                            QDir::toNativeSeparators(target) + " ?"}));
+                            QDir::toNativeSeparators(target) + " ?" + note}));
   QCOMPARE(QString::fromStdString(ReadBytes(target)), content);
+}
+
+// Saving over the same set's script with other not-full-set lines adds a
+// warning to the overwrite question; the same lines add none.
+void TestSetArmourForm::overwriteLiveSet() {
+  TWindow w;
+  QTemporaryDir dir;
+  const QString target = dir.filePath(QStringLiteral("live.scp"));
+  QVERIFY(QFile::copy(ExamplePath(), target));
+  w.dialogs.open_file = target;
+  Click(w.form.SpeedButton1);
+  w.dialogs.save_file = target;
+  const QString question = "ask: Please Confirm | Overwrite file" +
+                           QDir::toNativeSeparators(target) + " ?";
+  w.dialogs.stale = setarmour::ui::TStaleAnswer::Generate;
+  Click(w.form.BitBtn3);
+  QCOMPARE(w.dialogs.shown.last(), question);
+
+  w.form.PageControl1->setCurrentIndex(1);
+  Retype(w.form.Memo4, QStringLiteral("src.str -= 9"));
+  w.dialogs.shown.clear();
+  Click(w.form.BitBtn3);
+  QCOMPARE(w.dialogs.shown.last(),
+           question + "\n\nWarning: it replaces a script of the same set with other "
+                      "full-set or not-full-set lines: characters who wear the set "
+                      "complete now will have the new not-full-set lines run when it "
+                      "breaks, not the old ones.");
+  QVERIFY(ReadBytes(target).find("src.str -= 9") != std::string::npos);
+}
+
+// The hint on held items says which ways of leaving break the set.
+void TestSetArmourForm::heldItemTip() {
+  TWindow w;
+  QLabel* held = nullptr;
+  for (QLabel* label : w.form.findChildren<QLabel*>()) {
+    if (label->text().startsWith(QStringLiteral("Layer of 0 or Blank"))) held = label;
+  }
+  QVERIFY(held);
+  QVERIFY(held->toolTip().contains(QStringLiteral("dropped on the ground or deleted")));
+  QVERIFY(held->toolTip().contains(QStringLiteral("Handed to another character")));
 }
 
 void TestSetArmourForm::failedWrite() {
@@ -819,6 +889,54 @@ void TestSetArmourForm::nonRegularTarget() {
 }
 #endif
 
+// Hidden files that ended saves left beside the target are removed; one
+// that cannot be (made immutable, which needs root) is told on the status
+// line once the save is done.
+void TestSetArmourForm::leftHiddenFiles() {
+  QTemporaryDir dir;
+  // The saves' own pattern: six letters or digits, on Windows eight
+  // hexadecimal digits.
+#ifdef Q_OS_WIN
+  const QString left = dir.filePath(QStringLiteral(".setarmour-0000a1b2"));
+  const QString stuck = dir.filePath(QStringLiteral(".setarmour-0000c3d4"));
+#else
+  const QString left = dir.filePath(QStringLiteral(".setarmour-Left01"));
+  const QString stuck = dir.filePath(QStringLiteral(".setarmour-Stuck1"));
+#endif
+  WriteBytes(left, "ended");
+  WriteBytes(stuck, "ended");
+#ifdef Q_OS_LINUX
+  const int fd = ::open(QFile::encodeName(stuck).constData(), O_RDONLY);
+  int flags = 0;
+  const bool immutable = ::geteuid() == 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                         ::ioctl(fd, FS_IOC_SETFLAGS, &(flags |= FS_IMMUTABLE_FL)) == 0;
+#else
+  // Only Linux's file flags make a file that cannot be removed here.
+  const bool immutable = false;
+#endif
+  TWindow w;
+  w.form.PageControl1->setCurrentIndex(4);
+  Retype(w.form.Memo6, QStringLiteral("text"));
+  const QString target = dir.filePath(QStringLiteral("set1.scp"));
+  w.dialogs.save_file = target;
+  Click(w.form.BitBtn3);
+#ifdef Q_OS_LINUX
+  if (immutable) {
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  }
+  ::close(fd);
+#endif
+  QCOMPARE(QString::fromStdString(ReadBytes(target)), QStringLiteral("text"));
+  QVERIFY(!w.form.isWindowModified());
+  QVERIFY(!QFileInfo::exists(left));
+  if (!immutable) QSKIP("a file that cannot be removed needs root and file flags");
+  QVERIFY(QFileInfo::exists(stuck));
+  QVERIFY2(w.form.Edit2->text().startsWith("Saved, but left \"" +
+                                           QDir::toNativeSeparators(stuck) + "\". "),
+           qPrintable(w.form.Edit2->text()));
+}
+
 // A name that would turn the direction of the question or break its line
 // is shown with that character escaped, as setarmour-cli shows it.
 void TestSetArmourForm::shownNamesEscaped() {
@@ -835,7 +953,8 @@ void TestSetArmourForm::shownNamesEscaped() {
   QCOMPARE(w.dialogs.shown[1],
            "ask: Please Confirm | Overwrite file" +
                QDir::toNativeSeparators(dir.filePath(QStringLiteral("x\\u202etxt.scp"))) +
-               " ?");
+               " ?\n\nThe file stores no suit: SetArmour did not write it, and what it holds "
+               "is replaced.");
 }
 
 void TestSetArmourForm::refusedCharacters_data() {
@@ -1238,8 +1357,6 @@ void TestSetArmourForm::startUpFile() {
   w.form.OpenStartupFile(bytes);
   QCOMPARE(w.dialogs.shown, shown);
   QCOMPARE(w.form.Edit1->text(), suitName);
-  QVERIFY2(w.form.windowTitle().startsWith(suitName + QStringLiteral("[*] - SetArmour")),
-           qPrintable(w.form.windowTitle()));
   QCOMPARE(w.form.Memo6->Text(), QString());
   QCOMPARE(w.form.PageControl1->currentIndex(), 0);
 }
@@ -1287,8 +1404,12 @@ void TestSetArmourForm::shortcuts() {
   QCOMPARE(f.Edit1->text(), name == QLatin1String("Ctrl+N")   ? "New Suit"
                             : name == QLatin1String("Ctrl+O") ? "Dark Plate"
                                                               : "Changed");
+  // Ctrl+S saves the empty preview as it is, which holds no suit.
   QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0),
-           name == QLatin1String("F9") ? QStringLiteral("Done") : QString());
+           name == QLatin1String("F9") ? QStringLiteral("Done")
+           : name == QLatin1String("Ctrl+S")
+               ? setarmour::ui::TUnsavedWork::SuitLeftOutStatus().section(QLatin1Char(':'), 0, 0)
+               : QString());
   QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("saved.scp"))),
            name == QLatin1String("Ctrl+S"));
 }

@@ -42,11 +42,27 @@ void MakeChange(TWindow& w, const QString& change, const QDir& folder) {
       Retype(f.Edit1, QStringLiteral("Changed"));
     } else if (step == QLatin1String("cell typed")) {
       TypeCell(f, 0, 1, QStringLiteral("helm"));
+    } else if (step == QLatin1String("other cell typed")) {
+      TypeCell(f, 3, 1, QStringLiteral("Great Helm"));
+    } else if (step == QLatin1String("same cell typed")) {
+      TypeCell(f, 0, 1, f.SG1->Cell(0, 1));
     } else if (step == QLatin1String("memo typed")) {
       f.PageControl1->setCurrentIndex(1);
       Retype(f.Memo1, QStringLiteral("say hello"));
     } else if (step == QLatin1String("option clicked")) {
       Click(f.CheckBox1);
+    } else if (step == QLatin1String("name undone")) {
+      while (f.Edit1->isUndoAvailable()) {
+        QTest::keyClick(f.Edit1, Qt::Key_Z, Qt::ControlModifier);
+      }
+    } else if (step == QLatin1String("option clicked back")) {
+      Click(f.CheckBox1);
+    } else if (step == QLatin1String("memo undone")) {
+      // Ctrl+Z in the memo until nothing is left to undo.
+      f.PageControl1->setCurrentIndex(1);
+      while (f.Memo1->IsUndoAvailable()) {
+        QTest::keyClick(f.Memo1, Qt::Key_Z, Qt::ControlModifier);
+      }
     } else if (step == QLatin1String("preview typed")) {
       f.PageControl1->setCurrentIndex(4);
       Retype(f.Memo6, QStringLiteral("hand edit"));
@@ -122,6 +138,8 @@ class TestUnsavedWork : public QObject {
   void generateWithoutChange();
   void saveAfterOpen_data();
   void saveAfterOpen();
+  void losses_data();
+  void losses();
   void boxes();
 };
 
@@ -199,8 +217,9 @@ void TestUnsavedWork::questions_data() {
       "kept.scp", {"unsaved", "save"}, "opened", true, false);
   row("cell, close, save generated", "cell typed", "close", "save", "generate",
       "kept.scp", {"unsaved", "stale", "save"}, "closed", true, false);
+  // The empty preview holds no suit: written, but the window stays.
   row("cell, close, save as it is", "cell typed", "close", "save", "as is",
-      "kept.scp", {"unsaved", "stale", "save"}, "closed", true, false);
+      "kept.scp", {"unsaved", "stale", "save"}, "kept", true, true);
   row("cell, close, stale cancelled", "cell typed", "close", "save", "cancel",
       "kept.scp", {"unsaved", "stale"}, "kept", false, true);
   row("cell, close, save dialog cancelled", "cell typed", "close", "save",
@@ -213,14 +232,16 @@ void TestUnsavedWork::questions_data() {
       "full.scp", {"unsaved", "save", "error"}, "kept", false, true);
 
   // Saving a preview older than the suit asks first.
+  // The file lacks the change: the mark stays.
   row("changed after Generate, save as is", "cell typed, generated, name typed",
       "save", "cancel", "as is", "kept.scp", {"stale", "save"}, "kept", true,
-      false);
+      true);
   row("changed after Generate, generate", "cell typed, generated, name typed",
       "save", "cancel", "generate", "kept.scp", {"stale", "save"}, "kept", true,
       false);
+  // The hand edit replaced the stored suit too.
   row("preview edited after Generate", "cell typed, generated, preview typed",
-      "save", "cancel", "cancel", "kept.scp", {"save"}, "kept", true, false);
+      "save", "cancel", "cancel", "kept.scp", {"save"}, "kept", true, true);
   row("saved, then saved again", "cell typed, generated, saved", "save",
       "cancel", "cancel", "kept.scp", {"save"}, "kept", true, false);
 }
@@ -342,11 +363,15 @@ void TestUnsavedWork::generateWithoutChange_data() {
   QTest::addColumn<QString>("before");
   QTest::addColumn<bool>("modified");
   QTest::newRow("saved, generated again") << "cell typed, generated, saved" << false;
-  QTest::newRow("opened, cell typed") << "opened, cell typed" << true;
+  QTest::newRow("opened, cell typed") << "opened, other cell typed" << true;
+  // Typing the cell's own value changes nothing: Generate gives back the
+  // opened file's bytes.
+  QTest::newRow("opened, same cell typed") << "opened, same cell typed" << false;
+  QTest::newRow("opened, generated") << "opened" << false;
 }
 
-// Generate that gives the script the preview already shows changes
-// nothing: generating again after a save loses nothing on close.
+// Generate that gives the script the preview already shows, or the opened
+// file's bytes, changes nothing: closing then loses nothing.
 void TestUnsavedWork::generateWithoutChange() {
   QFETCH(QString, before);
   QFETCH(bool, modified);
@@ -364,7 +389,9 @@ void TestUnsavedWork::generateWithoutChange() {
   Click(f.BitBtn2);
   QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
   QCOMPARE(f.isWindowModified(), modified);
-  if (!modified) QCOMPARE(f.Memo6->Text(), preview_before);
+  // After a save the preview already holds the script and is left as it
+  // is; after an open it receives the opened file's bytes again.
+  if (before.endsWith(QLatin1String("saved"))) QCOMPARE(f.Memo6->Text(), preview_before);
 
   w.dialogs.shown.clear();
   w.dialogs.unsaved = TUnsavedAnswer::Cancel;
@@ -413,6 +440,149 @@ void TestUnsavedWork::saveAfterOpen() {
   if (file == QLatin1String("empty")) QCOMPARE(ReadBytes(w.dialogs.save_file), std::string());
 }
 
+// A script of the server's own pack, which stores no suit.
+constexpr char kForeignScript[] =
+    "[TYPEDEF t_ore]\r\nON=@DClick\r\n  SRC.SYSMESSAGE Mine it\r\n[EOF]\r\n";
+
+void TestUnsavedWork::losses_data() {
+  QTest::addColumn<QString>("file");     // what is opened: suit, foreign
+  QTest::addColumn<QString>("state");    // MakeChange's steps
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("answer");   // the stale or empty-preview answer
+  QTest::addColumn<QString>("target");   // opened, new.scp, none
+  QTest::addColumn<QStringList>("asked");
+  QTest::addColumn<QString>("written");  // as it was, generated, empty, none
+  QTest::addColumn<bool>("modified");
+  QTest::addColumn<QString>("status");   // what the status line holds
+
+  const auto row = [](const char* tag, const char* file, const char* state,
+                      const char* command, const char* answer,
+                      const char* target, const QStringList& asked,
+                      const char* written, bool modified, const char* status) {
+    QTest::newRow(tag) << file << state << command << answer << target << asked
+                       << written << modified << status;
+  };
+  // Saving a preview older than the suit as it is leaves the change out of
+  // the file: the mark stays, and closing asks.
+  row("changed after Generate, saved as it is", "suit",
+      "cell typed, generated, other cell typed", "Ctrl+S", "as is", "new.scp",
+      {"stale", "save"}, "generated", true, "Saved without the suit");
+  row("then closing asks", "suit",
+      "cell typed, generated, other cell typed, saved", "Ctrl+Q", "as is",
+      "none", {"unsaved"}, "none", true, "");
+  // An empty preview is never written over a script: the question offers
+  // Generate and save, or Cancel.
+  row("opened, saved as it is over itself", "suit", "opened", "Ctrl+S",
+      "as is", "opened", {"stale", "save", "ask", "generate"}, "as it was",
+      false, "");
+  row("opened, generate over itself", "suit", "opened", "Ctrl+S", "generate",
+      "opened", {"stale", "save", "ask"}, "generated", false, "Done");
+  row("opened, empty preview to a new file", "suit", "opened", "Ctrl+S",
+      "as is", "new.scp", {"stale", "save"}, "empty", true,
+      "Saved without the suit");
+  // A script the tool did not write: told at open, in the overwrite
+  // question, and never emptied.
+  row("foreign script opened", "foreign", "nothing", "Ctrl+O", "as is", "none",
+      {"open", "message"}, "none", false, "The file stores no suit");
+  row("foreign script, saved over itself", "foreign", "opened", "Ctrl+S",
+      "as is", "opened", {"save", "ask", "generate"}, "as it was", false, "");
+  row("foreign script, generate over itself", "foreign", "opened", "Ctrl+S",
+      "generate", "opened", {"save", "ask", "generate"}, "as it was", false,
+      "No Items Specified");
+  // Generate's replacement of hand edits is one undo step, and told.
+  row("hand edits replaced", "suit", "opened, preview typed", "F9", "as is",
+      "none", {}, "none", false,
+      "Ctrl+Z brings back the hand edits");
+  row("hand edits brought back", "suit", "opened, preview typed, generated",
+      "Ctrl+Z", "as is", "none", {}, "none", true, "");
+  // The mark follows whether anything differs from the last save or open.
+  row("memo undone to the saved text", "suit",
+      "opened, generated, saved, memo typed, memo undone", "Ctrl+Q", "as is",
+      "none", {}, "none", false, "");
+  row("opened, Generate gives back its bytes", "suit", "opened", "F9", "as is",
+      "none", {}, "none", false, "Done");
+  row("name undone after an open", "suit", "opened, name typed, name undone",
+      "Ctrl+Q", "as is", "none", {}, "none", false, "");
+  row("option clicked and back", "suit", "opened, option clicked, option clicked back",
+      "Ctrl+Q", "as is", "none", {}, "none", false, "");
+  row("other cell typed, not undone", "suit", "opened, other cell typed", "Ctrl+Q",
+      "as is", "none", {"unsaved"}, "none", true, "");
+}
+
+// Each way work was lost without a word: the state, the command, the
+// answer, and what the file and the mark then hold.
+void TestUnsavedWork::losses() {
+  QFETCH(QString, file);
+  QFETCH(QString, state);
+  QFETCH(QString, command);
+  QFETCH(QString, answer);
+  QFETCH(QString, target);
+  QFETCH(QStringList, asked);
+  QFETCH(QString, written);
+  QFETCH(bool, modified);
+  QFETCH(QString, status);
+
+  QTemporaryDir dir;
+  const QString opened = dir.filePath(QStringLiteral("opened.scp"));
+  const std::string original = file == QLatin1String("foreign")
+                                   ? std::string(kForeignScript)
+                                   : WriteOneItemSuit(opened);
+  WriteBytes(opened, original);
+  const QString saved_path = target == QLatin1String("opened") ? opened
+                             : target == QLatin1String("none")
+                                 ? QString()
+                                 : dir.filePath(target);
+
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  w.dialogs.open_file = opened;
+  w.dialogs.unsaved = TUnsavedAnswer::Cancel;
+  MakeChange(w, state, QDir(dir.path()));
+  const std::optional<std::string> preview_before = f.ReadPreview();
+  w.dialogs.shown.clear();
+  w.dialogs.save_file = saved_path;
+  w.dialogs.stale = answer == QLatin1String("generate") ? TStaleAnswer::Generate
+                                                        : TStaleAnswer::SaveAsItIs;
+  if (command == QLatin1String("Ctrl+Z")) {
+    QTest::keyClick(f.Memo6, Qt::Key_Z, Qt::ControlModifier);
+  } else {
+    RunCommand(w, command, QString());
+  }
+
+  QCOMPARE(Kinds(w.dialogs.shown), asked);
+  // Closing with nothing to lose asks nothing.
+  QCOMPARE(f.isVisible(), command != QLatin1String("Ctrl+Q") || !asked.isEmpty());
+  QCOMPARE(f.isWindowModified(), modified);
+  QVERIFY2(f.Edit2->text().contains(status), qPrintable(f.Edit2->text()));
+  if (asked.contains(QStringLiteral("ask")) && file == QLatin1String("foreign")) {
+    QVERIFY(w.dialogs.shown[asked.indexOf(QStringLiteral("ask"))].contains(
+        QStringLiteral("The file stores no suit")));
+  }
+  if (asked.contains(QStringLiteral("message"))) {
+    QVERIFY(w.dialogs.shown.last().contains(QStringLiteral("stores no suit")));
+  }
+  if (command == QLatin1String("Ctrl+Z")) {
+    QCOMPARE(f.Memo6->Text(), QStringLiteral("hand edit"));
+  }
+
+  if (written == QLatin1String("none")) {
+    if (!saved_path.isEmpty() && saved_path != opened) {
+      QVERIFY(!QFileInfo::exists(saved_path));
+    }
+    QCOMPARE(ReadBytes(opened), original);
+  } else if (written == QLatin1String("as it was")) {
+    QCOMPARE(ReadBytes(saved_path), original);
+  } else if (written == QLatin1String("empty")) {
+    QCOMPARE(ReadBytes(saved_path), std::string());
+  } else {
+    // What the preview showed when the file was written.
+    QVERIFY(f.Memo6->Text().contains(QStringLiteral("[EOF]")));
+    const std::optional<std::string> preview = f.ReadPreview();
+    QCOMPARE(ReadBytes(saved_path), *preview);
+    if (target == QLatin1String("opened")) QCOMPARE(*preview, original);
+  }
+}
+
 // The boxes the real dialogs show: their buttons, default and answers.
 void TestUnsavedWork::boxes() {
   QWidget parent;
@@ -424,7 +594,7 @@ void TestUnsavedWork::boxes() {
            static_cast<QAbstractButton*>(unsaved->button(QMessageBox::Cancel)));
   QCOMPARE(unsaved->text(), QStringLiteral("text"));
 
-  const auto stale = MakeStaleBox(&parent, QStringLiteral("older"));
+  const auto stale = MakeStaleBox(&parent, QStringLiteral("older"), TStaleChoices::GenerateOrAsIs);
   const QList<QAbstractButton*> buttons = stale->buttons();
   QCOMPARE(buttons.size(), 3);
   QStringList answers;

@@ -103,9 +103,10 @@ void TWindowAccessibleTest::EveryControlNamed() {
     QVERIFY2(!NameOf(widget).trimmed().isEmpty(),
              widget->metaObject()->className());
   }
-  // The two speed buttons, three buttons, two check boxes, four edit boxes,
-  // six memos, the grid and the list of findings.
-  QCOMPARE(controls, 19);
+  // The two speed buttons and the recent files' arrow, three buttons, two
+  // check boxes, four edit boxes, six memos, the grid and the list of
+  // findings.
+  QCOMPARE(controls, 20);
 }
 
 QTEST_MAIN(TWindowAccessibleTest)

@@ -22,7 +22,7 @@ using namespace setarmour::ui;
 namespace {
 
 QString ExamplePath() {
-  return QStringLiteral(SETARMOUR_EXAMPLES "/dark_plate.scp");
+  return QStringLiteral(SETARMOUR_WORKED_EXAMPLE);
 }
 
 // Through Qt, which takes Windows names as UTF-16 whole.

@@ -351,14 +351,15 @@ void TestWindowFit::shortenedCaptionsComeBackWhole() {
                QLatin1Char('|'), 1, 1));
   CheckWindow(shown.form);
   if (QTest::currentTestFailed()) return;
-  // A screen reader reads a shortened label whole.
+  // A screen reader reads a shortened label whole: the first line of its
+  // tooltip, above any tooltip of the label's own.
   int shortened = 0;
   for (QLabel* label : shown.form.findChildren<QLabel*>()) {
     if (!label->text().endsWith(kEllipsis)) continue;
     ++shortened;
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(label);
     QVERIFY(reader != nullptr);
-    QCOMPARE(reader->text(QAccessible::Name), label->toolTip());
+    QCOMPARE(reader->text(QAccessible::Name), label->toolTip().section(QLatin1Char('\n'), 0, 0));
   }
   QVERIFY(shortened > 0);
   shown.form.setFont(setarmour::ui::WindowFont());

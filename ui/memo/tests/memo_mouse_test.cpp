@@ -272,6 +272,7 @@ void TMemoMouseTest::DroppedText_data() {
                         << "X\nY";
   QTest::newRow("refused") << "X\u2192" << false << "say hi"
                            << "";
+  QTest::newRow("a block marker") << "x[#memo1]" << false << "say hi" << "";
 }
 
 // Text dropped from elsewhere goes in where it drops, selected; refused
@@ -282,6 +283,7 @@ void TMemoMouseTest::DroppedText() {
   QFETCH(QString, expected);
   QFETCH(QString, selected);
   TMemo memo(nullptr);
+  memo.SetRefusesBlockMarkers(true);
   memo.resize(300, 120);
   memo.SetText(QStringLiteral("say hi"));
   memo.MoveCaretToStart();

@@ -8,7 +8,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
@@ -43,12 +46,66 @@ void Run(TMemo* memo, const QStringList& steps) {
   }
 }
 
-bool IsYellow(QRgb p) {
-  return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 80;
-}
+// The memo's colours: its navy background, its yellow text, and the
+// script language's colours of headers, triggers, keywords, <...>
+// expressions and comments.
+const QColor kNavy(0, 0, 128);
+const std::array<std::pair<const char*, QColor>, 6> kInks = {{
+    {"plain", QColor(255, 255, 0)},
+    {"header", QColor(0, 255, 255)},
+    {"trigger", QColor(144, 238, 144)},
+    {"keyword", QColor(255, 255, 255)},
+    {"expression", QColor(255, 184, 128)},
+    {"comment", QColor(168, 184, 216)},
+}};
 
-bool IsCyan(QRgb p) {
-  return qRed(p) < 80 && qGreen(p) > 200 && qBlue(p) > 200;
+// The ink that the strongest pixel of `box` is drawn in: antialiased
+// glyphs blend their ink with the navy background, so the pixel lies on
+// the way from navy to its ink. "none" when `box` holds only background.
+QString InkIn(const QImage& image, const QRect& box) {
+  const auto channels = [](const QColor& c) {
+    return std::array<double, 3>{static_cast<double>(c.red()),
+                                 static_cast<double>(c.green()),
+                                 static_cast<double>(c.blue())};
+  };
+  const std::array<double, 3> navy = channels(kNavy);
+  std::array<double, 3> strongest = navy;
+  double most = 0;
+  const QRect inside = box & image.rect();
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const std::array<double, 3> p = channels(QColor(image.pixel(x, y)));
+      double off = 0;
+      for (std::size_t i = 0; i < 3; ++i) off += (p[i] - navy[i]) * (p[i] - navy[i]);
+      if (off > most) {
+        most = off;
+        strongest = p;
+      }
+    }
+  }
+  QString best = QStringLiteral("none");
+  double best_miss = 30 * 30;  // how far off the way from navy a pixel may lie
+  for (const auto& [name, ink] : kInks) {
+    const std::array<double, 3> to = channels(ink);
+    double along = 0;
+    double length = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      along += (strongest[i] - navy[i]) * (to[i] - navy[i]);
+      length += (to[i] - navy[i]) * (to[i] - navy[i]);
+    }
+    const double t = along / length;
+    if (t < 0.5) continue;  // too faint to tell its ink
+    double miss = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const double on_way = navy[i] + std::min(t, 1.0) * (to[i] - navy[i]);
+      miss += (strongest[i] - on_way) * (strongest[i] - on_way);
+    }
+    if (miss < best_miss) {
+      best_miss = miss;
+      best = QLatin1String(name);
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -68,6 +125,7 @@ class TMemoTest : public QObject {
   void Mouse();
   void ContextMenu();
   void HorizontalRangeFollowsWidestLine();
+  void Paints_data();
   void Paints();
 };
 
@@ -376,26 +434,47 @@ void TMemoTest::HorizontalRangeFollowsWidestLine() {
   QCOMPARE(bar->maximum(), 0);
 }
 
+// Which text of a highlighted memo is drawn in which colour, on navy.
+void TMemoTest::Paints_data() {
+  QTest::addColumn<int>("line");
+  QTest::addColumn<int>("first");  // column
+  QTest::addColumn<int>("last");
+  QTest::addColumn<QString>("ink");
+  QTest::newRow("section header") << 0 << 0 << 15 << "header";
+  QTest::newRow("trigger") << 1 << 0 << 8 << "trigger";
+  QTest::newRow("statement keyword") << 2 << 0 << 1 << "keyword";
+  QTest::newRow("blank between") << 2 << 2 << 2 << "none";
+  QTest::newRow("expression") << 2 << 3 << 11 << "expression";
+  QTest::newRow("plain words") << 3 << 0 << 5 << "plain";
+  QTest::newRow("comment") << 3 << 7 << 14 << "comment";
+  QTest::newRow("past the line's end") << 1 << 10 << 20 << "none";
+}
+
 void TMemoTest::Paints() {
+  QFETCH(int, line);
+  QFETCH(int, first);
+  QFETCH(int, last);
+  QFETCH(QString, ink);
   TMemo memo(nullptr);
-  memo.resize(300, 120);
+  memo.resize(400, 200);
   memo.SetHighlighted(true);
-  memo.SetText(QStringLiteral("[ITEMDEF i_helm]\nsay hello world\n"));
+  memo.SetText(QStringLiteral(
+      "[ITEMDEF i_helm]\nON=@Equip\nIF <src.dex>\nsay hi // greet\n"));
+  // The caret stands at the start of the text: the top-left of column 0.
+  const QPoint origin =
+      memo.inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft() -
+      memo.viewport()->pos();
+  const qreal column = QFontMetricsF(memo.font()).horizontalAdvance(QLatin1Char(' '));
+  const int row = QFontMetrics(memo.font()).lineSpacing();
   const QImage image = memo.viewport()->grab().toImage();
-  bool navy = false;
-  bool yellow = false;
-  bool cyan = false;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      navy = navy || QColor(p) == QColor(0, 0, 128);
-      yellow = yellow || IsYellow(p);
-      cyan = cyan || IsCyan(p);
-    }
-  }
-  QVERIFY(navy);
-  QVERIFY(yellow);
-  QVERIFY(cyan);
+  QCOMPARE(QColor(image.pixel(image.width() - 2, image.height() - 2)), kNavy);
+  // Inside the columns' boxes, a pixel short of each edge, so that a
+  // neighbour's overhang does not count.
+  const QRect box(QPoint(origin.x() + static_cast<int>(first * column) + 1,
+                         origin.y() + line * row + 1),
+                  QPoint(origin.x() + static_cast<int>((last + 1) * column) - 2,
+                         origin.y() + (line + 1) * row - 2));
+  QCOMPARE(InkIn(image, box), ink);
 }
 
 QTEST_MAIN(TMemoTest)

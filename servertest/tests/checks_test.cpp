@@ -1,0 +1,213 @@
+// The checks' findings proven in the server: each case's suit gives the
+// finding the checks give, and the server does what the finding says: it
+// logs the line the finding quotes, or reads the value as the finding says,
+// without a word. A case without a finding loads clean and plays.
+
+#include <functional>
+#include <ostream>
+
+#include "generator/SuitCheck.h"
+#include "servertest/tests/ServerCase.h"
+#include "toolkit/Fields.h"
+
+namespace setarmour::servertest {
+namespace {
+
+struct Cell {
+  int column;
+  std::string value;
+};
+
+struct CheckCase {
+  const char* title;
+  std::vector<Cell> cells;                 // changes to the piece's row
+  std::function<void(SuitState&)> change;  // other changes, or none
+  const char* finding;  // held by a finding's message; null: no finding
+  const char* logged;   // held by a line the server logs; null: nothing logged
+  // A value read in the server once the character has put the piece on:
+  // the piece is ref2, the character ref1. By default whether the set is
+  // complete (the mark, "01").
+  const char* probe = "<ref1.tag0.Probe_set>";
+  const char* reads = "01";
+  // The piece is handed out by the giver stone rather than made by the
+  // driver, so that the suit's own script names it.
+  bool by_stone = false;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.title; }
+
+// One piece worn on layer 6, which gives no finding and completes the set.
+SuitState ProbeSuit() {
+  SuitState suit = MakeNewSuit();
+  suit.Edit1 = "Probe";
+  suit.Edit4 = "Tests";
+  const char* good[] = {"helm", "01412", "t_armor", "Helm", "6", "5",
+                        "200",  "30",    "",        "40",   "0481"};
+  for (int c = 0; c < ItemTable::kColumns; ++c) suit.SG1.Cell(c, 1) = good[c];
+  return suit;
+}
+
+using T = ItemTable;
+
+const CheckCase kCases[] = {
+    // Read as meant: no finding, and the set plays.
+    {"a defined item's name as ID", {{T::kId, "i_helm_open"}}, {}, nullptr, nullptr},
+    {"decimal ID", {{T::kId, "1409"}}, {}, nullptr, nullptr, "<ref2.id>", "0581"},
+    {"type in capitals", {{T::kType, "T_Armor"}}, {}, nullptr, nullptr},
+    {"carried", {{T::kLayer, ""}}, {}, nullptr, nullptr},
+    {"tenths", {{T::kWeight, "1.5"}}, {}, nullptr, nullptr, "<ref2.weight>", "15"},
+    {"hex colour", {{T::kColour, "0ABC"}}, {}, nullptr, nullptr, "<ref2.color>", "0ABC"},
+    {"decimal colour", {{T::kColour, "481"}}, {}, nullptr, nullptr, "<ref2.color>", "01E1"},
+    {"a BaseID starting with a digit", {{T::kBaseId, "1helm"}}, {}, nullptr, nullptr},
+    // Description= is a key, read before the first trigger: nothing is
+    // evaluated there.
+    {"an expression in the name", {{T::kName, "Helm <b>Bold</b>"}}, {}, nullptr, nullptr},
+    // The server reads the whole file, the stored inputs after "[EOF]"
+    // too: the item's stored row makes the longest line, 4,095 characters.
+    {"the longest line the server reads", {{T::kName, std::string(4044, 'n')}}, {}, nullptr,
+     nullptr},
+    // Misread with a word in the log.
+    {"empty ID", {{T::kId, ""}}, {}, "ID is empty", "Setting unknown base ID"},
+    {"hex letters only", {{T::kId, "eed"}}, {}, "ID 'eed' is read as a name",
+     "Undefined symbol 'eed'"},
+    // The server reads the number 0, as the finding says, but logs the
+    // unknown graphic rather than the "Undefined symbol 'x10'" it quotes.
+    {"0x is not hex", {{T::kId, "0x10"}}, {}, "ID '0x10' stops being hex",
+     "Setting unknown base ID=00 for base type i_Probe_helm"},
+    {"unknown type", {{T::kType, "t_armorr"}}, {}, "Type 't_armorr'",
+     "Undefined symbol 't_armorr'"},
+    {"hit points on t_normal", {{T::kType, "t_normal"}}, {}, "Hitpoints",
+     "Hitpoints assigned for non-weapon"},
+    {"no number as armour", {{T::kArmour, "lots"}}, {}, "Armour 'lots' is no number",
+     "Undefined symbol 'lots'"},
+    {"one BaseID twice", {}, [](SuitState& s) {
+       for (int c = 0; c < T::kColumns; ++c) s.SG1.Cell(c, 2) = s.SG1.Cell(c, 1);
+     },
+     "also on row 1", "Redefinition of resource with DEFNAME='i_Probe_helm'"},
+    {"minus in a BaseID", {{T::kBaseId, "helm-1"}}, {}, "BaseID 'helm-1' holds '-'",
+     "Undefined symbol 'i_Probe_helm' [Evaluated expression: 'i_Probe_helm-1']",
+     "<ref1.restest 1 i_Probe_helm>", "0", true},
+    // Misread without a word: the value the finding names.
+    {"hex letter after a digit", {{T::kId, "140a"}}, {}, "ID '140a' starts with 1", nullptr,
+     "<ref2.id>", "08C"},
+    {"backpack layer", {{T::kLayer, "21"}}, {}, "Layer 21 is the backpack", nullptr,
+     "<ref1.tag0.Probe_set>", "0"},
+    {"two points in a weight", {{T::kWeight, "1.5.5"}}, {}, "Weight '1.5.5'", nullptr,
+     "<ref2.weight>", "155"},
+    {"weight wraps", {{T::kWeight, "6554"}}, {}, "Weight '6554'", nullptr, "<ref2.weight>", "4"},
+    {"point in a value", {{T::kValue, "1.5"}}, {}, "Value '1.5'", nullptr, "<ref2.value>", "15"},
+    {"value past 32 bits", {{T::kValue, "2147483648"}}, {}, "Value '2147483648'", nullptr,
+     "<ref2.value>", "-2147483648"},
+    {"armour wraps", {{T::kArmour, "65536"}}, {}, "Armour '65536'", nullptr, "<ref2.armor>", "0,0"},
+    {"negative armour", {{T::kArmour, "-1"}}, {}, "Armour '-1'", nullptr, "<ref2.armor>", "65535,65535"},
+    {"hit points wrap", {{T::kHitpoints, "70000"}}, {}, "Hitpoints '70000'", nullptr,
+     "<ref2.hits>", "4464"},
+    {"colour past 16 bits", {{T::kColour, "010000"}}, {}, "Colour '010000'", nullptr,
+     "<ref2.color>", "00"},
+    {"hex letter in a colour", {{T::kColour, "4b1"}}, {}, "Colour '4b1' starts with 4", nullptr,
+     "<ref2.color>", "04"},
+    {"percent in the name", {{T::kName, "50% Helm"}}, {}, "Name '50% Helm'", nullptr,
+     "<ref2.name>", "50"},
+    {"comment in the name", {{T::kName, "Axe // sharp"}}, {}, "Name 'Axe // sharp'", nullptr,
+     "<ref2.name>", "Axe"},
+    {"comment in a number", {{T::kValue, "12//3"}}, {}, "Value '12//3'", nullptr,
+     "<ref2.value>", "12"},
+    {"hex letters only, longer", {{T::kId, "fade"}}, {}, "ID 'fade'", "Undefined symbol 'fade'"},
+    {"graphic 0", {{T::kId, "0"}}, {}, "ID '0' is outside", "Setting unknown base ID=00"},
+    {"hit points on an empty type", {{T::kType, ""}}, {}, "Hitpoints",
+     "Hitpoints assigned for non-weapon"},
+    {"layer 00 reads 0", {{T::kLayer, "00"}}, {}, "Layer '00'", nullptr,
+     "<ref1.tag0.Probe_set>", "0"},
+    {"two digits after the point", {{T::kWeight, "1.25"}}, {}, "Weight '1.25'", nullptr,
+     "<ref2.weight>", "125"},
+    // The finding says the server drops what follows without a word; it
+    // logs it.
+    {"letters after a value", {{T::kValue, "48x"}}, {}, "Value '48x'", "Undefined symbol 'x'",
+     "<ref2.value>", "48,0"},
+    {"damage 0x", {{T::kDamage, "0x10"}}, {}, "Damage '0x10' stops being hex", nullptr,
+     "<ref2.dam>", "0,0"},
+    {"armour 0x reads 0 without a word", {{T::kArmour, "0x1e"}}, {}, "Armour '0x1e'", nullptr,
+     "<ref2.armor>", "0,0"},
+    {"layer 30 leaves the piece in the pack", {{T::kLayer, "30"}}, {}, "Layer 30", nullptr,
+     "<eval <ref2.topobj.uid>==<ref1.uid>>,<ref1.tag0.Probe_set>", "1,0"},
+    {"a line one character longer than the server reads", {{T::kName, std::string(4084, 'n')}},
+     {}, "longer than the 4095 the server reads", "uiFileCursorRemainingLegth == 0",
+     "<ref1.tag0.Probe_set>", "0"},
+    {"a line longer than the server reads", {{T::kName, std::string(5000, 'n')}}, {},
+     "longer than the 4095 the server reads", "uiFileCursorRemainingLegth == 0",
+     "<ref1.tag0.Probe_set>", "0"},
+    // Memo lines, as the server runs them: the full-set lines when the set
+    // completes, the @Equip lines before the link function's call.
+    {"a misspelt verb", {}, [](SuitState& s) { s.Memo3 = {"src.sysmesage hi"}; },
+     "sysmesage", "Undefined keyword 'sysmesage'"},
+    {"a function no script defines", {}, [](SuitState& s) { s.Memo3 = {"f_no_such_function"}; },
+     "f_no_such_function", "Undefined keyword 'f_no_such_function'"},
+    {"an expression the server cannot resolve", {},
+     [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.setbonus>"}; }, "setbonus",
+     "Can't resolve <src.setbonus>"},
+    // Left open, an IF whose condition is false swallows the rest of the
+    // trigger; one that holds runs it.
+    {"an IF left open before the link call", {},
+     [](SuitState& s) { s.Memo1 = {"IF (<src.str> > 1000)"}; }, "ENDIF", nullptr,
+     "<ref1.tag0.Probe_set>", "0"},
+    {"a memo line that ends the definition", {}, [](SuitState& s) { s.Memo1 = {"[x]"}; },
+     "Memo1 line", "Unknown section 'x'", "<ref1.tag0.Probe_set>", "0"},
+};
+
+class CheckProven : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckProven, TheServerDoesWhatTheFindingSays) {
+  const CheckCase& c = GetParam();
+  SuitState suit = ProbeSuit();
+  for (const Cell& cell : c.cells) suit.SG1.Cell(cell.column, 1) = cell.value;
+  if (c.change) c.change(suit);
+
+  std::string messages;
+  bool found = false;
+  for (const Finding& finding : CheckSuit(suit)) {
+    messages += "\n  " + finding.message;
+    found = found || (c.finding != nullptr && finding.message.find(c.finding) != std::string::npos);
+  }
+  if (c.finding != nullptr) {
+    EXPECT_TRUE(found) << "no finding holds \"" << c.finding << "\":" << messages;
+  } else {
+    EXPECT_EQ(messages, "");
+  }
+
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(suit, "probe.scp")});
+  const std::string base_id = StripChar(suit.SG1.Cell(T::kBaseId, 1), ' ');
+  const std::string piece =
+      c.by_stone ? std::string("serv.newitem i_Probe_Give_Stone\nref2=<new.uid>\n"
+                               "ref1.bounce <ref2>\nref2.trysrc <ref1> trigger @DClick\n")
+                 : GiveItem("i_Probe_" + base_id, "piece") +
+                       "ref2=<serv.var.piece>\nref1.equip <ref2>\n";
+  const RunResult run =
+      world.Run(NewCharacter(7) + piece + "serv.log T:probe=" + c.probe + "\n");
+  ASSERT_FALSE(run.timed_out);
+  const std::vector<std::string> problems = SuitProblems(run.log);
+  if (c.logged != nullptr) {
+    bool logged = false;
+    for (const std::string& line : problems) logged = logged || line.find(c.logged) != std::string::npos;
+    EXPECT_TRUE(logged) << "nothing logged holds \"" << c.logged << "\":\n" << LogText(problems);
+  } else {
+    EXPECT_EQ(problems, std::vector<std::string>()) << LogText(problems);
+  }
+  EXPECT_EQ(Trace(run.log), (std::vector<std::string>{std::string("probe=") + c.reads, "end"}))
+      << LogText(run.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, CheckProven, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<CheckCase>& param) {
+                           std::string name = param.param.title;
+                           for (char& ch : name) {
+                             if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                                   (ch >= '0' && ch <= '9'))) {
+                               ch = '_';
+                             }
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace setarmour::servertest

@@ -1,0 +1,368 @@
+// Suits played in the server along timelines: the giver stone hands the set
+// to a game master only, the full-set lines run exactly once each time the
+// set becomes complete and the not-full-set lines exactly once each time it
+// breaks, and the character's strength (100, enough for every plate piece),
+// which the set raises by 5, ends where it started.
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <ostream>
+
+#include "generator/tests/ExampleSuit.h"
+#include "servertest/tests/ServerCase.h"
+#include "suitfile/CompilerInfo.h"
+#include "toolkit/Fields.h"
+
+namespace setarmour::servertest {
+namespace {
+
+using testing_support::SetRow;
+
+struct Piece {
+  const char* base_id;
+  const char* id;
+  const char* type;
+  const char* layer;  // empty: carried
+};
+
+// A suit whose full-set lines log "KEY on" and add 5 to strength, and whose
+// not-full-set lines log "KEY off" and take it back.
+SuitState PlaySuit(const std::string& key, std::initializer_list<Piece> pieces,
+                   bool consume = false) {
+  SuitState suit = MakeNewSuit();
+  suit.Edit1 = key;
+  suit.CheckBox2 = consume;
+  suit.Edit4 = "Tests";
+  suit.Memo3 = {"serv.log T:" + key + " on", "src.str += 5"};
+  suit.Memo4 = {"serv.log T:" + key + " off", "src.str -= 5"};
+  int row = 1;
+  for (const Piece& piece : pieces) {
+    SetRow(suit, row++, {piece.base_id, piece.id, piece.type, piece.base_id, piece.layer, "1"});
+  }
+  return suit;
+}
+
+SuitState Knight(bool with_legs = true) {
+  if (!with_legs) {
+    return PlaySuit("Knight",
+                    {{"helm", "01412", "t_armor", "6"}, {"chest", "01415", "t_armor", "13"}});
+  }
+  return PlaySuit("Knight", {{"helm", "01412", "t_armor", "6"},
+                             {"chest", "01415", "t_armor", "13"},
+                             {"legs", "01411", "t_armor", "4"}});
+}
+
+// Shares layer 6 with the knight's helm.
+SuitState Mage() {
+  return PlaySuit("Mage",
+                  {{"hat", "0140a", "t_armor", "6"}, {"robe", "01f03", "t_clothing", "22"}});
+}
+
+// A ring worn and a token carried.
+SuitState Token(bool consume) {
+  return PlaySuit("Token", {{"ring", "0108a", "t_jewelry", "8"}, {"token", "0eed", "t_normal", ""}},
+                  consume);
+}
+
+// A driver and the trace it must leave, built step by step. Pieces are named
+// "KEY_BASEID"; each kept in a global variable of that name.
+class Timeline {
+ public:
+  explicit Timeline(int plevel = 7) { driver_ = NewCharacter(plevel); }
+
+  // The character again after a restart.
+  static Timeline Resumed() {
+    Timeline t;
+    t.driver_ = "ref1=<serv.var.setarmour_char>\n";
+    return t;
+  }
+
+  Timeline& Give(const std::string& piece) {
+    driver_ += GiveItem("i_" + piece, piece);
+    return *this;
+  }
+  Timeline& Equip(const std::string& piece, std::initializer_list<const char*> logged = {}) {
+    return Step("ref1.equip <serv.var." + piece + ">", logged);
+  }
+  Timeline& Unequip(const std::string& piece, std::initializer_list<const char*> logged = {}) {
+    return Step("ref1.unequip <serv.var." + piece + ">", logged);
+  }
+  Timeline& Drop(const std::string& piece, std::initializer_list<const char*> logged = {}) {
+    return Step("ref1.drop <serv.var." + piece + ">", logged);
+  }
+  Timeline& Delete(const std::string& piece, std::initializer_list<const char*> logged = {}) {
+    return Step("ref2=<serv.var." + piece + ">\nref2.remove", logged);
+  }
+  // Back into the pack, from wherever it is.
+  Timeline& Bounce(const std::string& piece) {
+    return Step("ref1.bounce <serv.var." + piece + ">", {});
+  }
+  // Another script uses one up.
+  Timeline& UseUp(const std::string& piece, std::initializer_list<const char*> logged = {}) {
+    return Step("ref1.consume 1 i_" + piece, logged);
+  }
+  Timeline& Strength(int str) {
+    return Step("serv.log T:str=<ref1.str>", {("str=" + std::to_string(str)).c_str()});
+  }
+  Timeline& Has(const std::string& piece, int count) {
+    return Step("serv.log T:has " + piece + "=<ref1.restest 1 i_" + piece + ">",
+                {("has " + piece + "=" + std::to_string(count)).c_str()});
+  }
+  Timeline& Stone(const std::string& key) {
+    return Step("serv.newitem i_" + key +
+                    "_Give_Stone\nref2=<new.uid>\nref1.bounce <ref2>\n"
+                    "ref2.trysrc <ref1> trigger @DClick",
+                {});
+  }
+  Timeline& Save() { return Step("serv.save 1", {}); }
+
+  [[nodiscard]] const std::string& driver() const { return driver_; }
+  [[nodiscard]] std::vector<std::string> trace() const {
+    std::vector<std::string> all = trace_;
+    all.push_back("end");
+    return all;
+  }
+
+ private:
+  Timeline& Step(const std::string& lines, std::initializer_list<const char*> logged) {
+    driver_ += lines + "\n";
+    for (const char* line : logged) trace_.emplace_back(line);
+    return *this;
+  }
+
+  std::string driver_;
+  std::vector<std::string> trace_;
+};
+
+void ExpectPlays(SphereWorld& world, const Timeline& timeline) {
+  const RunResult run = world.Run(timeline.driver());
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
+  EXPECT_EQ(Trace(run.log), timeline.trace()) << LogText(run.log);
+}
+
+TEST(Play, GiverStoneHandsTheSetToGameMastersOnly) {
+  for (int plevel : {7, 1}) {
+    SCOPED_TRACE(plevel);
+    SphereWorld world = CaseWorld();
+    world.SetSuits({SuitFile(Knight(), "knight.scp"), SuitFile(Token(false), "token.scp")});
+    const int has = plevel > 2 ? 1 : 0;
+    Timeline t(plevel);
+    t.Stone("Knight").Stone("Token");
+    for (const char* piece :
+         {"Knight_helm", "Knight_chest", "Knight_legs", "Token_ring", "Token_token"}) {
+      t.Has(piece, has);
+    }
+    ExpectPlays(world, t);
+  }
+}
+
+// Every order of putting the three pieces on, each with every order of
+// taking them off.
+TEST(Play, EveryOrderOfEquipAndUnequip) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(Knight(), "knight.scp")});
+  Timeline t;
+  std::array<std::string, 3> on{"Knight_chest", "Knight_helm", "Knight_legs"};
+  for (const std::string& piece : on) t.Give(piece);
+  do {
+    std::array<std::string, 3> off = on;
+    do {
+      t.Equip(on[0]).Equip(on[1]).Equip(on[2], {"Knight on"}).Strength(105);
+      t.Unequip(off[0], {"Knight off"}).Unequip(off[1]).Unequip(off[2]).Strength(100);
+    } while (std::next_permutation(off.begin(), off.end()));
+  } while (std::next_permutation(on.begin(), on.end()));
+  ExpectPlays(world, t);
+}
+
+TEST(Play, TwentyFiveCyclesAndPiecesTakenOffOneByOne) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(Knight(), "knight.scp")});
+  Timeline t;
+  t.Give("Knight_helm").Give("Knight_chest").Give("Knight_legs");
+  t.Equip("Knight_helm").Equip("Knight_chest").Equip("Knight_legs", {"Knight on"});
+  for (int cycle = 0; cycle < 25; ++cycle) {
+    t.Unequip("Knight_chest", {"Knight off"}).Unequip("Knight_legs");
+    t.Equip("Knight_legs").Equip("Knight_chest", {"Knight on"});
+  }
+  t.Strength(105).Unequip("Knight_helm", {"Knight off"}).Unequip("Knight_legs").Strength(100);
+  ExpectPlays(world, t);
+}
+
+// The mage's hat pushes the knight's helm off layer 6, and back.
+TEST(Play, TwoSuitsSharingALayer) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(Knight(false), "knight.scp"), SuitFile(Mage(), "mage.scp")});
+  Timeline t;
+  t.Give("Knight_helm").Give("Knight_chest").Give("Mage_hat").Give("Mage_robe");
+  t.Equip("Knight_helm").Equip("Knight_chest", {"Knight on"}).Equip("Mage_robe");
+  t.Equip("Mage_hat", {"Knight off", "Mage on"}).Strength(105);
+  t.Equip("Knight_helm", {"Mage off", "Knight on"}).Strength(105);
+  t.Unequip("Knight_chest", {"Knight off"}).Unequip("Mage_robe").Strength(100);
+  ExpectPlays(world, t);
+}
+
+TEST(Play, AWornPieceDeletedOrDropped) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(Knight(false), "knight.scp")});
+  Timeline t;
+  t.Give("Knight_helm").Give("Knight_chest");
+  t.Equip("Knight_helm").Equip("Knight_chest", {"Knight on"});
+  t.Drop("Knight_chest", {"Knight off"}).Strength(100);
+  t.Give("Knight_chest").Equip("Knight_chest", {"Knight on"});
+  t.Delete("Knight_chest", {"Knight off"}).Strength(100);
+  t.Unequip("Knight_helm").Strength(100);
+  ExpectPlays(world, t);
+}
+
+// A kept token that leaves breaks the set: dropped, deleted, or used up by
+// another script. Back in the pack it completes the set again at the next
+// equip.
+TEST(Play, ACarriedPieceKeptThatLeaves) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(Token(false), "token.scp")});
+  Timeline t;
+  t.Give("Token_ring").Give("Token_token");
+  t.Equip("Token_ring", {"Token on"}).Has("Token_token", 1).Strength(105);
+  t.Drop("Token_token", {"Token off"}).Strength(100);
+  t.Unequip("Token_ring").Strength(100);
+  t.Bounce("Token_token");
+  t.Equip("Token_ring", {"Token on"}).Delete("Token_token", {"Token off"}).Strength(100);
+  t.Unequip("Token_ring").Give("Token_token");
+  t.Equip("Token_ring", {"Token on"}).UseUp("Token_token", {"Token off"}).Strength(100);
+  t.Unequip("Token_ring").Strength(100);
+  ExpectPlays(world, t);
+}
+
+// A token the set uses up is its price: using it up runs no not-full-set
+// lines, and without a new one the set does not complete again.
+TEST(Play, ACarriedPieceConsumedBySet) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(Token(true), "token.scp")});
+  Timeline t;
+  t.Give("Token_ring").Give("Token_token");
+  t.Equip("Token_ring", {"Token on"}).Has("Token_token", 0).Strength(105);
+  t.Unequip("Token_ring", {"Token off"}).Strength(100);
+  t.Equip("Token_ring").Strength(100).Unequip("Token_ring");
+  t.Give("Token_token").Equip("Token_ring", {"Token on"}).Unequip("Token_ring", {"Token off"});
+  t.Strength(100);
+  ExpectPlays(world, t);
+}
+
+TEST(Play, WorldSavedAndRestartedWhileComplete) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(Knight(), "knight.scp"), SuitFile(Token(false), "token.scp")});
+  Timeline before;
+  before.Give("Knight_helm").Give("Knight_chest").Give("Knight_legs");
+  before.Give("Token_ring").Give("Token_token");
+  before.Equip("Knight_helm").Equip("Knight_chest").Equip("Knight_legs", {"Knight on"});
+  before.Equip("Token_ring", {"Token on"}).Strength(110).Save();
+  ExpectPlays(world, before);
+
+  Timeline after = Timeline::Resumed();
+  after.Strength(110).Equip("Knight_helm").Strength(110);
+  after.Unequip("Knight_legs", {"Knight off"}).Drop("Token_token", {"Token off"}).Strength(100);
+  after.Equip("Knight_legs", {"Knight on"}).Unequip("Knight_helm", {"Knight off"});
+  after.Unequip("Token_ring").Strength(100);
+  ExpectPlays(world, after);
+}
+
+// Characters who wear the set complete when it is regenerated with one more
+// piece: the effect is neither applied twice nor left on for good.
+TEST(Play, RegeneratedWithOneMorePieceWhileComplete) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(Knight(false), "knight.scp")});
+  Timeline before;
+  before.Give("Knight_helm").Give("Knight_chest");
+  before.Equip("Knight_helm").Equip("Knight_chest", {"Knight on"}).Strength(105).Save();
+  ExpectPlays(world, before);
+
+  world.SetSuits({SuitFile(Knight(), "knight.scp")});
+  Timeline after = Timeline::Resumed();
+  after.Give("Knight_legs").Equip("Knight_legs").Strength(105);
+  after.Unequip("Knight_helm", {"Knight off"}).Strength(100);
+  after.Equip("Knight_helm", {"Knight on"}).Strength(105);
+  after.Unequip("Knight_legs", {"Knight off"}).Unequip("Knight_chest").Strength(100);
+  ExpectPlays(world, after);
+}
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::filesystem::path> Examples() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(SETARMOUR_EXAMPLES)) {
+    if (entry.path().extension() == ".scp") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class ExamplePlays : public ::testing::TestWithParam<std::filesystem::path> {};
+
+// An example as a user plays it: the stone hands a game master the set;
+// with every piece worn or held the set is complete and its effect changes
+// the character's stats; once every worn piece is off again it is not, and
+// the stats are back where they were. Nothing about the script is logged.
+TEST_P(ExamplePlays, CompletesBreaksAndLeavesTheStatsAsTheyWere) {
+  const std::string script = Slurp(GetParam());
+  const SuitState suit = ReadSuit(script);
+  const std::string key = ReplaceChar(Trim(suit.Edit1), ' ', '_');
+  SphereWorld world = CaseWorld();
+  world.SetSuits({{GetParam().filename().string(), script}});
+
+  const std::string stats = "serv.log T:stats <ref1.str> <ref1.dex> <ref1.int>\n";
+  const std::string mark = "serv.log T:set=<ref1.tag0." + key + "_set>\n";
+  std::string has;
+  std::string give;
+  std::string equip;
+  std::string unequip;
+  std::vector<std::string> handed;
+  for (int row = 1; row <= ItemTable::kItemRows; ++row) {
+    const std::string base_id = StripChar(suit.SG1.Cell(ItemTable::kBaseId, row), ' ');
+    if (base_id.empty() || base_id == "0") continue;
+    const std::string layer = StripChar(suit.SG1.Cell(ItemTable::kLayer, row), ' ');
+    const std::string defname = "i_" + key + "_" + base_id;
+    const std::string var = key + "_" + base_id;
+    has += "serv.log T:" + base_id + "=<ref1.restest 1 " + defname + ">\n";
+    handed.push_back(base_id + "=1");
+    give += GiveItem(defname, var);
+    if (!layer.empty() && layer != "0") {
+      equip += "ref1.equip <serv.var." + var + ">\n";
+      unequip += "ref1.unequip <serv.var." + var + ">\n";
+    }
+  }
+  const std::string stone = "serv.newitem i_" + key +
+                            "_Give_Stone\nref2=<new.uid>\n"
+                            "ref1.bounce <ref2>\nref2.trysrc <ref1> trigger @DClick\n";
+  const RunResult run = world.Run(NewCharacter(7) + stone + has + stats + give + equip + mark +
+                                  stats + unequip + mark + stats);
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
+  const std::vector<std::string> trace = Trace(run.log);
+  ASSERT_EQ(trace.size(), handed.size() + 6) << LogText(run.log);
+  EXPECT_EQ(std::vector<std::string>(trace.begin(),
+                                     trace.begin() + static_cast<std::ptrdiff_t>(handed.size())),
+            handed);
+  const std::string& before = trace[handed.size()];
+  EXPECT_EQ(before.rfind("stats ", 0), 0u);
+  EXPECT_EQ(trace[handed.size() + 1], "set=01");
+  EXPECT_NE(trace[handed.size() + 2], before) << "the set effect changes no stat";
+  EXPECT_EQ(trace[handed.size() + 3], "set=0");
+  EXPECT_EQ(trace[handed.size() + 4], before);
+  EXPECT_EQ(trace.back(), "end");
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExamplePlays, ::testing::ValuesIn(Examples()),
+                         [](const ::testing::TestParamInfo<std::filesystem::path>& param) {
+                           return param.param.stem().string();
+                         });
+
+}  // namespace
+}  // namespace setarmour::servertest

@@ -1,0 +1,55 @@
+// The window's side of unsaved work: it reports edits to TUnsavedWork,
+// shows its mark, and asks its questions before a command sets the suit
+// aside or the session ends.
+
+#include <QSessionManager>
+
+#include "grid/StringGrid.h"
+#include "SetArmourUnit1.h"
+
+using setarmour::ui::TGoOn;
+using setarmour::ui::TPart;
+using setarmour::ui::TSetAside;
+using setarmour::ui::TUnsavedWork;
+
+void TSetArmourForm::ShowMark() { setWindowModified(work_.Modified()); }
+
+void TSetArmourForm::SuitEdited(TPart part) {
+  if (work_.Filling()) return;
+  work_.Edited(part, PartPrint(part));
+  ShowMark();
+}
+
+void TSetArmourForm::PreviewEdited() { SuitEdited(TPart::Memo6); }
+
+bool TSetArmourForm::MaySetSuitAside(TSetAside command) {
+  // A cell being typed in belongs to the suit as much as a stored one.
+  SG1->CommitEdit();
+  if (!work_.MustAsk(command)) return true;
+  const TGoOn go_on = work_.Answer(
+      command,
+      dialogs_->AskUnsaved(this, TUnsavedWork::UnsavedQuestion(command)));
+  switch (go_on) {
+    case TGoOn::Now:
+      return true;
+    case TGoOn::AfterSave:
+      // A save that left the suit out keeps the window as it is.
+      return SaveCommand() && !work_.Modified();
+    case TGoOn::No:
+      break;
+  }
+  return false;
+}
+
+void TSetArmourForm::CommitSessionData(QSessionManager& manager) {
+  if (!work_.MustAsk(TSetAside::SessionEnd) || !manager.allowsInteraction()) {
+    return;
+  }
+  const bool may_end = MayEndSession();
+  manager.release();
+  if (!may_end) manager.cancel();
+}
+
+bool TSetArmourForm::MayEndSession() {
+  return MaySetSuitAside(TSetAside::SessionEnd);
+}
