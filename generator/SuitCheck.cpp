@@ -148,6 +148,13 @@ class Checker {
           "suit only, as two of them redefine each other; give the suit a name");
     }
     CheckMarker({suit_.Edit1}, "the suit name", kPlace, 0, 0);
+    // Stored as "Edit1=" in the saved block, which the server reads too.
+    if (const std::size_t stored = 6 + suit_.Edit1.size(); stored > kMaxScriptLine) {
+      Add(kPlace, 0, 0,
+          "the saved block after [EOF] stores the suit name as one line of " +
+              TooLongLine(stored) + "; shorten the suit name",
+          Finding::Severity::kBreaksSet);
+    }
     const std::size_t bad = BadNameChar(suit_key_);
     if (bad != std::string::npos) {
       Add(kPlace, 0, 0,
@@ -232,6 +239,7 @@ class Checker {
     if (std::optional<Finding> stored = StoredRowFinding(context_.stored_fields, row)) {
       findings_.push_back(std::move(*stored));
     }
+    CheckStoredRowLength(row);
     if (!is_item) return;
     CheckBaseId(row, base_id);
 
@@ -308,6 +316,27 @@ class Checker {
     memo.own_names.push_back("i_" + suit_key_ + "_Give_Stone");
     memo.shard = context_.shard;
     return memo;
+  }
+
+  // The saved block stores every row as one line of its cells, each with a
+  // blank before and a comma after. The server reads a script's lines
+  // before it knows where "[EOF]" is, so a line too long there stops the
+  // reading too.
+  void CheckStoredRowLength(int row) {
+    std::size_t length = 0;
+    int longest = 0;
+    for (int column = 0; column < ItemTable::kColumns; ++column) {
+      const std::size_t size = suit_.SG1.Cell(column, row).size();
+      length += size + 2;
+      if (size > suit_.SG1.Cell(longest, row).size()) longest = column;
+    }
+    if (length <= kMaxScriptLine) return;
+    const std::string title = GetField(ItemTable::kHeaderText,
+                                       static_cast<FieldNumber>(longest + 1), ',');
+    AddCell(row, longest,
+            "the saved block after [EOF] stores row " + std::to_string(row) +
+                " as one line of " + TooLongLine(length) + "; shorten the " + title,
+            Finding::Severity::kBreaksSet);
   }
 
   // Two worn pieces on one layer: wearing one pushes the other off.

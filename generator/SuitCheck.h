@@ -77,7 +77,8 @@ struct CheckContext {
 //   function the shard already defines ("Redefinition").
 // - Name: "%" (the server cuts the name there) or "<" (an expression).
 // - "//" in any written value (the rest of the line is a comment), and
-//   written lines over the server's 4096 characters.
+//   lines longer than the server's 4095 characters, the saved block's
+//   included: the server reads every line of the file, after "[EOF]" too.
 // - memo lines that start with "[" (ending the definition or function;
 //   "[EOF]" ends the file).
 //

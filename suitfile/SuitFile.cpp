@@ -30,12 +30,14 @@ ReadResult ReadScriptBytes(const std::string& path, InputKind kind) {
   return read;
 }
 
-OpenResult OpenSuitFile(const std::string& path, InputKind kind) {
+OpenResult OpenSuitFile(const std::string& path, InputKind kind, const PieceCall& bytes_read) {
   ReadResult read = ReadScriptBytes(path, kind);
-  if (read.error) return {MakeNewSuit(), std::move(read.error), {}};
+  if (read.error) return {MakeNewSuit(), std::move(read.error), {}, false};
+  if (bytes_read) bytes_read(read.bytes);
   SavedSuit saved = ScanSavedSuit(read.bytes);
   std::vector<std::size_t> stored_fields = std::move(saved.stored_fields);
-  return {SuitOfSaved(std::move(saved)), std::nullopt, std::move(stored_fields)};
+  const bool holds_suit = saved.holds_suit;
+  return {SuitOfSaved(std::move(saved)), std::nullopt, std::move(stored_fields), holds_suit};
 }
 
 bool FileStoresSuit(const std::string& path) {

@@ -38,6 +38,9 @@ struct OpenResult {
   // comma fields of each stored item row, as StoredRowFields counts them;
   // empty after an error.
   std::vector<std::size_t> stored_fields;
+  // Whether the file stores a suit at all (SavedSuit::holds_suit); false
+  // after an error.
+  bool holds_suit = false;
 };
 
 // The most bytes an input may hold: far beyond any real suit, and small
@@ -97,9 +100,12 @@ using PieceCall = std::function<void(std::string_view piece)>;
                                          InputKind kind = InputKind::kRegularFile);
 
 // Returns the suit stored in the file with the fields of its stored item
-// rows, or the error with a fresh suit.
+// rows, or the error with a fresh suit. `bytes_read`, when given, receives
+// the file's bytes once they are read whole and found to be a script,
+// before they are scanned: for a caller that keeps a digest of the file.
 [[nodiscard]] OpenResult OpenSuitFile(
-    const std::string& path, InputKind kind = InputKind::kRegularFile);
+    const std::string& path, InputKind kind = InputKind::kRegularFile,
+    const PieceCall& bytes_read = {});
 
 // Returns whether the regular file `path` stores a suit
 // (SavedSuit::holds_suit), read piece by piece; false when it cannot be

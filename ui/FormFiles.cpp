@@ -8,29 +8,24 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "text/FileNames.h"
 #include "SetArmourUnit1.h"
+#include "text/FileNames.h"
 
-void TSetArmourForm::RememberFilesIn(QSettings& settings) {
-  history_.UseSettings(settings);
-}
+void TSetArmourForm::RememberFilesIn(QSettings& settings) { history_.UseSettings(settings); }
 
 void TSetArmourForm::SetFile(const std::string& path) {
   file_ = path;
-  history_.Remember(
-      QFileInfo(setarmour::ui::DecodedFileName(path)).absoluteFilePath());
+  history_.Remember(QFileInfo(setarmour::ui::DecodedFileName(path)).absoluteFilePath());
   ShowTitle();
 }
 
 void TSetArmourForm::ShowTitle() {
   // "[*]" shows where Qt marks a suit with changes not yet saved.
   if (file_.empty()) {
-    setWindowTitle(QStringLiteral(
-        "SetArmour[*] - writes set armour scripts for Sphere shards"));
+    setWindowTitle(QStringLiteral("SetArmour[*] - writes set armour scripts for Sphere shards"));
   } else {
-    setWindowTitle(
-        QFileInfo(setarmour::ui::DecodedFileName(file_)).fileName() +
-        QStringLiteral("[*] - ") + setarmour::ui::ProgramTitle());
+    setWindowTitle(QFileInfo(setarmour::ui::DecodedFileName(file_)).fileName() +
+                   QStringLiteral("[*] - ") + setarmour::ui::ProgramTitle());
   }
 }
 
@@ -64,8 +59,7 @@ void TSetArmourForm::PrepareSaveDialog() {
 void TSetArmourForm::BindRecentMenu() {
   recent_menu_ = new QMenu(this);
   recent_menu_->setObjectName(QStringLiteral("RecentFiles"));
-  connect(recent_menu_, &QMenu::aboutToShow, this,
-          &TSetArmourForm::FillRecentMenu);
+  connect(recent_menu_, &QMenu::aboutToShow, this, &TSetArmourForm::FillRecentMenu);
   // A narrow arrow beside the open button, in the gap before the suit
   // name's label, drops the menu down; the button itself opens the dialog
   // as before, and its context menu is the same list.
@@ -77,14 +71,11 @@ void TSetArmourForm::BindRecentMenu() {
   recent_button_->setToolTip(QStringLiteral("Open a recent script"));
   recent_button_->setAccessibleName(recent_button_->toolTip());
   connect(recent_button_, &QToolButton::clicked, this, [this] {
-    recent_menu_->popup(
-        recent_button_->mapToGlobal(recent_button_->rect().bottomLeft()));
+    recent_menu_->popup(recent_button_->mapToGlobal(recent_button_->rect().bottomLeft()));
   });
   SpeedButton1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(SpeedButton1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) {
-            recent_menu_->popup(SpeedButton1->mapToGlobal(at));
-          });
+          [this](const QPoint& at) { recent_menu_->popup(SpeedButton1->mapToGlobal(at)); });
 }
 
 void TSetArmourForm::FillRecentMenu() {
@@ -106,8 +97,7 @@ void TSetArmourForm::FillRecentMenu() {
         QStringLiteral("%1 %2  (%3)")
             .arg(number < 10 ? QStringLiteral("&") + QString::number(number)
                              : QString::number(number),
-                 escaped(info.fileName()),
-                 escaped(QDir::toNativeSeparators(info.absolutePath())));
+                 escaped(info.fileName()), escaped(QDir::toNativeSeparators(info.absolutePath())));
     QAction* action = recent_menu_->addAction(text);
     action->setData(file);
     action->setToolTip(QDir::toNativeSeparators(file));

@@ -4,8 +4,8 @@
 
 #include <QSessionManager>
 
-#include "grid/StringGrid.h"
 #include "SetArmourUnit1.h"
+#include "grid/StringGrid.h"
 
 using setarmour::ui::TGoOn;
 using setarmour::ui::TPart;
@@ -26,9 +26,8 @@ bool TSetArmourForm::MaySetSuitAside(TSetAside command) {
   // A cell being typed in belongs to the suit as much as a stored one.
   SG1->CommitEdit();
   if (!work_.MustAsk(command)) return true;
-  const TGoOn go_on = work_.Answer(
-      command,
-      dialogs_->AskUnsaved(this, TUnsavedWork::UnsavedQuestion(command)));
+  const TGoOn go_on =
+      work_.Answer(command, dialogs_->AskUnsaved(this, TUnsavedWork::UnsavedQuestion(command)));
   switch (go_on) {
     case TGoOn::Now:
       return true;
@@ -50,6 +49,4 @@ void TSetArmourForm::CommitSessionData(QSessionManager& manager) {
   if (!may_end) manager.cancel();
 }
 
-bool TSetArmourForm::MayEndSession() {
-  return MaySetSuitAside(TSetAside::SessionEnd);
-}
+bool TSetArmourForm::MayEndSession() { return MaySetSuitAside(TSetAside::SessionEnd); }

@@ -182,23 +182,20 @@ void TSetArmourForm::LoadFile(const std::string& path) {
       dialogs_->ShowMessage(this, QStringLiteral("Invalid Filename"));
       return;
     }
-    // Read here rather than by OpenSuitFile, so that the unsaved work
-    // learns the file's bytes: a Generate that gives them back changes
-    // nothing.
-    setarmour::ReadResult read = setarmour::ReadScriptBytes(path);
-    if (read.error) {
+    // The unsaved work learns the file's bytes: a Generate that gives them
+    // back changes nothing.
+    setarmour::ui::TPrint script;
+    setarmour::OpenResult opened = setarmour::OpenSuitFile(
+        path, setarmour::InputKind::kRegularFile,
+        [&script](std::string_view bytes) { script.Add(bytes); });
+    if (opened.error) {
       dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot open file"),
-                                              *read.error));
+                                              *opened.error));
       return;
     }
-    setarmour::ui::TPrint script;
-    script.Add(read.bytes);
-    setarmour::SavedSuit saved = setarmour::ScanSavedSuit(read.bytes);
-    std::string().swap(read.bytes);
-    const bool holds_suit = saved.holds_suit;
-    std::vector<std::size_t> stored_fields = std::move(saved.stored_fields);
-    const SuitState suit = setarmour::SuitOfSaved(std::move(saved));
-    ShowOpened(suit, std::move(stored_fields));
+    const bool holds_suit = opened.holds_suit;
+    const SuitState& suit = opened.suit;
+    ShowOpened(suit, std::move(opened.stored_fields));
     SG1->ForgetEdits();
     // The suit's contents first, so that clicks meant for the grid do not
     // land in a memo.

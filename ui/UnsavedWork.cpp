@@ -63,8 +63,8 @@ void TUnsavedWork::NewSuit(const TPrints& shown) {
   std::copy_n(shown.begin(), kSuitParts, generated_from_->begin());
 }
 
-void TUnsavedWork::Opened(const TPrints& shown, const TPrint& script,
-                          bool holds_suit, bool has_items) {
+void TUnsavedWork::Opened(const TPrints& shown, const TPrint& script, bool holds_suit,
+                          bool has_items) {
   Baseline(shown);
   opened_script_ = script;
   suit_from_file_ = true;
@@ -109,20 +109,19 @@ void TUnsavedWork::Edited(TPart part, const TPrint& now) {
 }
 
 bool TUnsavedWork::SuitPartsDiffer() const {
-  return !std::equal(shown_.begin(), shown_.begin() + kSuitParts,
-                     baseline_.begin());
+  return !std::equal(shown_.begin(), shown_.begin() + kSuitParts, baseline_.begin());
 }
 
 bool TUnsavedWork::Modified() const {
   const TPrint& preview = shown_[Index(TPart::Memo6)];
-  const bool preview_differs = preview != baseline_[Index(TPart::Memo6)] &&
-                               (!opened_script_ || preview != *opened_script_);
+  const bool preview_differs =
+      preview != baseline_[Index(TPart::Memo6)] && (!opened_script_ || preview != *opened_script_);
   return suit_left_out_ || preview_differs || SuitPartsDiffer();
 }
 
 bool TUnsavedWork::PreviewStale() const {
-  return !generated_from_ || !std::equal(generated_from_->begin(),
-                                         generated_from_->end(), shown_.begin());
+  return !generated_from_ ||
+         !std::equal(generated_from_->begin(), generated_from_->end(), shown_.begin());
 }
 
 bool TUnsavedWork::PreviewHandEdited() const {
@@ -150,8 +149,9 @@ QString TUnsavedWork::UnsavedQuestion(TSetAside command) {
       before = QStringLiteral("the session ends");
       break;
   }
-  return QStringLiteral("The suit has changes that are not saved.\n"
-                        "Save the previewed script before %1?")
+  return QStringLiteral(
+             "The suit has changes that are not saved.\n"
+             "Save the previewed script before %1?")
       .arg(before);
 }
 
@@ -182,10 +182,8 @@ std::optional<QString> TUnsavedWork::StaleQuestion(bool preview_empty) const {
       "it; or save the preview as it is.");
 }
 
-QString TUnsavedWork::OverwriteQuestion(const QString& full_path,
-                                        bool target_holds_suit) {
-  QString text = QStringLiteral("Overwrite file") + full_path +
-                 QStringLiteral(" ?");
+QString TUnsavedWork::OverwriteQuestion(const QString& full_path, bool target_holds_suit) {
+  QString text = QStringLiteral("Overwrite file") + full_path + QStringLiteral(" ?");
   if (!target_holds_suit) {
     text += QStringLiteral(
         "\n\nThe file stores no suit: SetArmour did not write it, and "
@@ -215,8 +213,7 @@ QString TUnsavedWork::NoSuitMessage(const QString& shown_path) {
 }
 
 QString TUnsavedWork::SuitLeftOutStatus() {
-  return QStringLiteral(
-      "Saved without the suit as it is now: Generate, then save again");
+  return QStringLiteral("Saved without the suit as it is now: Generate, then save again");
 }
 
 QString TUnsavedWork::UndoGenerateStatus() {

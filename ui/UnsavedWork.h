@@ -22,8 +22,18 @@ namespace setarmour::ui {
 // The controls that hold the suit, by their names in the window; Memo6 is
 // the preview. The status line is no part: no file holds it.
 enum class TPart : std::size_t {
-  Edit1, Edit3, Edit4, CheckBox1, CheckBox2, SG1,
-  Memo1, Memo2, Memo3, Memo4, Memo5, Memo6,
+  Edit1,
+  Edit3,
+  Edit4,
+  CheckBox1,
+  CheckBox2,
+  SG1,
+  Memo1,
+  Memo2,
+  Memo3,
+  Memo4,
+  Memo5,
+  Memo6,
 };
 inline constexpr std::size_t kParts = 12;
 // The parts before the preview: the suit that Generate reads.
@@ -85,8 +95,7 @@ class TUnsavedWork {
   // `script` is the file's bytes, which a Generate that gives them back
   // changes nothing; `holds_suit` whether the file stores a suit at all;
   // with `has_items`, the empty preview is older than the suit.
-  void Opened(const TPrints& shown, const TPrint& script, bool holds_suit,
-              bool has_items);
+  void Opened(const TPrints& shown, const TPrint& script, bool holds_suit, bool has_items);
   // Generate filled the preview with `preview` from the suit as it is.
   void Generated(const TPrint& preview);
   // The preview `preview` was written to a file; `holds_suit` whether the
@@ -126,8 +135,7 @@ class TUnsavedWork {
   [[nodiscard]] std::optional<QString> StaleQuestion(bool preview_empty) const;
   // The overwrite question for the file `full_path`, which names a file
   // that stores no suit.
-  [[nodiscard]] static QString OverwriteQuestion(const QString& full_path,
-                                                 bool target_holds_suit);
+  [[nodiscard]] static QString OverwriteQuestion(const QString& full_path, bool target_holds_suit);
   // The question before an empty preview would replace the file
   // `full_path`: Generate and save, or Cancel.
   [[nodiscard]] static QString EmptyOverQuestion(const QString& full_path);
@@ -143,15 +151,11 @@ class TUnsavedWork {
   // The comma fields of each item row as the file last opened stores it,
   // by item row (0 unused); empty when no file's rows are known. A new
   // suit and a save forget them.
-  [[nodiscard]] const std::vector<std::size_t>& StoredFields() const {
-    return stored_fields_;
-  }
+  [[nodiscard]] const std::vector<std::size_t>& StoredFields() const { return stored_fields_; }
   // Exchanges them with `fields`, which cannot fail: the window sets an
   // opened file's fields before it shows the suit, and puts the old ones
   // back should showing it fail.
-  void SwapStoredFields(std::vector<std::size_t>& fields) noexcept {
-    stored_fields_.swap(fields);
-  }
+  void SwapStoredFields(std::vector<std::size_t>& fields) noexcept { stored_fields_.swap(fields); }
   // Forgets the stored fields of item row `row`, or of every row when
   // `row` is 0; false when there was nothing to forget.
   bool ForgetStoredRows(std::size_t row);

@@ -236,10 +236,22 @@ TEST(CheckSuit, ItemValuesTheServerMisreads) {
        {OnCell(T::kValue, "Value '12//3' holds \"//\"")}},
       {"the suit name in front of the name", {{T::kName, std::string(4082, 'n')}},
        [](SuitState& s) { s.CheckBox1 = true; },
-       {OnCell(T::kName, "Name makes a line of 4096 characters")}},
-      {"the longest line the server reads", {{T::kName, std::string(4083, 'n')}}, {}, {}},
+       {OnCell(T::kName, "the saved block after [EOF] stores row 1 as one line"),
+        OnCell(T::kName, "Name makes a line of 4096 characters")}},
+      {"the longest line the server reads", {{T::kName, std::string(4042, 'n')}}, {}, {}},
+      {"a stored row longer than the server reads", {{T::kName, std::string(4043, 'n')}}, {},
+       {OnCell(T::kName, "the saved block after [EOF] stores row 1 as one line of 4096 "
+                         "characters, longer than the 4095 the server reads")}},
+      {"a stored suit name longer than the server reads", {}, [](SuitState& s) {
+         s.Edit1 = std::string(4090, 'k');
+       },
+       {{Place::kSuitName, 0, 0, "the saved block after [EOF] stores the suit name as one "
+                                 "line of 4096 characters"},
+        {Place::kSuitName, 0, 0, "the giver stone's name i_kkk"},
+        OnCell(T::kBaseId, "the definition name i_kkk")}},
       {"a line one longer than the server reads", {{T::kName, std::string(4084, 'n')}}, {},
-       {OnCell(T::kName, "Name makes a line of 4096 characters, longer than "
+       {OnCell(T::kName, "the saved block after [EOF] stores row 1 as one line"),
+        OnCell(T::kName, "Name makes a line of 4096 characters, longer than "
                          "the 4095 the server reads in one line: it stops reading "
                          "the script there")}},
   });

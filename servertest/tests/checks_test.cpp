@@ -136,6 +136,29 @@ const CheckCase kCases[] = {
     {"a line longer than the server reads", {{T::kName, std::string(5000, 'n')}}, {},
      "longer than the 4095 the server reads", "uiFileCursorRemainingLegth == 0",
      "<ref1.tag0.Probe_set>", "0"},
+    // A Category= line of 4095 characters loads whole, one more stops the
+    // reading; so does a stored row's line after [EOF], which the server
+    // reads too.
+    {"the longest category the server reads", {},
+     [](SuitState& s) { s.Edit3 = std::string(4086, 'c'); }, nullptr, nullptr},
+    {"a category one character longer", {},
+     [](SuitState& s) { s.Edit3 = std::string(4087, 'c'); },
+     "4096 characters, longer than the 4095", "uiFileCursorRemainingLegth == 0",
+     "<ref1.tag0.Probe_set>", "0"},
+    {"a stored row longer than the server reads", {{T::kName, std::string(4083, 'n')}}, {},
+     "stores row 1 as one line", "uiFileCursorRemainingLegth == 0", "<ref1.tag0.Probe_set>",
+     "0"},
+    {"layer 25 leaves the piece in the pack", {{T::kLayer, "25"}}, {}, "Layer 25", nullptr,
+     "<eval <ref2.topobj.uid>==<ref1.uid>>,<ref1.tag0.Probe_set>", "1,0"},
+    {"layer 82 leaves the piece in the pack", {{T::kLayer, "82"}}, {}, "Layer 82", nullptr,
+     "<eval <ref2.topobj.uid>==<ref1.uid>>,<ref1.tag0.Probe_set>", "1,0"},
+    {"layer 40 wears the piece out of sight", {{T::kLayer, "40"}}, {},
+     "Layer 40 is one of the server's internal", nullptr,
+     "<eval <ref2.cont.uid>==<ref1.uid>>,<ref1.tag0.Probe_set>", "1,01"},
+    {"a hex letter after a value", {{T::kValue, "140a"}}, {}, "Value '140a' is read as 140",
+     "Deadlock detected while parsing", "<ref2.value>", "140,0"},
+    {"letters after armour", {{T::kArmour, "48x"}}, {}, "Armour '48x' is read as 48", nullptr,
+     "<ref2.armor>", "48,48"},
     // Memo lines, as the server runs them: the full-set lines when the set
     // completes, the @Equip lines before the link function's call.
     {"a misspelt verb", {}, [](SuitState& s) { s.Memo3 = {"src.sysmesage hi"}; },
@@ -152,6 +175,22 @@ const CheckCase kCases[] = {
      "<ref1.tag0.Probe_set>", "0"},
     {"a memo line that ends the definition", {}, [](SuitState& s) { s.Memo1 = {"[x]"}; },
      "Memo1 line", "Unknown section 'x'", "<ref1.tag0.Probe_set>", "0"},
+    // A closing word outside any block ends the trigger there, before the
+    // link function's call; any closing word closes any block.
+    {"a closing word outside any block", {}, [](SuitState& s) { s.Memo1 = {"ENDIF"}; },
+     "closes no block", nullptr, "<ref1.tag0.Probe_set>", "0"},
+    {"an IF closed by another closing word", {},
+     [](SuitState& s) { s.Memo1 = {"IF (<src.str> > 1000)", "ENDFOR"}; }, nullptr, nullptr},
+    {"an open BEGIN runs on", {}, [](SuitState& s) { s.Memo1 = {"BEGIN"}; }, nullptr, nullptr},
+    // Triggers: one the item has not is taken without a word; one it has
+    // already keeps the first, so Memo5's @Equip takes the item's own.
+    {"a trigger no item has", {}, [](SuitState& s) { s.Memo5 = {"on=@Clik", "say x"}; },
+     "a trigger no item has", nullptr},
+    {"a trigger named twice", {}, [](SuitState& s) { s.Memo5 = {"ON=@Equip"}; },
+     "Duplicate trigger '@EQUIP' in 'i_Probe_helm'",
+     "Duplicate trigger '@EQUIP' in 'i_Probe_helm'", "<ref1.tag0.Probe_set>", "0"},
+    {"a trigger in the @Equip lines", {}, [](SuitState& s) { s.Memo1 = {"on=@Click"}; },
+     "starts another trigger", nullptr, "<ref1.tag0.Probe_set>", "0"},
 };
 
 class CheckProven : public ::testing::TestWithParam<CheckCase> {};

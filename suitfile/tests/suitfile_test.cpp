@@ -192,8 +192,12 @@ TEST(OpenSuitFile, ReadsAndReportsErrors) {
   const std::string path = folder.File("suit.scp");
   Spit(path, ReadTestData("dark_plate.scp"));
   EXPECT_TRUE(FileExists(path));
-  OpenResult opened = OpenSuitFile(path);
+  std::string bytes_read;
+  OpenResult opened = OpenSuitFile(path, InputKind::kRegularFile,
+                                   [&](std::string_view bytes) { bytes_read += bytes; });
   EXPECT_FALSE(opened.error);
+  EXPECT_TRUE(opened.holds_suit);
+  EXPECT_EQ(bytes_read, ReadTestData("dark_plate.scp"));
   EXPECT_EQ(opened.suit, DarkPlate());
   EXPECT_EQ(opened.stored_fields, StoredRowFields(ReadTestData("dark_plate.scp")));
 
@@ -207,6 +211,13 @@ TEST(OpenSuitFile, ReadsAndReportsErrors) {
   fields[1] = 13;
   fields[2] = 2;  // the blanks before its commas
   EXPECT_EQ(opened.stored_fields, fields);
+
+  // A script the tool did not write opens as the empty suit and says so.
+  Spit(path, "[TYPEDEF t_ore]\r\n[EOF]\r\n");
+  opened = OpenSuitFile(path);
+  EXPECT_FALSE(opened.error);
+  EXPECT_FALSE(opened.holds_suit);
+  EXPECT_EQ(opened.suit, ReadSuit(""));
 
   const std::string missing = folder.File("missing.scp");
   EXPECT_FALSE(FileExists(missing));

@@ -234,10 +234,7 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
       event->modifiers() & ~Qt::KeypadModifier;
   if (event->matches(QKeySequence::Undo)) {
     Undo();
-  } else if (event->matches(QKeySequence::Redo) ||
-             (modifiers == Qt::ControlModifier && event->key() == Qt::Key_Y) ||
-             (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) &&
-              event->key() == Qt::Key_Z)) {
+  } else if (IsRedoKey(*event)) {
     Redo();
   } else if (event->matches(QKeySequence::Paste)) {
     PasteClipboard();

@@ -37,13 +37,9 @@ bool IsMemoKey(const QKeyEvent& event) {
         QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord}) {
     if (event.matches(key)) return true;
   }
+  if (IsRedoKey(event)) return true;
   const Qt::KeyboardModifiers modifiers =
       event.modifiers() & ~Qt::KeypadModifier;
-  if (modifiers == Qt::ControlModifier && event.key() == Qt::Key_Y) return true;
-  if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) &&
-      event.key() == Qt::Key_Z) {
-    return true;
-  }
   if (!TypedText(event).isEmpty()) return true;
   if (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) return false;
   // Ctrl+PgUp and Ctrl+PgDn change the window's pages.
@@ -316,10 +312,7 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
   const bool ctrl = IsCtrl(modifiers);
   if (event->matches(QKeySequence::Undo)) {
     Undo();
-  } else if (event->matches(QKeySequence::Redo) ||
-             (modifiers == Qt::ControlModifier && event->key() == Qt::Key_Y) ||
-             (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) &&
-              event->key() == Qt::Key_Z)) {
+  } else if (IsRedoKey(*event)) {
     Redo();
   } else if (event->matches(QKeySequence::Copy)) {
     Copy();

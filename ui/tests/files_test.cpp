@@ -74,33 +74,30 @@ void TestFiles::dialogsStart_data() {
   QTest::addColumn<QString>("folder");  // "work", the subfolder "other", or
                                         // "default" for the design's own
   QTest::addColumn<QString>("file");
-  QTest::addColumn<QString>("title");   // "" for the fresh caption
+  QTest::addColumn<QString>("title");  // "" for the fresh caption
 
-  const auto row = [](const char* tag, const QStringList& steps,
-                      const char* dialog, const char* folder, const char* file,
-                      const char* title) {
-    QTest::newRow(tag) << steps << QString::fromLatin1(dialog)
-                       << QString::fromLatin1(folder) << QString::fromLatin1(file)
-                       << QString::fromLatin1(title);
+  const auto row = [](const char* tag, const QStringList& steps, const char* dialog,
+                      const char* folder, const char* file, const char* title) {
+    QTest::newRow(tag) << steps << QString::fromLatin1(dialog) << QString::fromLatin1(folder)
+                       << QString::fromLatin1(file) << QString::fromLatin1(title);
   };
   const QStringList none;
   row("fresh, save", none, "save", "default", "New_Suit.scp", "");
   row("fresh, open", none, "open", "default", "", "");
-  row("named suit, save", {QStringLiteral("name Dark Plate")}, "save",
-      "default", "Dark_Plate.scp", "");
-  row("opened, save", {QStringLiteral("open dark_plate.scp")}, "save", "work",
-      "dark_plate.scp", "dark_plate.scp[*] - SetArmour");
+  row("named suit, save", {QStringLiteral("name Dark Plate")}, "save", "default", "Dark_Plate.scp",
+      "");
+  row("opened, save", {QStringLiteral("open dark_plate.scp")}, "save", "work", "dark_plate.scp",
+      "dark_plate.scp[*] - SetArmour");
   row("opened, renamed, save",
-      {QStringLiteral("open dark_plate.scp"), QStringLiteral("name Other")},
-      "save", "work", "dark_plate.scp", "dark_plate.scp[*] - SetArmour");
+      {QStringLiteral("open dark_plate.scp"), QStringLiteral("name Other")}, "save", "work",
+      "dark_plate.scp", "dark_plate.scp[*] - SetArmour");
   row("saved elsewhere, save again",
-      {QStringLiteral("open dark_plate.scp"), QStringLiteral("save other/kept.scp")},
-      "save", "other", "kept.scp", "kept.scp[*] - SetArmour");
-  row("saved elsewhere, open", {QStringLiteral("save other/kept")}, "open",
-      "other", "", "kept.scp[*] - SetArmour");
-  row("new after an open, save",
-      {QStringLiteral("open dark_plate.scp"), QStringLiteral("new")}, "save",
-      "work", "New_Suit.scp", "");
+      {QStringLiteral("open dark_plate.scp"), QStringLiteral("save other/kept.scp")}, "save",
+      "other", "kept.scp", "kept.scp[*] - SetArmour");
+  row("saved elsewhere, open", {QStringLiteral("save other/kept")}, "open", "other", "",
+      "kept.scp[*] - SetArmour");
+  row("new after an open, save", {QStringLiteral("open dark_plate.scp"), QStringLiteral("new")},
+      "save", "work", "New_Suit.scp", "");
 }
 
 // Each dialog starts at the file the user works on, through the dialogs'
@@ -133,10 +130,9 @@ void TestFiles::dialogsStart() {
   }
   const TFileDialogSettings& shown =
       dialog == QLatin1String("open") ? w.dialogs.open_settings : w.dialogs.save_settings;
-  const QString expected_folder =
-      folder == QLatin1String("default") ? DefaultScriptFolder()
-      : folder == QLatin1String("work")  ? work.absolutePath()
-                                         : work.absoluteFilePath(folder);
+  const QString expected_folder = folder == QLatin1String("default") ? DefaultScriptFolder()
+                                  : folder == QLatin1String("work")  ? work.absolutePath()
+                                                                    : work.absoluteFilePath(folder);
   QCOMPARE(QDir(shown.InitialDir).absolutePath(), QDir(expected_folder).absolutePath());
   QCOMPARE(shown.FileName, file);
 }
@@ -203,12 +199,18 @@ void TestFiles::nextRun() {
 void TestFiles::suggestedNames_data() {
   QTest::addColumn<QString>("suit");
   QTest::addColumn<QString>("file");
-  QTest::newRow("blanks") << "Dark Plate" << "Dark_Plate.scp";
-  QTest::newRow("trimmed") << "  Valor  " << "Valor.scp";
-  QTest::newRow("refused characters") << "a/b\\c:d*e?f\"g<h>i|j" << "abcdefghij.scp";
-  QTest::newRow("a full stop at the end") << "Set v2." << "Set_v2.scp";
-  QTest::newRow("nothing left") << " ?* " << "suit.scp";
-  QTest::newRow("empty") << "" << "suit.scp";
+  QTest::newRow("blanks") << "Dark Plate"
+                          << "Dark_Plate.scp";
+  QTest::newRow("trimmed") << "  Valor  "
+                           << "Valor.scp";
+  QTest::newRow("refused characters") << "a/b\\c:d*e?f\"g<h>i|j"
+                                      << "abcdefghij.scp";
+  QTest::newRow("a full stop at the end") << "Set v2."
+                                          << "Set_v2.scp";
+  QTest::newRow("nothing left") << " ?* "
+                                << "suit.scp";
+  QTest::newRow("empty") << ""
+                         << "suit.scp";
 }
 
 void TestFiles::suggestedNames() {

@@ -55,6 +55,10 @@ void MakeChange(TWindow& w, const QString& change, const QDir& folder) {
       while (f.Edit1->isUndoAvailable()) {
         QTest::keyClick(f.Edit1, Qt::Key_Z, Qt::ControlModifier);
       }
+    } else if (step == QLatin1String("grid undone")) {
+      f.PageControl1->setCurrentIndex(0);
+      f.SG1->setFocus();
+      QTest::keyClick(f.SG1, Qt::Key_Z, Qt::ControlModifier);
     } else if (step == QLatin1String("option clicked back")) {
       Click(f.CheckBox1);
     } else if (step == QLatin1String("memo undone")) {
@@ -505,6 +509,8 @@ void TestUnsavedWork::losses_data() {
       "Ctrl+Q", "as is", "none", {}, "none", false, "");
   row("option clicked and back", "suit", "opened, option clicked, option clicked back",
       "Ctrl+Q", "as is", "none", {}, "none", false, "");
+  row("cell undone in the grid", "suit", "opened, other cell typed, grid undone",
+      "Ctrl+Q", "as is", "none", {}, "none", false, "");
   row("other cell typed, not undone", "suit", "opened, other cell typed", "Ctrl+Q",
       "as is", "none", {"unsaved"}, "none", true, "");
 }
@@ -616,6 +622,18 @@ void TestUnsavedWork::boxes() {
   answers.sort();
   QCOMPARE(answers, QStringList({"as is", "cancel", "generate"}));
   QCOMPARE(StaleAnswerOf(*stale, nullptr), TStaleAnswer::Cancel);
+
+  // Before an empty preview would replace a file: no Save As It Is.
+  const auto empty = MakeStaleBox(&parent, QStringLiteral("empty"), TStaleChoices::GenerateOnly);
+  QStringList only;
+  for (QAbstractButton* button : empty->buttons()) {
+    only << (StaleAnswerOf(*empty, button) == TStaleAnswer::Generate ? QStringLiteral("generate")
+                                                                     : QStringLiteral("cancel"));
+    QVERIFY(StaleAnswerOf(*empty, button) != TStaleAnswer::SaveAsItIs);
+  }
+  only.sort();
+  QCOMPARE(only, QStringList({QStringLiteral("cancel"), QStringLiteral("generate")}));
+  QCOMPARE(StaleAnswerOf(*empty, empty->defaultButton()), TStaleAnswer::Generate);
 }
 
 QTEST_MAIN(TestUnsavedWork)

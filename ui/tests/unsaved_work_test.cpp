@@ -49,9 +49,8 @@ void Run(TUnsavedWork& work, const QStringList& steps) {
       const TUnsavedWork::TFilling filling(work);
       work.Edited(part, value);
     } else if (event == QLatin1String("generate")) {
-      const TPrint preview = argument == QLatin1String("opened bytes")
-                                 ? script
-                                 : PrintOf(argument.toStdString());
+      const TPrint preview =
+          argument == QLatin1String("opened bytes") ? script : PrintOf(argument.toStdString());
       shown[static_cast<std::size_t>(TPart::Memo6)] = preview;
       work.Generated(preview);
     } else if (event == QLatin1String("save")) {
@@ -88,53 +87,42 @@ void TestUnsavedWorkPolicy::states_data() {
   QTest::addColumn<bool>("stale");
   QTest::addColumn<bool>("handEdited");
   QTest::addColumn<bool>("leftOut");
-  const auto row = [](const char* tag, std::initializer_list<const char*> steps,
-                      bool modified, bool stale, bool hand_edited, bool left_out) {
-    QTest::newRow(tag) << Steps(steps) << modified << stale << hand_edited
-                       << left_out;
+  const auto row = [](const char* tag, std::initializer_list<const char*> steps, bool modified,
+                      bool stale, bool hand_edited, bool left_out) {
+    QTest::newRow(tag) << Steps(steps) << modified << stale << hand_edited << left_out;
   };
   // Parts by number: 0 the suit name, 5 the grid, 6 Memo1, 11 the preview.
   row("new suit", {"new"}, false, false, false, false);
   row("name typed", {"new", "edit:0=Changed"}, true, true, false, false);
-  row("name typed back", {"new", "edit:0=Changed", "edit:0="}, false, false,
-      false, false);
+  row("name typed back", {"new", "edit:0=Changed", "edit:0="}, false, false, false, false);
   row("memo undone to the saved text",
-      {"new", "edit:5=helm", "generate:script", "save", "edit:6=say",
-       "edit:6="},
-      false, false, false, false);
-  row("filling is no edit", {"new", "fill:0=Filled"}, false, false, false, false);
-  row("generated", {"new", "edit:5=helm", "generate:script"}, true, false,
+      {"new", "edit:5=helm", "generate:script", "save", "edit:6=say", "edit:6="}, false, false,
       false, false);
-  row("saved after Generate", {"new", "edit:5=helm", "generate:script", "save"},
-      false, false, false, false);
+  row("filling is no edit", {"new", "fill:0=Filled"}, false, false, false, false);
+  row("generated", {"new", "edit:5=helm", "generate:script"}, true, false, false, false);
+  row("saved after Generate", {"new", "edit:5=helm", "generate:script", "save"}, false, false,
+      false, false);
   row("changed after Generate, saved as it is",
-      {"new", "edit:5=helm", "generate:script", "edit:0=Changed",
-       "save:without suit"},
-      true, true, false, true);
+      {"new", "edit:5=helm", "generate:script", "edit:0=Changed", "save:without suit"}, true, true,
+      false, true);
   row("saved as it is, then changed back",
-      {"new", "edit:5=helm", "generate:script", "edit:0=Changed",
-       "save:without suit", "edit:0="},
+      {"new", "edit:5=helm", "generate:script", "edit:0=Changed", "save:without suit", "edit:0="},
       true, false, false, true);
   row("left out, then saved whole",
-      {"new", "edit:5=helm", "save:without suit", "generate:script", "save"},
-      false, false, false, false);
-  row("a fresh suit's hand-typed preview saved",
-      {"new", "edit:11=hand", "save:without suit"}, false, false, true, false);
+      {"new", "edit:5=helm", "save:without suit", "generate:script", "save"}, false, false, false,
+      false);
+  row("a fresh suit's hand-typed preview saved", {"new", "edit:11=hand", "save:without suit"},
+      false, false, true, false);
   row("opened", {"open"}, false, true, false, false);
   row("opened, no items", {"open:no items"}, false, false, false, false);
-  row("opened, generated back its bytes", {"open", "generate:opened bytes"},
+  row("opened, generated back its bytes", {"open", "generate:opened bytes"}, false, false, false,
+      false);
+  row("opened, generated other bytes", {"open", "generate:other"}, true, false, false, false);
+  row("opened, preview typed, generated back", {"open", "edit:11=hand", "generate:opened bytes"},
       false, false, false, false);
-  row("opened, generated other bytes", {"open", "generate:other"}, true, false,
-      false, false);
-  row("opened, preview typed, generated back",
-      {"open", "edit:11=hand", "generate:opened bytes"}, false, false, false,
-      false);
-  row("opened, preview typed", {"open", "edit:11=hand"}, true, true, true,
-      false);
-  row("opened, saved without suit", {"open", "save:without suit"}, true, true,
-      false, true);
-  row("new suit after a loss", {"open", "save:without suit", "new"}, false,
-      false, false, false);
+  row("opened, preview typed", {"open", "edit:11=hand"}, true, true, true, false);
+  row("opened, saved without suit", {"open", "save:without suit"}, true, true, false, true);
+  row("new suit after a loss", {"open", "save:without suit", "new"}, false, false, false, false);
 }
 
 void TestUnsavedWorkPolicy::states() {
@@ -160,23 +148,20 @@ void TestUnsavedWorkPolicy::questions_data() {
   QTest::addColumn<TGoOn>("goOn");
   QTest::addColumn<bool>("closeAsks");  // after the answer
   const QStringList changed = Steps({"new", "edit:0=Changed"});
-  QTest::newRow("nothing to lose") << Steps({"new"}) << TSetAside::Close
-                                   << TUnsavedAnswer::Cancel << false
-                                   << TGoOn::Now << false;
-  QTest::newRow("save") << changed << TSetAside::NewSuit << TUnsavedAnswer::Save
-                        << true << TGoOn::AfterSave << true;
-  QTest::newRow("discard") << changed << TSetAside::Open
-                           << TUnsavedAnswer::Discard << true << TGoOn::Now
-                           << true;
-  QTest::newRow("cancel") << changed << TSetAside::Close
-                          << TUnsavedAnswer::Cancel << true << TGoOn::No << true;
+  QTest::newRow("nothing to lose") << Steps({"new"}) << TSetAside::Close << TUnsavedAnswer::Cancel
+                                   << false << TGoOn::Now << false;
+  QTest::newRow("save") << changed << TSetAside::NewSuit << TUnsavedAnswer::Save << true
+                        << TGoOn::AfterSave << true;
+  QTest::newRow("discard") << changed << TSetAside::Open << TUnsavedAnswer::Discard << true
+                           << TGoOn::Now << true;
+  QTest::newRow("cancel") << changed << TSetAside::Close << TUnsavedAnswer::Cancel << true
+                          << TGoOn::No << true;
   // Discard as the session ends: the close that follows asks no more.
   QTest::newRow("session end, discard")
-      << changed << TSetAside::SessionEnd << TUnsavedAnswer::Discard << true
-      << TGoOn::Now << false;
+      << changed << TSetAside::SessionEnd << TUnsavedAnswer::Discard << true << TGoOn::Now << false;
   QTest::newRow("session end, discard, changed again")
-      << (changed + Steps({"edit:0=Again"})) << TSetAside::SessionEnd
-      << TUnsavedAnswer::Discard << true << TGoOn::Now << false;
+      << (changed + Steps({"edit:0=Again"})) << TSetAside::SessionEnd << TUnsavedAnswer::Discard
+      << true << TGoOn::Now << false;
 }
 
 void TestUnsavedWorkPolicy::questions() {

@@ -1,6 +1,7 @@
 #include "text/TextGuard.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 
 #include <limits>
@@ -38,6 +39,13 @@ QString TypedText(const QKeyEvent& event) {
   }
   if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return {};
   return text;
+}
+
+bool IsRedoKey(const QKeyEvent& event) {
+  if (event.matches(QKeySequence::Redo)) return true;
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  return (modifiers == Qt::ControlModifier && event.key() == Qt::Key_Y) ||
+         (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && event.key() == Qt::Key_Z);
 }
 
 TRefusal LineBreakRefusal() {

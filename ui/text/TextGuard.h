@@ -54,6 +54,10 @@ using TRefusals = std::vector<TRefusal>;
 // a shortcut); otherwise an empty text.
 [[nodiscard]] QString TypedText(const QKeyEvent& event);
 
+// Whether the key redoes an edit: the platform's Redo key, and Ctrl+Y and
+// Ctrl+Shift+Z on every platform, as users of either habit press them.
+[[nodiscard]] bool IsRedoKey(const QKeyEvent& event);
+
 // Keeps a line edit free of refused characters and block markers: an edit
 // that brings one in is undone, and Refused says which it was. An edit that would
 // make the text longer than kShownLength (text/LongText.h) is refused too.

@@ -112,6 +112,8 @@ class TestGridEdit : public QObject {
   void refusedInsert();
   void apartFromMemos();
   void forgottenWithTheSuit();
+  void markFollowsUndo();
+  void selectedBlockShows();
   void rowOperations_data();
   void rowOperations();
 };
@@ -307,6 +309,50 @@ void TestGridEdit::forgottenWithTheSuit() {
   QTest::keyClick(f.SG1, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(Snapshot(f), opened);
   QVERIFY(!f.isWindowModified());
+}
+
+void TestGridEdit::markFollowsUndo() {
+  // Undoing the grid's steps back to the opened suit leaves nothing
+  // unsaved, as undoing a memo's typing does; redoing marks it again.
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  f.OpenFile(QStringLiteral(SETARMOUR_WORKED_EXAMPLE));
+  QVERIFY(!f.isWindowModified());
+  const QStringList opened = Snapshot(f);
+  setarmour::ui::TypeCell(f, 3, 16, u"Cloak"_s);
+  RunMenu(*f.SG1, 0, 1, u"Move Do&wn"_s);
+  SelectByKeys(*f.SG1, 0, 1, 3, 2);
+  QTest::keyClick(f.SG1, Qt::Key_Delete);
+  QCOMPARE(f.SG1->Edits().count(), 3);
+  QVERIFY(f.isWindowModified());
+  f.SG1->setFocus();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(f.SG1, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(Snapshot(f), opened);
+  QVERIFY(!f.isWindowModified());
+  QTest::keyClick(f.SG1, Qt::Key_Y, Qt::ControlModifier);
+  QVERIFY(f.isWindowModified());
+}
+
+void TestGridEdit::selectedBlockShows() {
+  // A block of cells shows shaded over its row colours; a single selected
+  // cell keeps its row colour, marked only by the focus frame.
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  ShowItems(f);
+  TStringGrid& grid = *f.SG1;
+  // A pixel of item cell (column, row) away from its text and frame.
+  const auto shade = [&grid](int column, int row) {
+    const QRect cell = grid.visualRect(grid.model()->index(row - 1, column));
+    const QImage image = grid.viewport()->grab().toImage();
+    return image.pixel(cell.right() - 3, cell.bottom() - 3);
+  };
+  SelectByKeys(grid, 4, 1, 2, 2);
+  QVERIFY(shade(4, 1) != shade(8, 1));
+  QVERIFY(shade(5, 2) != shade(8, 2));
+  QCOMPARE(shade(6, 1), shade(8, 1));
+  grid.setCurrentCell(0, 4);
+  QCOMPARE(shade(4, 1), shade(8, 1));
+  QCOMPARE(shade(5, 2), shade(8, 2));
 }
 
 void TestGridEdit::rowOperations_data() {
