@@ -4,6 +4,7 @@
 // answered by a fake that records what each showed.
 
 #include <QDropEvent>
+#include <QFile>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMimeData>
@@ -13,8 +14,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "grid/StringGrid.h"
@@ -133,14 +132,20 @@ inline QStringList Snapshot(const TSetArmourForm& form) {
 
 // Driving the real widgets by keyboard and mouse.
 
+// Through QFile, which hands Windows its names as UTF-16 whole; the 8-bit
+// names of the standard streams are in the ANSI code page there, which
+// cannot hold every name. A file that cannot be read reads as empty.
 inline std::string ReadBytes(const QString& path) {
-  std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) return {};
+  return in.readAll().toStdString();
 }
 
 inline void WriteBytes(const QString& path, const std::string& bytes) {
-  std::ofstream out(QFile::encodeName(path).toStdString(), std::ios::binary);
-  out << bytes;
+  QFile out(path);
+  if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  }
 }
 
 // Types `text` into `widget` key by key, one code point a key.

@@ -11,6 +11,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include "ScriptFolder.h"
 #include "tests/TestWindow.h"
 
@@ -30,6 +34,39 @@ void ClickAndWaitForNames(TSetArmourForm& form, QWidget* button) {
   Click(button);
   if (read.isEmpty()) QVERIFY(read.wait(10000));
 }
+
+// A script in the folder that cannot be read while this lives. On POSIX a
+// link to a file that is gone; on Windows, where QFile::link makes a
+// readable shortcut file instead, a file held open with no sharing.
+class TUnreadableFile {
+ public:
+  explicit TUnreadableFile(const QString& name) {
+#ifdef Q_OS_WIN
+    WriteBytes(name, "[ITEMDEF i_locked]\r\n");
+    handle_ = ::CreateFileW(reinterpret_cast<const wchar_t*>(name.utf16()),
+                            GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    made_ = handle_ != INVALID_HANDLE_VALUE;
+#else
+    made_ = QFile::link(name + QStringLiteral(".gone"), name);
+#endif
+  }
+  ~TUnreadableFile() {
+#ifdef Q_OS_WIN
+    if (made_) ::CloseHandle(handle_);
+#endif
+  }
+  TUnreadableFile(const TUnreadableFile&) = delete;
+  TUnreadableFile& operator=(const TUnreadableFile&) = delete;
+
+  [[nodiscard]] bool made() const { return made_; }
+
+ private:
+#ifdef Q_OS_WIN
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#endif
+  bool made_ = false;
+};
 
 }  // namespace
 
@@ -52,7 +89,8 @@ void TestScriptFolder::namesOfTheFoldersScripts() {
   const QString opened = shard.filePath(QStringLiteral("sets/dark_plate.scp"));
   QVERIFY(QFile::copy(ExamplePath(), opened));
   const QString broken = shard.filePath(QStringLiteral("broken.scp"));
-  QVERIFY(QFile::link(shard.filePath(QStringLiteral("gone.scp")), broken));
+  const TUnreadableFile unreadable(broken);
+  QVERIFY(unreadable.made());
 
   TWindow w;
   TSetArmourForm& f = w.form;

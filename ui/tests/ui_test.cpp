@@ -19,9 +19,11 @@
 #include <QUrl>
 #include <QtTest>
 
+#ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +45,9 @@
 #include "memo/Memo.h"
 #include "SetArmourUnit1.h"
 #include "tests/TestWindow.h"
+#ifdef Q_OS_WIN
+#include "suitfile/WindowsText.h"
+#endif
 
 using setarmour::SuitState;
 using setarmour::ui::TAnswer;
@@ -187,7 +192,10 @@ class TestSetArmourForm : public QObject {
   void overwriteLiveSet();
   void heldItemTip();
   void failedWrite();
+#ifndef Q_OS_WIN
+  // POSIX only: named pipes, and the POSIX reasons for them and folders.
   void nonRegularTarget();
+#endif
   void leftHiddenFiles();
   void shownNamesEscaped();
   void refusedCharacters_data();
@@ -832,12 +840,19 @@ void TestSetArmourForm::failedWrite() {
   QVERIFY2(error.startsWith("error: Cannot create file \"" +
                             QDir::toNativeSeparators(target) + "\""),
            qPrintable(error));
-  QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(ENOENT))),
-           qPrintable(error));
+  // The system's own reason for a folder that is not there.
+#ifdef Q_OS_WIN
+  constexpr unsigned long kPathNotFound = 3;  // ERROR_PATH_NOT_FOUND
+  const QString reason = QString::fromStdString(setarmour::WindowsErrorText(kPathNotFound));
+#else
+  const QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+#endif
+  QVERIFY2(error.contains(reason), qPrintable(error));
   QCOMPARE(Snapshot(w.form), before);
   QVERIFY(!QFileInfo::exists(target));
 }
 
+#ifndef Q_OS_WIN
 // A named pipe (no reader: opening it to write would wait for ever) or a
 // folder is refused with the reason before the overwrite question; the
 // suit stays unsaved.
@@ -866,31 +881,46 @@ void TestSetArmourForm::nonRegularTarget() {
   }
   QVERIFY(QFileInfo(fifo).isFile() == false && QFileInfo::exists(fifo));
 }
+#endif
 
 // Hidden files that ended saves left beside the target are removed; one
 // that cannot be (made immutable, which needs root) is told on the status
 // line once the save is done.
 void TestSetArmourForm::leftHiddenFiles() {
   QTemporaryDir dir;
+  // The saves' own pattern: six letters or digits, on Windows eight
+  // hexadecimal digits.
+#ifdef Q_OS_WIN
+  const QString left = dir.filePath(QStringLiteral(".setarmour-0000a1b2"));
+  const QString stuck = dir.filePath(QStringLiteral(".setarmour-0000c3d4"));
+#else
   const QString left = dir.filePath(QStringLiteral(".setarmour-Left01"));
   const QString stuck = dir.filePath(QStringLiteral(".setarmour-Stuck1"));
+#endif
   WriteBytes(left, "ended");
   WriteBytes(stuck, "ended");
+#ifdef Q_OS_LINUX
   const int fd = ::open(QFile::encodeName(stuck).constData(), O_RDONLY);
   int flags = 0;
   const bool immutable = ::geteuid() == 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
                          ::ioctl(fd, FS_IOC_SETFLAGS, &(flags |= FS_IMMUTABLE_FL)) == 0;
+#else
+  // Only Linux's file flags make a file that cannot be removed here.
+  const bool immutable = false;
+#endif
   TWindow w;
   w.form.PageControl1->setCurrentIndex(4);
   Retype(w.form.Memo6, QStringLiteral("text"));
   const QString target = dir.filePath(QStringLiteral("set1.scp"));
   w.dialogs.save_file = target;
   Click(w.form.BitBtn3);
+#ifdef Q_OS_LINUX
   if (immutable) {
     flags &= ~FS_IMMUTABLE_FL;
     ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
   }
   ::close(fd);
+#endif
   QCOMPARE(QString::fromStdString(ReadBytes(target)), QStringLiteral("text"));
   QVERIFY(!w.form.isWindowModified());
   QVERIFY(!QFileInfo::exists(left));
