@@ -118,6 +118,13 @@ class Timeline {
                     "ref2.trysrc <ref1> trigger @DClick",
                 {});
   }
+  // A change of strength from outside the set, such as a curse.
+  Timeline& AddStrength(int delta) { return Step("ref1.str += " + std::to_string(delta), {}); }
+  Timeline& Worn(const std::string& piece, int layer, bool worn) {
+    const std::string at = "<ref1.findlayer(" + std::to_string(layer) + ")>";
+    return Step("serv.log T:worn " + piece + "=<eval (" + at + "==<serv.var." + piece + ">)>",
+                {("worn " + piece + "=" + (worn ? "1" : "0")).c_str()});
+  }
   Timeline& Save() { return Step("serv.save 1", {}); }
 
   [[nodiscard]] const std::string& driver() const { return driver_; }
@@ -159,6 +166,92 @@ TEST(Play, GiverStoneHandsTheSetToGameMastersOnly) {
     }
     ExpectPlays(world, t);
   }
+}
+
+// Sixteen pieces, each on a layer of its own: handed out by the stone,
+// complete only with the last one on, broken once by any one coming off.
+TEST(Play, SixteenPieces) {
+  const std::initializer_list<Piece> pieces{
+      {"sword", "013b9", "t_weapon_sword", "1"}, {"shield", "01b76", "t_shield", "2"},
+      {"shoes", "0170f", "t_clothing", "3"},     {"legs", "01411", "t_armor", "4"},
+      {"shirt", "01517", "t_clothing", "5"},     {"helm", "01412", "t_armor", "6"},
+      {"gloves", "01414", "t_armor", "7"},       {"ring", "0108a", "t_jewelry", "8"},
+      {"gorget", "01413", "t_armor", "10"},      {"apron", "0153b", "t_clothing", "12"},
+      {"chest", "01415", "t_armor", "13"},       {"bracelet", "01086", "t_jewelry", "14"},
+      {"earrings", "01087", "t_jewelry", "18"},  {"arms", "01410", "t_armor", "19"},
+      {"cloak", "01515", "t_clothing", "20"},    {"robe", "01f03", "t_clothing", "22"}};
+  ASSERT_EQ(pieces.size(), static_cast<std::size_t>(ItemTable::kItemRows));
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(PlaySuit("Grand", pieces), "grand.scp")});
+  std::vector<std::string> names;
+  for (const Piece& piece : pieces) names.push_back(std::string("Grand_") + piece.base_id);
+  Timeline t;
+  t.Stone("Grand");
+  for (const std::string& name : names) t.Has(name, 1);
+  for (const std::string& name : names) t.Give(name);
+  for (const std::string& name : names) {
+    if (name == names.back()) {
+      t.Equip(name, {"Grand on"});
+    } else {
+      t.Equip(name);
+    }
+  }
+  t.Strength(105).Unequip("Grand_gorget", {"Grand off"}).Strength(100);
+  t.Equip("Grand_gorget", {"Grand on"}).Strength(105);
+  t.Unequip(names.back(), {"Grand off"});
+  for (const std::string& name : names) t.Unequip(name);
+  t.Strength(100);
+  ExpectPlays(world, t);
+}
+
+// Three suits on one character, put on and taken off interleaved: each
+// completes and breaks on its own, and their effects add up.
+TEST(Play, ThreeSuitsOnOneCharacter) {
+  SphereWorld world = CaseWorld();
+  const SuitState ranger = PlaySuit("Ranger", {{"cloak", "01515", "t_clothing", "20"},
+                                               {"shoes", "0170f", "t_clothing", "3"},
+                                               {"bracelet", "01086", "t_jewelry", "14"}});
+  world.SetSuits({SuitFile(Knight(), "knight.scp"), SuitFile(Token(false), "token.scp"),
+                  SuitFile(ranger, "ranger.scp")});
+  Timeline t;
+  for (const char* piece : {"Knight_helm", "Knight_chest", "Knight_legs", "Token_ring",
+                            "Token_token", "Ranger_cloak", "Ranger_shoes", "Ranger_bracelet"}) {
+    t.Give(piece);
+  }
+  t.Equip("Knight_helm").Equip("Ranger_cloak").Equip("Token_ring", {"Token on"});
+  t.Equip("Knight_chest").Equip("Ranger_shoes").Equip("Knight_legs", {"Knight on"});
+  t.Equip("Ranger_bracelet", {"Ranger on"}).Strength(115);
+  t.Unequip("Knight_chest", {"Knight off"}).Strength(110);
+  t.Drop("Token_token", {"Token off"}).Strength(105);
+  t.Equip("Knight_chest", {"Knight on"}).Bounce("Token_token").Strength(110);
+  t.Unequip("Token_ring").Equip("Token_ring", {"Token on"}).Strength(115);
+  t.Unequip("Ranger_cloak", {"Ranger off"}).Unequip("Knight_helm", {"Knight off"});
+  t.Unequip("Token_ring", {"Token off"}).Strength(100);
+  t.Unequip("Ranger_shoes").Unequip("Knight_legs").Strength(100);
+  ExpectPlays(world, t);
+}
+
+// The plate chest asks for 95 strength. Drained to 96 while the set is
+// complete, the character drops to 91 when the not-full-set lines run: the
+// server pushes the chest off inside those lines (its @UnEquip lines log
+// before theirs end), and its @UnEquip runs the delink function again. The lines still run once,
+// and once the drain is lifted the strength is where it started.
+TEST(Play, AWornPiecePushedOffByTheSetsOwnStrengthLoss) {
+  SuitState knight = Knight();
+  knight.Memo2 = {"serv.log T:<Name> off"};
+  knight.Memo4.emplace_back("serv.log T:Knight off ends");
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(knight, "knight.scp")});
+  Timeline t;
+  t.Give("Knight_helm").Give("Knight_chest").Give("Knight_legs");
+  t.Equip("Knight_helm").Equip("Knight_chest").Equip("Knight_legs", {"Knight on"});
+  t.AddStrength(-9).Strength(96).Worn("Knight_chest", 13, true);
+  t.Unequip("Knight_helm", {"helm off", "Knight off", "chest off", "Knight off ends"}).Strength(91);
+  t.Worn("Knight_chest", 13, false).Worn("Knight_legs", 4, true);
+  t.AddStrength(9).Strength(100);
+  t.Equip("Knight_chest").Equip("Knight_helm", {"Knight on"}).Strength(105);
+  t.Unequip("Knight_legs", {"legs off", "Knight off", "Knight off ends"}).Strength(100);
+  ExpectPlays(world, t);
 }
 
 // Every order of putting the three pieces on, each with every order of
@@ -357,6 +450,85 @@ TEST_P(ExamplePlays, CompletesBreaksAndLeavesTheStatsAsTheyWere) {
   EXPECT_EQ(trace[handed.size() + 3], "set=0");
   EXPECT_EQ(trace[handed.size() + 4], before);
   EXPECT_EQ(trace.back(), "end");
+}
+
+// The steps of the README's "Put it on the shard", as a shard administrator
+// takes them with the shipped example: the file in a folder of the scripts
+// folder, not loaded until spheretables.scp lists it; then, after a restart,
+// the stone named i_<suit name, blanks as _>_Give_Stone, which a game master
+// places and double-clicks: every piece lands in the backpack of a
+// character of plevel 3 (seer) or more, and nothing in the pack of plevel 2.
+TEST(Play, PutOnTheShardAsTheReadmeSays) {
+  const std::filesystem::path example =
+      std::filesystem::path(SETARMOUR_EXAMPLES) / "knight_plate.scp";
+  const std::string script = Slurp(example);
+  const std::string stone =
+      "i_" + ReplaceChar(Trim(ReadSuit(script).Edit1), ' ', '_') + "_Give_Stone";
+  ASSERT_EQ(stone, "i_Knight_Plate_Give_Stone");
+  SphereWorld world = CaseWorld();
+  world.SetSuits({});
+  const std::filesystem::path scripts = world.folder() / "scripts";
+  std::filesystem::create_directories(scripts / "custom");
+  {
+    std::ofstream out(scripts / "custom" / "knight_plate.scp", std::ios::binary);
+    out << script;
+  }
+  // The server's own lines about the file, and about the stone's name.
+  const auto about_file = [&stone](const RunResult& run) {
+    std::vector<std::string> lines;
+    for (const std::string& line : run.log) {
+      const bool traced = line.find(")T:") != std::string::npos;
+      if (!traced && (line.find("knight_plate.scp") != std::string::npos ||
+                      line.find(stone) != std::string::npos)) {
+        lines.push_back(line.substr(0, line.find(" [")));
+      }
+    }
+    return lines;
+  };
+  const std::string make_stone = "serv.newitem " + stone + "\nserv.log T:made=<new.baseid>\n";
+
+  // In the scripts folder but not listed: the server never reads it.
+  RunResult run = world.Run(make_stone);
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(about_file(run),
+            (std::vector<std::string>{"ERROR:(driver.scp,2)Undefined symbol '" + stone + "'"}))
+      << LogText(run.log);
+  EXPECT_EQ(Trace(run.log), (std::vector<std::string>{"made=00", "end"})) << LogText(run.log);
+
+  // Listed after the pack's "//custom/" line, and the server restarted.
+  const std::string tables = Slurp(scripts / "spheretables.scp");
+  const std::size_t custom = tables.find("//custom/\n");
+  ASSERT_NE(custom, std::string::npos);
+  std::filesystem::remove(scripts / "spheretables.scp");
+  {
+    std::ofstream out(scripts / "spheretables.scp", std::ios::binary);
+    out << tables.substr(0, custom + 10) << "custom/knight_plate.scp\n"
+        << tables.substr(custom + 10);
+  }
+  std::vector<std::string> pieces = ItemDefNames(script);
+  pieces.erase(std::remove(pieces.begin(), pieces.end(), stone), pieces.end());
+  ASSERT_EQ(pieces.size(), 6u);
+  for (int plevel : {3, 2}) {
+    SCOPED_TRACE(plevel);
+    std::string driver = NewCharacter(plevel) + "serv.newitem " + stone +
+                         "\nref2=<new.uid>\nref2.p=1001,1000,0,0\n"
+                         "serv.log T:<ref2.baseid> <ref2.name> <ref2.dispid> <ref2.attr>\n"
+                         "ref2.trysrc <ref1> trigger @DClick\n"
+                         "serv.log T:stone still <ref2.baseid>\n";
+    std::vector<std::string> expected{stone + " GMs Knight_Plate Giver Stone i_guildstone 011"};
+    for (const std::string& piece : pieces) {
+      driver += "serv.log T:" + piece + "=<ref1.findlayer(21).rescount " + piece + ">\n";
+      expected.push_back(piece + (plevel > 2 ? "=1" : "=0"));
+    }
+    expected.insert(expected.begin() + 1, "stone still " + stone);
+    expected.emplace_back("end");
+    run = world.Run(driver);
+    ASSERT_FALSE(run.timed_out);
+    // Loaded, and nothing else said about it.
+    EXPECT_EQ(about_file(run), std::vector<std::string>{"Loading scripts/custom/knight_plate.scp"})
+        << LogText(run.log);
+    EXPECT_EQ(Trace(run.log), expected) << LogText(run.log);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExamplePlays, ::testing::ValuesIn(Examples()),
