@@ -11,15 +11,20 @@
 #   make bench   Release build of the benchmarks, then run them
 #   make test-windows  cross-build the engine and setarmour-cli for Windows
 #                and run their tests under wine
+#   make windows cross-build the engine, setarmour-cli and the window for
+#                Windows on a Qt built from Debian's source (cached, see
+#                scripts/build-qt-windows.sh), run every test under wine and
+#                pack build-windows-ui/setarmour-windows-x86_64.zip
 #   make clean   remove the build folders
 #
 # Variables: BUILD_DIR (build), BENCH_DIR (build-bench), WIN_DIR
-# (build-windows), JOBS (all cores), CMAKE_ARGS (extra configure options),
-# BENCH_ARGS (benchmark options).
+# (build-windows), WIN_UI_DIR (build-windows-ui), JOBS (all cores),
+# CMAKE_ARGS (extra configure options), BENCH_ARGS (benchmark options).
 
 BUILD_DIR  ?= build
 BENCH_DIR  ?= build-bench
 WIN_DIR    ?= build-windows
+WIN_UI_DIR ?= build-windows-ui
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 BENCH_ARGS ?=
@@ -28,7 +33,7 @@ BENCH_ARGS ?=
 UI := $(if $(wildcard ui/CMakeLists.txt),ON,OFF)
 RUN_TARGETS := setarmour-cli $(if $(filter ON,$(UI)),setarmour)
 
-.PHONY: all run test test-windows bench bench-ui deps clean
+.PHONY: all run test test-windows windows bench bench-ui deps clean
 
 all: run
 
@@ -54,6 +59,21 @@ test-windows: deps
 	cmake --build $(WIN_DIR) -j $(JOBS)
 	cd $(WIN_DIR) && ctest --output-on-failure -j $(JOBS) -LE kill
 
+# Qt's own toolchain file finds the Windows Qt and chains to the project's
+# MinGW-w64 one.
+windows: deps
+	JOBS=$(JOBS) bash scripts/build-qt-windows.sh >/dev/null
+	qt=$$(bash scripts/build-qt-windows.sh --print-prefix) && \
+	cmake -S . -B $(WIN_UI_DIR) \
+	  -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
+	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DSETARMOUR_WERROR=ON -DSETARMOUR_BUILD_TESTS=ON -DSETARMOUR_BUILD_UI=ON \
+	  $(CMAKE_ARGS)
+	cmake --build $(WIN_UI_DIR) -j $(JOBS)
+	cd $(WIN_UI_DIR) && ctest --output-on-failure -j $(JOBS)
+	bash scripts/package-windows.sh $(WIN_UI_DIR) \
+	  "$$(bash scripts/build-qt-windows.sh --print-prefix)"
+
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release \
 	  -DSETARMOUR_BUILD_BENCH=ON -DSETARMOUR_BUILD_TESTS=OFF \
@@ -71,4 +91,4 @@ bench-ui: deps
 	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)-ui/bench/setarmour_ui_bench $(BENCH_ARGS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(BENCH_DIR)-ui build-asan $(WIN_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(BENCH_DIR)-ui build-asan $(WIN_DIR) $(WIN_UI_DIR)

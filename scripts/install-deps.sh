@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages needed to build SetArmour and run all of
-# its tests, the window's and the Windows cross build's included. Packages already installed are left
-# alone; apt-get runs only when something is missing (as root, or through
-# sudo otherwise).
+# its tests, the window's and the Windows cross build's included. Packages
+# already installed are left alone; apt-get runs only when something is
+# missing (as root, or through sudo otherwise).
 set -euo pipefail
 
 packages=(
@@ -29,6 +29,12 @@ packages=(
   # The Windows cross build: MinGW-w64 compilers, GoogleTest's sources to
   # build for it, and wine to run its tests
   g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64
+  # Qt for Windows, built from Debian's source (scripts/build-qt-windows.sh),
+  # and the zip of the Windows build
+  dpkg-dev ninja-build xz-utils zip unzip
+  # The window under wine: wine's window fonts, and finding, photographing
+  # and checking the window on Xvfb (without recommends: no extra fonts)
+  fonts-wine fonts-dejavu-extra xdotool imagemagick
 )
 
 missing=()

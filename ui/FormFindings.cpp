@@ -256,7 +256,7 @@ void TSetArmourForm::ShowChecked(const SuitState& suit) {
 
 void TSetArmourForm::RecheckItems() {
   if (work_.Filling()) return;
-  const std::optional<SuitState> items = ReadSuit(false, nullptr);
+  const std::optional<SuitState> items = ReadSuit(setarmour::ui::TSuitParts::kItems).suit;
   if (!items) return;
   std::vector<Finding> findings = setarmour::CheckSuit(*items, CheckingContext());
   for (const Finding& finding : findings_) {

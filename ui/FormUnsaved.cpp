@@ -40,13 +40,31 @@ bool TSetArmourForm::MaySetSuitAside(TSetAside command) {
   return false;
 }
 
+namespace {
+
+class TQtSessionEnd final : public TSetArmourForm::TSessionEnd {
+ public:
+  explicit TQtSessionEnd(QSessionManager& manager) : manager_(manager) {}
+  bool AllowsInteraction() override { return manager_.allowsInteraction(); }
+  void Release() override { manager_.release(); }
+  void Cancel() override { manager_.cancel(); }
+
+ private:
+  QSessionManager& manager_;
+};
+
+}  // namespace
+
 void TSetArmourForm::CommitSessionData(QSessionManager& manager) {
-  if (!work_.MustAsk(TSetAside::SessionEnd) || !manager.allowsInteraction()) {
-    return;
-  }
+  TQtSessionEnd session(manager);
+  EndSession(session);
+}
+
+void TSetArmourForm::EndSession(TSessionEnd& session) {
+  if (!work_.MustAsk(TSetAside::SessionEnd) || !session.AllowsInteraction()) return;
   const bool may_end = MayEndSession();
-  manager.release();
-  if (!may_end) manager.cancel();
+  session.Release();
+  if (!may_end) session.Cancel();
 }
 
 bool TSetArmourForm::MayEndSession() { return MaySetSuitAside(TSetAside::SessionEnd); }

@@ -135,7 +135,8 @@ void TSetArmourForm::ShowOutOfMemory(const QString& what) {
 void TSetArmourForm::ShowOpened(const SuitState& suit,
                                 std::vector<std::size_t> stored_fields) {
   // The suit shown so far, to show again should memory run out half-way.
-  std::optional<SuitState> before = ReadSuit(true, nullptr);
+  std::optional<SuitState> before =
+      ReadSuit(setarmour::ui::TSuitParts::kWithMemosAndPreview).suit;
   work_.SwapStoredFields(stored_fields);
   try {
     ShowChecked(suit);
@@ -235,18 +236,31 @@ void TSetArmourForm::closeEvent(QCloseEvent* event) {
   }
 }
 
+std::optional<SuitState> TSetArmourForm::ReadControls() {
+  SG1->CommitEdit();
+  setarmour::ui::TReadSuit read = ReadSuit(setarmour::ui::TSuitParts::kWithMemosAndPreview);
+  if (!read.suit) ShowStatus(setarmour::ui::RefusalMessage(read.refused, {}));
+  return std::move(read.suit);
+}
+
+std::optional<std::string> TSetArmourForm::ReadPreview() {
+  setarmour::ui::TReadPreview read = ReadPreviewBytes();
+  if (!read.bytes) ShowStatus(setarmour::ui::RefusalMessage(read.refused, {}));
+  return std::move(read.bytes);
+}
+
 void TSetArmourForm::BitBtn2Click() { GenerateCommand(); }
 
 bool TSetArmourForm::GenerateCommand() {
   try {
     SG1->CommitEdit();
     // Without the preview, which Generate replaces.
-    QString refused;
-    std::optional<SuitState> suit = ReadSuit(true, &refused, false);
-    if (!suit) {
-      ShowStatus(setarmour::ui::RefusalMessage(refused, {}));
+    setarmour::ui::TReadSuit read = ReadSuit(setarmour::ui::TSuitParts::kWithMemos);
+    if (!read.suit) {
+      ShowStatus(setarmour::ui::RefusalMessage(read.refused, {}));
       return false;
     }
+    std::optional<SuitState> suit = std::move(read.suit);
     const bool generated = setarmour::Generate(*suit);
     // Generate changes only the preview and the status line; the other
     // controls already hold the suit, and refilling long memos is not cheap.

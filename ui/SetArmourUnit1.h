@@ -19,6 +19,7 @@
 
 #include "FileHistory.h"
 #include "FormDialogs.h"
+#include "SuitMapping.h"
 #include "UnsavedWork.h"
 #include "suitfile/SuitFile.h"
 
@@ -90,6 +91,23 @@ class TSetArmourForm : public QWidget {
   // not yet saved. False keeps the window (Cancel, or a save that did not
   // write); after Discard the close that follows asks nothing more.
   bool MayEndSession();
+
+  // What the session manager lets the window do as the session ends: Qt's
+  // QSessionManager in the program, a fake in tests.
+  class TSessionEnd {
+   public:
+    virtual ~TSessionEnd() = default;
+    // Whether the window may ask the user now.
+    [[nodiscard]] virtual bool AllowsInteraction() = 0;
+    // Done asking: other programs may ask theirs.
+    virtual void Release() = 0;
+    // The session does not end.
+    virtual void Cancel() = 0;
+  };
+  // The session manager's hook: nothing while no unsaved work would be
+  // lost or the session lets no one ask; otherwise MayEndSession, then the
+  // session released, and cancelled when the answer keeps the window.
+  void EndSession(TSessionEnd& session);
 
   // The system call saving writes with, so that tests can make it fail;
   // nullptr is the real one.
@@ -217,8 +235,7 @@ class TSetArmourForm : public QWidget {
   // and passes the failure on.
   void ShowOpened(const setarmour::SuitState& suit,
                   std::vector<std::size_t> stored_fields);
-  // The session is ending: MayEndSession where the session lets the window
-  // ask, cancelling the end when it says no.
+  // Qt's session manager, for EndSession.
   void CommitSessionData(QSessionManager& manager);
   void ShowStatus(const QString& text);
   // The status box's tooltip: its line when wider than the box, then the
@@ -263,11 +280,12 @@ class TSetArmourForm : public QWidget {
   // Whether the preview, as Save writes it, stores the suit the controls
   // hold.
   [[nodiscard]] bool PreviewStoresSuit(const std::string& preview) const;
-  // The suit the controls hold, the memos left empty unless `with_memos`
-  // (reading them is not cheap); nothing when a control holds a character
-  // no script file can hold, whose text then goes to `refused` if given.
-  [[nodiscard]] std::optional<setarmour::SuitState> ReadSuit(
-      bool with_memos, QString* refused, bool with_preview = true) const;
+  // The `parts` of the suit the controls hold, or what refused it
+  // (SuitMapping.h); the status line is left to the caller.
+  [[nodiscard]] setarmour::ui::TReadSuit ReadSuit(setarmour::ui::TSuitParts parts) const;
+  // The preview's bytes, or the line that refused them; the status line is
+  // left to the caller.
+  [[nodiscard]] setarmour::ui::TReadPreview ReadPreviewBytes() const;
   // Shows the preview and status line of `suit`, leaving the other
   // controls as they are; takes the preview's bytes, so that the script is
   // held once as bytes and once as the memo's text at most. Returns false

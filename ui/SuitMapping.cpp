@@ -14,7 +14,6 @@
 #include "text/LongText.h"
 #include "memo/Memo.h"
 #include "SetArmourUnit1.h"
-#include "text/TextGuard.h"
 
 namespace {
 
@@ -131,15 +130,17 @@ void SetText(TMemo& memo, const QString& text) {
 
 }  // namespace
 
-std::optional<SuitState> TSetArmourForm::ReadSuit(bool with_memos,
-                                                  QString* refused,
-                                                  bool with_preview) const {
+setarmour::ui::TReadSuit TSetArmourForm::ReadSuit(setarmour::ui::TSuitParts parts) const {
+  using setarmour::ui::TSuitParts;
+  const bool with_memos = parts != TSuitParts::kItems;
+  const bool with_preview = parts == TSuitParts::kWithMemosAndPreview;
+  setarmour::ui::TReadSuit read;
   bool ok = true;
   const auto bytes = [&](const QString& text) {
     std::optional<std::string> encoded = setarmour::ui::EncodeCp1252(text);
     if (!encoded && ok) {
       ok = false;
-      if (refused) *refused = text;
+      read.refused = text;
     }
     return std::move(encoded).value_or(std::string());
   };
@@ -179,16 +180,8 @@ std::optional<SuitState> TSetArmourForm::ReadSuit(bool with_memos,
       }
     }
   }
-  if (!ok) return std::nullopt;
-  return suit;
-}
-
-std::optional<SuitState> TSetArmourForm::ReadControls() {
-  SG1->CommitEdit();
-  QString refused;
-  std::optional<SuitState> suit = ReadSuit(true, &refused);
-  if (!suit) ShowStatus(setarmour::ui::RefusalMessage(refused, {}));
-  return suit;
+  if (ok) read.suit = std::move(suit);
+  return read;
 }
 
 void TSetArmourForm::WriteControls(const SuitState& suit) {
@@ -263,11 +256,10 @@ QString TSetArmourForm::LongValuesStatus(const SuitState& suit) {
   return {};
 }
 
-std::optional<std::string> TSetArmourForm::ReadPreview() {
-  QString refused;
-  std::optional<std::string> bytes = PreviewBytesOf(*Memo6, refused);
-  if (!bytes) ShowStatus(setarmour::ui::RefusalMessage(refused, {}));
-  return bytes;
+setarmour::ui::TReadPreview TSetArmourForm::ReadPreviewBytes() const {
+  setarmour::ui::TReadPreview read;
+  read.bytes = PreviewBytesOf(*Memo6, read.refused);
+  return read;
 }
 
 bool TSetArmourForm::PreviewEmpty() const {
@@ -276,7 +268,8 @@ bool TSetArmourForm::PreviewEmpty() const {
 }
 
 bool TSetArmourForm::PreviewStoresSuit(const std::string& preview) const {
-  const std::optional<SuitState> suit = ReadSuit(true, nullptr, false);
+  const std::optional<SuitState> suit =
+      ReadSuit(setarmour::ui::TSuitParts::kWithMemos).suit;
   return suit && setarmour::StoresSuit(preview, *suit);
 }
 

@@ -49,6 +49,25 @@ QFont Face(const QString& family, int pixel_size) {
   return font;
 }
 
+// `text` with its end replaced by an ellipsis as far as needed to be no
+// wider than `width` in `metrics`: down to the ellipsis alone, then to
+// nothing.
+QString ElidedToWidth(const QFontMetrics& metrics, const QString& text,
+                      int width) {
+  width = std::max(0, width);
+  QString shown =
+      metrics.elidedText(text, Qt::ElideRight, width, Qt::TextShowMnemonic);
+  // Spaced letters can leave the elided text wider than asked.
+  while (!shown.isEmpty() && TextSize(metrics, shown).width() > width) {
+    if (shown.size() > 1 && shown.endsWith(kEllipsis)) {
+      shown = shown.chopped(2) + kEllipsis;
+    } else {
+      shown.chop(1);
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 QFont WindowFont() {
@@ -120,23 +139,29 @@ TTextFit FitText(const QString& text,
     const QFontMetrics metrics(ladder[i]);
     if (FitsRoom(metrics, text, room(metrics))) return {i, text, true};
   }
-  const qsizetype last = ladder.size() - 1;
-  const QFontMetrics metrics(ladder[last]);
-  const int width = std::max(0, room(metrics).width());
+  // No font holds the whole text: the one that shows most of it, of those
+  // whose line is low enough for the room, the earlier on a tie, as it
+  // stands nearer the design; the last font when none is low enough.
   // Shaping a longer text can take seconds.
   const QString measured = ShownPart(text);
-  QString shown = metrics.elidedText(measured, Qt::ElideRight, width,
-                                     Qt::TextShowMnemonic);
-  // Spaced letters can leave the elided text wider than asked: shorten it
-  // further, down to the ellipsis alone and then to nothing.
-  while (!shown.isEmpty() && TextSize(metrics, shown).width() > width) {
-    if (shown.size() > 1 && shown.endsWith(kEllipsis)) {
-      shown = shown.chopped(2) + kEllipsis;
-    } else {
-      shown.chop(1);
+  qsizetype best = -1;
+  QString best_shown;
+  for (qsizetype i = 0; i < ladder.size(); ++i) {
+    const QFontMetrics metrics(ladder[i]);
+    const QSize space = room(metrics);
+    if (TextSize(metrics, QString()).height() > space.height()) continue;
+    QString shown = ElidedToWidth(metrics, measured, space.width());
+    if (best < 0 || shown.size() > best_shown.size()) {
+      best = i;
+      best_shown = std::move(shown);
     }
   }
-  return {last, shown, shown == text};
+  if (best < 0) {
+    best = ladder.size() - 1;
+    const QFontMetrics metrics(ladder[best]);
+    best_shown = ElidedToWidth(metrics, measured, room(metrics).width());
+  }
+  return {best, best_shown, best_shown == text};
 }
 
 bool HasEqualWidths(const QFontMetricsF& metrics) {

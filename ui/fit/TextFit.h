@@ -64,9 +64,11 @@ struct TTextFit {
 };
 
 // The first font of `ladder` in which `text` fits `room`; when none does,
-// the last font with the text elided at its end to `room`'s width (to the
-// ellipsis alone, or nothing, where even that is too wide; a text longer
-// than kShownLength is elided from its first kShownLength). An
+// the text elided at its end to `room`'s width (to the ellipsis alone, or
+// nothing, where even that is too wide; a text longer than kShownLength is
+// elided from its first kShownLength) in the font that shows most of it,
+// of those no higher than the room, the earlier on a tie; the last font
+// when none is low enough. An
 // empty ladder gives font 0 and the text whole, as there is nothing to
 // measure with.
 [[nodiscard]] TTextFit FitText(const QString& text, const QSize& room,

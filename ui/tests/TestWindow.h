@@ -4,6 +4,7 @@
 // answered by a fake that records what each showed.
 
 #include <QDropEvent>
+#include <QFile>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMimeData>
@@ -13,8 +14,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "grid/StringGrid.h"
@@ -99,6 +98,15 @@ struct TWindow {
   }
 };
 
+// Where Snapshot puts each control's text: Edit1 to Edit4, CheckBox1 and
+// CheckBox2, Memo1 to Memo6, then the grid's cells row by row from SG1.
+namespace snapshot {
+inline constexpr qsizetype kEdit1 = 0, kEdit2 = 1, kEdit3 = 2, kEdit4 = 3;
+inline constexpr qsizetype kCheckBox1 = 4, kCheckBox2 = 5;
+inline constexpr qsizetype kMemo1 = 6, kMemo5 = 10, kMemo6 = 11;
+inline constexpr qsizetype kSG1 = 12;
+}  // namespace snapshot
+
 // Everything the controls show, one line per control, for comparing.
 inline QStringList Snapshot(const TSetArmourForm& form) {
   QStringList s;
@@ -124,14 +132,20 @@ inline QStringList Snapshot(const TSetArmourForm& form) {
 
 // Driving the real widgets by keyboard and mouse.
 
+// Through QFile, which hands Windows its names as UTF-16 whole; the 8-bit
+// names of the standard streams are in the ANSI code page there, which
+// cannot hold every name. A file that cannot be read reads as empty.
 inline std::string ReadBytes(const QString& path) {
-  std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) return {};
+  return in.readAll().toStdString();
 }
 
 inline void WriteBytes(const QString& path, const std::string& bytes) {
-  std::ofstream out(QFile::encodeName(path).toStdString(), std::ios::binary);
-  out << bytes;
+  QFile out(path);
+  if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  }
 }
 
 // Types `text` into `widget` key by key, one code point a key.

@@ -9,6 +9,12 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include "ScriptFolder.h"
 #include "tests/TestWindow.h"
 
@@ -29,6 +35,39 @@ void ClickAndWaitForNames(TSetArmourForm& form, QWidget* button) {
   if (read.isEmpty()) QVERIFY(read.wait(10000));
 }
 
+// A script in the folder that cannot be read while this lives. On POSIX a
+// link to a file that is gone; on Windows, where QFile::link makes a
+// readable shortcut file instead, a file held open with no sharing.
+class TUnreadableFile {
+ public:
+  explicit TUnreadableFile(const QString& name) {
+#ifdef Q_OS_WIN
+    WriteBytes(name, "[ITEMDEF i_locked]\r\n");
+    handle_ = ::CreateFileW(reinterpret_cast<const wchar_t*>(name.utf16()),
+                            GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    made_ = handle_ != INVALID_HANDLE_VALUE;
+#else
+    made_ = QFile::link(name + QStringLiteral(".gone"), name);
+#endif
+  }
+  ~TUnreadableFile() {
+#ifdef Q_OS_WIN
+    if (made_) ::CloseHandle(handle_);
+#endif
+  }
+  TUnreadableFile(const TUnreadableFile&) = delete;
+  TUnreadableFile& operator=(const TUnreadableFile&) = delete;
+
+  [[nodiscard]] bool made() const { return made_; }
+
+ private:
+#ifdef Q_OS_WIN
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#endif
+  bool made_ = false;
+};
+
 }  // namespace
 
 class TestScriptFolder : public QObject {
@@ -37,6 +76,8 @@ class TestScriptFolder : public QObject {
  private slots:
   void namesOfTheFoldersScripts();
   void noFolderOutsideAShard();
+  void newFileDuringAReadDropsTheStaleResult();
+  void closingDuringAReadIsSafe();
 };
 
 void TestScriptFolder::namesOfTheFoldersScripts() {
@@ -48,7 +89,8 @@ void TestScriptFolder::namesOfTheFoldersScripts() {
   const QString opened = shard.filePath(QStringLiteral("sets/dark_plate.scp"));
   QVERIFY(QFile::copy(ExamplePath(), opened));
   const QString broken = shard.filePath(QStringLiteral("broken.scp"));
-  QVERIFY(QFile::link(shard.filePath(QStringLiteral("gone.scp")), broken));
+  const TUnreadableFile unreadable(broken);
+  QVERIFY(unreadable.made());
 
   TWindow w;
   TSetArmourForm& f = w.form;
@@ -99,6 +141,65 @@ void TestScriptFolder::noFolderOutsideAShard() {
   Click(f.SpeedButton1);
   QCOMPARE(f.Edit2->toolTip(), QStringLiteral("2 server findings"));
   QVERIFY(read.isEmpty());  // the names in use stay none
+}
+
+// A shard folder of its own with spheretables.scp and one script in
+// `sets/`; returns that script's path.
+QString MakeShard(const QTemporaryDir& shard) {
+  QDir(shard.path()).mkdir(QStringLiteral("sets"));
+  WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")), "[RESOURCES]\r\n");
+  const QString script = shard.filePath(QStringLiteral("sets/dark_plate.scp"));
+  QFile::copy(ExamplePath(), script);
+  return script;
+}
+
+// A second file chosen while the first one's folder is still being read:
+// the first result is dropped unseen, and the names are the second
+// folder's.
+void TestScriptFolder::newFileDuringAReadDropsTheStaleResult() {
+  QTemporaryDir first;
+  QTemporaryDir second;
+  const QString first_script = MakeShard(first);
+  const QString second_script = MakeShard(second);
+  TScriptFolder folder;
+  QSignalSpy read(&folder, &TScriptFolder::Read);
+  // Both requests come before the window's thread sees the first read end.
+  folder.Follow(QFile::encodeName(first_script).toStdString());
+  folder.Follow(QFile::encodeName(second_script).toStdString());
+  QVERIFY(read.wait(10000));
+  QCOMPARE(read.size(), 1);
+  const QString note = folder.Note();
+  QVERIFY2(note.contains(QDir::toNativeSeparators(second.path())), qPrintable(note));
+  QVERIFY2(!note.contains(QDir::toNativeSeparators(first.path())), qPrintable(note));
+  QVERIFY(folder.Context().shard != nullptr);
+  // No late Read of the first folder follows.
+  QVERIFY(!read.wait(200));
+}
+
+// The window closed and gone while its shard's folder is read: the read
+// is waited for and its result dropped; nothing is left running.
+void TestScriptFolder::closingDuringAReadIsSafe() {
+  QTemporaryDir shard;
+  const QString script = MakeShard(shard);
+  {
+    // The file's folder is a shard's, which a window reads.
+    TWindow w;
+    w.dialogs.open_file = script;
+    ClickAndWaitForNames(w.form, w.form.SpeedButton1);
+    QVERIFY(w.form.Edit2->toolTip().contains(QStringLiteral("script folder")));
+  }
+  auto window = std::make_unique<TWindow>();
+  window->dialogs.open_file = script;
+  TScriptFolder* folder = window->form.findChild<TScriptFolder*>();
+  QVERIFY(folder != nullptr);
+  QSignalSpy read(folder, &TScriptFolder::Read);
+  Click(window->form.SpeedButton1);
+  QVERIFY(read.isEmpty());  // the read runs
+  window->form.close();
+  window.reset();
+  // Events the read's end posted find no window.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
 }
 
 QTEST_MAIN(TestScriptFolder)

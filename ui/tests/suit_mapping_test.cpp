@@ -10,9 +10,11 @@
 #include "text/ControlText.h"
 #include "text/Cp1252.h"
 #include "tests/TestWindow.h"
+#include "text/tests/PreviewBytes.h"
 
 using namespace setarmour::ui;
 using setarmour::SuitState;
+using setarmour::testing_support::PreviewBytes;
 
 class TestSuitMapping : public QObject {
   Q_OBJECT

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
@@ -18,9 +19,11 @@
 #include <QUrl>
 #include <QtTest>
 
+#ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +45,9 @@
 #include "memo/Memo.h"
 #include "SetArmourUnit1.h"
 #include "tests/TestWindow.h"
+#ifdef Q_OS_WIN
+#include "suitfile/WindowsText.h"
+#endif
 
 using setarmour::SuitState;
 using setarmour::ui::TAnswer;
@@ -163,7 +169,6 @@ class TestSetArmourForm : public QObject {
   Q_OBJECT
 
  private slots:
-  void codePage();
   void geometry_data();
   void geometry();
   void gridGrows();
@@ -187,7 +192,10 @@ class TestSetArmourForm : public QObject {
   void overwriteLiveSet();
   void heldItemTip();
   void failedWrite();
+#ifndef Q_OS_WIN
+  // POSIX only: named pipes, and the POSIX reasons for them and folders.
   void nonRegularTarget();
+#endif
   void leftHiddenFiles();
   void shownNamesEscaped();
   void refusedCharacters_data();
@@ -210,24 +218,6 @@ class TestSetArmourForm : public QObject {
   void findingsFollowCommands();
   void saveFaults();
 };
-
-void TestSetArmourForm::codePage() {
-  using namespace setarmour::ui;
-  std::string all;
-  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-  const QString text = DecodeCp1252(all);
-  QCOMPARE(text.size(), 256);
-  QVERIFY(EncodeCp1252(text) == all);
-  for (const int unassigned : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
-    QCOMPARE(text[unassigned].unicode(), static_cast<char16_t>(unassigned));
-  }
-  QCOMPARE(text[0x80], QChar(0x20AC));
-  QCOMPARE(text[0x9F], QChar(0x0178));
-  QCOMPARE(text[0xE9], QChar(0x00E9));
-  QVERIFY(!EncodeCp1252(QStringLiteral("a\u2192b")));
-  QVERIFY(FirstNonCp1252(QStringLiteral("a\U0001F600")) == U'\U0001F600');
-  QVERIFY(!FirstNonCp1252(text));
-}
 
 void TestSetArmourForm::geometry_data() {
   QTest::addColumn<QString>("control");  // object name, or a label's text
@@ -482,6 +472,13 @@ void TestSetArmourForm::tabOrder() {
 }
 
 void TestSetArmourForm::startUp() {
+#ifndef Q_OS_WIN
+  // The dialogs start in the home folder, here one of the test's own.
+  const QTemporaryDir home;
+  const QByteArray saved_home = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  const auto restore_home = qScopeGuard([&] { qputenv("HOME", saved_home); });
+#endif
   TWindow w;
   TSetArmourForm& f = w.form;
   QCOMPARE(f.objectName(), QStringLiteral("SetArmourForm"));
@@ -506,9 +503,14 @@ void TestSetArmourForm::startUp() {
   QCOMPARE(f.SD1.Title, QStringLiteral("Choose Where to Save the Script"));
   QCOMPARE(f.SD1.Filter,
            QStringLiteral("Script Files (*.Scp);;All Files (*.*)"));
+#ifdef Q_OS_WIN
+  // The shard's script folder where it exists, else the user's own.
   const QString start = QDir(QStringLiteral("c:\\sphere\\scripts")).exists()
                             ? QStringLiteral("c:\\sphere\\scripts")
                             : QDir::homePath();
+#else
+  const QString start = home.path();
+#endif
   QCOMPARE(f.OD1.InitialDir, start);
   QCOMPARE(f.SD1.InitialDir, start);
 }
@@ -717,8 +719,8 @@ void TestSetArmourForm::fullCycle() {
   QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
   w.dialogs.open_file = dir.filePath(QStringLiteral("dark.scp"));
   Click(f.SpeedButton1);
-  before[1].clear();   // status line
-  before[11].clear();  // preview: opening does not generate
+  before[setarmour::ui::snapshot::kEdit2].clear();  // the status line
+  before[setarmour::ui::snapshot::kMemo6].clear();  // the preview: opening does not generate
   QCOMPARE(Snapshot(f), before);
   QCOMPARE(w.dialogs.shown,
            QStringList({"save: Choose Where to Save the Script",
@@ -838,12 +840,19 @@ void TestSetArmourForm::failedWrite() {
   QVERIFY2(error.startsWith("error: Cannot create file \"" +
                             QDir::toNativeSeparators(target) + "\""),
            qPrintable(error));
-  QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(ENOENT))),
-           qPrintable(error));
+  // The system's own reason for a folder that is not there.
+#ifdef Q_OS_WIN
+  constexpr unsigned long kPathNotFound = 3;  // ERROR_PATH_NOT_FOUND
+  const QString reason = QString::fromStdString(setarmour::WindowsErrorText(kPathNotFound));
+#else
+  const QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+#endif
+  QVERIFY2(error.contains(reason), qPrintable(error));
   QCOMPARE(Snapshot(w.form), before);
   QVERIFY(!QFileInfo::exists(target));
 }
 
+#ifndef Q_OS_WIN
 // A named pipe (no reader: opening it to write would wait for ever) or a
 // folder is refused with the reason before the overwrite question; the
 // suit stays unsaved.
@@ -872,31 +881,46 @@ void TestSetArmourForm::nonRegularTarget() {
   }
   QVERIFY(QFileInfo(fifo).isFile() == false && QFileInfo::exists(fifo));
 }
+#endif
 
 // Hidden files that ended saves left beside the target are removed; one
 // that cannot be (made immutable, which needs root) is told on the status
 // line once the save is done.
 void TestSetArmourForm::leftHiddenFiles() {
   QTemporaryDir dir;
+  // The saves' own pattern: six letters or digits, on Windows eight
+  // hexadecimal digits.
+#ifdef Q_OS_WIN
+  const QString left = dir.filePath(QStringLiteral(".setarmour-0000a1b2"));
+  const QString stuck = dir.filePath(QStringLiteral(".setarmour-0000c3d4"));
+#else
   const QString left = dir.filePath(QStringLiteral(".setarmour-Left01"));
   const QString stuck = dir.filePath(QStringLiteral(".setarmour-Stuck1"));
+#endif
   WriteBytes(left, "ended");
   WriteBytes(stuck, "ended");
+#ifdef Q_OS_LINUX
   const int fd = ::open(QFile::encodeName(stuck).constData(), O_RDONLY);
   int flags = 0;
   const bool immutable = ::geteuid() == 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
                          ::ioctl(fd, FS_IOC_SETFLAGS, &(flags |= FS_IMMUTABLE_FL)) == 0;
+#else
+  // Only Linux's file flags make a file that cannot be removed here.
+  const bool immutable = false;
+#endif
   TWindow w;
   w.form.PageControl1->setCurrentIndex(4);
   Retype(w.form.Memo6, QStringLiteral("text"));
   const QString target = dir.filePath(QStringLiteral("set1.scp"));
   w.dialogs.save_file = target;
   Click(w.form.BitBtn3);
+#ifdef Q_OS_LINUX
   if (immutable) {
     flags &= ~FS_IMMUTABLE_FL;
     ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
   }
   ::close(fd);
+#endif
   QCOMPARE(QString::fromStdString(ReadBytes(target)), QStringLiteral("text"));
   QVERIFY(!w.form.isWindowModified());
   QVERIFY(!QFileInfo::exists(left));

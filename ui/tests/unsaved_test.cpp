@@ -145,6 +145,8 @@ class TestUnsavedWork : public QObject {
   void losses_data();
   void losses();
   void boxes();
+  void sessionHook_data();
+  void sessionHook();
 };
 
 void TestUnsavedWork::questions_data() {
@@ -634,6 +636,75 @@ void TestUnsavedWork::boxes() {
   only.sort();
   QCOMPARE(only, QStringList({QStringLiteral("cancel"), QStringLiteral("generate")}));
   QCOMPARE(StaleAnswerOf(*empty, empty->defaultButton()), TStaleAnswer::Generate);
+}
+
+// The session manager's end, as the window's hook answers it.
+class TFakeSessionEnd final : public TSetArmourForm::TSessionEnd {
+ public:
+  bool interaction = true;
+  QStringList calls;
+  bool AllowsInteraction() override {
+    calls << QStringLiteral("interaction?");
+    return interaction;
+  }
+  void Release() override { calls << QStringLiteral("release"); }
+  void Cancel() override { calls << QStringLiteral("cancel"); }
+};
+
+void TestUnsavedWork::sessionHook_data() {
+  QTest::addColumn<bool>("changed");
+  QTest::addColumn<bool>("interaction");
+  QTest::addColumn<TUnsavedAnswer>("answer");
+  QTest::addColumn<QStringList>("calls");   // on the session
+  QTest::addColumn<int>("questions");       // unsaved-work questions asked
+  QTest::addColumn<bool>("saved");
+  const QStringList none;
+  const QStringList asked = {"interaction?", "release"};
+  const QStringList cancelled = {"interaction?", "release", "cancel"};
+  QTest::newRow("nothing to lose") << false << true << TUnsavedAnswer::Cancel
+                                   << none << 0 << false;
+  QTest::newRow("no one may ask") << true << false << TUnsavedAnswer::Cancel
+                                  << QStringList{"interaction?"} << 0 << false;
+  QTest::newRow("Cancel keeps the session") << true << true << TUnsavedAnswer::Cancel
+                                            << cancelled << 1 << false;
+  QTest::newRow("Discard ends it") << true << true << TUnsavedAnswer::Discard
+                                   << asked << 1 << false;
+  QTest::newRow("Save saves, then ends it") << true << true << TUnsavedAnswer::Save
+                                            << asked << 1 << true;
+}
+
+void TestUnsavedWork::sessionHook() {
+  QFETCH(bool, changed);
+  QFETCH(bool, interaction);
+  QFETCH(TUnsavedAnswer, answer);
+  QFETCH(QStringList, calls);
+  QFETCH(int, questions);
+  QFETCH(bool, saved);
+  QTemporaryDir dir;
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  w.dialogs.save_file = dir.filePath(QStringLiteral("set.scp"));
+  if (changed) {
+    // One item, generated, so that a save writes the suit.
+    TypeCell(f, 0, 1, QStringLiteral("helm"));
+    f.PageControl1->setCurrentIndex(4);
+    Click(f.BitBtn2);
+  }
+  w.dialogs.shown.clear();
+  w.dialogs.unsaved = answer;
+  TFakeSessionEnd session;
+  session.interaction = interaction;
+  f.EndSession(session);
+  QCOMPARE(session.calls, calls);
+  QCOMPARE(static_cast<int>(w.dialogs.shown.filter(QStringLiteral("unsaved: ")).size()),
+           questions);
+  QCOMPARE(QFileInfo::exists(w.dialogs.save_file), saved);
+  // A session that goes on ending closes the window without asking again.
+  if (!calls.contains(QStringLiteral("cancel")) && questions > 0) {
+    w.dialogs.shown.clear();
+    f.close();
+    QCOMPARE(w.dialogs.shown, QStringList());
+  }
 }
 
 QTEST_MAIN(TestUnsavedWork)

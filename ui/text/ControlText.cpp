@@ -25,14 +25,4 @@ QString PreviewText(std::string_view bytes) {
   return DecodeCp1252(lines);
 }
 
-std::string PreviewBytes(std::string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size() + text.size() / 16);
-  for (const char c : text) {
-    if (c == '\n') bytes.push_back('\r');
-    bytes.push_back(c);
-  }
-  return bytes;
-}
-
 }  // namespace setarmour::ui

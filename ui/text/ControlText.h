@@ -23,9 +23,4 @@ namespace setarmour::ui {
 // CR or LF stays as it is. Total: every byte decodes.
 [[nodiscard]] QString PreviewText(std::string_view bytes);
 
-// Returns the script bytes of preview bytes whose lines break at "\n": each
-// "\n" becomes CR LF, everything else stays. PreviewBytes of what
-// PreviewText shows gives back bytes whose breaks are all CR LF.
-[[nodiscard]] std::string PreviewBytes(std::string_view text);
-
 }  // namespace setarmour::ui

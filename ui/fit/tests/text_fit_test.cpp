@@ -114,14 +114,17 @@ void TestTextFit::firstFittingFont_data() {
   QTest::newRow("wide but too low for the largest")
       << title << 0 << 100 << 1 << 1 << true;
   QTest::newRow("narrower than the smallest") << title << 2 << -1 << 2 << 2 << false;
-  QTest::newRow("no width at all") << title << -1 << 0 << 0 << 2 << false;
+  // Where every font shows as much, the first one, nearest the design.
+  QTest::newRow("no width at all") << title << -1 << 0 << 0 << 0 << false;
   QTest::newRow("mnemonic shows as one ampersand")
       << QStringLiteral("Generate && Preview") << 1 << 0 << 1 << 1 << true;
   QTest::newRow("empty text fits the largest")
       << QString() << -1 << 0 << 0 << 0 << true;
   QTest::newRow("longer than is ever measured, in any room")
       << QString(setarmour::ui::kShownLength + 1, QLatin1Char('i')) << 0
-      << 100 << 0 << 2 << false;
+      << 100 << 0 << 0 << false;
+  QTest::newRow("a long title that shows most in the smallest")
+      << QStringLiteral("Hitpoints of the whole suit") << 2 << -20 << 0 << 2 << false;
 }
 
 void TestTextFit::firstFittingFont() {

@@ -154,8 +154,11 @@ void TMemoMouseTest::DraggingPastTheEdgeScrolls() {
   const int lines_selected =
       static_cast<int>(memo.SelectedText().count(QLatin1Char('\n')));
   QVERIFY(lines_selected > bar->pageStep());
+  // Released, it stops: no step follows within three steps' time (a step
+  // every 100 ms), and the wait ends at once if one does.
   const int released = bar->value();
-  QTest::qWait(300);
+  QSignalSpy moved(bar, &QScrollBar::valueChanged);
+  QVERIFY(!moved.wait(300));
   QCOMPARE(bar->value(), released);
 
   // And up past the top edge, back towards the start.
@@ -181,7 +184,8 @@ void TMemoMouseTest::PrimarySelection() {
     clipboard->setText(QStringLiteral("pasted"));
     QTest::mouseClick(view, Qt::MiddleButton, {}, grid.Between(3, 0));
     QCOMPARE(memo.Text(), QStringLiteral("say hello\nsecond line"));
-    QSKIP("no primary selection on this platform");
+    QSKIP("no primary selection on this platform; memo_mouse_test_x11 runs "
+          "this case under Xvfb");
   }
   QTest::mouseDClick(view, Qt::LeftButton, {}, grid.At(5, 0));
   QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("hello"));
@@ -326,7 +330,8 @@ void TMemoMouseTest::DraggingSelectedText() {
   QFETCH(QString, memo_text);
   QFETCH(QString, edit_text);
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-    QSKIP("Qt's offscreen platform drags nothing");
+    QSKIP("Qt's offscreen platform drags nothing; memo_mouse_test_x11 runs "
+          "this case under Xvfb");
   }
   QWidget window;
   window.resize(500, 150);
@@ -372,7 +377,8 @@ void TMemoMouseTest::DraggingSelectedText() {
 // out then takes nothing from it.
 void TMemoMouseTest::TextReplacedDuringADrag() {
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-    QSKIP("Qt's offscreen platform drags nothing");
+    QSKIP("Qt's offscreen platform drags nothing; memo_mouse_test_x11 runs "
+          "this case under Xvfb");
   }
   QWidget window;
   window.resize(500, 150);

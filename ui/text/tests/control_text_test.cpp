@@ -8,10 +8,11 @@
 #include "text/ControlText.h"
 #include "text/Cp1252.h"
 #include "text/LongText.h"
+#include "text/tests/PreviewBytes.h"
 
 using setarmour::LineList;
 using setarmour::ui::LinesText;
-using setarmour::ui::PreviewBytes;
+using setarmour::testing_support::PreviewBytes;
 using setarmour::ui::PreviewText;
 
 namespace {
