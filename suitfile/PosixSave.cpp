@@ -74,6 +74,33 @@ void HoldLocked(int fd) {
 }
 
 // The umask, which can only be read by setting it.
+// Opens a pipe or device named `leaf` in `folder_fd` (AT_FDCWD for a
+// whole name) for writing, to be written as it is. The open never waits:
+// a device such as a terminal line is opened without waiting for it, and
+// the descriptor then blocks as usual. A named pipe with no reader yet
+// refuses such an open (ENXIO); one named on purpose is opened again to
+// wait for its reader, as a shell's redirection does. -1 with errno.
+int OpenSpecialForWriting(int folder_fd, const char* leaf, int flags) {
+  int fd = ::openat(folder_fd, leaf, flags | O_NONBLOCK);
+  if (fd < 0 && errno == ENXIO) {
+    struct stat info {};
+    if (::fstatat(folder_fd, leaf, &info, 0) == 0 && S_ISFIFO(info.st_mode)) {
+      fd = ::openat(folder_fd, leaf, flags);
+    } else {
+      errno = ENXIO;
+    }
+  }
+  if (fd < 0) return -1;
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    const int error_number = errno;
+    ::close(fd);
+    errno = error_number;
+    return -1;
+  }
+  return fd;
+}
+
 mode_t CurrentUmask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -84,7 +111,7 @@ mode_t CurrentUmask() {
 
 SaveCalls PosixSaveCalls() {
   return SaveCalls{&PosixWrite, &PosixOpenUnnamed, &PosixCanNameUnnamed,
-                   &PosixNameUnnamed, &PosixRename, &PosixFsync};
+                   &PosixNameUnnamed, &PosixRename, &PosixFsync, false};
 }
 
 FileError SystemError(const std::string& path, int error_number) {
@@ -115,6 +142,7 @@ struct OutputFile::Target {
 
   std::optional<FileError> Open(const std::string& path);
   std::optional<FileError> OpenInPlace(int descriptor, bool owned);
+  std::optional<FileError> RefusedSpecial(int descriptor) const;
   std::optional<FileError> OpenFile();
   std::optional<FileError> OpenNew(const struct stat* old_info);
   std::optional<FileError> OpenHidden();
@@ -147,10 +175,21 @@ std::optional<FileError> OutputFile::Target::OpenInPlace(int descriptor,
   return std::nullopt;
 }
 
+// The window's save refuses whatever is open in `descriptor` unless it is a
+// regular file.
+std::optional<FileError> OutputFile::Target::RefusedSpecial(int descriptor) const {
+  if (!calls.regular_files_only) return std::nullopt;
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0) return Failure(errno);
+  if (S_ISREG(info.st_mode)) return std::nullopt;
+  return FileError{name, std::string(kNotRegularSaveTarget)};
+}
+
 std::optional<FileError> OutputFile::Target::Open(const std::string& path) {
   if (auto error = FindSaveTarget(path, where)) return error;
   switch (where.kind) {
     case SaveTarget::Kind::kDescriptor:
+      if (auto refusal = RefusedSpecial(where.descriptor)) return refusal;
       return OpenInPlace(where.descriptor, false);
     case SaveTarget::Kind::kOther: {
       // Reached through /proc, but no descriptor of this program: a pipe
@@ -161,8 +200,9 @@ std::optional<FileError> OutputFile::Target::Open(const std::string& path) {
       if (S_ISREG(info.st_mode)) {
         return FileError{name, "an open file of another program; name the file itself"};
       }
-      const int opened = ::open(ProcessFdName(where.object.get()).c_str(),
-                                O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      if (auto refusal = RefusedSpecial(where.object.get())) return refusal;
+      const int opened = OpenSpecialForWriting(
+          AT_FDCWD, ProcessFdName(where.object.get()).c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
       if (opened < 0) return Failure(errno);
       return OpenInPlace(opened, true);
     }
@@ -181,9 +221,11 @@ std::optional<FileError> OutputFile::Target::OpenFile() {
   if (exists && S_ISDIR(old_info.st_mode)) return Failure(EISDIR);
   if (exists && !S_ISREG(old_info.st_mode)) {
     // A device or pipe, such as /dev/null, cannot be replaced by a file
-    // without destroying it.
-    const int opened =
-        ::openat(folder, where.leaf.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    // without destroying it. The window saves into regular files only: one
+    // swapped for a pipe since it looked is refused, never waited on.
+    if (calls.regular_files_only) return FileError{name, std::string(kNotRegularSaveTarget)};
+    const int opened = OpenSpecialForWriting(folder, where.leaf.c_str(),
+                                             O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
     if (opened < 0) return Failure(errno);
     return OpenInPlace(opened, true);
   }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "suitfile/OutputFile.h"
+#include "suitfile/SaveCalls.h"
 #include "suitfile/SuitFile.h"
 #include "suitfile/WindowsNames.h"
 
@@ -25,9 +27,23 @@ std::optional<FileError> RefusedSaveTarget(const std::string& path) {
   if (error || !fs::exists(status)) return std::nullopt;
   if (fs::is_regular_file(status)) return std::nullopt;
   if (fs::is_directory(status)) return FileError{path, "Is a directory"};
-  return FileError{path,
-                   "not a regular file (a pipe, device or socket): a script is "
-                   "saved only into a regular file"};
+  return FileError{path, std::string(kNotRegularSaveTarget)};
+}
+
+std::optional<FileError> SaveScriptFile(const std::string& path, std::string_view bytes,
+                                        WriteCall write_call,
+                                        std::vector<FileError>* notes) {
+#ifdef _WIN32
+  return WriteFileAtomically(path, bytes, write_call, notes);
+#else
+  SaveCalls calls = SaveCallsWith(write_call);
+  calls.regular_files_only = true;
+  OutputFile output(path, calls);
+  output.Write(bytes);
+  std::optional<FileError> error = output.Commit();
+  if (notes != nullptr) *notes = output.notes();
+  return error;
+#endif
 }
 
 }  // namespace setarmour

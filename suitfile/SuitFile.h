@@ -126,6 +126,12 @@ using PieceCall = std::function<void(std::string_view piece)>;
 // refuses. A missing target is nothing. Never opens the target.
 [[nodiscard]] std::optional<FileError> RefusedSaveTarget(const std::string& path);
 
+// The reason RefusedSaveTarget and the window's save give for a target
+// that is no regular file.
+inline constexpr std::string_view kNotRegularSaveTarget =
+    "not a regular file (a pipe, device or socket): a script is saved only into a "
+    "regular file";
+
 // Returns why a saved script that holds a NUL byte is refused, naming
 // where the first one stands (no script text holds one, and a reader that
 // stopped there would drop the rest of the suit without a word):
@@ -162,5 +168,15 @@ void ReportWriteSignalsAsErrors();
 [[nodiscard]] std::optional<FileError> WriteFileAtomically(
     const std::string& path, std::string_view bytes,
     WriteCall write_call = nullptr, std::vector<FileError>* notes = nullptr);
+
+// The window's save: WriteFileAtomically into a regular file or a new name
+// only. A target that is no regular file when the save finds it (a pipe
+// put in its place after RefusedSaveTarget looked) is refused with
+// RefusedSaveTarget's reason and never opened, so that the window never
+// waits on it. On Windows, whose opens of a pipe do not wait, it is
+// WriteFileAtomically.
+[[nodiscard]] std::optional<FileError> SaveScriptFile(
+    const std::string& path, std::string_view bytes, WriteCall write_call = nullptr,
+    std::vector<FileError>* notes = nullptr);
 
 }  // namespace setarmour

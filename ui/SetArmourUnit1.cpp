@@ -373,7 +373,7 @@ bool TSetArmourForm::SaveCommand() {
     }
     std::vector<setarmour::FileError> notes;
     if (const std::optional<setarmour::FileError> error =
-            setarmour::WriteFileAtomically(path, *preview, write_call_, &notes)) {
+            setarmour::SaveScriptFile(path, *preview, write_call_, &notes)) {
       dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"),
                                               *error));
       return false;

@@ -478,3 +478,63 @@ TEST(OutputFile, NewFilesGetTheModeOpenWouldGive) {
 
 }  // namespace
 }  // namespace setarmour
+
+namespace setarmour {
+namespace {
+
+// A pipe put in place of the target after the window looked (RefusedSaveTarget
+// found a regular file): the window's save refuses it at once with the same
+// reason, and no reader is ever waited for; the file is not replaced by one.
+TEST(SaveScriptFile, APipeSwappedInAfterTheCheckIsRefusedNotWaitedOn) {
+  TempFolder folder;
+  const std::string target = folder.File("x.scp");
+  Spit(target, "old");
+  ASSERT_FALSE(RefusedSaveTarget(target));
+  ASSERT_EQ(::unlink(target.c_str()), 0);
+  ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+  const std::string link = folder.File("link.scp");
+  ASSERT_EQ(::symlink("x.scp", link.c_str()), 0);
+  for (const std::string& name : {target, link}) {
+    SCOPED_TRACE(name);
+    const std::optional<FileError> error = SaveScriptFile(name, "new");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->reason, kNotRegularSaveTarget);
+    EXPECT_EQ(error->reason, RefusedSaveTarget(name)->reason);
+    struct stat info {};
+    ASSERT_EQ(::lstat(target.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  }
+  // A regular file and a new name are saved as ever.
+  EXPECT_FALSE(SaveScriptFile(folder.File("new.scp"), "new"));
+  EXPECT_EQ(Slurp(folder.File("new.scp")), "new");
+}
+
+// The command line writes a named pipe in place: opened without waiting on
+// it, then written blocking, and a pipe named before its reader starts
+// still waits for the reader.
+TEST(WriteFileAtomically, ANamedPipeIsWrittenInPlaceAndWaitsForItsReader) {
+  TempFolder folder;
+  const std::string fifo = folder.File("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string bytes(256 * 1024, 'x');  // more than a pipe holds at once
+  const pid_t reader = ::fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    ::usleep(200 * 1000);  // the writer is waiting in its open by now
+    const int fd = ::open(fifo.c_str(), O_RDONLY);
+    std::size_t total = 0;
+    char piece[65536];
+    ssize_t got = 0;
+    while (fd >= 0 && (got = ::read(fd, piece, sizeof piece)) > 0) {
+      total += static_cast<std::size_t>(got);
+    }
+    ::_exit(total == 256 * 1024 ? 0 : 1);
+  }
+  EXPECT_FALSE(WriteFileAtomically(fifo, bytes));
+  int status = 0;
+  ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+}  // namespace setarmour
