@@ -107,6 +107,29 @@ class Walker {
 
 }  // namespace
 
+bool HoldsServerTable(const std::string& folder) {
+  const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return false;
+  DIR* const listing = ::fdopendir(::dup(fd.get()));
+  if (listing == nullptr) return false;
+  const std::unique_ptr<DIR, int (*)(DIR*)> closer(listing, &::closedir);
+  constexpr std::string_view kTable = "spheretables.scp";
+  // readdir is safe from any thread on a stream of this call's own.
+  while (const dirent* entry = ::readdir(listing)) {  // NOLINT(concurrency-mt-unsafe)
+    const std::string_view name = entry->d_name;
+    const bool table = std::equal(name.begin(), name.end(), kTable.begin(), kTable.end(),
+                                  [](char c, char l) {
+                                    return (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == l;
+                                  });
+    struct stat kind {};
+    if (table && ::fstatat(fd.get(), entry->d_name, &kind, 0) == 0 &&
+        S_ISREG(kind.st_mode)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 ScriptFileList ListScriptFiles(const std::string& folder) {
   ScriptFileList list;
   Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

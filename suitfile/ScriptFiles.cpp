@@ -4,7 +4,6 @@
 
 #include "suitfile/ScriptFiles.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -24,13 +23,6 @@ std::string NameOf(const fs::path& path) {
   return std::string(name.begin(), name.end());
 }
 
-bool EqualsLower(const std::string& text, std::string_view lower) {
-  return std::equal(text.begin(), text.end(), lower.begin(), lower.end(),
-                    [](char c, char l) {
-                      return (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == l;
-                    });
-}
-
 }  // namespace
 
 std::string FindScriptFolder(const std::string& file) {
@@ -38,14 +30,8 @@ std::string FindScriptFolder(const std::string& file) {
   fs::path folder = fs::absolute(PathOf(file), error).parent_path();
   if (error) return {};
   while (true) {
-    for (fs::directory_iterator entries(folder, error), end;
-         !error && entries != end; entries.increment(error)) {
-      if (EqualsLower(NameOf(entries->path().filename()), "spheretables.scp")) {
-        std::error_code kind_error;
-        if (entries->is_regular_file(kind_error)) return NameOf(folder);
-      }
-    }
-    error.clear();
+    std::string name = NameOf(folder);
+    if (HoldsServerTable(name)) return name;
     if (!folder.has_relative_path()) return {};
     folder = folder.parent_path();
   }

@@ -101,6 +101,26 @@ class Walker {
 
 }  // namespace
 
+bool HoldsServerTable(const std::string& folder) {
+  std::wstring system;
+  if (!SystemPathFromUtf8(folder, system)) return false;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileExW(Joined(system, L"*").c_str(), FindExInfoBasic,
+                                           &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  constexpr std::wstring_view kTable = L"spheretables.scp";
+  auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; };
+  bool holds = false;
+  do {
+    const std::wstring_view name = found.cFileName;
+    holds = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            std::equal(name.begin(), name.end(), kTable.begin(), kTable.end(),
+                       [&](wchar_t c, wchar_t l) { return lower(c) == l; });
+  } while (!holds && ::FindNextFileW(search, &found) != 0);
+  ::FindClose(search);
+  return holds;
+}
+
 ScriptFileList ListScriptFiles(const std::string& folder) {
   ScriptFileList list;
   std::wstring wide;

@@ -20,8 +20,14 @@ TScriptFolder::~TScriptFolder() {
 
 void TScriptFolder::Follow(const std::string& file) {
   // Finding the folder takes a few folder listings; only reading it is
-  // left to the background.
-  waiting_ = {file, FindScriptFolder(file)};
+  // left to the background. Memory that runs out meanwhile leaves the
+  // folder unknown, as when the file is in no shard: the save or open that
+  // asks has already succeeded, and its checks go on without the names.
+  try {
+    waiting_ = {file, FindScriptFolder(file)};
+  } catch (const std::bad_alloc&) {
+    waiting_ = {};
+  }
   has_waiting_ = true;
   if (thread_ == nullptr) StartNext();
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "generator/ShardScripts.h"
+#include "suitfile/ScriptFiles.h"
 
 namespace {
 
@@ -70,6 +71,30 @@ TEST(ShardScriptsOutOfMemory, EveryFailedAllocationReachesTheCaller) {
     ++failures;
   }
   EXPECT_GT(failures, 10);
+}
+
+// Finding the script folder of a file deep in the shard: each failed
+// allocation reaches the caller, which the window turns into "no folder",
+// rather than end the program or give a wrong folder.
+TEST(ShardScriptsOutOfMemory, FindingTheScriptFolderFailsOnlyWithBadAlloc) {
+  const std::string shard = std::string(SETARMOUR_TESTDATA) + "/shard";
+  const std::string file = shard + "/old/dark_plate_v2.scp";
+  const std::string found = FindScriptFolder(file);
+  ASSERT_FALSE(found.empty());
+  int failures = 0;
+  for (long allowed = 0; allowed < 100000; ++allowed) {
+    g_allocations_left = allowed;
+    try {
+      const std::string folder = FindScriptFolder(file);
+      g_allocations_left = -1;
+      EXPECT_EQ(folder, found) << "after " << allowed << " allocations";
+      break;
+    } catch (const std::bad_alloc&) {
+      g_allocations_left = -1;
+      ++failures;
+    }
+  }
+  EXPECT_GT(failures, 2);
 }
 
 }  // namespace
