@@ -37,9 +37,7 @@ int PosixOpenUnnamed(int folder_fd, mode_t mode) {
 #endif
 }
 
-std::string ProcessFdName(int fd) {
-  return "/proc/self/fd/" + std::to_string(fd);
-}
+std::string ProcessFdName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 bool PosixCanNameUnnamed(int fd) { return ::access(ProcessFdName(fd).c_str(), F_OK) == 0; }
 
@@ -83,8 +81,8 @@ mode_t CurrentUmask() {
 }  // namespace
 
 SaveCalls PosixSaveCalls() {
-  return SaveCalls{&PosixWrite, &PosixOpenUnnamed, &PosixCanNameUnnamed,
-                   &PosixNameUnnamed, &PosixRename, &PosixFsync};
+  return SaveCalls{&PosixWrite,       &PosixOpenUnnamed, &PosixCanNameUnnamed,
+                   &PosixNameUnnamed, &PosixRename,      &PosixFsync};
 }
 
 FileError SystemError(const std::string& path, int error_number) {
@@ -133,8 +131,7 @@ struct OutputFile::Target {
   std::vector<FileError> notes;
 };
 
-std::optional<FileError> OutputFile::Target::OpenInPlace(int descriptor,
-                                                         bool owned) {
+std::optional<FileError> OutputFile::Target::OpenInPlace(int descriptor, bool owned) {
   const int flags = ::fcntl(descriptor, F_GETFL);
   if (flags < 0) return Failure(errno);
   if ((flags & O_ACCMODE) == O_RDONLY) {
@@ -161,8 +158,8 @@ std::optional<FileError> OutputFile::Target::Open(const std::string& path) {
       if (S_ISREG(info.st_mode)) {
         return FileError{name, "an open file of another program; name the file itself"};
       }
-      const int opened = ::open(ProcessFdName(where.object.get()).c_str(),
-                                O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      const int opened =
+          ::open(ProcessFdName(where.object.get()).c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
       if (opened < 0) return Failure(errno);
       return OpenInPlace(opened, true);
     }
@@ -175,8 +172,7 @@ std::optional<FileError> OutputFile::Target::Open(const std::string& path) {
 std::optional<FileError> OutputFile::Target::OpenFile() {
   const int folder = where.folder.get();
   struct stat old_info {};
-  const bool exists =
-      ::fstatat(folder, where.leaf.c_str(), &old_info, AT_SYMLINK_NOFOLLOW) == 0;
+  const bool exists = ::fstatat(folder, where.leaf.c_str(), &old_info, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return Failure(errno);
   if (exists && S_ISDIR(old_info.st_mode)) return Failure(EISDIR);
   if (exists && !S_ISREG(old_info.st_mode)) {
@@ -188,8 +184,9 @@ std::optional<FileError> OutputFile::Target::OpenFile() {
     return OpenInPlace(opened, true);
   }
   if (IsKernelFolder(folder)) {
-    return FileError{name, "a file of the kernel's /proc or /sys, which a save cannot "
-                           "replace"};
+    return FileError{name,
+                     "a file of the kernel's /proc or /sys, which a save cannot "
+                     "replace"};
   }
   // As editors do: a file the user may not write is not replaced, even
   // where the folder would allow it.
@@ -276,8 +273,7 @@ std::optional<FileError> OutputFile::Target::FinishInPlace() {
 std::optional<FileError> OutputFile::Target::GiveUnnamedItsName() {
   const int folder = where.folder.get();
   struct stat info {};
-  if (::fstatat(folder, where.leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 &&
-      errno == ENOENT) {
+  if (::fstatat(folder, where.leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
     if (calls.name_unnamed(fd, folder, where.leaf.c_str()) == 0) return std::nullopt;
     if (errno != EEXIST) return Failure(errno);
   }
@@ -302,8 +298,7 @@ std::optional<FileError> OutputFile::Target::GiveUnnamedItsName() {
 }
 
 std::optional<FileError> OutputFile::Target::SyncFolder() {
-  const int folder_fd =
-      ::openat(where.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder_fd = ::openat(where.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder_fd < 0) {
     // A folder that may be written but not read cannot be flushed.
     if (errno == EACCES) return std::nullopt;
@@ -367,9 +362,8 @@ std::optional<FileError> OutputFile::Finish() { return target_->Finish(); }
 
 const std::vector<FileError>& OutputFile::notes() const { return target_->notes; }
 
-std::optional<FileError> WriteFileAtomically(const std::string& path,
-                                             std::string_view bytes, WriteCall write_call,
-                                             std::vector<FileError>* notes) {
+std::optional<FileError> WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                             WriteCall write_call, std::vector<FileError>* notes) {
   OutputFile output(path, write_call);
   output.Write(bytes);
   std::optional<FileError> error = output.Commit();

@@ -26,9 +26,7 @@ std::string NameOf(const fs::path& path) {
 
 bool EqualsLower(const std::string& text, std::string_view lower) {
   return std::equal(text.begin(), text.end(), lower.begin(), lower.end(),
-                    [](char c, char l) {
-                      return (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == l;
-                    });
+                    [](char c, char l) { return (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == l; });
 }
 
 }  // namespace
@@ -38,8 +36,8 @@ std::string FindScriptFolder(const std::string& file) {
   fs::path folder = fs::absolute(PathOf(file), error).parent_path();
   if (error) return {};
   while (true) {
-    for (fs::directory_iterator entries(folder, error), end;
-         !error && entries != end; entries.increment(error)) {
+    for (fs::directory_iterator entries(folder, error), end; !error && entries != end;
+         entries.increment(error)) {
       if (EqualsLower(NameOf(entries->path().filename()), "spheretables.scp")) {
         std::error_code kind_error;
         if (entries->is_regular_file(kind_error)) return NameOf(folder);
