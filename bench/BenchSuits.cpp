@@ -1,7 +1,8 @@
 #include "bench/BenchSuits.h"
 
-#include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -51,8 +52,8 @@ std::string ShapedScript(Shape shape, long lines) {
   const int items = shape == Shape::kLargeMemo1 ? 16 : 2;
   for (int row = 1; row <= items; ++row) {
     const std::string n = std::to_string(row);
-    SetGridRow("piece" + n + ",0140a,t_armor,Piece " + n + "," + n + ",5,200,30,,40,0481",
-               suit.SG1, row);
+    SetGridRow("piece" + n + ",0140a,t_armor,Piece " + n + "," + n + ",5,200,30,,40,0481", suit.SG1,
+               row);
   }
   const long small = 3;
   suit.Memo1 = MakeMemo("src.sysmessage Equipped", shape == Shape::kLargeMemo1 ? lines : small);
@@ -70,9 +71,12 @@ std::string ShapedScript(Shape shape, long lines) {
 
 const char* ShapeName(Shape shape) {
   switch (shape) {
-    case Shape::kLargeMemo1: return "memo1";
-    case Shape::kLargeMemo3And4: return "memo3+4";
-    case Shape::kLongItemsLine: return "items-line";
+    case Shape::kLargeMemo1:
+      return "memo1";
+    case Shape::kLargeMemo3And4:
+      return "memo3+4";
+    case Shape::kLongItemsLine:
+      return "items-line";
   }
   return "";
 }
@@ -158,12 +162,10 @@ std::filesystem::path& WorkDir() {
 
 int RunInWorkDir(const std::string& program) {
   std::error_code error;
-  WorkDir() = std::filesystem::temp_directory_path() /
-              (program + "-" + std::to_string(::getpid()));
+  WorkDir() = std::filesystem::temp_directory_path() / (program + "-" + std::to_string(::getpid()));
   std::filesystem::create_directories(WorkDir(), error);
   if (error) {
-    std::cerr << program << ": cannot create " << WorkDir() << ": "
-              << error.message() << "\n";
+    std::cerr << program << ": cannot create " << WorkDir() << ": " << error.message() << "\n";
     return 2;
   }
   benchmark::RunSpecifiedBenchmarks();

@@ -18,6 +18,10 @@
 //                         write a shaped one and print its sizes and the
 //                         largest item definition that generate writes
 
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,10 +36,6 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
-
-#include <fcntl.h>
-#include <malloc.h>
-#include <unistd.h>
 
 #include "bench/BenchSuits.h"
 #include "cli/Cli.h"
@@ -69,15 +69,12 @@ const Input& InputOfScale(int scale) {
   return inputs.emplace(scale, std::move(input)).first->second;
 }
 
-std::string OutputPath(const char* name) {
-  return (WorkDir() / name).string();
-}
+std::string OutputPath(const char* name) { return (WorkDir() / name).string(); }
 
 void SetCounters(benchmark::State& state, const Input& input) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(input.bytes.size()));
-  state.counters["MB"] =
-      static_cast<double>(input.bytes.size()) / (1024.0 * 1024.0);
+  state.counters["MB"] = static_cast<double>(input.bytes.size()) / (1024.0 * 1024.0);
 }
 
 // Gives the memory that earlier iterations and benchmarks freed back to the
@@ -153,8 +150,7 @@ class FileOnlyStreams : public setarmour::CliStreams {
 // The command-line program: setarmour-cli generate INPUT -o OUTPUT.
 void BM_CliGenerate(benchmark::State& state) {
   const Input& input = InputOfScale(static_cast<int>(state.range(0)));
-  const std::vector<std::string> args = {"generate", input.path, "-o",
-                                         OutputPath("cli-out.scp")};
+  const std::vector<std::string> args = {"generate", input.path, "-o", OutputPath("cli-out.scp")};
   for (auto _ : state) {
     FreshMemory(state);
     FileOnlyStreams streams;
@@ -237,8 +233,7 @@ void BM_CopyFloor(benchmark::State& state, setarmour::bench::Shape shape, int me
 }
 
 // setarmour-cli generate INPUT -o OUTPUT on the same input.
-void BM_GenerateOutput(benchmark::State& state, setarmour::bench::Shape shape,
-                       int megabytes) {
+void BM_GenerateOutput(benchmark::State& state, setarmour::bench::Shape shape, int megabytes) {
   const ShapedCase& c = CaseOf(shape, megabytes);
   const std::vector<std::string> args = {"generate", c.input_path, "-o",
                                          OutputPath("generated.scp")};
@@ -258,14 +253,14 @@ void BM_GenerateOutput(benchmark::State& state, setarmour::bench::Shape shape,
 void RegisterShapedBenchmarks() {
   for (const setarmour::bench::Shape shape : setarmour::bench::kShapes) {
     for (const int megabytes : {8, 25, 50, 100, 200}) {
-      const std::string suffix = std::string("/") + setarmour::bench::ShapeName(shape) +
-                                 "/" + std::to_string(megabytes);
-      benchmark::RegisterBenchmark(("BM_CopyFloor" + suffix).c_str(), BM_CopyFloor,
-                                   shape, megabytes)
+      const std::string suffix =
+          std::string("/") + setarmour::bench::ShapeName(shape) + "/" + std::to_string(megabytes);
+      benchmark::RegisterBenchmark(("BM_CopyFloor" + suffix).c_str(), BM_CopyFloor, shape,
+                                   megabytes)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
-      benchmark::RegisterBenchmark(("BM_GenerateOutput" + suffix).c_str(),
-                                   BM_GenerateOutput, shape, megabytes)
+      benchmark::RegisterBenchmark(("BM_GenerateOutput" + suffix).c_str(), BM_GenerateOutput, shape,
+                                   megabytes)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
     }
@@ -313,8 +308,7 @@ int WriteInputIfAsked(int argc, char** argv) {
     WriteBytes(path, input);
     const std::string output = setarmour::GenerateScript(setarmour::ReadSuit(input));
     std::cout << "input_bytes=" << input.size() << " output_bytes=" << output.size()
-              << " largest_item_bytes=" << setarmour::bench::LargestItemBytes(output)
-              << "\n";
+              << " largest_item_bytes=" << setarmour::bench::LargestItemBytes(output) << "\n";
     return 0;
   }
   if (scale < 1) {

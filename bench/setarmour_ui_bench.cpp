@@ -10,11 +10,14 @@
 // The second argument of open and Generate says whether the six memos are
 // highlighted, as the window has them, or not.
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTabWidget>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdlib>
@@ -25,16 +28,13 @@
 #include <string>
 #include <system_error>
 
-#include <malloc.h>
-#include <unistd.h>
-
 #include "bench/BenchSuits.h"
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
-#include "ui/grid/StringGrid.h"
 #include "ui/FormDialogs.h"
-#include "ui/memo/Memo.h"
 #include "ui/SetArmourUnit1.h"
+#include "ui/grid/StringGrid.h"
+#include "ui/memo/Memo.h"
 
 namespace {
 
@@ -45,34 +45,27 @@ using setarmour::ui::TMemo;
 class TBenchDialogs final : public setarmour::ui::TFormDialogs {
  public:
   QString open_file;
-  QString ChooseOpenFile(QWidget*, const TFileDialogSettings&) override {
-    return open_file;
-  }
-  QString ChooseSaveFile(QWidget*, const TFileDialogSettings&) override {
-    return {};
-  }
+  QString ChooseOpenFile(QWidget*, const TFileDialogSettings&) override { return open_file; }
+  QString ChooseSaveFile(QWidget*, const TFileDialogSettings&) override { return {}; }
   void ShowMessage(QWidget*, const QString& text) override { Unexpected(text); }
-  setarmour::ui::TAnswer AskYesNoCancel(QWidget*, const QString&,
-                                        const QString& text) override {
+  setarmour::ui::TAnswer AskYesNoCancel(QWidget*, const QString&, const QString& text) override {
     Unexpected(text);
     return setarmour::ui::TAnswer::Cancel;
   }
   void ShowError(QWidget*, const QString& text) override { Unexpected(text); }
-  setarmour::ui::TUnsavedAnswer AskUnsaved(QWidget*,
-                                           const QString& text) override {
+  setarmour::ui::TUnsavedAnswer AskUnsaved(QWidget*, const QString& text) override {
     Unexpected(text);
     return setarmour::ui::TUnsavedAnswer::Cancel;
   }
-  setarmour::ui::TStaleAnswer AskStalePreview(
-      QWidget*, const QString& text, setarmour::ui::TStaleChoices) override {
+  setarmour::ui::TStaleAnswer AskStalePreview(QWidget*, const QString& text,
+                                              setarmour::ui::TStaleChoices) override {
     Unexpected(text);
     return setarmour::ui::TStaleAnswer::Cancel;
   }
 
  private:
   static void Unexpected(const QString& text) {
-    std::cerr << "setarmour_ui_bench: unexpected box: " << text.toStdString()
-              << "\n";
+    std::cerr << "setarmour_ui_bench: unexpected box: " << text.toStdString() << "\n";
     std::exit(2);
   }
 };
@@ -84,8 +77,7 @@ const std::string& InputPath(int scale) {
   static std::map<int, std::string> paths;
   auto found = paths.find(scale);
   if (found != paths.end()) return found->second;
-  const std::string path =
-      (WorkDir() / ("suit-" + std::to_string(scale) + "x.scp")).string();
+  const std::string path = (WorkDir() / ("suit-" + std::to_string(scale) + "x.scp")).string();
   setarmour::bench::WriteBytes(path, setarmour::bench::MakeSavedScript(scale));
   return paths.emplace(scale, path).first->second;
 }
@@ -106,14 +98,12 @@ struct TWindow {
   }
 
   [[nodiscard]] std::array<TMemo*, 6> Memos() const {
-    return {form.Memo1, form.Memo2, form.Memo3,
-            form.Memo4, form.Memo5, form.Memo6};
+    return {form.Memo1, form.Memo2, form.Memo3, form.Memo4, form.Memo5, form.Memo6};
   }
 };
 
 void SetCounters(benchmark::State& state, int scale) {
-  state.counters["memo_lines"] = static_cast<double>(
-      setarmour::bench::kBaseMemoLines * scale);
+  state.counters["memo_lines"] = static_cast<double>(setarmour::bench::kBaseMemoLines * scale);
 }
 
 // Open: the open button on a window that shows a new suit.
@@ -201,8 +191,8 @@ void BM_MemoSetText(benchmark::State& state) {
   window.form.SpeedButton1Click();
   std::optional<setarmour::SuitState> suit = window.form.ReadControls();
   setarmour::Generate(*suit);
-  QString text = QString::fromLatin1(suit->Memo6.data(),
-                                     static_cast<qsizetype>(suit->Memo6.size()));
+  QString text =
+      QString::fromLatin1(suit->Memo6.data(), static_cast<qsizetype>(suit->Memo6.size()));
   text.remove(QLatin1Char('\r'));
   Settle();
   for (auto _ : state) {
@@ -231,8 +221,7 @@ void BM_TypeInHighlightedMemo(benchmark::State& state) {
   memo->Insert(QStringLiteral("IF <src.x> // "));
   Settle();
   for (auto _ : state) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,
-                    QStringLiteral("x"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(memo, &press);
     Settle();
   }
@@ -257,7 +246,9 @@ BENCHMARK(BM_WindowFillPreview)->Apply(ScalesOnly);
 BENCHMARK(BM_MemoSetText)->Apply(ScalesOnly);
 BENCHMARK(BM_TypeInHighlightedMemo)
     ->ArgName("scale")
-    ->Arg(1)->Arg(4)->Arg(8)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

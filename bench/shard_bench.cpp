@@ -48,12 +48,13 @@ std::string MakeScriptFile(int file) {
     if (n % 10 == 0) {
       text += "[CHARDEF c_man_" + std::to_string(file) + "_" + std::to_string(n) +
               "]\r\nNAME=a man\r\nID=0190\r\nON=@Create\r\n    STR={40 60}\r\n\r\n"
-              "[FUNCTION f_bless_" + std::to_string(file) + "_" + std::to_string(n) +
+              "[FUNCTION f_bless_" +
+              std::to_string(file) + "_" + std::to_string(n) +
               "]\r\nSRC.STR += 5\r\nSRC.SYSMESSAGE blessed\r\n\r\n";
     }
   }
-  text += "[TYPEDEFS]\r\nt_custom_" + std::to_string(file) + " " +
-          std::to_string(300 + file) + "\r\n\r\n[EOF]\r\n";
+  text += "[TYPEDEFS]\r\nt_custom_" + std::to_string(file) + " " + std::to_string(300 + file) +
+          "\r\n\r\n[EOF]\r\n";
   return text;
 }
 
@@ -88,8 +89,7 @@ const Pack& PackOfScale(int scale) {
 }
 
 void SetCounters(benchmark::State& state, std::size_t bytes) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(bytes));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
   state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
@@ -160,8 +160,7 @@ void BM_ReadShardScriptsDeep(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadShardScripts)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadShardScriptsDeep)->Arg(250)->Arg(1000)->Arg(2040)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadShardScriptsDeep)->Arg(250)->Arg(1000)->Arg(2040)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShardNamesOfOneFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -291,8 +291,8 @@ int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
     if (!warning.empty()) streams.WriteError(warning);
     return kExitOk;
   } catch (const std::bad_alloc&) {
-    return FileFailure(streams, FileError{InputName(parsed.input),
-                                          "not enough memory to generate its script"});
+    return FileFailure(
+        streams, FileError{InputName(parsed.input), "not enough memory to generate its script"});
   }
 }
 
@@ -302,8 +302,7 @@ struct CheckArgs {
 };
 
 // Parses the arguments after "check"; returns the problem on failure.
-std::optional<std::string> ParseCheck(const std::vector<std::string>& args,
-                                      CheckArgs& parsed) {
+std::optional<std::string> ParseCheck(const std::vector<std::string>& args, CheckArgs& parsed) {
   std::optional<std::string> input;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -335,8 +334,8 @@ std::optional<FileError> ReadScriptsOption(const CheckArgs& parsed, CliStreams& 
   shard = ReadShardScripts(*parsed.scripts, parsed.input == "-" ? "" : parsed.input);
   if (shard->error) return shard->error;
   for (const FileError& skipped : shard->unreadable) {
-    streams.WriteError(std::string(kProgram) + ": " + EscapedText(skipped.path) +
-                       ": " + EscapedText(skipped.reason) + " (skipped)\n");
+    streams.WriteError(std::string(kProgram) + ": " + EscapedText(skipped.path) + ": " +
+                       EscapedText(skipped.reason) + " (skipped)\n");
   }
   return std::nullopt;
 }
@@ -384,17 +383,13 @@ class ProcessStreamsImpl : public CliStreams {
   std::optional<FileError> ReadInput(const PieceCall& take) override {
     return ReadStandardInputPieces(take);
   }
-  std::unique_ptr<CliOutput> OpenOutput() override {
-    return std::make_unique<ProcessOutput>();
-  }
+  std::unique_ptr<CliOutput> OpenOutput() override { return std::make_unique<ProcessOutput>(); }
   void WriteError(std::string_view text) override { WriteStandardError(text); }
 };
 
 }  // namespace
 
-std::unique_ptr<CliStreams> ProcessStreams() {
-  return std::make_unique<ProcessStreamsImpl>();
-}
+std::unique_ptr<CliStreams> ProcessStreams() { return std::make_unique<ProcessStreamsImpl>(); }
 
 const char* const kOutOfMemory = "setarmour-cli: not enough memory to run\n";
 

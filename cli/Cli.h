@@ -16,7 +16,7 @@ namespace setarmour {
 enum ExitStatus : int {
   kExitOk = 0,
   kExitFindings = 1,  // generate: the suit has no items; check: findings
-  kExitError = 2,    // unreadable input, unwritable output, wrong usage
+  kExitError = 2,     // unreadable input, unwritable output, wrong usage
 };
 
 // Where a command writes its result: standard output or a file.

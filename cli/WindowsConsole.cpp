@@ -43,8 +43,7 @@ void WriteStandardError(std::string_view text) {
       std::wstring wide;
       if (WideFromUtf8(text, wide)) {
         DWORD written = 0;
-        ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
-                        nullptr);
+        ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
         return;
       }
     } catch (const std::bad_alloc&) {

@@ -16,8 +16,7 @@ namespace setarmour::fuzz {
 namespace {
 
 constexpr std::array<std::string_view, 7> kStartMarkers = {
-    "[#SETTINGS]", "[#ITEMS]", "[#MEMO1]", "[#MEMO2]",
-    "[#MEMO3]",    "[#MEMO4]", "[#MEMO5]"};
+    "[#SETTINGS]", "[#ITEMS]", "[#MEMO1]", "[#MEMO2]", "[#MEMO3]", "[#MEMO4]", "[#MEMO5]"};
 constexpr std::array<std::string_view, 7> kEndMarkers = {
     "[#SETTINGS END]", "[#ITEMS END]", "[#MEMO1 END]", "[#MEMO2 END]",
     "[#MEMO3 END]",    "[#MEMO4 END]", "[#MEMO5 END]"};
@@ -40,8 +39,8 @@ bool HoldsMarker(std::string_view text) {
 }
 
 const LineList* Memo(const SuitState& suit, int m) {
-  const std::array<const LineList*, 5> memos = {
-      &suit.Memo1, &suit.Memo2, &suit.Memo3, &suit.Memo4, &suit.Memo5};
+  const std::array<const LineList*, 5> memos = {&suit.Memo1, &suit.Memo2, &suit.Memo3, &suit.Memo4,
+                                                &suit.Memo5};
   return memos[static_cast<std::size_t>(m - 1)];
 }
 
@@ -51,8 +50,7 @@ const LineList* Memo(const SuitState& suit, int m) {
 // with its blanks removed, and the BaseID followed by "]" in the ITEMDEF
 // line, so "[#Ite ms]" or a BaseID "[#Items" also become markers there.
 bool CarriesMarker(const SuitState& suit) {
-  if (HoldsMarker(suit.Edit1) || HoldsMarker(suit.Edit3) ||
-      HoldsMarker(suit.Edit4)) {
+  if (HoldsMarker(suit.Edit1) || HoldsMarker(suit.Edit3) || HoldsMarker(suit.Edit4)) {
     return true;
   }
   for (int m = 1; m <= 5; ++m) {
@@ -65,8 +63,7 @@ bool CarriesMarker(const SuitState& suit) {
       const std::string& cell = suit.SG1.Cell(column, row);
       if (HoldsMarker(cell) || HoldsMarker(StripChar(cell, ' '))) return true;
     }
-    if (HoldsMarker(StripChar(suit.SG1.Cell(ItemTable::kBaseId, row), ' ') +
-                    "]")) {
+    if (HoldsMarker(StripChar(suit.SG1.Cell(ItemTable::kBaseId, row), ' ') + "]")) {
       return true;
     }
   }
@@ -81,10 +78,8 @@ std::string DescribeLines(const LineList& lines) {
 
 // The first field in which two suits differ, or empty.
 std::string SuitDifference(const SuitState& a, const SuitState& b) {
-  auto text = [](std::string_view name, std::string_view x,
-                 std::string_view y) {
-    return std::string(name) + ": [" + Escaped(x) + "] then [" + Escaped(y) +
-           "]";
+  auto text = [](std::string_view name, std::string_view x, std::string_view y) {
+    return std::string(name) + ": [" + Escaped(x) + "] then [" + Escaped(y) + "]";
   };
   if (a.Edit1 != b.Edit1) return text("Edit1", a.Edit1, b.Edit1);
   if (a.Edit3 != b.Edit3) return text("Edit3", a.Edit3, b.Edit3);
@@ -94,16 +89,15 @@ std::string SuitDifference(const SuitState& a, const SuitState& b) {
   for (int row = 0; row < ItemTable::kRows; ++row) {
     for (int column = 0; column < ItemTable::kColumns; ++column) {
       if (a.SG1.Cell(column, row) != b.SG1.Cell(column, row)) {
-        return text("SG1 column " + std::to_string(column) + " row " +
-                        std::to_string(row),
+        return text("SG1 column " + std::to_string(column) + " row " + std::to_string(row),
                     a.SG1.Cell(column, row), b.SG1.Cell(column, row));
       }
     }
   }
   for (int m = 1; m <= 5; ++m) {
     if (*Memo(a, m) != *Memo(b, m)) {
-      return "Memo" + std::to_string(m) + ": " + DescribeLines(*Memo(a, m)) +
-             " then " + DescribeLines(*Memo(b, m));
+      return "Memo" + std::to_string(m) + ": " + DescribeLines(*Memo(a, m)) + " then " +
+             DescribeLines(*Memo(b, m));
     }
   }
   if (a.Memo6 != b.Memo6) return text("Memo6", a.Memo6, b.Memo6);
@@ -115,9 +109,8 @@ std::string TextDifference(std::string_view a, std::string_view b) {
   std::size_t at = 0;
   while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
   const std::size_t from = at < 40 ? 0 : at - 40;
-  return "texts differ at byte " + std::to_string(at) + ": [" +
-         Escaped(a.substr(from, 120)) + "] then [" +
-         Escaped(b.substr(std::min(from, b.size()), 120)) + "]";
+  return "texts differ at byte " + std::to_string(at) + ": [" + Escaped(a.substr(from, 120)) +
+         "] then [" + Escaped(b.substr(std::min(from, b.size()), 120)) + "]";
 }
 
 // What every open gives whatever the bytes: a fresh header, no preview and
@@ -138,8 +131,7 @@ std::string CheckOpened(const SuitState& suit) {
 // The server checks of an opened suit, with the bytes also read as one of
 // the shard's scripts: every finding is one line and stands where the
 // window can show it. Sets `marker` when a finding names a block marker.
-std::string CheckFindings(std::string_view bytes, const SuitState& suit,
-                          bool& marker) {
+std::string CheckFindings(std::string_view bytes, const SuitState& suit, bool& marker) {
   ShardNames names;
   names.AddScript(bytes, "fuzz.scp");
   CheckContext context;
@@ -147,10 +139,9 @@ std::string CheckFindings(std::string_view bytes, const SuitState& suit,
   context.stored_fields = StoredRowFields(bytes);
   marker = false;
   for (const Finding& finding : CheckSuit(suit, context)) {
-    const std::string where = " (" + std::to_string(finding.row) + ":" +
-                              std::to_string(finding.column) + ")";
-    if (finding.message.empty() ||
-        finding.message.find_first_of("\r\n") != std::string::npos) {
+    const std::string where =
+        " (" + std::to_string(finding.row) + ":" + std::to_string(finding.column) + ")";
+    if (finding.message.empty() || finding.message.find_first_of("\r\n") != std::string::npos) {
       return "a finding is no one-line message" + where;
     }
     if (finding.message.find("holds the block marker") != std::string::npos) {
@@ -163,19 +154,18 @@ std::string CheckFindings(std::string_view bytes, const SuitState& suit,
         if (finding.row != 0 || finding.column != 0) return "a box finding has a place" + where;
         break;
       case Finding::Place::kGrid:
-        if (finding.row < 1 || finding.row > ItemTable::kItemRows ||
-            finding.column < 1 || finding.column > ItemTable::kColumns) {
+        if (finding.row < 1 || finding.row > ItemTable::kItemRows || finding.column < 1 ||
+            finding.column > ItemTable::kColumns) {
           return "a grid finding stands outside the grid" + where;
         }
         break;
       default: {
-        const int m = static_cast<int>(finding.place) -
-                      static_cast<int>(Finding::Place::kMemo1) + 1;
+        const int m =
+            static_cast<int>(finding.place) - static_cast<int>(Finding::Place::kMemo1) + 1;
         const LineList& lines = *Memo(suit, m);
-        if (finding.row < 1 || finding.row > static_cast<int>(lines.size()) ||
-            finding.column < 1 ||
-            finding.column > static_cast<int>(
-                                 lines[static_cast<std::size_t>(finding.row - 1)].size()) + 1) {
+        if (finding.row < 1 || finding.row > static_cast<int>(lines.size()) || finding.column < 1 ||
+            finding.column >
+                static_cast<int>(lines[static_cast<std::size_t>(finding.row - 1)].size()) + 1) {
           return "a memo finding stands outside its memo" + where;
         }
       }
@@ -192,8 +182,7 @@ std::string CheckOpenRoundTrip(std::string_view bytes) {
     return failure;
   }
   bool marker_found = false;
-  if (std::string failure = CheckFindings(bytes, first, marker_found);
-      !failure.empty()) {
+  if (std::string failure = CheckFindings(bytes, first, marker_found); !failure.empty()) {
     return failure;
   }
   const std::string text = GenerateScript(first);
@@ -209,16 +198,14 @@ std::string CheckOpenRoundTrip(std::string_view bytes) {
   if (saved.stored_fields != StoredRowFields(bytes)) {
     return "the fields of the stored rows read in pieces differ";
   }
-  if (std::string difference = SuitDifference(first, SuitOfSaved(saved));
-      !difference.empty()) {
+  if (std::string difference = SuitDifference(first, SuitOfSaved(saved)); !difference.empty()) {
     return "the suit read in pieces differs: " + difference;
   }
   std::string streamed;
   ChunkedWriter out(streamed);
   WriteScript(saved.View(), out);
   if (streamed != text) {
-    return "the script from the suit read in pieces differs: " +
-           TextDifference(text, streamed);
+    return "the script from the suit read in pieces differs: " + TextDifference(text, streamed);
   }
 
   // The command: "Done" and the script with items, otherwise the status
@@ -228,8 +215,7 @@ std::string CheckOpenRoundTrip(std::string_view bytes) {
   const bool has_items = CountItems(first.SG1) > 0;
   if (Generate(commanded) != has_items) return "Generate's result is wrong";
   if (has_items ? (commanded.Memo6 != text || commanded.Edit2 != kDoneStatus)
-                : (commanded.Memo6 != "previous preview" ||
-                   commanded.Edit2 != kNoItemsStatus)) {
+                : (commanded.Memo6 != "previous preview" || commanded.Edit2 != kNoItemsStatus)) {
     return "Generate set the preview or the status wrongly";
   }
 
@@ -251,13 +237,11 @@ std::string CheckOpenRoundTrip(std::string_view bytes) {
     if (HoldsStartMarker(line)) ++openers;
   }
   if (openers != 7) {
-    return "the script holds " + std::to_string(openers) +
-           " block start lines, not 7";
+    return "the script holds " + std::to_string(openers) + " block start lines, not 7";
   }
 
   const SuitState second = ReadSuit(text);
-  if (std::string difference = SuitDifference(first, second);
-      !difference.empty()) {
+  if (std::string difference = SuitDifference(first, second); !difference.empty()) {
     return "the reopened suit differs: " + difference;
   }
   const std::string again = GenerateScript(second);
@@ -267,9 +251,7 @@ std::string CheckOpenRoundTrip(std::string_view bytes) {
   return "";
 }
 
-bool RoundTripApplies(std::string_view bytes) {
-  return !CarriesMarker(ReadSuit(bytes));
-}
+bool RoundTripApplies(std::string_view bytes) { return !CarriesMarker(ReadSuit(bytes)); }
 
 std::string Escaped(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";

@@ -98,8 +98,7 @@ std::string ReplaceChar(std::string_view text, char find, char replacement) {
 
 bool TextToBool(std::string_view text) {
   const std::string letters = UpperCase(StripChar(text, ' '));
-  return letters.find('T') != std::string::npos ||
-         letters.find('Y') != std::string::npos;
+  return letters.find('T') != std::string::npos || letters.find('Y') != std::string::npos;
 }
 
 std::string Trim(std::string_view text) {
@@ -148,8 +147,7 @@ bool Contains(std::string_view line, const std::string& marker) {
 }  // namespace
 
 std::vector<std::string> ExtractBlock(const std::vector<std::string>& lines,
-                                      std::string_view start_marker,
-                                      std::string_view end_marker) {
+                                      std::string_view start_marker, std::string_view end_marker) {
   std::vector<std::string> result;
   if (lines.empty()) return result;
   const std::string start = MarkerAsMatched(start_marker);
@@ -178,8 +176,8 @@ std::string LineKey(std::string_view raw, char sep, char comment) {
   return Trim(GetField(TrimChar(UpperCase(GetField(line, 1, sep)), ' '), 1, ' '));
 }
 
-std::string LookupKey(const std::vector<std::string>& lines,
-                      std::string_view key, char sep, char comment) {
+std::string LookupKey(const std::vector<std::string>& lines, std::string_view key, char sep,
+                      char comment) {
   if (lines.empty()) return "";
   const std::string wanted = UpperCase(key);
   for (const std::string& raw : lines) {

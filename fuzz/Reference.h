@@ -38,11 +38,10 @@ std::string Trim(std::string_view text);
 
 std::vector<std::string> SplitLines(std::string_view text);
 std::vector<std::string> ExtractBlock(const std::vector<std::string>& lines,
-                                      std::string_view start_marker,
-                                      std::string_view end_marker);
+                                      std::string_view start_marker, std::string_view end_marker);
 // The key of one line as LookupKey sees it (steps 1 to 3).
 std::string LineKey(std::string_view line, char sep, char comment);
-std::string LookupKey(const std::vector<std::string>& lines,
-                      std::string_view key, char sep, char comment);
+std::string LookupKey(const std::vector<std::string>& lines, std::string_view key, char sep,
+                      char comment);
 
 }  // namespace setarmour::fuzz::ref

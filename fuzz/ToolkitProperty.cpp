@@ -74,8 +74,7 @@ class Checker {
   template <typename T>
   void Expect(const T& engine, const T& reference, const std::string& call) {
     if (!failure_.empty() || engine == reference) return;
-    failure_ = call + " gives " + Describe(engine) + ", not " +
-               Describe(reference);
+    failure_ = call + " gives " + Describe(engine) + ", not " + Describe(reference);
   }
   [[nodiscard]] const std::string& Failure() const { return failure_; }
 
@@ -83,20 +82,17 @@ class Checker {
   static std::string Describe(const std::string& text) { return Show(text); }
   static std::string Describe(std::uint16_t n) { return std::to_string(n); }
   static std::string Describe(bool b) { return b ? "true" : "false"; }
-  static std::string Describe(const std::vector<std::string>& lines) {
-    return Show(lines);
-  }
+  static std::string Describe(const std::vector<std::string>& lines) { return Show(lines); }
 
   std::string failure_;
 };
 
-void CheckFields(std::string_view text, char sep, std::uint16_t n,
-                 std::size_t limit, Checker& check) {
+void CheckFields(std::string_view text, char sep, std::uint16_t n, std::size_t limit,
+                 Checker& check) {
   const std::string on = " of " + Show(text.substr(0, 200)) + " at " + Show(sep);
   const std::vector<std::string> fields = ref::AllFields(text, sep);
 
-  const std::uint16_t numbers[] = {0, 1, 2, 3, 11, 12, n,
-                                   static_cast<std::uint16_t>(n + 1), 65535};
+  const std::uint16_t numbers[] = {0, 1, 2, 3, 11, 12, n, static_cast<std::uint16_t>(n + 1), 65535};
   for (std::uint16_t k : numbers) {
     check.Expect(GetField(text, k, sep), ref::GetField(text, k, sep),
                  "GetField " + std::to_string(k) + on);
@@ -105,21 +101,19 @@ void CheckFields(std::string_view text, char sep, std::uint16_t n,
     check.Expect(CountFields(text, sep), ref::CountFieldsByDefinition(text, sep),
                  "CountFields" + on);
   }
-  check.Expect(CountFields(text, sep), ref::CountFieldsByRuns(text, sep),
-               "CountFields" + on);
+  check.Expect(CountFields(text, sep), ref::CountFieldsByRuns(text, sep), "CountFields" + on);
 
   std::vector<std::string> split;
   for (std::string_view field : SplitFields(text, sep, limit)) {
     split.emplace_back(field);
   }
   std::vector<std::string> expected(
-      fields.begin(),
-      fields.begin() + static_cast<std::ptrdiff_t>(std::min(limit, fields.size())));
+      fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(std::min(limit, fields.size())));
   check.Expect(split, expected, "SplitFields " + std::to_string(limit) + on);
 }
 
-void CheckCharacters(std::string_view text, char c, char other,
-                     std::uint16_t start, Checker& check) {
+void CheckCharacters(std::string_view text, char c, char other, std::uint16_t start,
+                     Checker& check) {
   const std::string on = " of " + Show(text.substr(0, 200)) + " with " + Show(c);
   check.Expect(StripChar(text, c), ref::StripChar(text, c), "StripChar" + on);
   check.Expect(TrimChar(text, c), ref::TrimChar(text, c), "TrimChar" + on);
@@ -135,12 +129,10 @@ void CheckCharacters(std::string_view text, char c, char other,
   check.Expect(Trim(text), ref::Trim(text), "Trim" + on);
 }
 
-void CheckLines(std::string_view text, std::string_view start_marker,
-                std::string_view end_marker, std::string_view key, char sep,
-                char comment, Checker& check) {
+void CheckLines(std::string_view text, std::string_view start_marker, std::string_view end_marker,
+                std::string_view key, char sep, char comment, Checker& check) {
   const LineList lines = SplitLines(text);
-  check.Expect(lines, ref::SplitLines(text),
-               "SplitLines of " + Show(text.substr(0, 200)));
+  check.Expect(lines, ref::SplitLines(text), "SplitLines of " + Show(text.substr(0, 200)));
   if (!check.Failure().empty()) return;
 
   std::string joined;
@@ -151,8 +143,7 @@ void CheckLines(std::string_view text, std::string_view start_marker,
                ref::ExtractBlock(lines, start_marker, end_marker),
                "ExtractBlock " + Show(start_marker) + " " + Show(end_marker));
   for (const auto& [start, end] : kReaderMarkers) {
-    check.Expect(ExtractBlock(lines, start, end),
-                 ref::ExtractBlock(lines, start, end),
+    check.Expect(ExtractBlock(lines, start, end), ref::ExtractBlock(lines, start, end),
                  "ExtractBlock " + Show(start));
   }
 
@@ -166,8 +157,7 @@ void CheckLines(std::string_view text, std::string_view start_marker,
       // A key some line really has, so that a match is tested too.
       if (!lines.empty()) {
         const std::string present = ref::LineKey(lines.back(), s, k);
-        check.Expect(LookupKey(lines, present, s, k),
-                     ref::LookupKey(lines, present, s, k),
+        check.Expect(LookupKey(lines, present, s, k), ref::LookupKey(lines, present, s, k),
                      "LookupKey " + Show(present) + how);
       }
     }

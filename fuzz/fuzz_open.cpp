@@ -8,8 +8,7 @@
 
 #include "fuzz/Properties.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
-                                      std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string failure = setarmour::fuzz::CheckOpenRoundTrip(
       std::string_view(reinterpret_cast<const char*>(data), size));
   if (!failure.empty()) {

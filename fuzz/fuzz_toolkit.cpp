@@ -8,10 +8,9 @@
 
 #include "fuzz/Properties.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
-                                      std::size_t size) {
-  const std::string failure = setarmour::fuzz::CheckToolkit(
-      std::string_view(reinterpret_cast<const char*>(data), size));
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string failure =
+      setarmour::fuzz::CheckToolkit(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!failure.empty()) {
     std::fprintf(stderr, "property failed: %s\n", failure.c_str());
     std::abort();

@@ -82,17 +82,16 @@ TEST(FuzzRegression, RoundTripAppliesUnlessAValueWritesAMarker) {
       {"Dark Plate", " helm,", "x [#items end] y", false},
       {"[#Memo3]", " helm,", "", false},
       {"Dark Plate", " helm, 1, [#Ite ms],", "", false},  // Type=[#Items]
-      {"Dark Plate", " [#Items,", "", false},   // [ITEMDEF i_Dark_Plate_[#Items]
+      {"Dark Plate", " [#Items,", "", false},             // [ITEMDEF i_Dark_Plate_[#Items]
       {"Dark Plate", " helm, 1, t, [#Items,", "", true},  // Name=[#Items
-      {"x [#Items", " helm, , , End],", "", true},  // Name=x [#Items End]
-      {"[#Items_End]", " helm,", "", true},  // display name [#Items End]
-      {"[#Items", " ]helm,", "", true},  // suit key and BaseID kept apart
+      {"x [#Items", " helm, , , End],", "", true},        // Name=x [#Items End]
+      {"[#Items_End]", " helm,", "", true},               // display name [#Items End]
+      {"[#Items", " ]helm,", "", true},                   // suit key and BaseID kept apart
   };
   for (const Case& c : cases) {
     const std::string bytes = "[#Settings]\nEdit1=" + c.name +
-                              "\nCheckbox1=TRUE\n[#Settings End]\n[#Items]\n" +
-                              c.items + "\n[#Items End]\n[#Memo1]\n" + c.memo +
-                              "\n[#Memo1 End]\n";
+                              "\nCheckbox1=TRUE\n[#Settings End]\n[#Items]\n" + c.items +
+                              "\n[#Items End]\n[#Memo1]\n" + c.memo + "\n[#Memo1 End]\n";
     SCOPED_TRACE(bytes);
     EXPECT_EQ(RoundTripApplies(bytes), c.applies);
     EXPECT_EQ(CheckOpenRoundTrip(bytes), "");
@@ -100,8 +99,8 @@ TEST(FuzzRegression, RoundTripAppliesUnlessAValueWritesAMarker) {
 }
 
 TEST(FuzzRegression, ToolkitAgreesWithTheReferenceForEverySavedInput) {
-  const std::vector<fs::path> files = FilesIn(
-      {kFuzzDir / "regressions" / "toolkit", kFuzzDir / "corpus" / "toolkit"});
+  const std::vector<fs::path> files =
+      FilesIn({kFuzzDir / "regressions" / "toolkit", kFuzzDir / "corpus" / "toolkit"});
   ASSERT_FALSE(files.empty());
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.string());

@@ -68,7 +68,9 @@ class RowValue {
  public:
   explicit RowValue(std::string_view field) : field_(field) {}
 
-  [[nodiscard]] bool empty() const { return field_.find_first_not_of(' ') == std::string_view::npos; }
+  [[nodiscard]] bool empty() const {
+    return field_.find_first_not_of(' ') == std::string_view::npos;
+  }
 
   // True when the value is `text`.
   [[nodiscard]] bool Is(std::string_view text) const {
@@ -149,11 +151,12 @@ class ScriptWriter {
     // The name is the field trimmed; the row text's blank before it goes
     // with the trim.
     const std::string_view name_field = field(ItemTable::kName);
-    const std::size_t name_start = std::min(
-        name_field.size(), static_cast<std::size_t>(std::find_if(
-                               name_field.begin(), name_field.end(),
-                               [](char c) { return static_cast<unsigned char>(c) > 32; }) -
-                           name_field.begin()));
+    const std::size_t name_start =
+        std::min(name_field.size(),
+                 static_cast<std::size_t>(
+                     std::find_if(name_field.begin(), name_field.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) > 32; }) -
+                     name_field.begin()));
     std::size_t name_end = name_field.size();
     while (name_end > name_start && static_cast<unsigned char>(name_field[name_end - 1]) <= 32) {
       --name_end;
@@ -233,8 +236,8 @@ class ScriptWriter {
   void AppendLayerTest(const LinkEntry& entry) {
     // An empty layer reads as 0 without an error; `||` stops there, so its
     // BaseID, which logs "Can't resolve" when the layer is empty, is not read.
-    out_.Line(Join({" IF !(<src.findlayer(", entry.layer, ")>) || !(<src.findlayer(",
-                    entry.layer, ").BaseID>==", ItemDefName(entry.base_id), ")"}));
+    out_.Line(Join({" IF !(<src.findlayer(", entry.layer, ")>) || !(<src.findlayer(", entry.layer,
+                    ").BaseID>==", ItemDefName(entry.base_id), ")"}));
     out_.Line("    Return 1");
     out_.Line(" EndIf");
   }
@@ -253,8 +256,7 @@ class ScriptWriter {
     }
     for (const LinkEntry& entry : links_) {
       if (entry.IsWorn()) continue;
-      out_.Line(Join({" IF !(<src.restest 1 ",
-                             ItemDefName(entry.base_id), ">)"}));
+      out_.Line(Join({" IF !(<src.restest 1 ", ItemDefName(entry.base_id), ">)"}));
       out_.Line("    Return 1");
       out_.Line(" EndIf");
     }
@@ -290,9 +292,8 @@ class ScriptWriter {
     out_.Line(Join({"[ITEMDEF i_", suit_key_, "_Give_Stone]"}));
     out_.Line(Join({"Name=GMs ", suit_key_, " Giver Stone"}));
     for (std::string_view line :
-         {"ID=0edd", "type=T_Normal", "on=@Create", "    attr=011",
-          "on=@DClick", " if !(<src.account.plevel>>2)", "     Return 1",
-          "endif"}) {
+         {"ID=0edd", "type=T_Normal", "on=@Create", "    attr=011", "on=@DClick",
+          " if !(<src.account.plevel>>2)", "     Return 1", "endif"}) {
       out_.Line(line);
     }
     for (const LinkEntry& entry : links_) {
@@ -322,17 +323,15 @@ std::size_t EstimatedSize(const SuitView& suit) {
   std::array<std::size_t, 5> memo{};
   for (std::size_t m = 0; m < memo.size(); ++m) memo[m] = suit.memos[m].WrittenBytes();
   const auto items = static_cast<std::size_t>(CountItems(table));
-  const std::size_t per_item = memo[0] + memo[1] + memo[4] + suit.Edit3.size() +
-                               suit.Edit4.size() + 8 * suit.Edit1.size() + 1024;
-  return items * per_item + 2 * rows + memo[0] + memo[1] + 2 * memo[2] + 2 * memo[3] +
-         memo[4] + 4096;
+  const std::size_t per_item = memo[0] + memo[1] + memo[4] + suit.Edit3.size() + suit.Edit4.size() +
+                               8 * suit.Edit1.size() + 1024;
+  return items * per_item + 2 * rows + memo[0] + memo[1] + 2 * memo[2] + 2 * memo[3] + memo[4] +
+         4096;
 }
 
 }  // namespace
 
-void WriteScript(const SuitView& suit, ChunkedWriter& out) {
-  ScriptWriter(suit, out).Write();
-}
+void WriteScript(const SuitView& suit, ChunkedWriter& out) { ScriptWriter(suit, out).Write(); }
 
 std::string GenerateScript(const SuitState& suit) {
   const SuitView view = ViewOf(suit);

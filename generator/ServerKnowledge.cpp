@@ -221,14 +221,13 @@ constexpr std::array<std::string_view, 200> kBuiltinTypes = {
 };
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return AsciiUpper(x) == AsciiUpper(y);
+         });
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
@@ -294,24 +293,20 @@ bool IsBuiltinType(std::string_view name) {
     }
     return text;
   }();
-  return std::binary_search(kBuiltinTypes.begin(), kBuiltinTypes.end(),
-                            std::string_view(lower));
+  return std::binary_search(kBuiltinTypes.begin(), kBuiltinTypes.end(), std::string_view(lower));
 }
 
 bool TypeHasHitpoints(std::string_view name) {
-  for (std::string_view type :
-       {"t_clothing", "t_armor", "t_armor_bone", "t_armor_chain",
-        "t_armor_leather", "t_armor_ring", "t_shield", "t_wand"}) {
+  for (std::string_view type : {"t_clothing", "t_armor", "t_armor_bone", "t_armor_chain",
+                                "t_armor_leather", "t_armor_ring", "t_shield", "t_wand"}) {
     if (EqualsIgnoringCase(name, type)) return true;
   }
   return StartsWithIgnoringCase(name, "t_weapon_") && IsBuiltinType(name) &&
-         !EqualsIgnoringCase(name, "t_weapon_arrow") &&
-         !EqualsIgnoringCase(name, "t_weapon_bolt");
+         !EqualsIgnoringCase(name, "t_weapon_arrow") && !EqualsIgnoringCase(name, "t_weapon_bolt");
 }
 
 std::string TooLongLine(std::size_t length) {
-  return std::to_string(length) + " characters, longer than the " +
-         std::to_string(kMaxScriptLine) +
+  return std::to_string(length) + " characters, longer than the " + std::to_string(kMaxScriptLine) +
          " the server reads in one line: it stops reading the script there "
          "(\"CRITICAL:(spheretables.scp,...)Assert ... "
          "'uiFileCursorRemainingLegth == 0'\"), so the rest of it and every "

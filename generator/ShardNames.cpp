@@ -69,8 +69,7 @@ void ShardNames::AddScript(std::string_view bytes, std::string_view file) {
     std::string_view line = bytes.substr(pos, end - pos);
     pos = end;
     if (pos < bytes.size()) {
-      const bool crlf = bytes[pos] == '\r' && pos + 1 < bytes.size() &&
-                        bytes[pos + 1] == '\n';
+      const bool crlf = bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n';
       pos += crlf ? 2 : 1;
     }
     ++line_number;
@@ -136,8 +135,7 @@ void ShardNames::AddScript(std::string_view bytes, std::string_view file) {
         } else if (section == Section::kSkill && EqualsUpper(key.key, "KEY")) {
           Add(FirstWord(key.value), kOther, line_number);
         } else if (EqualsUpper(key.key, "DEFNAME")) {
-          Add(FirstWord(key.value), section == Section::kItem ? kItem : kOther,
-              line_number);
+          Add(FirstWord(key.value), section == Section::kItem ? kItem : kOther, line_number);
         }
         break;
       }

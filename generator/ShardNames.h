@@ -26,10 +26,10 @@ class ShardNames {
   };
 
   struct Definition {
-    unsigned kinds = 0;      // every Kind the name was defined as
-    std::size_t file = 0;    // the first definition: its file (see File)
-    std::size_t line = 0;    // and its line, counted from 1
-    std::size_t count = 0;   // how many times the name is defined
+    unsigned kinds = 0;     // every Kind the name was defined as
+    std::size_t file = 0;   // the first definition: its file (see File)
+    std::size_t line = 0;   // and its line, counted from 1
+    std::size_t count = 0;  // how many times the name is defined
   };
 
   // Adds what one script file defines, `file` naming it in Where. The text

@@ -41,14 +41,11 @@ std::size_t BadNameChar(std::string_view name) {
   return std::string_view::npos;
 }
 
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 // The finding on item row `row` of a saved file that stores it with more
 // fields than the grid has columns, if it does.
-std::optional<Finding> StoredRowFinding(const std::vector<std::size_t>& stored_fields,
-                                        int row) {
+std::optional<Finding> StoredRowFinding(const std::vector<std::size_t>& stored_fields, int row) {
   if (row < 1 || row >= static_cast<int>(stored_fields.size())) return std::nullopt;
   const std::size_t fields = stored_fields[static_cast<std::size_t>(row)];
   if (fields <= static_cast<std::size_t>(ItemTable::kColumns)) return std::nullopt;
@@ -64,21 +61,19 @@ std::string Redefinition(std::string_view name, const ShardNames& shard,
                          const ShardNames::Definition& definition) {
   return std::string(name) + " is already defined at " + shard.Where(definition) +
          ": the server keeps the later of the two and logs \"WARNING: "
-         "Redefinition of resource with DEFNAME='" + std::string(name) + "'\"";
+         "Redefinition of resource with DEFNAME='" +
+         std::string(name) + "'\"";
 }
 
 class Checker {
  public:
   Checker(const SuitState& suit, const CheckContext& context)
-      : suit_(suit),
-        context_(context),
-        suit_key_(ReplaceChar(Trim(suit.Edit1), ' ', '_')) {}
+      : suit_(suit), context_(context), suit_key_(ReplaceChar(Trim(suit.Edit1), ' ', '_')) {}
 
   std::vector<Finding> Run() {
     CheckSuitName();
     CheckSetting(suit_.Edit3, "Category", "the category", Finding::Place::kCategory);
-    CheckSetting(suit_.Edit4, "Subsection", "the subsection",
-                 Finding::Place::kSubsection);
+    CheckSetting(suit_.Edit4, "Subsection", "the subsection", Finding::Place::kSubsection);
     for (int row = 1; row <= ItemTable::kItemRows; ++row) {
       const std::string base_id = Value(row, ItemTable::kBaseId);
       if (!base_id.empty() && base_id != "0") own_items_.push_back(ItemDefName(base_id));
@@ -91,8 +86,8 @@ class Checker {
                      [](const Finding& a, const Finding& b) {
                        return std::tie(a.row, a.column) < std::tie(b.row, b.column);
                      });
-    const std::array<const LineList*, 5> memos = {
-        &suit_.Memo1, &suit_.Memo2, &suit_.Memo3, &suit_.Memo4, &suit_.Memo5};
+    const std::array<const LineList*, 5> memos = {&suit_.Memo1, &suit_.Memo2, &suit_.Memo3,
+                                                  &suit_.Memo4, &suit_.Memo5};
     const auto memo_start = static_cast<std::ptrdiff_t>(findings_.size());
     for (std::size_t m = 0; m < memos.size(); ++m) CheckMemo(*memos[m], m + 1);
     for (MemoFinding& finding : CheckMemoLines(memos, MemoContextOf())) {
@@ -128,9 +123,8 @@ class Checker {
 
   // A text holding a block marker is written into the script and the
   // trailing block, where opening the file would take it for the marker.
-  void CheckMarker(std::initializer_list<std::string_view> written,
-                   std::string_view what, Finding::Place place, int row,
-                   int column) {
+  void CheckMarker(std::initializer_list<std::string_view> written, std::string_view what,
+                   Finding::Place place, int row, int column) {
     std::string_view marker;
     for (std::string_view text : written) {
       if (marker.empty()) marker = MarkerIn(text);
@@ -151,8 +145,8 @@ class Checker {
     // Stored as "Edit1=" in the saved block, which the server reads too.
     if (const std::size_t stored = 6 + suit_.Edit1.size(); stored > kMaxScriptLine) {
       Add(kPlace, 0, 0,
-          "the saved block after [EOF] stores the suit name as one line of " +
-              TooLongLine(stored) + "; shorten the suit name",
+          "the saved block after [EOF] stores the suit name as one line of " + TooLongLine(stored) +
+              "; shorten the suit name",
           Finding::Severity::kBreaksSet);
     }
     const std::size_t bad = BadNameChar(suit_key_);
@@ -161,7 +155,8 @@ class Checker {
           "the suit name " + Quoted(Trim(suit_.Edit1)) + " holds " +
               Quoted(suit_key_.substr(bad, 1)) +
               ", which no definition name can hold: the server does not read "
-              "i_" + suit_key_ + "_..., " + suit_key_ +
+              "i_" +
+              suit_key_ + "_..., " + suit_key_ +
               "_linkSet and the giver stone as names (\"Undefined symbol\"), "
               "so the stone hands out nothing and the set never completes; "
               "write letters, digits, blanks and _ only",
@@ -170,16 +165,14 @@ class Checker {
     const std::string stone = "i_" + suit_key_ + "_Give_Stone";
     if (stone.size() > kMaxDefinitionName) {
       Add(kPlace, 0, 0,
-          "the giver stone's name " + stone + " has " +
-              std::to_string(stone.size()) + " characters, more than the " +
-              std::to_string(kMaxDefinitionName) +
+          "the giver stone's name " + stone + " has " + std::to_string(stone.size()) +
+              " characters, more than the " + std::to_string(kMaxDefinitionName) +
               " of a definition name: it loads without a word and fails with "
               "\"Undefined symbol\" when used; shorten the suit name",
           Finding::Severity::kBreaksSet);
     }
     if (context_.shard == nullptr) return;
-    for (const std::string& name :
-         {suit_key_ + "_linkSet", suit_key_ + "_DelinkSet", stone}) {
+    for (const std::string& name : {suit_key_ + "_linkSet", suit_key_ + "_DelinkSet", stone}) {
       if (const auto* definition = context_.shard->Find(name)) {
         Add(kPlace, 0, 0,
             Redefinition(name, *context_.shard, *definition) +
@@ -190,8 +183,8 @@ class Checker {
 
   // The category and subsection: written as "Category=" and "Subsection="
   // lines, and stored in the settings block.
-  void CheckSetting(const std::string& text, std::string_view key,
-                    const std::string& what, Finding::Place place) {
+  void CheckSetting(const std::string& text, std::string_view key, const std::string& what,
+                    Finding::Place place) {
     CheckMarker({text}, what, place, 0, 0);
     const std::string stored = LookupKey({"Edit=" + text}, "Edit", '=', ';');
     if (stored != Trim(text)) {
@@ -202,9 +195,9 @@ class Checker {
     const std::size_t comment = text.find("//");
     if (comment != std::string::npos) {
       Add(place, 0, 0,
-          what + " holds \"//\": the server reads the rest of the " +
-              std::string(key) + "= line as a comment, so it reads " +
-              Quoted(text.substr(0, comment)) + "; write it without \"//\"");
+          what + " holds \"//\": the server reads the rest of the " + std::string(key) +
+              "= line as a comment, so it reads " + Quoted(text.substr(0, comment)) +
+              "; write it without \"//\"");
     }
     const std::size_t line = key.size() + 1 + text.size();
     if (line > kMaxScriptLine) {
@@ -219,8 +212,8 @@ class Checker {
     // The saved file stores every row, item or not.
     for (int column = 0; column < ItemTable::kColumns; ++column) {
       const std::string& cell = suit_.SG1.Cell(column, row);
-      const std::string title = GetField(
-          ItemTable::kHeaderText, static_cast<FieldNumber>(column + 1), ',');
+      const std::string title =
+          GetField(ItemTable::kHeaderText, static_cast<FieldNumber>(column + 1), ',');
       // The saved block stores the cell as typed; an item definition writes
       // it without blanks, the BaseID followed by the "]" of its header.
       std::string written;
@@ -250,8 +243,8 @@ class Checker {
     std::string name = Trim(suit_.SG1.Cell(ItemTable::kName, row));
     if (suit_.CheckBox1) name = ReplaceChar(suit_key_, '_', ' ') + " " + name;
     written.values[ItemTable::kName] = std::move(name);
-    for (int column : {ItemTable::kLayer, ItemTable::kArmour, ItemTable::kDamage,
-                       ItemTable::kHitpoints}) {
+    for (int column :
+         {ItemTable::kLayer, ItemTable::kArmour, ItemTable::kDamage, ItemTable::kHitpoints}) {
       // Generate writes no line for these when they are "0".
       auto& value = written.values[static_cast<std::size_t>(column)];
       if (value == "0") value.clear();
@@ -267,11 +260,11 @@ class Checker {
     for (int earlier = 1; earlier < row; ++earlier) {
       if (UpperCase(Value(earlier, kColumn)) == UpperCase(base_id)) {
         AddCell(row, kColumn,
-                "BaseID " + Quoted(base_id) + " is also on row " +
-                    std::to_string(earlier) + ": both rows define " + name +
+                "BaseID " + Quoted(base_id) + " is also on row " + std::to_string(earlier) +
+                    ": both rows define " + name +
                     ", the server keeps the later and logs \"WARNING: "
-                    "Redefinition of resource with DEFNAME='" + name +
-                    "'\"; give each item its own BaseID");
+                    "Redefinition of resource with DEFNAME='" +
+                    name + "'\"; give each item its own BaseID");
         break;
       }
     }
@@ -280,7 +273,9 @@ class Checker {
       AddCell(row, kColumn,
               "BaseID " + Quoted(base_id) + " holds " + Quoted(base_id.substr(bad, 1)) +
                   ", which no definition name can hold: the server does not "
-                  "read " + name + " as one name (\"Undefined symbol\"), so "
+                  "read " +
+                  name +
+                  " as one name (\"Undefined symbol\"), so "
                   "the stone never hands the piece out and the set never "
                   "finds it; write letters, digits and _ only",
               Finding::Severity::kBreaksSet);
@@ -331,11 +326,11 @@ class Checker {
       if (size > suit_.SG1.Cell(longest, row).size()) longest = column;
     }
     if (length <= kMaxScriptLine) return;
-    const std::string title = GetField(ItemTable::kHeaderText,
-                                       static_cast<FieldNumber>(longest + 1), ',');
+    const std::string title =
+        GetField(ItemTable::kHeaderText, static_cast<FieldNumber>(longest + 1), ',');
     AddCell(row, longest,
-            "the saved block after [EOF] stores row " + std::to_string(row) +
-                " as one line of " + TooLongLine(length) + "; shorten the " + title,
+            "the saved block after [EOF] stores row " + std::to_string(row) + " as one line of " +
+                TooLongLine(length) + "; shorten the " + title,
             Finding::Severity::kBreaksSet);
   }
 
@@ -356,8 +351,8 @@ class Checker {
       for (const auto& [earlier, earlier_layer] : worn) {
         if (earlier_layer != number.value) continue;
         AddCell(row, ItemTable::kLayer,
-                "Layer " + layer + " is also the layer of row " + std::to_string(earlier) +
-                    " (" + Value(earlier, ItemTable::kBaseId) +
+                "Layer " + layer + " is also the layer of row " + std::to_string(earlier) + " (" +
+                    Value(earlier, ItemTable::kBaseId) +
                     "): wearing one of the two pushes the other off, so the "
                     "set can never be complete; give each worn piece its own "
                     "layer, or leave the Layer of a piece that is only carried "
@@ -388,9 +383,10 @@ class Checker {
       if (start < line.size() && line[start] == '[') {
         const bool eof = UpperCase(std::string_view(line).substr(start, 5)) == "[EOF]";
         Add(place, row, static_cast<int>(start + 1),
-            eof ? memo + " line is \"[EOF]\": the server stops reading the "
-                         "script there, so every later definition and "
-                         "function is never loaded; remove the line"
+            eof ? memo +
+                      " line is \"[EOF]\": the server stops reading the "
+                      "script there, so every later definition and "
+                      "function is never loaded; remove the line"
                 : memo + " line starts with \"[\": the server ends the " +
                       (in_function ? "function" : "item's definition") +
                       " there and reads what follows as a new section; write "
@@ -420,10 +416,9 @@ std::vector<Finding> CheckSuit(const SuitState& suit, const CheckContext& contex
 
 std::optional<Finding> FirstBlockMarker(const SuitView& suit) {
   const std::pair<std::string_view, const char*> settings[] = {
-      {suit.Edit1, "the suit name"}, {suit.Edit3, "the category"},
-      {suit.Edit4, "the subsection"}};
-  constexpr Finding::Place kSettingPlaces[] = {
-      Finding::Place::kSuitName, Finding::Place::kCategory, Finding::Place::kSubsection};
+      {suit.Edit1, "the suit name"}, {suit.Edit3, "the category"}, {suit.Edit4, "the subsection"}};
+  constexpr Finding::Place kSettingPlaces[] = {Finding::Place::kSuitName, Finding::Place::kCategory,
+                                               Finding::Place::kSubsection};
   for (std::size_t i = 0; i < std::size(settings); ++i) {
     const std::string_view marker = MarkerIn(settings[i].first);
     if (!marker.empty()) {

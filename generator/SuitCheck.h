@@ -20,7 +20,14 @@ struct Finding {
   // a memo, `row` is the memo line and `column` the character position, both
   // counted from 1. For the suit name, category and subsection both are 0.
   enum class Place {
-    kSuitName, kGrid, kMemo1, kMemo2, kMemo3, kMemo4, kMemo5, kCategory,
+    kSuitName,
+    kGrid,
+    kMemo1,
+    kMemo2,
+    kMemo3,
+    kMemo4,
+    kMemo5,
+    kCategory,
     kSubsection
   };
   Place place;
@@ -97,7 +104,6 @@ struct CheckContext {
 // Returns the findings CheckSuit gives for the stored rows alone: one for
 // each item row stored with more fields than columns, in row order, at the
 // row's BaseID. Empty for empty `stored_fields`.
-[[nodiscard]] std::vector<Finding> StoredRowFindings(
-    const std::vector<std::size_t>& stored_fields);
+[[nodiscard]] std::vector<Finding> StoredRowFindings(const std::vector<std::size_t>& stored_fields);
 
 }  // namespace setarmour

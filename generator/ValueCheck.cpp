@@ -21,22 +21,18 @@ std::string Title(int column) {
   return GetField(ItemTable::kHeaderText, static_cast<FieldNumber>(column + 1), ',');
 }
 
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 std::string Hex(std::int64_t value) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "0x%llx",
-                static_cast<unsigned long long>(value));
+  std::snprintf(buffer, sizeof buffer, "0x%llx", static_cast<unsigned long long>(value));
   return buffer;
 }
 
 // The graphic as a script writes it: hex with a leading 0.
 std::string ScriptHex(std::int64_t value) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "0%llx",
-                static_cast<unsigned long long>(value));
+  std::snprintf(buffer, sizeof buffer, "0%llx", static_cast<unsigned long long>(value));
   return buffer;
 }
 
@@ -58,17 +54,28 @@ bool AllHexDigits(std::string_view text) {
 // The key each column is written under, with what stands before it.
 std::string_view WrittenKey(int column) {
   switch (column) {
-    case ItemTable::kId: return "ID=";
-    case ItemTable::kType: return "Type=";
-    case ItemTable::kName: return "Description=";  // longer than "Name="
-    case ItemTable::kLayer: return "Layer=";
-    case ItemTable::kWeight: return "Weight=";
-    case ItemTable::kValue: return "Value=";
-    case ItemTable::kArmour: return "Armor=";
-    case ItemTable::kDamage: return "Dam=";
-    case ItemTable::kHitpoints: return "    Hitpoints=";
-    case ItemTable::kColour: return "     Color=";
-    default: return {};
+    case ItemTable::kId:
+      return "ID=";
+    case ItemTable::kType:
+      return "Type=";
+    case ItemTable::kName:
+      return "Description=";  // longer than "Name="
+    case ItemTable::kLayer:
+      return "Layer=";
+    case ItemTable::kWeight:
+      return "Weight=";
+    case ItemTable::kValue:
+      return "Value=";
+    case ItemTable::kArmour:
+      return "Armor=";
+    case ItemTable::kDamage:
+      return "Dam=";
+    case ItemTable::kHitpoints:
+      return "    Hitpoints=";
+    case ItemTable::kColour:
+      return "     Color=";
+    default:
+      return {};
   }
 }
 
@@ -98,9 +105,8 @@ class RowChecker {
 
   void CheckColumn(int column) {
     const std::string& written = row_.values[static_cast<std::size_t>(column)];
-    const bool always_written = column == ItemTable::kId ||
-                                column == ItemTable::kType ||
-                                column == ItemTable::kName;
+    const bool always_written =
+        column == ItemTable::kId || column == ItemTable::kType || column == ItemTable::kName;
     if (written.empty() && !always_written) return;
     const std::size_t line = WrittenKey(column).size() + written.size();
     if (line > kMaxScriptLine) {
@@ -114,14 +120,22 @@ class RowChecker {
       value = value.substr(0, comment);
       Add(column, Described(column, written) +
                       " holds \"//\": the server reads the rest of the line "
-                      "as a comment, so it reads " + Quoted(value) +
-                      "; write it without \"//\"");
+                      "as a comment, so it reads " +
+                      Quoted(value) + "; write it without \"//\"");
     }
     switch (column) {
-      case ItemTable::kId: CheckId(value); break;
-      case ItemTable::kType: CheckType(value); break;
-      case ItemTable::kName: CheckName(value); break;
-      default: CheckNumber(column, value); break;
+      case ItemTable::kId:
+        CheckId(value);
+        break;
+      case ItemTable::kType:
+        CheckType(value);
+        break;
+      case ItemTable::kName:
+        CheckName(value);
+        break;
+      default:
+        CheckNumber(column, value);
+        break;
     }
     if (column == ItemTable::kHitpoints) CheckHitpointsType();
   }
@@ -136,8 +150,7 @@ class RowChecker {
 
   void CheckId(std::string_view value) {
     constexpr int kColumn = ItemTable::kId;
-    constexpr std::string_view kFallback =
-        " and the item falls back to a default graphic";
+    constexpr std::string_view kFallback = " and the item falls back to a default graphic";
     const ServerNumber number = ReadServerNumber(value);
     if (number.kind == Kind::kEmpty) {
       Add(kColumn, "ID is empty: the server logs \"Setting unknown base ID\"" +
@@ -148,21 +161,20 @@ class RowChecker {
     }
     if (number.kind == Kind::kName) {
       if (OwnItem(value)) return;
-      if (shard_ != nullptr &&
-          shard_->Defines(value, ShardNames::kItem | ShardNames::kOther)) {
+      if (shard_ != nullptr && shard_->Defines(value, ShardNames::kItem | ShardNames::kOther)) {
         return;
       }
       const std::string symbol = "\"Undefined symbol " + Quoted(value) + "\"";
       if (AllHexLetters(value)) {
         Add(kColumn, Described(kColumn, value) +
-                         " is read as a name, not as hex: the server logs " +
-                         symbol + std::string(kFallback) + "; write 0" +
-                         std::string(value) + " for the graphic 0x" +
-                         std::string(value));
+                         " is read as a name, not as hex: the server logs " + symbol +
+                         std::string(kFallback) + "; write 0" + std::string(value) +
+                         " for the graphic 0x" + std::string(value));
       } else if (shard_ != nullptr) {
         Add(kColumn, Described(kColumn, value) +
                          " names no item the shard or the server defines: the "
-                         "server logs " + symbol + std::string(kFallback) +
+                         "server logs " +
+                         symbol + std::string(kFallback) +
                          "; write a defined item's name or a graphic in hex "
                          "with a leading 0, such as 0eed");
       }
@@ -170,18 +182,15 @@ class RowChecker {
     }
     if (!CheckDigits(kColumn, value, number)) return;
     if (number.too_large || number.value < 1 || number.value > kMaxGraphic) {
-      Add(kColumn, Described(kColumn, value) +
-                       " is outside the graphics 1 to " + Hex(kMaxGraphic) +
-                       ": the server logs \"Setting unknown base ID\"" +
-                       std::string(kFallback) +
+      Add(kColumn, Described(kColumn, value) + " is outside the graphics 1 to " + Hex(kMaxGraphic) +
+                       ": the server logs \"Setting unknown base ID\"" + std::string(kFallback) +
                        "; write the item's graphic in hex with a leading 0, "
                        "such as 0eed");
       return;
     }
     if (shard_ != nullptr && !shard_->DefinesGraphic(number.value)) {
       Add(kColumn, Described(kColumn, value) + ": the shard's scripts hold no [ITEMDEF " +
-                       ScriptHex(number.value) +
-                       "]: the server logs \"Setting unknown base ID=" +
+                       ScriptHex(number.value) + "]: the server logs \"Setting unknown base ID=" +
                        ScriptHex(number.value) + "\"" + std::string(kFallback) +
                        "; write the graphic of an item the shard defines");
     }
@@ -193,12 +202,11 @@ class RowChecker {
     if (shard_ != nullptr && shard_->Defines(value, ShardNames::kType)) return;
     Add(ItemTable::kType,
         Described(ItemTable::kType, value) +
-            (shard_ != nullptr
-                 ? " is neither one of the server's types nor one the shard "
-                   "defines: the server logs \"Undefined symbol "
-                 : " is none of the server's built-in types: unless the "
-                   "shard's scripts define it, the server logs \"Undefined "
-                   "symbol ") +
+            (shard_ != nullptr ? " is neither one of the server's types nor one the shard "
+                                 "defines: the server logs \"Undefined symbol "
+                               : " is none of the server's built-in types: unless the "
+                                 "shard's scripts define it, the server logs \"Undefined "
+                                 "symbol ") +
             Quoted(value) +
             "\" when the item is made; write a type such as t_armor or "
             "t_normal");
@@ -221,17 +229,17 @@ class RowChecker {
   bool CheckDigits(int column, std::string_view value, const ServerNumber& number) {
     const std::string what = Described(column, value);
     if (number.kind == Kind::kHex && !number.rest.empty()) {
-      const std::string stops = what + " stops being hex at " +
-                                Quoted(number.rest.substr(0, 1)) + ": the server reads ";
+      const std::string stops =
+          what + " stops being hex at " + Quoted(number.rest.substr(0, 1)) + ": the server reads ";
       constexpr std::string_view kInstead =
           "; write hex digits only after the leading 0, such as 010";
       if (column == ItemTable::kValue) {
         // A Value evaluates the rest as a name.
-        Add(column, stops + "the number " + Hex(number.value) +
-                        " and logs \"Undefined symbol " + Quoted(number.rest) +
-                        "\" for the rest" + std::string(kInstead));
+        Add(column, stops + "the number " + Hex(number.value) + " and logs \"Undefined symbol " +
+                        Quoted(number.rest) + "\" for the rest" + std::string(kInstead));
       } else if (column == ItemTable::kId && number.value < 1) {
-        Add(column, stops + "the graphic 0 and logs \"Setting unknown base ID=00\" "
+        Add(column, stops +
+                        "the graphic 0 and logs \"Setting unknown base ID=00\" "
                         "and the item falls back to a default graphic" +
                         std::string(kInstead));
       } else if (column == ItemTable::kLayer) {
@@ -243,16 +251,15 @@ class RowChecker {
       return false;
     }
     if (number.kind != Kind::kDecimal) return true;
-    const bool hex_letters = !number.rest.empty() && number.points == 0 &&
-                             AllHexDigits(number.rest);
+    const bool hex_letters =
+        !number.rest.empty() && number.points == 0 && AllHexDigits(number.rest);
     if (!number.rest.empty() && column == ItemTable::kValue) {
       // A Value evaluates what follows its digits as a name.
       Add(column, what + " is read as " + std::to_string(number.value) +
                       ": the server takes what follows the digits for a name and " +
-                      (hex_letters
-                           ? std::string("logs \"Undefined symbol ''\" over and over, "
-                                         "then \"Deadlock detected while parsing\"")
-                           : "logs \"Undefined symbol " + Quoted(number.rest) + "\"") +
+                      (hex_letters ? std::string("logs \"Undefined symbol ''\" over and over, "
+                                                 "then \"Deadlock detected while parsing\"")
+                                   : "logs \"Undefined symbol " + Quoted(number.rest) + "\"") +
                       "; write " +
                       (hex_letters ? "0" + std::string(value) + " for the hex number"
                                    : std::string("the number alone")));
@@ -261,9 +268,8 @@ class RowChecker {
     if (hex_letters) {
       Add(column, what + " starts with " + std::string(1, value.front()) +
                       " but holds a hex letter: the server reads it as decimal " +
-                      std::to_string(number.value) + " (" + Hex(number.value) +
-                      "), not 0x" + std::string(value) +
-                      ", dropping the rest without a word; write 0" +
+                      std::to_string(number.value) + " (" + Hex(number.value) + "), not 0x" +
+                      std::string(value) + ", dropping the rest without a word; write 0" +
                       std::string(value) + " for the hex number");
       return false;
     }
@@ -282,7 +288,6 @@ class RowChecker {
     return true;
   }
 
-
   void CheckNumber(int column, std::string_view value) {
     const ServerNumber number = ReadServerNumber(value);
     const std::string what = Described(column, value);
@@ -293,27 +298,36 @@ class RowChecker {
     if (number.kind == Kind::kName) {
       if (shard_ != nullptr && shard_->Find(value) != nullptr) return;
       const std::string symbol = "\"Undefined symbol " + Quoted(value) + "\"";
-      Add(column, what +
-                      (shard_ != nullptr
-                           ? " is no number and no name the shard defines: the "
-                             "server logs " + symbol + " and reads 0"
-                           : " is no number: unless the shard defines the name, "
-                             "the server logs " + symbol + " and reads 0") +
-                      (column == ItemTable::kLayer
-                           ? ", so the piece cannot be worn while the set "
-                             "functions test it on that layer; write a layer 1 "
-                             "to 24, or nothing for a piece that is only carried"
-                           : "; write a number"),
+      Add(column,
+          what +
+              (shard_ != nullptr ? " is no number and no name the shard defines: the "
+                                   "server logs " +
+                                       symbol + " and reads 0"
+                                 : " is no number: unless the shard defines the name, "
+                                   "the server logs " +
+                                       symbol + " and reads 0") +
+              (column == ItemTable::kLayer ? ", so the piece cannot be worn while the set "
+                                             "functions test it on that layer; write a layer 1 "
+                                             "to 24, or nothing for a piece that is only carried"
+                                           : "; write a number"),
           column == ItemTable::kLayer ? Finding::Severity::kBreaksSet
                                       : Finding::Severity::kWarning);
       return;
     }
     if (!CheckDigits(column, value, number)) return;
     switch (column) {
-      case ItemTable::kLayer: CheckLayer(value, number); break;
-      case ItemTable::kWeight: CheckWeight(value, number); break;
-      case ItemTable::kValue: CheckValue(value, number); break;
-      default: CheckSixteenBits(column, value, number); break;
+      case ItemTable::kLayer:
+        CheckLayer(value, number);
+        break;
+      case ItemTable::kWeight:
+        CheckWeight(value, number);
+        break;
+      case ItemTable::kValue:
+        CheckValue(value, number);
+        break;
+      default:
+        CheckSixteenBits(column, value, number);
+        break;
     }
   }
 
@@ -323,21 +337,20 @@ class RowChecker {
         "; write the piece's equipment layer, 1 to 24 but 11, 15, 16 and 21, "
         "or nothing for a piece that is only carried";
     if (number.value == 0 && !number.too_large) {
-      Add(kColumn, Described(kColumn, value) +
-                       " reads 0, no layer, but the set functions test the "
-                       "piece as worn on it, so the set never completes; write "
-                       "0 or nothing for a piece that is only carried",
+      Add(kColumn,
+          Described(kColumn, value) +
+              " reads 0, no layer, but the set functions test the "
+              "piece as worn on it, so the set never completes; write "
+              "0 or nothing for a piece that is only carried",
           Finding::Severity::kBreaksSet);
       return;
     }
     std::string_view problem = LayerProblem(number.value);
     if (number.too_large) problem = LayerProblem(-1);
     if (problem.empty()) return;
-    Add(kColumn, "Layer " + std::string(value) + " " + std::string(problem) +
-                     std::string(kInstead),
-        LayerLeavesPieceInPack(number.value) && !number.too_large
-            ? Finding::Severity::kBreaksSet
-            : Finding::Severity::kWarning);
+    Add(kColumn, "Layer " + std::string(value) + " " + std::string(problem) + std::string(kInstead),
+        LayerLeavesPieceInPack(number.value) && !number.too_large ? Finding::Severity::kBreaksSet
+                                                                  : Finding::Severity::kWarning);
   }
 
   void CheckWeight(std::string_view value, const ServerNumber& number) {
@@ -347,37 +360,38 @@ class RowChecker {
     const bool tenths_written = number.points > 0;
     const std::int64_t tenths = tenths_written ? number.value : number.value * 10;
     if (number.value < 0) {
-      Add(kColumn, what + " is negative: the server stores tenths of a stone "
-                          "without sign, so it becomes " +
-                          Stones(((tenths % 65536) + 65536) % 65536) +
-                          " stones; write 0 or more");
+      Add(kColumn, what +
+                       " is negative: the server stores tenths of a stone "
+                       "without sign, so it becomes " +
+                       Stones(((tenths % 65536) + 65536) % 65536) + " stones; write 0 or more");
       return;
     }
     if (number.too_large || tenths > kMax16) {
-      Add(kColumn, what + " is more than the 6553.5 stones the server stores: "
-                          "it wraps around to " +
-                          Stones(number.too_large ? 0 : tenths % 65536) +
-                          " stones; write at most 6553");
+      Add(kColumn, what +
+                       " is more than the 6553.5 stones the server stores: "
+                       "it wraps around to " +
+                       Stones(number.too_large ? 0 : tenths % 65536) +
+                       " stones; write at most 6553");
       return;
     }
     if (tenths_written && (number.points > 1 || number.digits_after_point != 1)) {
       Add(kColumn, what + " is read as " + Stones(tenths) +
-                          " stones: the server joins the digits around the "
-                          "\".\" as tenths of a stone; write whole stones or "
-                          "one digit after the point, as in 1.5");
+                       " stones: the server joins the digits around the "
+                       "\".\" as tenths of a stone; write whole stones or "
+                       "one digit after the point, as in 1.5");
       return;
     }
     if (tenths == kMax16) {
-      Add(kColumn, what + " is 65535 tenths of a stone, which the server reads "
-                          "as \"cannot be moved\"; write at most 6553 unless "
-                          "the item should not move");
+      Add(kColumn, what +
+                       " is 65535 tenths of a stone, which the server reads "
+                       "as \"cannot be moved\"; write at most 6553 unless "
+                       "the item should not move");
     }
   }
 
   void CheckValue(std::string_view value, const ServerNumber& number) {
     if (number.kind != Kind::kDecimal) return;  // hex is read as 32 bits
-    if (!number.too_large && number.value >= -kMaxSigned32 - 1 &&
-        number.value <= kMaxSigned32) {
+    if (!number.too_large && number.value >= -kMaxSigned32 - 1 && number.value <= kMaxSigned32) {
       return;  // a negative value is the server's floating price
     }
     std::string becomes = "wraps around";
@@ -385,29 +399,29 @@ class RowChecker {
       const auto wrapped = static_cast<std::int32_t>(
           static_cast<std::uint32_t>(static_cast<std::uint64_t>(number.value)));
       becomes = "becomes " + std::to_string(wrapped) +
-                (wrapped < 0 ? ", which the server takes for a floating price"
-                             : "");
+                (wrapped < 0 ? ", which the server takes for a floating price" : "");
     }
-    Add(ItemTable::kValue,
-        Described(ItemTable::kValue, value) +
-            " is outside -2147483648 to 2147483647, the server's signed 32-bit "
-            "value: it " + becomes + "; write at most 2147483647");
+    Add(ItemTable::kValue, Described(ItemTable::kValue, value) +
+                               " is outside -2147483648 to 2147483647, the server's signed 32-bit "
+                               "value: it " +
+                               becomes + "; write at most 2147483647");
   }
 
-  void CheckSixteenBits(int column, std::string_view value,
-                        const ServerNumber& number) {
+  void CheckSixteenBits(int column, std::string_view value, const ServerNumber& number) {
     const std::string what = Described(column, value);
     if (number.value < 0) {
-      Add(column, what + " is negative: the server stores 16 bits without "
-                         "sign, so it reads " +
-                         std::to_string(((number.value % 65536) + 65536) % 65536) +
-                         "; write 0 to 65535");
+      Add(column, what +
+                      " is negative: the server stores 16 bits without "
+                      "sign, so it reads " +
+                      std::to_string(((number.value % 65536) + 65536) % 65536) +
+                      "; write 0 to 65535");
     } else if (number.too_large || number.value > kMax16) {
-      Add(column, what + " is more than 65535, the most the server stores in "
-                         "16 bits: it reads " +
-                         (number.too_large ? std::string("another number")
-                                           : std::to_string(number.value % 65536)) +
-                         "; write 0 to 65535");
+      Add(column, what +
+                      " is more than 65535, the most the server stores in "
+                      "16 bits: it reads " +
+                      (number.too_large ? std::string("another number")
+                                        : std::to_string(number.value % 65536)) +
+                      "; write 0 to 65535");
     }
   }
 
@@ -434,8 +448,7 @@ std::string Described(int column, std::string_view value) {
   return Title(column) + " " + Quoted(value);
 }
 
-std::vector<ColumnFinding> CheckWrittenRow(const WrittenRow& row,
-                                           const ShardNames* shard,
+std::vector<ColumnFinding> CheckWrittenRow(const WrittenRow& row, const ShardNames* shard,
                                            const std::vector<std::string>& own_items) {
   return RowChecker(row, shard, own_items).Run();
 }

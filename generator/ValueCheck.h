@@ -34,9 +34,9 @@ struct ColumnFinding {
 // Returns the findings on the row's values, in column order. `shard` is
 // null without the shard's names; `own_items` holds the suit's own item
 // definition names, which an ID may name.
-[[nodiscard]] std::vector<ColumnFinding> CheckWrittenRow(
-    const WrittenRow& row, const ShardNames* shard,
-    const std::vector<std::string>& own_items);
+[[nodiscard]] std::vector<ColumnFinding> CheckWrittenRow(const WrittenRow& row,
+                                                         const ShardNames* shard,
+                                                         const std::vector<std::string>& own_items);
 
 // Returns the value's column title and the value quoted: "ID '140a'".
 [[nodiscard]] std::string Described(int column, std::string_view value);

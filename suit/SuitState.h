@@ -24,8 +24,17 @@ class ItemTable {
       "BaseID,ID,Type,Name,Layer,Weight,Value,Armour,Damage,Hitpoints,Colour";
 
   enum Column {
-    kBaseId = 0, kId, kType, kName, kLayer, kWeight, kValue, kArmour,
-    kDamage, kHitpoints, kColour
+    kBaseId = 0,
+    kId,
+    kType,
+    kName,
+    kLayer,
+    kWeight,
+    kValue,
+    kArmour,
+    kDamage,
+    kHitpoints,
+    kColour
   };
 
   // The cell at `column`, `row`; both must be in range.
@@ -34,14 +43,11 @@ class ItemTable {
   }
   std::string& Cell(int column, int row) { return cells_[Index(column, row)]; }
 
-  friend bool operator==(const ItemTable& a, const ItemTable& b) {
-    return a.cells_ == b.cells_;
-  }
+  friend bool operator==(const ItemTable& a, const ItemTable& b) { return a.cells_ == b.cells_; }
 
  private:
   static std::size_t Index(int column, int row) {
-    return static_cast<std::size_t>(row) * std::size_t{kColumns} +
-           static_cast<std::size_t>(column);
+    return static_cast<std::size_t>(row) * std::size_t{kColumns} + static_cast<std::size_t>(column);
   }
 
   // Row by row; a flat vector rather than nested arrays of strings, which
@@ -51,19 +57,19 @@ class ItemTable {
 };
 
 struct SuitState {
-  std::string Edit1;        // suit name
-  ItemTable SG1;            // item table
-  bool CheckBox1 = false;   // prefix every item name with the suit name
-  bool CheckBox2 = false;   // consume the carried items when the set is complete
-  std::string Edit3;        // category
-  std::string Edit4;        // subsection
-  LineList Memo1;           // @Equip lines of every item
-  LineList Memo2;           // @Unequip lines of every item
-  LineList Memo3;           // lines run when the whole set is worn
-  LineList Memo4;           // lines run when the set is not worn
-  LineList Memo5;           // other triggers added to every item
-  std::string Memo6;        // preview: the script text, lines ended by CR LF
-  std::string Edit2;        // status line
+  std::string Edit1;       // suit name
+  ItemTable SG1;           // item table
+  bool CheckBox1 = false;  // prefix every item name with the suit name
+  bool CheckBox2 = false;  // consume the carried items when the set is complete
+  std::string Edit3;       // category
+  std::string Edit4;       // subsection
+  LineList Memo1;          // @Equip lines of every item
+  LineList Memo2;          // @Unequip lines of every item
+  LineList Memo3;          // lines run when the whole set is worn
+  LineList Memo4;          // lines run when the set is not worn
+  LineList Memo5;          // other triggers added to every item
+  std::string Memo6;       // preview: the script text, lines ended by CR LF
+  std::string Edit2;       // status line
 
   friend bool operator==(const SuitState&, const SuitState&) = default;
 };

@@ -27,8 +27,7 @@ std::string MemoMarker(std::size_t number, bool end) {
 // removed, so cells survive any number of saves and opens unchanged.
 void SetStoredRow(std::string_view text, ItemTable& table, int row) {
   SetGridRow(text, table, row);
-  const std::size_t fields =
-      SplitFields(text, ',', ItemTable::kColumns).size();
+  const std::size_t fields = SplitFields(text, ',', ItemTable::kColumns).size();
   for (std::size_t i = 0; i < fields; ++i) {
     std::string& cell = table.Cell(static_cast<int>(i), row);
     if (!cell.empty() && cell.front() == ' ') cell.erase(0, 1);
@@ -197,8 +196,7 @@ std::vector<std::size_t> StoredRowFields(std::string_view bytes) {
   std::vector<std::size_t> fields(ItemTable::kItemRows + 1, 0);
   const std::size_t nul = bytes.find('\0');
   if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
-  const LineViews items =
-      ExtractBlockViews(SplitLineViews(bytes), "[#Items]", "[#Items End]");
+  const LineViews items = ExtractBlockViews(SplitLineViews(bytes), "[#Items]", "[#Items End]");
   for (std::size_t k = 1; k <= items.size() && k <= ItemTable::kItemRows; ++k) {
     fields[k] = CountFields(items[k - 1], ',');
   }
@@ -212,10 +210,9 @@ namespace setarmour {
 namespace {
 
 constexpr std::array<std::string_view, 14> kBlockMarkers = {
-    "[#SETTINGS]", "[#SETTINGS END]", "[#ITEMS]", "[#ITEMS END]",
-    "[#MEMO1]",    "[#MEMO1 END]",    "[#MEMO2]", "[#MEMO2 END]",
-    "[#MEMO3]",    "[#MEMO3 END]",    "[#MEMO4]", "[#MEMO4 END]",
-    "[#MEMO5]",    "[#MEMO5 END]"};
+    "[#SETTINGS]",  "[#SETTINGS END]", "[#ITEMS]",     "[#ITEMS END]", "[#MEMO1]",
+    "[#MEMO1 END]", "[#MEMO2]",        "[#MEMO2 END]", "[#MEMO3]",     "[#MEMO3 END]",
+    "[#MEMO4]",     "[#MEMO4 END]",    "[#MEMO5]",     "[#MEMO5 END]"};
 
 }  // namespace
 

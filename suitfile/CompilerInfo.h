@@ -20,8 +20,7 @@ namespace setarmour {
 
 // The 46-character line of stars above and below every section title of a
 // generated script, the COMPILER INFO title included.
-inline constexpr std::string_view kBanner =
-    "//********************************************";
+inline constexpr std::string_view kBanner = "//********************************************";
 
 // Returns the block marker of the saved form that `text` holds as the
 // reader matches markers (anywhere, letter case aside), in capitals

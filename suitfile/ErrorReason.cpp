@@ -12,9 +12,7 @@ namespace {
 [[maybe_unused]] const char* ReasonOf(int result, const char* buffer) {
   return result == 0 ? buffer : nullptr;
 }
-[[maybe_unused]] const char* ReasonOf(const char* result, const char* /*buffer*/) {
-  return result;
-}
+[[maybe_unused]] const char* ReasonOf(const char* result, const char* /*buffer*/) { return result; }
 
 }  // namespace
 
@@ -24,8 +22,8 @@ std::string ErrorReason(int error_number) {
   const char* reason =
       ::strerror_s(buffer.data(), buffer.size(), error_number) == 0 ? buffer.data() : nullptr;
 #else
-  const char* reason = ReasonOf(::strerror_r(error_number, buffer.data(), buffer.size()),
-                                buffer.data());
+  const char* reason =
+      ReasonOf(::strerror_r(error_number, buffer.data(), buffer.size()), buffer.data());
 #endif
   if (reason == nullptr || *reason == '\0') {
     return "Unknown error " + std::to_string(error_number);

@@ -54,8 +54,7 @@ class Attributes {
 
  private:
   ssize_t ListInto(char* data, std::size_t size) const {
-    return name_.empty() ? ::flistxattr(fd_, data, size)
-                         : ::listxattr(name_.c_str(), data, size);
+    return name_.empty() ? ::flistxattr(fd_, data, size) : ::listxattr(name_.c_str(), data, size);
   }
   ssize_t GetInto(const std::string& attribute, char* data, std::size_t size) const {
     return name_.empty() ? ::fgetxattr(fd_, attribute.c_str(), data, size)
@@ -124,8 +123,8 @@ std::optional<FileError> KeepAttributes(const std::string& name, const Attribute
 }  // namespace
 
 std::optional<FileError> KeepWhatTheOldFileHas(const std::string& name, int folder_fd,
-                                               const std::string& leaf,
-                                               const struct stat& old_info, int new_fd) {
+                                               const std::string& leaf, const struct stat& old_info,
+                                               int new_fd) {
   struct stat new_info {};
   if (::fstat(new_fd, &new_info) != 0) return FileError{name, ErrorReason(errno)};
   if ((new_info.st_uid != old_info.st_uid || new_info.st_gid != old_info.st_gid) &&
@@ -134,19 +133,18 @@ std::optional<FileError> KeepWhatTheOldFileHas(const std::string& name, int fold
   }
 
   std::optional<FileError> kept;
-  const int old_fd = ::openat(folder_fd, leaf.c_str(),
-                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int old_fd =
+      ::openat(folder_fd, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (old_fd >= 0) {
     const Descriptor old_file(old_fd);
     kept = KeepAttributes(name, Attributes(old_fd), new_fd);
   } else {
     // A file this user may write but not read: its attributes are read
     // through its name under /proc.
-    const Descriptor old_file(::openat(folder_fd, leaf.c_str(),
-                                       O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const Descriptor old_file(::openat(folder_fd, leaf.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!old_file.valid()) return FileError{name, ErrorReason(errno)};
-    kept = KeepAttributes(
-        name, Attributes(-1, "/proc/self/fd/" + std::to_string(old_file.get())), new_fd);
+    kept = KeepAttributes(name, Attributes(-1, "/proc/self/fd/" + std::to_string(old_file.get())),
+                          new_fd);
   }
   if (kept) return kept;
 

@@ -42,14 +42,12 @@ bool IsTerminalMaster(int fd) {
 }
 
 // Returns why a file of this kind is refused as input, or nothing.
-std::optional<std::string> RefusedInput(int fd, const struct stat& info,
-                                        InputKind kind) {
+std::optional<std::string> RefusedInput(int fd, const struct stat& info, InputKind kind) {
   if (S_ISDIR(info.st_mode)) return ErrorReason(EISDIR);
   if (S_ISREG(info.st_mode)) return std::nullopt;
   if (kind == InputKind::kRegularFile) return std::string("not a regular file");
   if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return std::nullopt;
-  if (S_ISCHR(info.st_mode) &&
-      ((::isatty(fd) && !IsTerminalMaster(fd)) || IsNullDevice(info))) {
+  if (S_ISCHR(info.st_mode) && ((::isatty(fd) && !IsTerminalMaster(fd)) || IsNullDevice(info))) {
     return std::nullopt;
   }
   return std::string("not a regular file, pipe or terminal");
@@ -89,8 +87,8 @@ int ReadUpTo(int fd, char* bytes, std::size_t at, std::size_t want, std::size_t&
 // Reads an accepted input: a regular file up to the size it has now (from
 // its start, or from the current offset for standard input), anything else
 // to its end; never more than kMaxInputBytes.
-ReadResult ReadDescriptor(int fd, const std::string& name,
-                          const struct stat& info, bool from_start) {
+ReadResult ReadDescriptor(int fd, const std::string& name, const struct stat& info,
+                          bool from_start) {
   ReadResult result;
   try {
     std::size_t got = 0;
@@ -108,10 +106,10 @@ ReadResult ReadDescriptor(int fd, const std::string& name,
       result.bytes.resize(static_cast<std::size_t>(left));
       error_number = ReadUpTo(fd, result.bytes.data(), 0, result.bytes.size(), got);
     } else {
-      error_number = ReadStream(result.bytes, got,
-                                [&](std::size_t at, std::size_t want, std::size_t& now) {
-                                  return ReadUpTo(fd, result.bytes.data(), at, want, now);
-                                });
+      error_number =
+          ReadStream(result.bytes, got, [&](std::size_t at, std::size_t want, std::size_t& now) {
+            return ReadUpTo(fd, result.bytes.data(), at, want, now);
+          });
       if (error_number == 0 && got > kMaxInputBytes) {
         return ReadResult{{}, FileError{name, TooLargeReason()}};
       }
@@ -144,8 +142,7 @@ int OpenInput(const std::string& path, InputKind kind, struct stat& info,
   // without a reader in which its writer would fail with a broken pipe.
   struct stat named {};
   const bool wait_for_writer = kind == InputKind::kRegularPipeOrTerminal &&
-                               ::stat(path.c_str(), &named) == 0 &&
-                               S_ISFIFO(named.st_mode);
+                               ::stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
   const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (wait_for_writer ? 0 : O_NONBLOCK);
   const int fd = ::open(path.c_str(), flags);
   if (fd < 0) {

@@ -64,10 +64,9 @@ std::string NewHiddenSaveName() {
   static std::atomic<std::uint64_t> calls{0};
   struct timespec now {};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  std::uint64_t bits = Mixed((static_cast<std::uint64_t>(::getpid()) << 32) ^
-                             static_cast<std::uint64_t>(now.tv_nsec) ^
-                             (static_cast<std::uint64_t>(now.tv_sec) << 20) ^
-                             Mixed(calls.fetch_add(1)));
+  std::uint64_t bits = Mixed(
+      (static_cast<std::uint64_t>(::getpid()) << 32) ^ static_cast<std::uint64_t>(now.tv_nsec) ^
+      (static_cast<std::uint64_t>(now.tv_sec) << 20) ^ Mixed(calls.fetch_add(1)));
   std::string name(kHiddenPrefix);
   for (std::size_t i = 0; i < kHiddenLetters; ++i) {
     name.push_back(kLetters[bits % 62]);
@@ -76,8 +75,7 @@ std::string NewHiddenSaveName() {
   return name;
 }
 
-std::vector<FileError> RemoveLeftHiddenFiles(int folder_fd,
-                                             const std::string& folder_name) {
+std::vector<FileError> RemoveLeftHiddenFiles(int folder_fd, const std::string& folder_name) {
   std::vector<FileError> left;
   const int list_fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (list_fd < 0) return left;  // a folder that cannot be listed has none to find
@@ -101,9 +99,9 @@ std::vector<FileError> RemoveLeftHiddenFiles(int folder_fd,
       // user's, or one gone meanwhile, is not this save's business.
       if (::fstatat(folder_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
           S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
-        left.push_back(FileError{Joined(folder_name, name),
-                                 ErrorReason(errno) +
-                                     ": a file an earlier save left could not be removed"});
+        left.push_back(
+            FileError{Joined(folder_name, name),
+                      ErrorReason(errno) + ": a file an earlier save left could not be removed"});
       }
       continue;
     }
@@ -119,9 +117,9 @@ std::vector<FileError> RemoveLeftHiddenFiles(int folder_fd,
       continue;  // replaced meanwhile
     }
     if (::unlinkat(folder_fd, name.c_str(), 0) != 0 && errno != ENOENT) {
-      left.push_back(FileError{Joined(folder_name, name),
-                               ErrorReason(errno) +
-                                   ": a file an earlier save left could not be removed"});
+      left.push_back(
+          FileError{Joined(folder_name, name),
+                    ErrorReason(errno) + ": a file an earlier save left could not be removed"});
     }
   }
   return left;

@@ -37,9 +37,7 @@ int PosixOpenUnnamed(int folder_fd, mode_t mode) {
 #endif
 }
 
-std::string ProcessFdName(int fd) {
-  return "/proc/self/fd/" + std::to_string(fd);
-}
+std::string ProcessFdName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 bool PosixCanNameUnnamed(int fd) { return ::access(ProcessFdName(fd).c_str(), F_OK) == 0; }
 
@@ -73,7 +71,6 @@ void HoldLocked(int fd) {
   }
 }
 
-// The umask, which can only be read by setting it.
 // Opens a pipe or device named `leaf` in `folder_fd` (AT_FDCWD for a
 // whole name) for writing, to be written as it is. The open never waits:
 // a device such as a terminal line is opened without waiting for it, and
@@ -101,6 +98,7 @@ int OpenSpecialForWriting(int folder_fd, const char* leaf, int flags) {
   return fd;
 }
 
+// The umask, which can only be read by setting it.
 mode_t CurrentUmask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -110,8 +108,13 @@ mode_t CurrentUmask() {
 }  // namespace
 
 SaveCalls PosixSaveCalls() {
-  return SaveCalls{&PosixWrite, &PosixOpenUnnamed, &PosixCanNameUnnamed,
-                   &PosixNameUnnamed, &PosixRename, &PosixFsync, false};
+  return SaveCalls{&PosixWrite,
+                   &PosixOpenUnnamed,
+                   &PosixCanNameUnnamed,
+                   &PosixNameUnnamed,
+                   &PosixRename,
+                   &PosixFsync,
+                   false};
 }
 
 FileError SystemError(const std::string& path, int error_number) {
@@ -161,8 +164,7 @@ struct OutputFile::Target {
   std::vector<FileError> notes;
 };
 
-std::optional<FileError> OutputFile::Target::OpenInPlace(int descriptor,
-                                                         bool owned) {
+std::optional<FileError> OutputFile::Target::OpenInPlace(int descriptor, bool owned) {
   const int flags = ::fcntl(descriptor, F_GETFL);
   if (flags < 0) return Failure(errno);
   if ((flags & O_ACCMODE) == O_RDONLY) {
@@ -201,8 +203,8 @@ std::optional<FileError> OutputFile::Target::Open(const std::string& path) {
         return FileError{name, "an open file of another program; name the file itself"};
       }
       if (auto refusal = RefusedSpecial(where.object.get())) return refusal;
-      const int opened = OpenSpecialForWriting(
-          AT_FDCWD, ProcessFdName(where.object.get()).c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      const int opened = OpenSpecialForWriting(AT_FDCWD, ProcessFdName(where.object.get()).c_str(),
+                                               O_WRONLY | O_CLOEXEC | O_NOCTTY);
       if (opened < 0) return Failure(errno);
       return OpenInPlace(opened, true);
     }
@@ -215,8 +217,7 @@ std::optional<FileError> OutputFile::Target::Open(const std::string& path) {
 std::optional<FileError> OutputFile::Target::OpenFile() {
   const int folder = where.folder.get();
   struct stat old_info {};
-  const bool exists =
-      ::fstatat(folder, where.leaf.c_str(), &old_info, AT_SYMLINK_NOFOLLOW) == 0;
+  const bool exists = ::fstatat(folder, where.leaf.c_str(), &old_info, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return Failure(errno);
   if (exists && S_ISDIR(old_info.st_mode)) return Failure(EISDIR);
   if (exists && !S_ISREG(old_info.st_mode)) {
@@ -230,8 +231,9 @@ std::optional<FileError> OutputFile::Target::OpenFile() {
     return OpenInPlace(opened, true);
   }
   if (IsKernelFolder(folder)) {
-    return FileError{name, "a file of the kernel's /proc or /sys, which a save cannot "
-                           "replace"};
+    return FileError{name,
+                     "a file of the kernel's /proc or /sys, which a save cannot "
+                     "replace"};
   }
   // As editors do: a file the user may not write is not replaced, even
   // where the folder would allow it.
@@ -318,8 +320,7 @@ std::optional<FileError> OutputFile::Target::FinishInPlace() {
 std::optional<FileError> OutputFile::Target::GiveUnnamedItsName() {
   const int folder = where.folder.get();
   struct stat info {};
-  if (::fstatat(folder, where.leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 &&
-      errno == ENOENT) {
+  if (::fstatat(folder, where.leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
     if (calls.name_unnamed(fd, folder, where.leaf.c_str()) == 0) return std::nullopt;
     if (errno != EEXIST) return Failure(errno);
   }
@@ -344,8 +345,7 @@ std::optional<FileError> OutputFile::Target::GiveUnnamedItsName() {
 }
 
 std::optional<FileError> OutputFile::Target::SyncFolder() {
-  const int folder_fd =
-      ::openat(where.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder_fd = ::openat(where.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder_fd < 0) {
     // A folder that may be written but not read cannot be flushed.
     if (errno == EACCES) return std::nullopt;
@@ -409,9 +409,8 @@ std::optional<FileError> OutputFile::Finish() { return target_->Finish(); }
 
 const std::vector<FileError>& OutputFile::notes() const { return target_->notes; }
 
-std::optional<FileError> WriteFileAtomically(const std::string& path,
-                                             std::string_view bytes, WriteCall write_call,
-                                             std::vector<FileError>* notes) {
+std::optional<FileError> WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                             WriteCall write_call, std::vector<FileError>* notes) {
   OutputFile output(path, write_call);
   output.Write(bytes);
   std::optional<FileError> error = output.Commit();

@@ -43,11 +43,11 @@ struct SaveTarget {
                   // of this process, open in `object`
   };
   Kind kind = Kind::kFile;
-  Descriptor folder;         // the folder, opened for *at calls only
-  std::string folder_name;   // the folder as the name spells it, for messages
-  std::string leaf;          // the file's name in the folder
-  int descriptor = -1;       // kDescriptor: the process's descriptor
-  Descriptor object;         // kOther: the object, opened for *at calls only
+  Descriptor folder;        // the folder, opened for *at calls only
+  std::string folder_name;  // the folder as the name spells it, for messages
+  std::string leaf;         // the file's name in the folder
+  int descriptor = -1;      // kDescriptor: the process's descriptor
+  Descriptor object;        // kOther: the object, opened for *at calls only
 };
 
 // Follows `path` component by component from the root or the current
@@ -60,8 +60,7 @@ struct SaveTarget {
 // compared with this process's open descriptors by device and inode, so
 // that every spelling of /dev/stdout means standard output. Returns the
 // error, reported on `path`.
-[[nodiscard]] std::optional<FileError> FindSaveTarget(const std::string& path,
-                                                      SaveTarget& target);
+[[nodiscard]] std::optional<FileError> FindSaveTarget(const std::string& path, SaveTarget& target);
 
 // True for a name of the program's own hidden files: ".setarmour-" and six
 // letters or digits.
@@ -81,8 +80,9 @@ struct SaveTarget {
 // `leaf` in `folder_fd`) has: owner and group, extended attributes with the
 // access control list, and permissions. Returns the error, naming `name`,
 // when something cannot be kept.
-[[nodiscard]] std::optional<FileError> KeepWhatTheOldFileHas(
-    const std::string& name, int folder_fd, const std::string& leaf,
-    const struct stat& old_info, int new_fd);
+[[nodiscard]] std::optional<FileError> KeepWhatTheOldFileHas(const std::string& name, int folder_fd,
+                                                             const std::string& leaf,
+                                                             const struct stat& old_info,
+                                                             int new_fd);
 
 }  // namespace setarmour

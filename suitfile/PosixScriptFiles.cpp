@@ -117,13 +117,11 @@ bool HoldsServerTable(const std::string& folder) {
   // readdir is safe from any thread on a stream of this call's own.
   while (const dirent* entry = ::readdir(listing)) {  // NOLINT(concurrency-mt-unsafe)
     const std::string_view name = entry->d_name;
-    const bool table = std::equal(name.begin(), name.end(), kTable.begin(), kTable.end(),
-                                  [](char c, char l) {
-                                    return (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == l;
-                                  });
+    const bool table =
+        std::equal(name.begin(), name.end(), kTable.begin(), kTable.end(),
+                   [](char c, char l) { return (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == l; });
     struct stat kind {};
-    if (table && ::fstatat(fd.get(), entry->d_name, &kind, 0) == 0 &&
-        S_ISREG(kind.st_mode)) {
+    if (table && ::fstatat(fd.get(), entry->d_name, &kind, 0) == 0 && S_ISREG(kind.st_mode)) {
       return true;
     }
   }

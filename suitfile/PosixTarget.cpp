@@ -198,8 +198,7 @@ std::optional<FileError> FindSaveTarget(const std::string& path, SaveTarget& tar
           continue;
         }
         if (!last) return failure(ENOTDIR);
-        const int own = OwnDescriptorOn(object_info, NumberOf(part), folder.get(),
-                                        object.get());
+        const int own = OwnDescriptorOn(object_info, NumberOf(part), folder.get(), object.get());
         if (own >= 0) {
           target.kind = SaveTarget::Kind::kDescriptor;
           target.descriptor = own;

@@ -31,8 +31,7 @@ std::optional<FileError> RefusedSaveTarget(const std::string& path) {
 }
 
 std::optional<FileError> SaveScriptFile(const std::string& path, std::string_view bytes,
-                                        WriteCall write_call,
-                                        std::vector<FileError>* notes) {
+                                        WriteCall write_call, std::vector<FileError>* notes) {
 #ifdef _WIN32
   return WriteFileAtomically(path, bytes, write_call, notes);
 #else

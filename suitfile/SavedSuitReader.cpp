@@ -90,8 +90,7 @@ std::size_t SavedSuitReader::Row::CountedFields() const {
 }
 
 SavedSuitReader::SavedSuitReader(std::size_t long_line_bytes)
-    : long_line_bytes_(long_line_bytes > 0 ? long_line_bytes : 1),
-      scanner_(SavedBlocks()) {}
+    : long_line_bytes_(long_line_bytes > 0 ? long_line_bytes : 1), scanner_(SavedBlocks()) {}
 
 void SavedSuitReader::KeepLine(std::size_t block, std::string_view line) {
   if (block == kItems) {
@@ -271,9 +270,7 @@ SavedSuit SavedSuitReader::Finish() {
   for (const std::string& piece : kept_[kSettings].pieces()) {
     for (std::string_view line : SplitLineViews(piece)) settings.emplace_back(line);
   }
-  auto setting = [&](std::string_view key) {
-    return Trim(LookupKey(settings, key, '=', ';'));
-  };
+  auto setting = [&](std::string_view key) { return Trim(LookupKey(settings, key, '=', ';')); };
   suit.Edit1 = setting("Edit1");
   suit.CheckBox1 = TextToBool(setting("Checkbox1"));
   suit.CheckBox2 = TextToBool(setting("Checkbox2"));

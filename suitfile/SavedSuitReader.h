@@ -65,12 +65,12 @@ class SavedSuitReader {
   BlockScanner scanner_;
   std::array<KeptLines, 7> kept_;  // settings, items (unused), memos 1 to 5
   std::vector<std::string> rows_;
-  std::vector<std::size_t> row_fields_;  // of each of rows_
-  std::string pending_;        // the start of a line not yet ended
-  bool in_long_line_ = false;  // a long line is being read in pieces
-  bool skip_line_feed_ = false;  // a long line ended at a CR: a LF next
-                                 // is the rest of its break
-  std::vector<bool> long_keeps_;  // blocks the long line started inside
+  std::vector<std::size_t> row_fields_;         // of each of rows_
+  std::string pending_;                         // the start of a line not yet ended
+  bool in_long_line_ = false;                   // a long line is being read in pieces
+  bool skip_line_feed_ = false;                 // a long line ended at a CR: a LF next
+                                                // is the rest of its break
+  std::vector<bool> long_keeps_;                // blocks the long line started inside
   std::array<KeptLines::Mark, 7> long_from_{};  // where its kept bytes start
   Row long_row_;
   bool ended_ = false;  // a NUL was read

@@ -9,9 +9,7 @@ namespace setarmour {
 
 std::string FileError::Message() const { return path + ": " + reason; }
 
-std::string MaxInputText() {
-  return std::to_string(kMaxInputBytes >> 30) + " GiB";
-}
+std::string MaxInputText() { return std::to_string(kMaxInputBytes >> 30) + " GiB"; }
 
 std::string NulByteReason(std::size_t line, std::size_t column) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column) +

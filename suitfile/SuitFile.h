@@ -70,8 +70,8 @@ inline constexpr std::string_view kNoMemoryToRead = "not enough memory to read i
 // read as the size it had when opened, even if it grows meanwhile. Past
 // kMaxInputBytes, or when memory runs out, the error says so. A pipe is
 // read to its end; a FIFO asked for with kRegularFile is refused at once.
-[[nodiscard]] ReadResult ReadFileBytes(
-    const std::string& path, InputKind kind = InputKind::kRegularFile);
+[[nodiscard]] ReadResult ReadFileBytes(const std::string& path,
+                                       InputKind kind = InputKind::kRegularFile);
 
 // Returns the bytes of the process's standard input under the rules of
 // InputKind::kRegularPipeOrTerminal, or the error; the error's path is
@@ -86,8 +86,7 @@ using PieceCall = std::function<void(std::string_view piece)>;
 // as it is read, so that the whole file is
 // never held. Returns the error, if any; pieces read before it have been
 // given. Exceptions of `take` pass through.
-[[nodiscard]] std::optional<FileError> ReadFilePieces(const std::string& path,
-                                                      InputKind kind,
+[[nodiscard]] std::optional<FileError> ReadFilePieces(const std::string& path, InputKind kind,
                                                       const PieceCall& take);
 
 // ReadStandardInput piece by piece, as ReadFilePieces.
@@ -103,9 +102,9 @@ using PieceCall = std::function<void(std::string_view piece)>;
 // rows, or the error with a fresh suit. `bytes_read`, when given, receives
 // the file's bytes once they are read whole and found to be a script,
 // before they are scanned: for a caller that keeps a digest of the file.
-[[nodiscard]] OpenResult OpenSuitFile(
-    const std::string& path, InputKind kind = InputKind::kRegularFile,
-    const PieceCall& bytes_read = {});
+[[nodiscard]] OpenResult OpenSuitFile(const std::string& path,
+                                      InputKind kind = InputKind::kRegularFile,
+                                      const PieceCall& bytes_read = {});
 
 // Returns whether the regular file `path` stores a suit
 // (SavedSuit::holds_suit), read piece by piece; false when it cannot be
@@ -165,9 +164,10 @@ void ReportWriteSignalsAsErrors();
 // the kernel's files under /proc and /sys are errors.
 // Hidden files of earlier saves that could not be removed from the folder
 // go to `notes`, where given (OutputFile::notes).
-[[nodiscard]] std::optional<FileError> WriteFileAtomically(
-    const std::string& path, std::string_view bytes,
-    WriteCall write_call = nullptr, std::vector<FileError>* notes = nullptr);
+[[nodiscard]] std::optional<FileError> WriteFileAtomically(const std::string& path,
+                                                           std::string_view bytes,
+                                                           WriteCall write_call = nullptr,
+                                                           std::vector<FileError>* notes = nullptr);
 
 // The window's save: WriteFileAtomically into a regular file or a new name
 // only. A target that is no regular file when the save finds it (a pipe
@@ -175,8 +175,9 @@ void ReportWriteSignalsAsErrors();
 // RefusedSaveTarget's reason and never opened, so that the window never
 // waits on it. On Windows, whose opens of a pipe do not wait, it is
 // WriteFileAtomically.
-[[nodiscard]] std::optional<FileError> SaveScriptFile(
-    const std::string& path, std::string_view bytes, WriteCall write_call = nullptr,
-    std::vector<FileError>* notes = nullptr);
+[[nodiscard]] std::optional<FileError> SaveScriptFile(const std::string& path,
+                                                      std::string_view bytes,
+                                                      WriteCall write_call = nullptr,
+                                                      std::vector<FileError>* notes = nullptr);
 
 }  // namespace setarmour

@@ -99,18 +99,17 @@ ReadResult ReadHandle(HANDLE handle, const std::string& name, bool from_start) {
         const LARGE_INTEGER none{};
         if (!::SetFilePointerEx(handle, none, &start, FILE_CURRENT)) start.QuadPart = 0;
       }
-      const long long left =
-          size.QuadPart > start.QuadPart ? size.QuadPart - start.QuadPart : 0;
+      const long long left = size.QuadPart > start.QuadPart ? size.QuadPart - start.QuadPart : 0;
       if (static_cast<std::uint64_t>(left) > kMaxInputBytes) {
         return ReadResult{{}, FileError{name, TooLargeReason()}};
       }
       result.bytes.resize(static_cast<std::size_t>(left));
       error = ReadUpTo(handle, result.bytes, 0, result.bytes.size(), got);
     } else {
-      error = ReadStream(result.bytes, got,
-                         [&](std::size_t at, std::size_t want, std::size_t& now) {
-                           return ReadUpTo(handle, result.bytes, at, want, now);
-                         });
+      error =
+          ReadStream(result.bytes, got, [&](std::size_t at, std::size_t want, std::size_t& now) {
+            return ReadUpTo(handle, result.bytes, at, want, now);
+          });
       if (error == NO_ERROR && got > kMaxInputBytes) {
         return ReadResult{{}, FileError{name, TooLargeReason()}};
       }
@@ -125,8 +124,8 @@ ReadResult ReadHandle(HANDLE handle, const std::string& name, bool from_start) {
 
 // Reads an accepted input as ReadHandle does, in pieces of at most 128 KiB
 // handed to `take` as they arrive.
-std::optional<FileError> ReadHandlePieces(HANDLE handle, const std::string& name,
-                                          bool from_start, const PieceCall& take) {
+std::optional<FileError> ReadHandlePieces(HANDLE handle, const std::string& name, bool from_start,
+                                          const PieceCall& take) {
   std::uint64_t left = kMaxInputBytes + 1;  // a stream: up to one byte past the limit
   LARGE_INTEGER size{};
   if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileSizeEx(handle, &size)) {
@@ -148,8 +147,7 @@ std::optional<FileError> ReadHandlePieces(HANDLE handle, const std::string& name
   }
   std::uint64_t total = 0;
   while (left > 0) {
-    const std::size_t want =
-        static_cast<std::size_t>(left < buffer.size() ? left : buffer.size());
+    const std::size_t want = static_cast<std::size_t>(left < buffer.size() ? left : buffer.size());
     std::size_t got = 0;
     if (const DWORD error = ReadUpTo(handle, buffer, 0, want, got)) {
       return WindowsError(name, error);
@@ -178,14 +176,13 @@ HANDLE OpenInput(const std::string& path, InputKind kind, std::optional<FileErro
     return INVALID_HANDLE_VALUE;
   }
   const HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     error = WindowsError(path, ::GetLastError());
     return INVALID_HANDLE_VALUE;
   }
-  if (const std::optional<std::string> refusal =
-          RefusedInput(file, kind, IsNullDeviceName(wide))) {
+  if (const std::optional<std::string> refusal = RefusedInput(file, kind, IsNullDeviceName(wide))) {
     ::CloseHandle(file);
     error = FileError{path, *refusal};
     return INVALID_HANDLE_VALUE;
@@ -218,8 +215,7 @@ bool FileExists(const std::string& path) {
   std::wstring wide;
   if (!SystemPathFromUtf8(path, wide) || wide.empty()) return false;
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 ReadResult ReadFileBytes(const std::string& path, InputKind kind) {

@@ -62,8 +62,7 @@ std::optional<std::string> WindowsNameRefusal(std::string_view path, bool consol
     rest.remove_prefix(end < rest.size() ? end + 1 : end);
     if (part.empty() || part == "." || part == "..") continue;
     if (IsDeviceName(part)) {
-      return "\"" + std::string(part) + "\" is the name of the Windows device " +
-             DeviceStem(part) +
+      return "\"" + std::string(part) + "\" is the name of the Windows device " + DeviceStem(part) +
              ", which would receive the text instead of a file; choose another name";
     }
     if (part.back() == '.' || part.back() == ' ') {

@@ -16,8 +16,8 @@
 
 #include "suitfile/ErrorReason.h"
 #include "suitfile/OutputFile.h"
-#include "suitfile/WindowsCalls.h"
 #include "suitfile/SaveCalls.h"
+#include "suitfile/WindowsCalls.h"
 #include "suitfile/WindowsText.h"
 
 namespace setarmour {
@@ -71,15 +71,14 @@ std::wstring FullPath(const std::wstring& path) {
 
 // The attributes a replaced file hands on to the new one.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                  FILE_ATTRIBUTE_ARCHIVE |
-                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // A name for the new file beside the target: the process, the time and the
 // attempt, so that names differ between attempts and programs.
 std::wstring HiddenName(const std::wstring& folder, unsigned attempt) {
-  unsigned long long bits =
-      (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^ ::GetTickCount64() ^
-      (static_cast<unsigned long long>(attempt) * 0x9e3779b97f4a7c15ULL);
+  unsigned long long bits = (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^
+                            ::GetTickCount64() ^
+                            (static_cast<unsigned long long>(attempt) * 0x9e3779b97f4a7c15ULL);
   std::wstring name = folder + L".setarmour-";
   for (int i = 0; i < 8; ++i, bits >>= 4) name.push_back(L"0123456789abcdef"[bits & 15]);
   return name;
@@ -135,8 +134,7 @@ bool MayBelongTo(const std::wstring& file, const std::vector<unsigned char>& use
   ::GetFileSecurityW(file.c_str(), OWNER_SECURITY_INFORMATION, nullptr, 0, &size);
   if (size == 0) return true;
   std::vector<unsigned char> security(size);
-  if (!::GetFileSecurityW(file.c_str(), OWNER_SECURITY_INFORMATION, security.data(), size,
-                          &size)) {
+  if (!::GetFileSecurityW(file.c_str(), OWNER_SECURITY_INFORMATION, security.data(), size, &size)) {
     return true;
   }
   PSID owner = nullptr;
@@ -167,8 +165,9 @@ std::vector<FileError> RemoveLeftHiddenFiles(const std::wstring& folder) {
     if (::DeleteFileW(file.c_str())) continue;
     const DWORD error = ::GetLastError();
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_FILE_NOT_FOUND) continue;
-    left.push_back(FileError{Utf8FromWide(file), WindowsErrorText(error) +
-                                       ": a file an earlier save left could not be removed"});
+    left.push_back(
+        FileError{Utf8FromWide(file),
+                  WindowsErrorText(error) + ": a file an earlier save left could not be removed"});
   } while (::FindNextFileW(search, &found));
   ::FindClose(search);
   return left;
@@ -203,9 +202,7 @@ struct OutputFile::Target {
     temporary.clear();
   }
 
-  [[nodiscard]] FileError Failure(unsigned long code) const {
-    return WindowsError(name, code);
-  }
+  [[nodiscard]] FileError Failure(unsigned long code) const { return WindowsError(name, code); }
   [[nodiscard]] FileError LastFailure() const { return Failure(::GetLastError()); }
 
   std::optional<FileError> Open(const std::string& path);
@@ -218,9 +215,9 @@ struct OutputFile::Target {
   int fd = -1;
   bool owns_fd = false;
   bool in_place = false;
-  std::wstring target;     // the file that Commit replaces or creates
+  std::wstring target;                             // the file that Commit replaces or creates
   DWORD old_attributes = INVALID_FILE_ATTRIBUTES;  // of the target, if it exists
-  std::wstring temporary;  // the new file while it has its own name
+  std::wstring temporary;                          // the new file while it has its own name
   std::vector<FileError> notes;
 };
 
@@ -245,15 +242,16 @@ std::optional<FileError> OutputFile::Target::Open(const std::string& path) {
     // As editors do: a read-only file is not replaced.
     if (old_attributes & FILE_ATTRIBUTE_READONLY) return Failure(ERROR_ACCESS_DENIED);
     if (HasNamedStreams(target)) {
-      return FileError{name, "it has alternate data streams, which a save cannot keep, so "
-                             "it is left as it was"};
+      return FileError{name,
+                       "it has alternate data streams, which a save cannot keep, so "
+                       "it is left as it was"};
     }
   }
   // A device or pipe (NUL, CON, \\.\pipe\...) cannot be replaced by a file:
   // it is written in place.
   const HANDLE existing =
-      ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (existing != INVALID_HANDLE_VALUE) {
     if (::GetFileType(existing) != FILE_TYPE_DISK) return OpenInPlace(existing);
     ::CloseHandle(existing);
@@ -363,9 +361,8 @@ std::optional<FileError> OutputFile::Finish() {
   return error;
 }
 
-std::optional<FileError> WriteFileAtomically(const std::string& path,
-                                             std::string_view bytes, WriteCall write_call,
-                                             std::vector<FileError>* notes) {
+std::optional<FileError> WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                             WriteCall write_call, std::vector<FileError>* notes) {
   OutputFile output(path, write_call);
   output.Write(bytes);
   std::optional<FileError> error = output.Commit();

@@ -46,9 +46,9 @@ class Walker {
     const std::string name = Utf8FromWide(folder);
     std::wstring system;
     if (!SystemPathFromUtf8(name, system)) return WindowsError(name, ERROR_INVALID_NAME);
-    const HANDLE handle = ::CreateFileW(
-        system.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(system.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return WindowsError(name, ::GetLastError());
     BY_HANDLE_FILE_INFORMATION info{};
     const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
@@ -87,7 +87,8 @@ class Walker {
     }
     std::sort(files.begin(), files.end());
     std::sort(folders.begin(), folders.end());
-    for (const std::wstring& file : files) list_.files.push_back(Utf8FromWide(Joined(folder, file)));
+    for (const std::wstring& file : files)
+      list_.files.push_back(Utf8FromWide(Joined(folder, file)));
     for (const std::wstring& sub : folders) {
       if (auto failure = Walk(Joined(folder, sub))) list_.unreadable.push_back(std::move(*failure));
     }
@@ -105,8 +106,8 @@ bool HoldsServerTable(const std::string& folder) {
   std::wstring system;
   if (!SystemPathFromUtf8(folder, system)) return false;
   WIN32_FIND_DATAW found{};
-  const HANDLE search = ::FindFirstFileExW(Joined(system, L"*").c_str(), FindExInfoBasic,
-                                           &found, FindExSearchNameMatch, nullptr, 0);
+  const HANDLE search = ::FindFirstFileExW(Joined(system, L"*").c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return false;
   constexpr std::wstring_view kTable = L"spheretables.scp";
   auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; };

@@ -124,8 +124,8 @@ void BlockScanner::EndLine(std::vector<bool>& taken) {
   carry_.clear();
 }
 
-std::vector<std::vector<LineSpan>> ExtractBlockSpans(
-    std::string_view text, const std::vector<BlockMarkers>& blocks) {
+std::vector<std::vector<LineSpan>> ExtractBlockSpans(std::string_view text,
+                                                     const std::vector<BlockMarkers>& blocks) {
   std::vector<std::vector<LineSpan>> result(blocks.size());
   BlockScanner scanner(blocks);
   scanner.ScanLines(text, [&](std::size_t b, LineSpan span) {

@@ -23,7 +23,6 @@ namespace setarmour {
 // after `from`, or text.size() when there is none (also when `from` is past
 // the end). Many bytes at a time, for long runs of one byte.
 //   FindByteOtherThan(",,,a,", ',') == 3;  FindByteOtherThan(",,", ',') == 2
-[[nodiscard]] std::size_t FindByteOtherThan(std::string_view text, char c,
-                                            std::size_t from = 0);
+[[nodiscard]] std::size_t FindByteOtherThan(std::string_view text, char c, std::size_t from = 0);
 
 }  // namespace setarmour

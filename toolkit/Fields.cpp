@@ -40,14 +40,11 @@ std::string GetField(std::string_view text, FieldNumber n, char sep) {
 
 FieldNumber CountFields(std::string_view text, char sep) {
   FieldNumber count = 0;
-  ForEachField(text, sep, [&](std::string_view) {
-    return ++count < kMaxFieldNumber;
-  });
+  ForEachField(text, sep, [&](std::string_view) { return ++count < kMaxFieldNumber; });
   return std::max<FieldNumber>(count, 1);
 }
 
-std::vector<std::string_view> SplitFields(std::string_view text, char sep,
-                                          std::size_t max_fields) {
+std::vector<std::string_view> SplitFields(std::string_view text, char sep, std::size_t max_fields) {
   std::vector<std::string_view> fields;
   if (max_fields == 0) return fields;
   ForEachField(text, sep, [&](std::string_view field) {
@@ -107,9 +104,7 @@ bool TextToBool(std::string_view text) {
 }
 
 std::string Trim(std::string_view text) {
-  auto is_space = [](char ch) {
-    return static_cast<unsigned char>(ch) <= 32;
-  };
+  auto is_space = [](char ch) { return static_cast<unsigned char>(ch) <= 32; };
   std::size_t first = 0;
   std::size_t last = text.size();
   while (first < last && is_space(text[first])) ++first;

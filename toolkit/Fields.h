@@ -30,8 +30,7 @@ using FieldNumber = std::uint16_t;
 // lower-case letter as separator matches only its capital.
 //   GetField("a,,b", 2, ',') == "b"
 //   GetField(" a, b,", 2, ',') == " b"
-[[nodiscard]] std::string GetField(std::string_view text, FieldNumber n,
-                                   char sep);
+[[nodiscard]] std::string GetField(std::string_view text, FieldNumber n, char sep);
 
 // Returns the number of fields, at least 1 (an empty text, or one made only
 // of separators, gives 1) and at most 65535.
@@ -41,8 +40,8 @@ using FieldNumber = std::uint16_t;
 // Returns the first `max_fields` fields of `text` in one pass, as views into
 // it, under the same rules as GetField (the separator is upper-cased).
 // Field k of the text is element k - 1; there are no empty elements.
-[[nodiscard]] std::vector<std::string_view> SplitFields(
-    std::string_view text, char sep, std::size_t max_fields = SIZE_MAX);
+[[nodiscard]] std::vector<std::string_view> SplitFields(std::string_view text, char sep,
+                                                        std::size_t max_fields = SIZE_MAX);
 
 // Returns the text without any `c` (exact comparison).
 [[nodiscard]] std::string StripChar(std::string_view text, char c);
@@ -55,14 +54,12 @@ using FieldNumber = std::uint16_t;
 // 1) up to, not including, the first `stop`, or to the end. Empty when the
 // text is empty or `start` is past its end.
 //   CopyUntil("Edit1=x ;note", 0, ';') == "Edit1=x "
-[[nodiscard]] std::string CopyUntil(std::string_view text, FieldNumber start,
-                                    char stop);
+[[nodiscard]] std::string CopyUntil(std::string_view text, FieldNumber start, char stop);
 
 // Returns the text with every character whose upper-cased form equals the
 // upper-cased `find` replaced by `replacement`. Same length as the input.
 //   ReplaceChar("Dark Plate", ' ', '_') == "Dark_Plate"
-[[nodiscard]] std::string ReplaceChar(std::string_view text, char find,
-                                      char replacement);
+[[nodiscard]] std::string ReplaceChar(std::string_view text, char find, char replacement);
 
 // Returns the text with a to z turned into A to Z.
 [[nodiscard]] std::string UpperCase(std::string_view text);

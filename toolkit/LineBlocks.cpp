@@ -50,8 +50,7 @@ bool ContainsMarker(std::string_view line, std::string_view marker) {
 namespace {
 
 template <typename Line>
-std::vector<Line> ExtractBlockOf(const std::vector<Line>& lines,
-                                 std::string_view start_marker,
+std::vector<Line> ExtractBlockOf(const std::vector<Line>& lines, std::string_view start_marker,
                                  std::string_view end_marker) {
   std::vector<Line> result;
   const std::string start = NormaliseMarker(start_marker);
@@ -70,8 +69,7 @@ std::size_t NextOf(std::string_view text, std::size_t from, char c) {
   if (from >= text.size()) return text.size();
   const void* hit = std::memchr(text.data() + from, c, text.size() - from);
   return hit == nullptr ? text.size()
-                        : static_cast<std::size_t>(static_cast<const char*>(hit) -
-                                                   text.data());
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
 }
 
 template <typename Lines>
@@ -96,13 +94,9 @@ Lines SplitLinesOf(std::string_view text) {
 
 }  // namespace
 
-LineList SplitLines(std::string_view text) {
-  return SplitLinesOf<LineList>(text);
-}
+LineList SplitLines(std::string_view text) { return SplitLinesOf<LineList>(text); }
 
-LineViews SplitLineViews(std::string_view text) {
-  return SplitLinesOf<LineViews>(text);
-}
+LineViews SplitLineViews(std::string_view text) { return SplitLinesOf<LineViews>(text); }
 
 void AppendLine(std::string& out, std::string_view line) {
   out.append(line);
@@ -114,14 +108,13 @@ LineList ExtractBlock(const LineList& lines, std::string_view start_marker,
   return ExtractBlockOf(lines, start_marker, end_marker);
 }
 
-LineViews ExtractBlockViews(const LineViews& lines,
-                            std::string_view start_marker,
+LineViews ExtractBlockViews(const LineViews& lines, std::string_view start_marker,
                             std::string_view end_marker) {
   return ExtractBlockOf(lines, start_marker, end_marker);
 }
 
-std::vector<LineViews> ExtractBlocksViews(
-    const LineViews& lines, const std::vector<BlockMarkers>& blocks) {
+std::vector<LineViews> ExtractBlocksViews(const LineViews& lines,
+                                          const std::vector<BlockMarkers>& blocks) {
   struct Block {
     std::string start;
     std::string end;
@@ -150,8 +143,7 @@ std::vector<LineViews> ExtractBlocksViews(
   return result;
 }
 
-std::string LookupKey(const LineList& lines, std::string_view key, char sep,
-                      char comment) {
+std::string LookupKey(const LineList& lines, std::string_view key, char sep, char comment) {
   const std::string wanted = UpperCase(key);
   for (const std::string& raw : lines) {
     std::string line = comment == ' ' ? raw : CopyUntil(raw, 0, comment);

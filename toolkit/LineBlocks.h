@@ -36,13 +36,11 @@ void AppendLine(std::string& out, std::string_view line);
 // to the end, and repeated blocks are joined in order.
 //   ExtractBlock({"x","[#Items]","a","[#Items End]"}, "[#Items]",
 //                "[#Items End]") == {"a"}
-[[nodiscard]] LineList ExtractBlock(const LineList& lines,
-                                    std::string_view start_marker,
+[[nodiscard]] LineList ExtractBlock(const LineList& lines, std::string_view start_marker,
                                     std::string_view end_marker);
 
 // ExtractBlock over views; the result views the same text.
-[[nodiscard]] LineViews ExtractBlockViews(const LineViews& lines,
-                                          std::string_view start_marker,
+[[nodiscard]] LineViews ExtractBlockViews(const LineViews& lines, std::string_view start_marker,
                                           std::string_view end_marker);
 
 struct BlockMarkers {
@@ -52,8 +50,8 @@ struct BlockMarkers {
 
 // Returns, for each pair of markers, what ExtractBlockViews gives for it, in
 // one pass over the lines instead of one pass per block.
-[[nodiscard]] std::vector<LineViews> ExtractBlocksViews(
-    const LineViews& lines, const std::vector<BlockMarkers>& blocks);
+[[nodiscard]] std::vector<LineViews> ExtractBlocksViews(const LineViews& lines,
+                                                        const std::vector<BlockMarkers>& blocks);
 
 // Returns the marker as blocks match it: upper-cased, with "[" in front
 // when it has none and then also "]" at its end when it has none.
@@ -70,8 +68,7 @@ struct BlockMarkers {
 // with blanks trimmed, then trimmed. The key argument itself is not trimmed.
 //   LookupKey({"Edit1 = Dark Plate ;old"}, "edit1", '=', ';') == "Dark Plate"
 //   LookupKey({"Edit3=a=b"}, "Edit3", '=', ';') == "a"
-[[nodiscard]] std::string LookupKey(const LineList& lines,
-                                    std::string_view key, char sep,
+[[nodiscard]] std::string LookupKey(const LineList& lines, std::string_view key, char sep,
                                     char comment);
 
 }  // namespace setarmour

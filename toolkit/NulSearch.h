@@ -26,9 +26,9 @@ class NulSearch {
 
  private:
   bool found_ = false;
-  bool after_cr_ = false;    // the last byte fed was a CR
+  bool after_cr_ = false;  // the last byte fed was a CR
   std::size_t line_ = 1;
-  std::size_t column_ = 0;   // bytes of the current line before the NUL
+  std::size_t column_ = 0;  // bytes of the current line before the NUL
 };
 
 }  // namespace setarmour

@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QKeyEvent>
-#include <QFrame>
 #include <QDropEvent>
+#include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -18,14 +18,13 @@
 #include <QTreeWidget>
 
 #include <array>
-#include <utility>
 #include <new>
 #include <utility>
 
-#include "grid/StringGrid.h"
-#include "memo/Memo.h"
 #include "ScriptFolder.h"
 #include "SetArmourUnit1.h"
+#include "grid/StringGrid.h"
+#include "memo/Memo.h"
 #include "text/FileNames.h"
 #include "text/TextGuard.h"
 
@@ -38,92 +37,88 @@ void TSetArmourForm::BindEvents() {
   using setarmour::ui::TGuardValidator;
 
   // Every control's object name is its member name.
-  const std::array<std::pair<QObject*, const char*>, 28> names = {{
-      {Panel1, "Panel1"},       {SpeedButton1, "SpeedButton1"},
-      {SpeedButton2, "SpeedButton2"}, {Label1, "Label1"},
-      {Edit1, "Edit1"},         {Edit2, "Edit2"},
-      {Edit3, "Edit3"},         {Edit4, "Edit4"},
-      {BitBtn1, "BitBtn1"},     {BitBtn2, "BitBtn2"},
-      {BitBtn3, "BitBtn3"},     {PageControl1, "PageControl1"},
-      {TabSheet1, "TabSheet1"}, {TabSheet2, "TabSheet2"},
-      {TabSheet3, "TabSheet3"}, {TabSheet4, "TabSheet4"},
-      {TabSheet5, "TabSheet5"}, {CheckBox1, "CheckBox1"},
-      {CheckBox2, "CheckBox2"}, {SG1, "SG1"},
-      {Memo1, "Memo1"},         {Memo2, "Memo2"},
-      {Memo3, "Memo3"},         {Memo4, "Memo4"},
-      {Memo5, "Memo5"},         {Memo6, "Memo6"},
-      {TabSheet6, "TabSheet6"}, {ListView1, "ListView1"}}};
+  const std::array<std::pair<QObject*, const char*>, 28> names = {{{Panel1, "Panel1"},
+                                                                   {SpeedButton1, "SpeedButton1"},
+                                                                   {SpeedButton2, "SpeedButton2"},
+                                                                   {Label1, "Label1"},
+                                                                   {Edit1, "Edit1"},
+                                                                   {Edit2, "Edit2"},
+                                                                   {Edit3, "Edit3"},
+                                                                   {Edit4, "Edit4"},
+                                                                   {BitBtn1, "BitBtn1"},
+                                                                   {BitBtn2, "BitBtn2"},
+                                                                   {BitBtn3, "BitBtn3"},
+                                                                   {PageControl1, "PageControl1"},
+                                                                   {TabSheet1, "TabSheet1"},
+                                                                   {TabSheet2, "TabSheet2"},
+                                                                   {TabSheet3, "TabSheet3"},
+                                                                   {TabSheet4, "TabSheet4"},
+                                                                   {TabSheet5, "TabSheet5"},
+                                                                   {CheckBox1, "CheckBox1"},
+                                                                   {CheckBox2, "CheckBox2"},
+                                                                   {SG1, "SG1"},
+                                                                   {Memo1, "Memo1"},
+                                                                   {Memo2, "Memo2"},
+                                                                   {Memo3, "Memo3"},
+                                                                   {Memo4, "Memo4"},
+                                                                   {Memo5, "Memo5"},
+                                                                   {Memo6, "Memo6"},
+                                                                   {TabSheet6, "TabSheet6"},
+                                                                   {ListView1, "ListView1"}}};
   for (const auto& [object, name] : names) {
     object->setObjectName(QLatin1String(name));
   }
 
-  const std::array<std::pair<QLineEdit*, setarmour::ui::TRefusals>, 4> guards =
-      {{{Edit1, {SettingRefusal(QStringLiteral("suit name")), LineBreakRefusal()}},
-        {Edit2, {LineBreakRefusal()}},
-        {Edit3, {SettingRefusal(QStringLiteral("category")), LineBreakRefusal()}},
-        {Edit4,
-         {SettingRefusal(QStringLiteral("subsection")), LineBreakRefusal()}}}};
+  const std::array<std::pair<QLineEdit*, setarmour::ui::TRefusals>, 4> guards = {
+      {{Edit1, {SettingRefusal(QStringLiteral("suit name")), LineBreakRefusal()}},
+       {Edit2, {LineBreakRefusal()}},
+       {Edit3, {SettingRefusal(QStringLiteral("category")), LineBreakRefusal()}},
+       {Edit4, {SettingRefusal(QStringLiteral("subsection")), LineBreakRefusal()}}}};
   for (const auto& [edit, refusals] : guards) {
     connect(GuardLineEdit(*edit, refusals, /*refuses_markers=*/edit != Edit2),
             &TGuardValidator::Refused, this,
-            [this, edit = edit](const QString& message) {
-              TellRefusal(edit, message);
-            });
+            [this, edit = edit](const QString& message) { TellRefusal(edit, message); });
   }
   for (TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5, Memo6}) {
     connect(memo, &TMemo::Refused, this,
-            [this, memo](const QString& message) {
-              TellRefusal(memo, message);
-            });
+            [this, memo](const QString& message) { TellRefusal(memo, message); });
     memo->installEventFilter(this);
     memo->SetHighlighted(true);
     memo->SetRefusesBlockMarkers(memo != Memo6);
   }
   connect(SG1, &setarmour::ui::TStringGrid::Refused, this,
           [this](const QString& message) { TellRefusal(SG1, message); });
-  connect(SG1, &setarmour::ui::TStringGrid::Told, this,
-          &TSetArmourForm::ShowStatus);
-  connect(SG1, &setarmour::ui::TStringGrid::DrawCell, this,
-          &TSetArmourForm::SG1DrawCell);
+  connect(SG1, &setarmour::ui::TStringGrid::Told, this, &TSetArmourForm::ShowStatus);
+  connect(SG1, &setarmour::ui::TStringGrid::DrawCell, this, &TSetArmourForm::SG1DrawCell);
   // Before the recheck, so that it no longer sees the edited row's fault.
-  connect(SG1, &QTableWidget::itemChanged, this,
-          &TSetArmourForm::StoredRowEdited);
+  connect(SG1, &QTableWidget::itemChanged, this, &TSetArmourForm::StoredRowEdited);
   connect(SG1, &QTableWidget::itemChanged, this, &TSetArmourForm::RecheckItems);
   for (QLineEdit* edit : {Edit1, Edit3, Edit4}) {
     connect(edit, &QLineEdit::textChanged, this, &TSetArmourForm::RecheckItems);
   }
-  connect(script_folder_, &setarmour::ui::TScriptFolder::Read, this,
-          &TSetArmourForm::RecheckItems);
+  connect(script_folder_, &setarmour::ui::TScriptFolder::Read, this, &TSetArmourForm::RecheckItems);
 
   // What the user changes marks the suit modified; the form's own filling
   // of its controls does not.
   // The status line is no part of the suit: no file holds it.
   using setarmour::ui::TPart;
-  for (const auto& [edit, part] : {std::pair{Edit1, TPart::Edit1},
-                                   std::pair{Edit3, TPart::Edit3},
+  for (const auto& [edit, part] : {std::pair{Edit1, TPart::Edit1}, std::pair{Edit3, TPart::Edit3},
                                    std::pair{Edit4, TPart::Edit4}}) {
-    connect(edit, &QLineEdit::textEdited, this,
-            [this, part = part] { SuitEdited(part); });
+    connect(edit, &QLineEdit::textEdited, this, [this, part = part] { SuitEdited(part); });
   }
-  connect(Edit2, &QLineEdit::textChanged, this,
-          &TSetArmourForm::UpdateStatusTip);
-  connect(SG1, &QTableWidget::itemChanged, this,
-          [this] { SuitEdited(TPart::SG1); });
-  for (const auto& [box, part] : {std::pair{CheckBox1, TPart::CheckBox1},
-                                  std::pair{CheckBox2, TPart::CheckBox2}}) {
-    connect(box, &QCheckBox::toggled, this,
-            [this, part = part] { SuitEdited(part); });
+  connect(Edit2, &QLineEdit::textChanged, this, &TSetArmourForm::UpdateStatusTip);
+  connect(SG1, &QTableWidget::itemChanged, this, [this] { SuitEdited(TPart::SG1); });
+  for (const auto& [box, part] :
+       {std::pair{CheckBox1, TPart::CheckBox1}, std::pair{CheckBox2, TPart::CheckBox2}}) {
+    connect(box, &QCheckBox::toggled, this, [this, part = part] { SuitEdited(part); });
   }
-  for (const auto& [memo, part] :
-       {std::pair{Memo1, TPart::Memo1}, std::pair{Memo2, TPart::Memo2},
-        std::pair{Memo3, TPart::Memo3}, std::pair{Memo4, TPart::Memo4},
-        std::pair{Memo5, TPart::Memo5}}) {
-    connect(memo, &TMemo::Edited, this,
-            [this, part = part] { SuitEdited(part); });
+  for (const auto& [memo, part] : {std::pair{Memo1, TPart::Memo1}, std::pair{Memo2, TPart::Memo2},
+                                   std::pair{Memo3, TPart::Memo3}, std::pair{Memo4, TPart::Memo4},
+                                   std::pair{Memo5, TPart::Memo5}}) {
+    connect(memo, &TMemo::Edited, this, [this, part = part] { SuitEdited(part); });
   }
   connect(Memo6, &TMemo::Edited, this, &TSetArmourForm::PreviewEdited);
-  connect(qApp, &QGuiApplication::commitDataRequest, this,
-          &TSetArmourForm::CommitSessionData);
+  connect(qApp, &QGuiApplication::commitDataRequest, this, &TSetArmourForm::CommitSessionData);
 
   // The boxes take dropped text and would type a dropped file's name; the
   // memos pass dropped files on to the window themselves.
@@ -131,15 +126,12 @@ void TSetArmourForm::BindEvents() {
     edit->installEventFilter(this);
   }
 
-  connect(SpeedButton2, &QToolButton::clicked, this,
-          &TSetArmourForm::SpeedButton2Click);
-  connect(SpeedButton1, &QToolButton::clicked, this,
-          &TSetArmourForm::SpeedButton1Click);
+  connect(SpeedButton2, &QToolButton::clicked, this, &TSetArmourForm::SpeedButton2Click);
+  connect(SpeedButton1, &QToolButton::clicked, this, &TSetArmourForm::SpeedButton1Click);
   connect(BitBtn1, &QPushButton::clicked, this, &TSetArmourForm::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TSetArmourForm::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &TSetArmourForm::BitBtn3Click);
-  connect(ListView1, &QTreeWidget::itemActivated, this,
-          &TSetArmourForm::GoToFinding);
+  connect(ListView1, &QTreeWidget::itemActivated, this, &TSetArmourForm::GoToFinding);
 }
 
 void TSetArmourForm::BindShortcuts() {
@@ -152,12 +144,11 @@ void TSetArmourForm::BindShortcuts() {
   const std::array<TCommand, 5> commands = {{
       {SpeedButton2, QKeySequence(Qt::CTRL | Qt::Key_N), "New suit",
        &TSetArmourForm::SpeedButton2Click},
-      {SpeedButton1, QKeySequence(Qt::CTRL | Qt::Key_O),
-       "Open a saved script", &TSetArmourForm::SpeedButton1Click},
-      {BitBtn3, QKeySequence(Qt::CTRL | Qt::Key_S),
-       "Save the previewed script", &TSetArmourForm::BitBtn3Click},
-      {BitBtn2, QKeySequence(Qt::Key_F9), "Generate the script",
-       &TSetArmourForm::BitBtn2Click},
+      {SpeedButton1, QKeySequence(Qt::CTRL | Qt::Key_O), "Open a saved script",
+       &TSetArmourForm::SpeedButton1Click},
+      {BitBtn3, QKeySequence(Qt::CTRL | Qt::Key_S), "Save the previewed script",
+       &TSetArmourForm::BitBtn3Click},
+      {BitBtn2, QKeySequence(Qt::Key_F9), "Generate the script", &TSetArmourForm::BitBtn2Click},
       {BitBtn1, QKeySequence(Qt::CTRL | Qt::Key_Q), "Close the window",
        &TSetArmourForm::BitBtn1Click},
   }};
@@ -167,17 +158,14 @@ void TSetArmourForm::BindShortcuts() {
     auto* shortcut = new QShortcut(command.keys, this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, command.handler);
-    command.button->setToolTip(
-        QStringLiteral("%1 (%2)").arg(QLatin1String(command.tip),
-                                      command.keys.toString(
-                                          QKeySequence::NativeText)));
+    command.button->setToolTip(QStringLiteral("%1 (%2)").arg(
+        QLatin1String(command.tip), command.keys.toString(QKeySequence::NativeText)));
   }
   // Ctrl+PgDn and Ctrl+PgUp show the next and the previous page, round
   // the ends; the keyboard in a page goes to the first control of the
   // page shown.
-  for (const auto& [keys, step] :
-       {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
-        std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+  for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
     auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this, step = step] {
@@ -191,10 +179,9 @@ void TSetArmourForm::BindShortcuts() {
       // The page's controls follow the tab bar in the keyboard's order.
       QWidget* shown = PageControl1->currentWidget();
       QWidget* tabs = PageControl1->tabBar();
-      for (QWidget* w = tabs->nextInFocusChain(); w != tabs;
-           w = w->nextInFocusChain()) {
-        if (shown->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
-            w->isVisible() && w->isEnabled()) {
+      for (QWidget* w = tabs->nextInFocusChain(); w != tabs; w = w->nextInFocusChain()) {
+        if (shown->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() &&
+            w->isEnabled()) {
           w->setFocus(Qt::TabFocusReason);
           return;
         }
@@ -245,8 +232,7 @@ bool TSetArmourForm::eventFilter(QObject* watched, QEvent* event) {
     // The memos take their own drops; only their paste key is looked at.
     return RefusePaste(watched, event) || QWidget::eventFilter(watched, event);
   }
-  return TakeFileDrag(event) || RefusePaste(watched, event) ||
-         QWidget::eventFilter(watched, event);
+  return TakeFileDrag(event) || RefusePaste(watched, event) || QWidget::eventFilter(watched, event);
 }
 
 bool TSetArmourForm::RefusePaste(QObject* watched, QEvent* event) {
@@ -259,12 +245,11 @@ bool TSetArmourForm::RefusePaste(QObject* watched, QEvent* event) {
   setarmour::ui::TRefusals refusals;
   if (auto* edit = qobject_cast<QLineEdit*>(control)) {
     if (edit->isReadOnly()) return false;
-    const auto* guard =
-        qobject_cast<const setarmour::ui::TGuardValidator*>(edit->validator());
+    const auto* guard = qobject_cast<const setarmour::ui::TGuardValidator*>(edit->validator());
     if (guard) refusals = guard->Refusals();
   }
-  const QString message = setarmour::ui::RefusedPasteMessage(
-      QGuiApplication::clipboard()->text(), refusals);
+  const QString message =
+      setarmour::ui::RefusedPasteMessage(QGuiApplication::clipboard()->text(), refusals);
   if (!message.isEmpty()) {
     TellRefusal(control, message);
     return true;

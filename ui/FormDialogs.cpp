@@ -7,8 +7,7 @@
 namespace setarmour::ui {
 namespace {
 
-std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent,
-                                            const TFileDialogSettings& s) {
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const TFileDialogSettings& s) {
   auto dialog = std::make_unique<QFileDialog>(parent, s.Title, s.InitialDir);
   dialog->setNameFilter(s.Filter);
   // The commands test existence and ask before overwriting themselves.
@@ -28,42 +27,37 @@ QString Run(QFileDialog& dialog) {
 
 QString ProgramTitle() { return QStringLiteral("SetArmour"); }
 
-std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent,
-                                            const TFileDialogSettings& s) {
+std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent, const TFileDialogSettings& s) {
   auto dialog = MakeFileDialog(parent, s);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   return dialog;
 }
 
-std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent,
-                                            const TFileDialogSettings& s) {
+std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const TFileDialogSettings& s) {
   auto dialog = MakeFileDialog(parent, s);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   return dialog;
 }
 
-std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent,
-                                            const QString& text) {
-  auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, ProgramTitle(),
-                                           text, QMessageBox::Ok, parent);
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, ProgramTitle(), text,
+                                           QMessageBox::Ok, parent);
   box->setTextFormat(Qt::PlainText);
   return box;
 }
 
-std::unique_ptr<QMessageBox> MakeQuestionBox(QWidget* parent,
-                                             const QString& caption,
+std::unique_ptr<QMessageBox> MakeQuestionBox(QWidget* parent, const QString& caption,
                                              const QString& text) {
-  auto box = std::make_unique<QMessageBox>(
-      QMessageBox::NoIcon, caption, text,
-      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+  auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, caption, text,
+                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                           parent);
   box->setTextFormat(Qt::PlainText);
   box->setDefaultButton(QMessageBox::Yes);
   box->setEscapeButton(QMessageBox::Cancel);
   return box;
 }
 
-std::unique_ptr<QMessageBox> MakeUnsavedBox(QWidget* parent,
-                                            const QString& text) {
+std::unique_ptr<QMessageBox> MakeUnsavedBox(QWidget* parent, const QString& text) {
   auto box = std::make_unique<QMessageBox>(
       QMessageBox::Warning, ProgramTitle(), text,
       QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
@@ -75,12 +69,11 @@ std::unique_ptr<QMessageBox> MakeUnsavedBox(QWidget* parent,
 
 std::unique_ptr<QMessageBox> MakeStaleBox(QWidget* parent, const QString& text,
                                           TStaleChoices choices) {
-  auto box = std::make_unique<QMessageBox>(QMessageBox::Question,
-                                           ProgramTitle(), text,
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Question, ProgramTitle(), text,
                                            QMessageBox::NoButton, parent);
   box->setTextFormat(Qt::PlainText);
-  QPushButton* generate = box->addButton(QStringLiteral("&Generate, then Save"),
-                                         QMessageBox::AcceptRole);
+  QPushButton* generate =
+      box->addButton(QStringLiteral("&Generate, then Save"), QMessageBox::AcceptRole);
   if (choices == TStaleChoices::GenerateOrAsIs) {
     box->addButton(QStringLiteral("Save &As It Is"), QMessageBox::ActionRole);
   }
@@ -90,8 +83,7 @@ std::unique_ptr<QMessageBox> MakeStaleBox(QWidget* parent, const QString& text,
   return box;
 }
 
-TStaleAnswer StaleAnswerOf(const QMessageBox& box,
-                           QAbstractButton* button) {
+TStaleAnswer StaleAnswerOf(const QMessageBox& box, QAbstractButton* button) {
   if (!button) return TStaleAnswer::Cancel;
   switch (box.buttonRole(button)) {
     case QMessageBox::AcceptRole:
@@ -103,13 +95,11 @@ TStaleAnswer StaleAnswerOf(const QMessageBox& box,
   }
 }
 
-QString TQtDialogs::ChooseOpenFile(QWidget* parent,
-                                   const TFileDialogSettings& settings) {
+QString TQtDialogs::ChooseOpenFile(QWidget* parent, const TFileDialogSettings& settings) {
   return Run(*MakeOpenDialog(parent, settings));
 }
 
-QString TQtDialogs::ChooseSaveFile(QWidget* parent,
-                                   const TFileDialogSettings& settings) {
+QString TQtDialogs::ChooseSaveFile(QWidget* parent, const TFileDialogSettings& settings) {
   return Run(*MakeSaveDialog(parent, settings));
 }
 
@@ -117,8 +107,7 @@ void TQtDialogs::ShowMessage(QWidget* parent, const QString& text) {
   MakeMessageBox(parent, text)->exec();
 }
 
-TAnswer TQtDialogs::AskYesNoCancel(QWidget* parent, const QString& caption,
-                                   const QString& text) {
+TAnswer TQtDialogs::AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) {
   switch (MakeQuestionBox(parent, caption, text)->exec()) {
     case QMessageBox::Yes:
       return TAnswer::Yes;

@@ -17,9 +17,9 @@ namespace setarmour::ui {
 // What the window keeps for one of its file dialogs.
 struct TFileDialogSettings {
   QString Title;
-  QString Filter;      // Qt filter text: "Name (*.ext);;Other (*.*)"
+  QString Filter;  // Qt filter text: "Name (*.ext);;Other (*.*)"
   QString InitialDir;
-  QString FileName;    // the file chosen when the dialog opens, if any
+  QString FileName;  // the file chosen when the dialog opens, if any
 };
 
 enum class TAnswer { Yes, No, Cancel };
@@ -41,16 +41,13 @@ class TFormDialogs {
   virtual ~TFormDialogs() = default;
 
   // Returns the file chosen in the open dialog, or empty when cancelled.
-  virtual QString ChooseOpenFile(QWidget* parent,
-                                 const TFileDialogSettings& settings) = 0;
+  virtual QString ChooseOpenFile(QWidget* parent, const TFileDialogSettings& settings) = 0;
   // Returns the file chosen in the save dialog, or empty when cancelled.
-  virtual QString ChooseSaveFile(QWidget* parent,
-                                 const TFileDialogSettings& settings) = 0;
+  virtual QString ChooseSaveFile(QWidget* parent, const TFileDialogSettings& settings) = 0;
   // A plain message with an OK button.
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
   // A question without icon, buttons Yes, No and Cancel, Yes the default.
-  virtual TAnswer AskYesNoCancel(QWidget* parent, const QString& caption,
-                                 const QString& text) = 0;
+  virtual TAnswer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) = 0;
   // The standard critical box, for files that cannot be read or written.
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
   // Save, Discard or Cancel, Save the default and Escape cancelling.
@@ -64,13 +61,10 @@ class TFormDialogs {
 // The real dialogs.
 class TQtDialogs final : public TFormDialogs {
  public:
-  QString ChooseOpenFile(QWidget* parent,
-                         const TFileDialogSettings& settings) override;
-  QString ChooseSaveFile(QWidget* parent,
-                         const TFileDialogSettings& settings) override;
+  QString ChooseOpenFile(QWidget* parent, const TFileDialogSettings& settings) override;
+  QString ChooseSaveFile(QWidget* parent, const TFileDialogSettings& settings) override;
   void ShowMessage(QWidget* parent, const QString& text) override;
-  TAnswer AskYesNoCancel(QWidget* parent, const QString& caption,
-                         const QString& text) override;
+  TAnswer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) override;
   void ShowError(QWidget* parent, const QString& text) override;
   TUnsavedAnswer AskUnsaved(QWidget* parent, const QString& text) override;
   TStaleAnswer AskStalePreview(QWidget* parent, const QString& text,
@@ -79,22 +73,19 @@ class TQtDialogs final : public TFormDialogs {
 
 // The dialogs TQtDialogs runs, built but not shown, so that their settings,
 // texts and buttons can be checked.
-[[nodiscard]] std::unique_ptr<QFileDialog> MakeOpenDialog(
-    QWidget* parent, const TFileDialogSettings& settings);
-[[nodiscard]] std::unique_ptr<QFileDialog> MakeSaveDialog(
-    QWidget* parent, const TFileDialogSettings& settings);
-[[nodiscard]] std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent,
-                                                          const QString& text);
-[[nodiscard]] std::unique_ptr<QMessageBox> MakeQuestionBox(
-    QWidget* parent, const QString& caption, const QString& text);
-[[nodiscard]] std::unique_ptr<QMessageBox> MakeUnsavedBox(QWidget* parent,
-                                                          const QString& text);
-[[nodiscard]] std::unique_ptr<QMessageBox> MakeStaleBox(
-    QWidget* parent, const QString& text, TStaleChoices choices);
+[[nodiscard]] std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent,
+                                                          const TFileDialogSettings& settings);
+[[nodiscard]] std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent,
+                                                          const TFileDialogSettings& settings);
+[[nodiscard]] std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text);
+[[nodiscard]] std::unique_ptr<QMessageBox> MakeQuestionBox(QWidget* parent, const QString& caption,
+                                                           const QString& text);
+[[nodiscard]] std::unique_ptr<QMessageBox> MakeUnsavedBox(QWidget* parent, const QString& text);
+[[nodiscard]] std::unique_ptr<QMessageBox> MakeStaleBox(QWidget* parent, const QString& text,
+                                                        TStaleChoices choices);
 // What a click on `button` of a box from MakeStaleBox answers; Cancel for
 // anything else, such as the box closed with Escape.
-[[nodiscard]] TStaleAnswer StaleAnswerOf(const QMessageBox& box,
-                                         QAbstractButton* button);
+[[nodiscard]] TStaleAnswer StaleAnswerOf(const QMessageBox& box, QAbstractButton* button);
 
 // The title of boxes that have none of their own.
 [[nodiscard]] QString ProgramTitle();

@@ -3,24 +3,24 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTableWidgetItem>
-#include <QToolTip>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableWidgetItem>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <array>
 
-#include "generator/SuitCheck.h"
-#include "suit/SuitState.h"
-#include "grid/StringGrid.h"
-#include "text/Cp1252.h"
-#include "text/LongText.h"
-#include "memo/Memo.h"
 #include "ScriptFolder.h"
 #include "SetArmourUnit1.h"
 #include "fit/WindowFit.h"
+#include "generator/SuitCheck.h"
+#include "grid/StringGrid.h"
+#include "memo/Memo.h"
+#include "suit/SuitState.h"
+#include "text/Cp1252.h"
+#include "text/LongText.h"
 
 namespace {
 
@@ -57,21 +57,18 @@ bool IsMemoFinding(const Finding& finding) {
   return false;
 }
 
-bool BreaksSet(const Finding& finding) {
-  return finding.severity == Finding::Severity::kBreaksSet;
-}
+bool BreaksSet(const Finding& finding) { return finding.severity == Finding::Severity::kBreaksSet; }
 
 // "1 finding stops" or "3 findings stop", as `singular` and `plural` say.
 QString Counted(std::size_t count, const char* singular, const char* plural) {
-  return QStringLiteral("%1 %2").arg(count).arg(
-      QLatin1String(count == 1 ? singular : plural));
+  return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
 }
 
 }  // namespace
 
 QString TSetArmourForm::DoneStatus() const {
-  const auto breaking = static_cast<std::size_t>(
-      std::count_if(findings_.begin(), findings_.end(), BreaksSet));
+  const auto breaking =
+      static_cast<std::size_t>(std::count_if(findings_.begin(), findings_.end(), BreaksSet));
   const std::size_t warnings = findings_.size() - breaking;
   QStringList parts;
   if (breaking > 0) {
@@ -110,9 +107,7 @@ void TSetArmourForm::ListFindings() {
         where = QStringLiteral("Subsection");
         break;
       case Finding::Place::kGrid:
-        where = QStringLiteral("Row %1, %2")
-                    .arg(finding.row)
-                    .arg(SG1->Cell(finding.column - 1, 0));
+        where = QStringLiteral("Row %1, %2").arg(finding.row).arg(SG1->Cell(finding.column - 1, 0));
         break;
       case Finding::Place::kMemo1:
       case Finding::Place::kMemo2:
@@ -121,20 +116,18 @@ void TSetArmourForm::ListFindings() {
       case Finding::Place::kMemo5: {
         const auto memo = static_cast<std::size_t>(finding.place) -
                           static_cast<std::size_t>(Finding::Place::kMemo1);
-        where = QStringLiteral("%1, line %2")
-                    .arg(memos[memo]->accessibleName())
-                    .arg(finding.row);
+        where = QStringLiteral("%1, line %2").arg(memos[memo]->accessibleName()).arg(finding.row);
       }
     }
-    auto* item = new QTreeWidgetItem(
-        ListView1, {where, setarmour::ui::ShownBytes(finding.message)});
+    auto* item =
+        new QTreeWidgetItem(ListView1, {where, setarmour::ui::ShownBytes(finding.message)});
     item->setData(0, Qt::UserRole, QVariant::fromValue(i));
     item->setToolTip(1, item->text(1));
     const bool breaking = BreaksSet(finding);
     item->setIcon(0, breaking ? breaks : warns);
-    item->setData(0, Qt::AccessibleDescriptionRole,
-                  breaking ? QStringLiteral("Stops the set from working")
-                           : QStringLiteral("Warning"));
+    item->setData(
+        0, Qt::AccessibleDescriptionRole,
+        breaking ? QStringLiteral("Stops the set from working") : QStringLiteral("Warning"));
     if (breaking) {
       item->setFont(0, bold);
       item->setFont(1, bold);
@@ -171,8 +164,7 @@ void TSetArmourForm::GoToFinding(QTreeWidgetItem* item) {
     case Finding::Place::kMemo5: {
       TMemo* memo = memos[static_cast<std::size_t>(finding.place) -
                           static_cast<std::size_t>(Finding::Place::kMemo1)];
-      memo->MoveCaretTo(std::max(0, finding.row - 1),
-                        std::max(0, finding.column - 1));
+      memo->MoveCaretTo(std::max(0, finding.row - 1), std::max(0, finding.column - 1));
       control = memo;
     }
   }
@@ -194,8 +186,7 @@ void TSetArmourForm::UpdateStatusTip() {
   QString tip;
   // A status line wider than its box is shown whole where the user points.
   const QString shown = setarmour::ui::ShownPart(Edit2->text());
-  if (Edit2->fontMetrics().horizontalAdvance(shown) >
-      setarmour::ui::LineRoom(*Edit2).width()) {
+  if (Edit2->fontMetrics().horizontalAdvance(shown) > setarmour::ui::LineRoom(*Edit2).width()) {
     tip = shown + QLatin1Char('\n');
   }
   tip += FindingCount(findings_.size());
@@ -272,8 +263,7 @@ void TSetArmourForm::ShowFindings(std::vector<Finding> findings) {
   QString category_note;
   QString subsection_note;
   std::array<QString, 5> memo_notes;
-  std::vector<QString> cell_notes(
-      static_cast<std::size_t>(ItemTable::kRows * ItemTable::kColumns));
+  std::vector<QString> cell_notes(static_cast<std::size_t>(ItemTable::kRows * ItemTable::kColumns));
   for (const Finding& finding : findings_) {
     // A finding quotes the value it is about, which may be too long for a
     // tooltip to lay out; the tooltip shows its start.
@@ -289,10 +279,10 @@ void TSetArmourForm::ShowFindings(std::vector<Finding> findings) {
         AddLine(subsection_note, message);
         break;
       case Finding::Place::kGrid:
-        if (finding.row >= 1 && finding.row < ItemTable::kRows &&
-            finding.column >= 1 && finding.column <= ItemTable::kColumns) {
-          AddLine(cell_notes[static_cast<std::size_t>(
-                      finding.row * ItemTable::kColumns + finding.column - 1)],
+        if (finding.row >= 1 && finding.row < ItemTable::kRows && finding.column >= 1 &&
+            finding.column <= ItemTable::kColumns) {
+          AddLine(cell_notes[static_cast<std::size_t>(finding.row * ItemTable::kColumns +
+                                                      finding.column - 1)],
                   message);
         }
         break;
@@ -303,8 +293,7 @@ void TSetArmourForm::ShowFindings(std::vector<Finding> findings) {
       case Finding::Place::kMemo5: {
         const auto memo = static_cast<std::size_t>(finding.place) -
                           static_cast<std::size_t>(Finding::Place::kMemo1);
-        AddLine(memo_notes[memo],
-                QStringLiteral("Line %1: %2").arg(finding.row).arg(message));
+        AddLine(memo_notes[memo], QStringLiteral("Line %1: %2").arg(finding.row).arg(message));
       }
     }
   }

@@ -16,18 +16,18 @@
 #include <algorithm>
 #include <array>
 
-#include "suit/SuitState.h"
+#include "SetArmourUnit1.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
-#include "SetArmourUnit1.h"
+#include "suit/SuitState.h"
 
 namespace {
 
 using setarmour::ItemTable;
 using setarmour::ui::TMemo;
 
-constexpr std::array<int, ItemTable::kColumns> kColumnWidths = {
-    122, 55, 54, 174, 40, 44, 43, 42, 41, 41, 49};
+constexpr std::array<int, ItemTable::kColumns> kColumnWidths = {122, 55, 54, 174, 40, 44,
+                                                                43,  42, 41, 41,  49};
 constexpr int kRowHeight = 16;
 
 // The window's client area as designed, also its smallest size.
@@ -50,17 +50,14 @@ constexpr QRect kListView1(0, 0, 737, 217);
 
 // `design` with its right edge `right` and its bottom edge `down` pixels
 // further.
-QRect Grown(const QRect& design, int right, int down) {
-  return design.adjusted(0, 0, right, down);
-}
+QRect Grown(const QRect& design, int right, int down) { return design.adjusted(0, 0, right, down); }
 
 // Two memos side by side share the extra width in the proportion of their
 // design widths; the right one's label moves with it.
 void GrowSideBySide(QWidget& left, const QRect& left_design, QWidget& right,
-                    const QRect& right_design, QWidget& right_label,
-                    const QPoint& label_design, int dx, int dy) {
-  const int share =
-      dx * left_design.width() / (left_design.width() + right_design.width());
+                    const QRect& right_design, QWidget& right_label, const QPoint& label_design,
+                    int dx, int dy) {
+  const int share = dx * left_design.width() / (left_design.width() + right_design.width());
   left.setGeometry(Grown(left_design, share, dy));
   right.setGeometry(right_design.adjusted(share, 0, dx, dy));
   right_label.move(label_design + QPoint(share, 0));
@@ -95,12 +92,11 @@ void NameAfter(QLabel* label, QWidget* control) {
 }
 
 QIcon Picture(const char* name) {
-  return QIcon(QStringLiteral(":/setarmour/images/%1.xpm")
-                   .arg(QLatin1String(name)));
+  return QIcon(QStringLiteral(":/setarmour/images/%1.xpm").arg(QLatin1String(name)));
 }
 
-QPushButton* AddButton(QWidget* parent, const QString& caption,
-                       const char* picture, const QRect& geometry) {
+QPushButton* AddButton(QWidget* parent, const QString& caption, const char* picture,
+                       const QRect& geometry) {
   auto* button = new QPushButton(Picture(picture), caption, parent);
   button->setIconSize(QSize(16, 16));
   button->setGeometry(geometry);
@@ -143,8 +139,7 @@ void TSetArmourForm::BuildPanel() {
   Label1 = AddLabel(Panel1, QStringLiteral("&Suit Name :"), 66, 12);
   Edit1 = AddEdit(Panel1, QRect(128, 8, 417, 21));
   NameAfter(Label1, Edit1);
-  BitBtn1 = AddButton(Panel1, QStringLiteral("&Close"), "close",
-                      kBitBtn1);
+  BitBtn1 = AddButton(Panel1, QStringLiteral("&Close"), "close", kBitBtn1);
 }
 
 void TSetArmourForm::BuildPages() {
@@ -159,32 +154,28 @@ void TSetArmourForm::BuildPages() {
 
   TabSheet1 = new QWidget;
   PageControl1->addTab(TabSheet1, QStringLiteral("#&1 Suit Contents"));
-  QLabel* contents = AddLabel(
-      TabSheet1,
-      QStringLiteral("Here is where you define the basic qualities of "
-                     "the items to be created for the suit"),
-      0, 0);
+  QLabel* contents = AddLabel(TabSheet1,
+                              QStringLiteral("Here is where you define the basic qualities of "
+                                             "the items to be created for the suit"),
+                              0, 0);
   AddLabel(TabSheet1,
            QStringLiteral("If a cell is left blank it is assumed that the "
                           "field does not exist for that item "),
            384, 0);
-  QLabel* held = AddLabel(
-      TabSheet1,
-      QStringLiteral("Layer of 0 or Blank = Item need only be held for "
-                     "the Set Effect to occur (Has no other impact)"),
-      288, 16);
+  QLabel* held = AddLabel(TabSheet1,
+                          QStringLiteral("Layer of 0 or Blank = Item need only be held for "
+                                         "the Set Effect to occur (Has no other impact)"),
+                          288, 16);
   // What the server lets a held piece tell the set when it leaves.
-  held->setToolTip(QStringLiteral(
-      "A held item breaks the set when it is dropped on the ground or "
-      "deleted, used up by another script included (not by the set's own "
-      "consume lines). Handed to another character, put into a container "
-      "or moved by a script, it breaks nothing: the effect stays until a "
-      "worn item comes off."));
-  CheckBox1 = new QCheckBox(
-      QStringLiteral("Preface &Item names with the suit name"), TabSheet1);
+  held->setToolTip(
+      QStringLiteral("A held item breaks the set when it is dropped on the ground or "
+                     "deleted, used up by another script included (not by the set's own "
+                     "consume lines). Handed to another character, put into a container "
+                     "or moved by a script, it breaks nothing: the effect stays until a "
+                     "worn item comes off."));
+  CheckBox1 = new QCheckBox(QStringLiteral("Preface &Item names with the suit name"), TabSheet1);
   CheckBox1->setGeometry(0, 16, 217, 17);
-  SG1 = new setarmour::ui::TStringGrid(ItemTable::kColumns,
-                                       ItemTable::kItemRows, kRowHeight,
+  SG1 = new setarmour::ui::TStringGrid(ItemTable::kColumns, ItemTable::kItemRows, kRowHeight,
                                        TabSheet1);
   SG1->setGeometry(kSG1);
   for (int c = 0; c < ItemTable::kColumns; ++c) {
@@ -202,8 +193,8 @@ void TSetArmourForm::BuildPages() {
   QLabel* equip = AddLabel(TabSheet2, QStringLiteral("ON=@&Equip"), 8, 24);
   Memo1 = AddMemo(TabSheet2, kMemo1);
   NameAfter(equip, Memo1);
-  unequip_label_ = AddLabel(TabSheet2, QStringLiteral("ON=@&Unequip"),
-                            kUnequipLabel.x(), kUnequipLabel.y());
+  unequip_label_ =
+      AddLabel(TabSheet2, QStringLiteral("ON=@&Unequip"), kUnequipLabel.x(), kUnequipLabel.y());
   Memo2 = AddMemo(TabSheet2, kMemo2);
   NameAfter(unequip_label_, Memo2);
 
@@ -216,20 +207,18 @@ void TSetArmourForm::BuildPages() {
   QLabel* full = AddLabel(TabSheet3, QStringLiteral("&Wearing Full Set"), 8, 16);
   Memo3 = AddMemo(TabSheet3, kMemo3);
   NameAfter(full, Memo3);
-  not_full_label_ =
-      AddLabel(TabSheet3, QStringLiteral("&Not Wearing Full Set"),
-               kNotFullLabel.x(), kNotFullLabel.y());
+  not_full_label_ = AddLabel(TabSheet3, QStringLiteral("&Not Wearing Full Set"), kNotFullLabel.x(),
+                             kNotFullLabel.y());
   Memo4 = AddMemo(TabSheet3, kMemo4);
   NameAfter(not_full_label_, Memo4);
 
   TabSheet4 = new QWidget;
   PageControl1->addTab(TabSheet4, QStringLiteral("&Other Item Triggers"));
-  QLabel* triggers = AddLabel(
-      TabSheet4,
-      QStringLiteral("&Here you can enter code that is added to each of "
-                     "the items in the set. Such as on=@Click script "
-                     "and so forth"),
-      32, 8);
+  QLabel* triggers = AddLabel(TabSheet4,
+                              QStringLiteral("&Here you can enter code that is added to each of "
+                                             "the items in the set. Such as on=@Click script "
+                                             "and so forth"),
+                              32, 8);
   Memo5 = AddMemo(TabSheet4, kMemo5);
   // The label is a sentence: the page's caption names the memo.
   Memo5->setAccessibleName(WithoutMnemonic(PageControl1->tabText(3)));
@@ -238,15 +227,13 @@ void TSetArmourForm::BuildPages() {
 
   TabSheet5 = new QWidget;
   // "&&" shows one "&"; a single one marks the letter of the Alt key.
-  PageControl1->addTab(TabSheet5,
-                       QStringLiteral("Generate && Pre&view Script"));
-  CheckBox2 = new QCheckBox(
-      QStringLiteral("Consume &Non Equippable Items when the set it is "
-                     "complete and enacted"),
-      TabSheet5);
+  PageControl1->addTab(TabSheet5, QStringLiteral("Generate && Pre&view Script"));
+  CheckBox2 = new QCheckBox(QStringLiteral("Consume &Non Equippable Items when the set it is "
+                                           "complete and enacted"),
+                            TabSheet5);
   CheckBox2->setGeometry(0, 8, 369, 17);
-  BitBtn2 = AddButton(TabSheet5, QStringLiteral("&Generate Script"),
-                      "generate", QRect(0, 32, 113, 25));
+  BitBtn2 =
+      AddButton(TabSheet5, QStringLiteral("&Generate Script"), "generate", QRect(0, 32, 113, 25));
   Edit2 = AddEdit(TabSheet5, QRect(115, 34, 246, 21));
   // The design's silver background with black text, which reads on it
   // whatever the palette's own text colour.
@@ -260,12 +247,11 @@ void TSetArmourForm::BuildPages() {
   QLabel* category = AddLabel(TabSheet5, QStringLiteral("C&ategory :"), 388, 20);
   Edit3 = AddEdit(TabSheet5, QRect(440, 16, 137, 21));
   NameAfter(category, Edit3);
-  QLabel* subsection =
-      AddLabel(TabSheet5, QStringLiteral("Su&bsection :"), 377, 44);
+  QLabel* subsection = AddLabel(TabSheet5, QStringLiteral("Su&bsection :"), 377, 44);
   Edit4 = AddEdit(TabSheet5, QRect(440, 40, 137, 21));
   NameAfter(subsection, Edit4);
-  BitBtn3 = AddButton(TabSheet5, QStringLiteral("Save P&reviewed Script"),
-                      "save", QRect(584, 32, 147, 25));
+  BitBtn3 = AddButton(TabSheet5, QStringLiteral("Save P&reviewed Script"), "save",
+                      QRect(584, 32, 147, 25));
   Memo6 = AddMemo(TabSheet5, kMemo6);
   Memo6->setAccessibleName(QStringLiteral("Preview"));
 
@@ -283,10 +269,12 @@ void TSetArmourForm::BuildPages() {
   ListView1->setWordWrap(false);
   ListView1->setAccessibleName(QStringLiteral("Findings"));
 
-  const std::array<QWidget*, 17> order = {
-      Edit1, BitBtn1, PageControl1->tabBar(), SG1, CheckBox1, Memo1,
-      Memo2, Memo3,   Memo4, Memo5, CheckBox2, BitBtn2, Memo6, BitBtn3,
-      Edit3, Edit4, ListView1};
+  const std::array<QWidget*, 17> order = {Edit1, BitBtn1,   PageControl1->tabBar(),
+                                          SG1,   CheckBox1, Memo1,
+                                          Memo2, Memo3,     Memo4,
+                                          Memo5, CheckBox2, BitBtn2,
+                                          Memo6, BitBtn3,   Edit3,
+                                          Edit4, ListView1};
   // The tab bar, not the page control, so that the pages' controls are not
   // moved along with it.
   for (std::size_t i = 1; i < order.size(); ++i) {
@@ -314,13 +302,10 @@ void TSetArmourForm::LayOut() {
   SG1->setGeometry(Grown(kSG1, dx, dy));
   if (name_grows != 0) {
     SG1->setColumnWidth(ItemTable::kName,
-                        std::max(1, SG1->columnWidth(ItemTable::kName) +
-                                        name_grows));
+                        std::max(1, SG1->columnWidth(ItemTable::kName) + name_grows));
   }
-  GrowSideBySide(*Memo1, kMemo1, *Memo2, kMemo2, *unequip_label_,
-                 kUnequipLabel, dx, dy);
-  GrowSideBySide(*Memo3, kMemo3, *Memo4, kMemo4, *not_full_label_,
-                 kNotFullLabel, dx, dy);
+  GrowSideBySide(*Memo1, kMemo1, *Memo2, kMemo2, *unequip_label_, kUnequipLabel, dx, dy);
+  GrowSideBySide(*Memo3, kMemo3, *Memo4, kMemo4, *not_full_label_, kNotFullLabel, dx, dy);
   Memo5->setGeometry(Grown(kMemo5, dx, dy));
   Memo6->setGeometry(Grown(kMemo6, dx, dy));
   ListView1->setGeometry(Grown(kListView1, dx, dy));

@@ -14,24 +14,24 @@
 #include <utility>
 #include <vector>
 
+#include "ScriptFolder.h"
+#include "fit/TextFit.h"
+#include "fit/TipWrap.h"
+#include "fit/WindowFit.h"
 #include "generator/Generator.h"
 #include "generator/LiveSet.h"
 #include "generator/SuitCheck.h"
+#include "grid/GridPainting.h"
+#include "grid/StringGrid.h"
+#include "memo/Memo.h"
 #include "suit/SuitState.h"
 #include "suit/SuitView.h"
 #include "suitfile/CompilerInfo.h"
 #include "suitfile/SuitFile.h"
 #include "text/ControlText.h"
-#include "grid/GridPainting.h"
-#include "grid/StringGrid.h"
 #include "text/Cp1252.h"
 #include "text/FileNames.h"
-#include "memo/Memo.h"
-#include "ScriptFolder.h"
-#include "fit/TextFit.h"
 #include "text/TextGuard.h"
-#include "fit/TipWrap.h"
-#include "fit/WindowFit.h"
 
 // Outside any namespace, as Qt's resource initialisation requires; the
 // pictures live in a static library that nothing else references.
@@ -43,8 +43,7 @@ using setarmour::SuitState;
 
 QString FileErrorText(const QString& what, const setarmour::FileError& error) {
   return QStringLiteral("%1 \"%2\". %3")
-      .arg(what, setarmour::ui::ShownFileName(error.path),
-           setarmour::ui::ReasonText(error.reason));
+      .arg(what, setarmour::ui::ShownFileName(error.path), setarmour::ui::ReasonText(error.reason));
 }
 
 // The settings key of the window's size, position and maximised state.
@@ -68,10 +67,12 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
 
   OD1 = {QStringLiteral("Choose the Generated Set Armour Edit"),
          QStringLiteral("Script Files (*.scp);;All Files (*.*)"),
-         setarmour::ui::DefaultScriptFolder(), {}};
+         setarmour::ui::DefaultScriptFolder(),
+         {}};
   SD1 = {QStringLiteral("Choose Where to Save the Script"),
          QStringLiteral("Script Files (*.Scp);;All Files (*.*)"),
-         setarmour::ui::DefaultScriptFolder(), {}};
+         setarmour::ui::DefaultScriptFolder(),
+         {}};
 
   BuildPanel();
   BuildPages();
@@ -93,13 +94,9 @@ TSetArmourForm::~TSetArmourForm() {
   QObject::disconnect(qApp, nullptr, this, nullptr);
 }
 
-void TSetArmourForm::UseDialogs(setarmour::ui::TFormDialogs& dialogs) {
-  dialogs_ = &dialogs;
-}
+void TSetArmourForm::UseDialogs(setarmour::ui::TFormDialogs& dialogs) { dialogs_ = &dialogs; }
 
-void TSetArmourForm::UseWriteCall(setarmour::WriteCall write_call) {
-  write_call_ = write_call;
-}
+void TSetArmourForm::UseWriteCall(setarmour::WriteCall write_call) { write_call_ = write_call; }
 
 void TSetArmourForm::RememberPlaceIn(QSettings& settings) {
   place_settings_ = &settings;
@@ -127,16 +124,13 @@ void TSetArmourForm::NewSuitCommand() {
 }
 
 void TSetArmourForm::ShowOutOfMemory(const QString& what) {
-  dialogs_->ShowError(
-      this, QStringLiteral("Not enough memory to %1. The suit is as it was.")
-                .arg(what));
+  dialogs_->ShowError(this,
+                      QStringLiteral("Not enough memory to %1. The suit is as it was.").arg(what));
 }
 
-void TSetArmourForm::ShowOpened(const SuitState& suit,
-                                std::vector<std::size_t> stored_fields) {
+void TSetArmourForm::ShowOpened(const SuitState& suit, std::vector<std::size_t> stored_fields) {
   // The suit shown so far, to show again should memory run out half-way.
-  std::optional<SuitState> before =
-      ReadSuit(setarmour::ui::TSuitParts::kWithMemosAndPreview).suit;
+  std::optional<SuitState> before = ReadSuit(setarmour::ui::TSuitParts::kWithMemosAndPreview).suit;
   work_.SwapStoredFields(stored_fields);
   try {
     ShowChecked(suit);
@@ -164,8 +158,7 @@ void TSetArmourForm::SpeedButton1Click() {
   if (!name.isEmpty()) LoadFile(setarmour::ui::EngineFileName(name));
 }
 
-void TSetArmourForm::OpenStartupFile(
-    const std::vector<std::string>& arguments) {
+void TSetArmourForm::OpenStartupFile(const std::vector<std::string>& arguments) {
   if (arguments.size() > 1) OpenPath(arguments[1]);
 }
 
@@ -186,12 +179,11 @@ void TSetArmourForm::LoadFile(const std::string& path) {
     // The unsaved work learns the file's bytes: a Generate that gives them
     // back changes nothing.
     setarmour::ui::TPrint script;
-    setarmour::OpenResult opened = setarmour::OpenSuitFile(
-        path, setarmour::InputKind::kRegularFile,
-        [&script](std::string_view bytes) { script.Add(bytes); });
+    setarmour::OpenResult opened =
+        setarmour::OpenSuitFile(path, setarmour::InputKind::kRegularFile,
+                                [&script](std::string_view bytes) { script.Add(bytes); });
     if (opened.error) {
-      dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot open file"),
-                                              *opened.error));
+      dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot open file"), *opened.error));
       return;
     }
     const bool holds_suit = opened.holds_suit;
@@ -203,8 +195,7 @@ void TSetArmourForm::LoadFile(const std::string& path) {
     PageControl1->setCurrentIndex(0);
     // An opened suit starts with an empty preview: saving that as it is
     // would replace a script with nothing, so Save asks first.
-    work_.Opened(PartPrints(), script, holds_suit,
-                 setarmour::CountItems(suit.SG1) > 0);
+    work_.Opened(PartPrints(), script, holds_suit, setarmour::CountItems(suit.SG1) > 0);
     ShowMark();
     SetFile(path);
     script_folder_->Follow(path);
@@ -212,12 +203,11 @@ void TSetArmourForm::LoadFile(const std::string& path) {
     // their boxes.
     if (!holds_suit) {
       ShowStatus(setarmour::ui::TUnsavedWork::NoSuitStatus());
-      dialogs_->ShowMessage(this, setarmour::ui::TUnsavedWork::NoSuitMessage(
-                                      setarmour::ui::ShownFileName(path)));
+      dialogs_->ShowMessage(
+          this, setarmour::ui::TUnsavedWork::NoSuitMessage(setarmour::ui::ShownFileName(path)));
     } else if (const QString stored = StoredRowsStatus(); !stored.isEmpty()) {
       ShowStatus(stored);
-    } else if (const QString status = LongValuesStatus(suit);
-               !status.isEmpty()) {
+    } else if (const QString status = LongValuesStatus(suit); !status.isEmpty()) {
       ShowStatus(status);
     }
   } catch (const std::bad_alloc&) {
@@ -279,8 +269,7 @@ bool TSetArmourForm::GenerateCommand() {
     if (generated) {
       QString status = DoneStatus();
       if (edits_replaced) {
-        status += QStringLiteral(". ") +
-                  setarmour::ui::TUnsavedWork::UndoGenerateStatus();
+        status += QStringLiteral(". ") + setarmour::ui::TUnsavedWork::UndoGenerateStatus();
       }
       ShowStatus(status);
     }
@@ -293,8 +282,7 @@ bool TSetArmourForm::GenerateCommand() {
 
 void TSetArmourForm::BitBtn3Click() { SaveCommand(); }
 
-void TSetArmourForm::SG1DrawCell(QPainter* Canvas, int ACol, int ARow,
-                                 const QRect& Rect) {
+void TSetArmourForm::SG1DrawCell(QPainter* Canvas, int ACol, int ARow, const QRect& Rect) {
   setarmour::ui::PaintItemCell(Canvas, *SG1, ACol, ARow, Rect);
 }
 
@@ -318,10 +306,8 @@ bool TSetArmourForm::SaveCommand() {
   try {
     // A cell still being typed in makes the preview older than the suit.
     SG1->CommitEdit();
-    if (const std::optional<QString> question =
-            work_.StaleQuestion(PreviewEmpty())) {
-      switch (dialogs_->AskStalePreview(this, *question,
-                                        TStaleChoices::GenerateOrAsIs)) {
+    if (const std::optional<QString> question = work_.StaleQuestion(PreviewEmpty())) {
+      switch (dialogs_->AskStalePreview(this, *question, TStaleChoices::GenerateOrAsIs)) {
         case TStaleAnswer::Generate:
           if (!GenerateCommand()) return false;
           break;
@@ -337,15 +323,12 @@ bool TSetArmourForm::SaveCommand() {
     PrepareSaveDialog();
     const QString chosen = dialogs_->ChooseSaveFile(this, SD1);
     if (chosen.isEmpty()) return false;
-    const std::string path =
-        setarmour::ScriptFileName(setarmour::ui::EngineFileName(chosen));
+    const std::string path = setarmour::ScriptFileName(setarmour::ui::EngineFileName(chosen));
     // A pipe or device would block the save or never hold the script, and
     // a name Windows maps elsewhere would write another file: refused
     // before anything is asked.
-    if (const std::optional<setarmour::FileError> refusal =
-            setarmour::RefusedSaveTarget(path)) {
-      dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"),
-                                              *refusal));
+    if (const std::optional<setarmour::FileError> refusal = setarmour::RefusedSaveTarget(path)) {
+      dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"), *refusal));
       return false;
     }
     if (setarmour::FileExists(path)) {
@@ -354,16 +337,13 @@ bool TSetArmourForm::SaveCommand() {
           QFileInfo(setarmour::ui::DecodedFileName(path)).absoluteFilePath()));
       const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
           this, QStringLiteral("Please Confirm"),
-          TUnsavedWork::OverwriteQuestion(full,
-                                          setarmour::FileStoresSuit(path)) +
+          TUnsavedWork::OverwriteQuestion(full, setarmour::FileStoresSuit(path)) +
               LiveSetNote(path, *preview));
       if (answer != setarmour::ui::TAnswer::Yes) return false;
       // An empty preview is never written over a script.
       if (preview->empty()) {
-        if (dialogs_->AskStalePreview(this,
-                                      TUnsavedWork::EmptyOverQuestion(full),
-                                      TStaleChoices::GenerateOnly) !=
-                TStaleAnswer::Generate ||
+        if (dialogs_->AskStalePreview(this, TUnsavedWork::EmptyOverQuestion(full),
+                                      TStaleChoices::GenerateOnly) != TStaleAnswer::Generate ||
             !GenerateCommand()) {
           return false;
         }
@@ -374,8 +354,7 @@ bool TSetArmourForm::SaveCommand() {
     std::vector<setarmour::FileError> notes;
     if (const std::optional<setarmour::FileError> error =
             setarmour::SaveScriptFile(path, *preview, write_call_, &notes)) {
-      dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"),
-                                              *error));
+      dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"), *error));
       return false;
     }
     // The file now holds the preview: the opened file's stored rows are
@@ -384,8 +363,7 @@ bool TSetArmourForm::SaveCommand() {
       ForgetStoredRows(0);
       RecheckItems();
     }
-    work_.Saved(PartPrint(setarmour::ui::TPart::Memo6),
-                PreviewStoresSuit(*preview));
+    work_.Saved(PartPrint(setarmour::ui::TPart::Memo6), PreviewStoresSuit(*preview));
     ShowMark();
     if (work_.SuitLeftOut()) {
       ShowStatus(TUnsavedWork::SuitLeftOutStatus());

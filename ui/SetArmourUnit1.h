@@ -46,13 +46,13 @@ namespace setarmour {
 struct CheckContext;
 struct Finding;
 struct SuitState;
-}
+}  // namespace setarmour
 
 namespace setarmour::ui {
 class TMemo;
 class TScriptFolder;
 class TStringGrid;
-}
+}  // namespace setarmour::ui
 
 class TSetArmourForm : public QWidget {
   Q_OBJECT
@@ -126,44 +126,44 @@ class TSetArmourForm : public QWidget {
   // The controls, named as the window's designer named them; the names of
   // those holding the suit are also the keys of the compiler-info block
   // that saved scripts carry.
-  QFrame* Panel1 = nullptr;                       // top panel
-  QToolButton* SpeedButton2 = nullptr;            // New suit
-  QToolButton* SpeedButton1 = nullptr;            // Open a saved script
-  QLabel* Label1 = nullptr;                       // "Suit Name :"
-  QLineEdit* Edit1 = nullptr;                     // suit name
-  QPushButton* BitBtn1 = nullptr;                 // Close
-  QTabWidget* PageControl1 = nullptr;             // the five pages
-  QWidget* TabSheet1 = nullptr;                   // suit contents
-  QWidget* TabSheet2 = nullptr;                   // @Equip, @Unequip
-  QWidget* TabSheet3 = nullptr;                   // set effects
-  QWidget* TabSheet4 = nullptr;                   // other item triggers
-  QWidget* TabSheet5 = nullptr;                   // generate and preview
-  QWidget* TabSheet6 = nullptr;                   // findings
-  QCheckBox* CheckBox1 = nullptr;                 // preface item names
-  setarmour::ui::TStringGrid* SG1 = nullptr;      // item grid
-  setarmour::ui::TMemo* Memo1 = nullptr;          // ON=@Equip
-  setarmour::ui::TMemo* Memo2 = nullptr;          // ON=@Unequip
-  setarmour::ui::TMemo* Memo3 = nullptr;          // wearing full set
-  setarmour::ui::TMemo* Memo4 = nullptr;          // not wearing full set
-  setarmour::ui::TMemo* Memo5 = nullptr;          // other item triggers
-  QCheckBox* CheckBox2 = nullptr;                 // consume carried items
-  QPushButton* BitBtn2 = nullptr;                 // Generate Script
-  QLineEdit* Edit2 = nullptr;                     // status line
-  QLineEdit* Edit3 = nullptr;                     // category
-  QLineEdit* Edit4 = nullptr;                     // subsection
-  QPushButton* BitBtn3 = nullptr;                 // Save Previewed Script
-  setarmour::ui::TMemo* Memo6 = nullptr;          // preview
-  QTreeWidget* ListView1 = nullptr;               // the server's findings
-  setarmour::ui::TFileDialogSettings OD1;         // open dialog
-  setarmour::ui::TFileDialogSettings SD1;         // save dialog
+  QFrame* Panel1 = nullptr;                   // top panel
+  QToolButton* SpeedButton2 = nullptr;        // New suit
+  QToolButton* SpeedButton1 = nullptr;        // Open a saved script
+  QLabel* Label1 = nullptr;                   // "Suit Name :"
+  QLineEdit* Edit1 = nullptr;                 // suit name
+  QPushButton* BitBtn1 = nullptr;             // Close
+  QTabWidget* PageControl1 = nullptr;         // the five pages
+  QWidget* TabSheet1 = nullptr;               // suit contents
+  QWidget* TabSheet2 = nullptr;               // @Equip, @Unequip
+  QWidget* TabSheet3 = nullptr;               // set effects
+  QWidget* TabSheet4 = nullptr;               // other item triggers
+  QWidget* TabSheet5 = nullptr;               // generate and preview
+  QWidget* TabSheet6 = nullptr;               // findings
+  QCheckBox* CheckBox1 = nullptr;             // preface item names
+  setarmour::ui::TStringGrid* SG1 = nullptr;  // item grid
+  setarmour::ui::TMemo* Memo1 = nullptr;      // ON=@Equip
+  setarmour::ui::TMemo* Memo2 = nullptr;      // ON=@Unequip
+  setarmour::ui::TMemo* Memo3 = nullptr;      // wearing full set
+  setarmour::ui::TMemo* Memo4 = nullptr;      // not wearing full set
+  setarmour::ui::TMemo* Memo5 = nullptr;      // other item triggers
+  QCheckBox* CheckBox2 = nullptr;             // consume carried items
+  QPushButton* BitBtn2 = nullptr;             // Generate Script
+  QLineEdit* Edit2 = nullptr;                 // status line
+  QLineEdit* Edit3 = nullptr;                 // category
+  QLineEdit* Edit4 = nullptr;                 // subsection
+  QPushButton* BitBtn3 = nullptr;             // Save Previewed Script
+  setarmour::ui::TMemo* Memo6 = nullptr;      // preview
+  QTreeWidget* ListView1 = nullptr;           // the server's findings
+  setarmour::ui::TFileDialogSettings OD1;     // open dialog
+  setarmour::ui::TFileDialogSettings SD1;     // save dialog
 
  public slots:
-  void FormCreate();          // window created: new suit
-  void SpeedButton2Click();   // new suit
-  void SpeedButton1Click();   // open
-  void BitBtn1Click();        // close the window
-  void BitBtn2Click();        // Generate
-  void BitBtn3Click();        // save the preview
+  void FormCreate();         // window created: new suit
+  void SpeedButton2Click();  // new suit
+  void SpeedButton1Click();  // open
+  void BitBtn1Click();       // close the window
+  void BitBtn2Click();       // Generate
+  void BitBtn3Click();       // save the preview
   void SG1DrawCell(QPainter* Canvas, int ACol, int ARow, const QRect& Rect);
 
  protected:
@@ -233,8 +233,7 @@ class TSetArmourForm : public QWidget {
   // Shows an opened suit with the fields its file stores for each item
   // row; should memory run out half-way, shows the suit of before again
   // and passes the failure on.
-  void ShowOpened(const setarmour::SuitState& suit,
-                  std::vector<std::size_t> stored_fields);
+  void ShowOpened(const setarmour::SuitState& suit, std::vector<std::size_t> stored_fields);
   // Qt's session manager, for EndSession.
   void CommitSessionData(QSessionManager& manager);
   void ShowStatus(const QString& text);
@@ -293,8 +292,7 @@ class TSetArmourForm : public QWidget {
   bool WritePreview(setarmour::SuitState& suit);
   // The status line for the first value of `suit` too long to draw whole,
   // or an empty text.
-  [[nodiscard]] static QString LongValuesStatus(
-      const setarmour::SuitState& suit);
+  [[nodiscard]] static QString LongValuesStatus(const setarmour::SuitState& suit);
   // Takes a dragged or dropped file wherever it lands on the window;
   // returns false for anything else, which the control under it handles.
   bool TakeFileDrag(QEvent* event);

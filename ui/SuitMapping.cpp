@@ -6,14 +6,14 @@
 
 #include <array>
 
+#include "SetArmourUnit1.h"
+#include "grid/StringGrid.h"
+#include "memo/Memo.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
 #include "text/ControlText.h"
-#include "grid/StringGrid.h"
 #include "text/Cp1252.h"
 #include "text/LongText.h"
-#include "memo/Memo.h"
-#include "SetArmourUnit1.h"
 
 namespace {
 
@@ -51,8 +51,7 @@ TMapping Mapping(const TSetArmourForm& form) {
             {form.Edit3, &SuitState::Edit3},
             {form.Edit4, &SuitState::Edit4},
             {form.Edit2, &SuitState::Edit2}}},
-          {{{form.CheckBox1, &SuitState::CheckBox1},
-            {form.CheckBox2, &SuitState::CheckBox2}}},
+          {{{form.CheckBox1, &SuitState::CheckBox1}, {form.CheckBox2, &SuitState::CheckBox2}}},
           form.SG1,
           {{{form.Memo1, &SuitState::Memo1},
             {form.Memo2, &SuitState::Memo2},
@@ -149,8 +148,7 @@ setarmour::ui::TReadSuit TSetArmourForm::ReadSuit(setarmour::ui::TSuitParts part
   SuitState suit;
   for (std::size_t i = 0; i < mapping.lines.size(); ++i) {
     const TLineField& line = mapping.lines[i];
-    suit.*line.field =
-        whole_lines_[i] ? *whole_lines_[i] : bytes(line.edit->text());
+    suit.*line.field = whole_lines_[i] ? *whole_lines_[i] : bytes(line.edit->text());
   }
   for (const TCheckField& check : mapping.checks) {
     suit.*check.field = check.box->isChecked();
@@ -171,8 +169,7 @@ setarmour::ui::TReadSuit TSetArmourForm::ReadSuit(setarmour::ui::TSuitParts part
       }
     }
     if (with_preview) {
-      std::optional<std::string> preview =
-          PreviewBytesOf(*mapping.preview, memo_refused);
+      std::optional<std::string> preview = PreviewBytesOf(*mapping.preview, memo_refused);
       if (preview) {
         suit.Memo6 = std::move(*preview);
       } else {
@@ -247,9 +244,8 @@ QString TSetArmourForm::LongValuesStatus(const SuitState& suit) {
   }
   for (int r = 1; r < ItemTable::kRows; ++r) {
     for (int c = 0; c < ItemTable::kColumns; ++c) {
-      QString status = LongValueStatus(
-          QStringLiteral("Row %1, column %2").arg(r).arg(c + 1),
-          suit.SG1.Cell(c, r).size());
+      QString status = LongValueStatus(QStringLiteral("Row %1, column %2").arg(r).arg(c + 1),
+                                       suit.SG1.Cell(c, r).size());
       if (!status.isEmpty()) return status;
     }
   }
@@ -263,13 +259,11 @@ setarmour::ui::TReadPreview TSetArmourForm::ReadPreviewBytes() const {
 }
 
 bool TSetArmourForm::PreviewEmpty() const {
-  return Memo6->LineCount() == 0 ||
-         (Memo6->LineCount() == 1 && Memo6->Line(0).isEmpty());
+  return Memo6->LineCount() == 0 || (Memo6->LineCount() == 1 && Memo6->Line(0).isEmpty());
 }
 
 bool TSetArmourForm::PreviewStoresSuit(const std::string& preview) const {
-  const std::optional<SuitState> suit =
-      ReadSuit(setarmour::ui::TSuitParts::kWithMemos).suit;
+  const std::optional<SuitState> suit = ReadSuit(setarmour::ui::TSuitParts::kWithMemos).suit;
   return suit && setarmour::StoresSuit(preview, *suit);
 }
 
@@ -311,9 +305,9 @@ setarmour::ui::TPrint TSetArmourForm::PartPrint(setarmour::ui::TPart part) const
     case TPart::Memo3:
     case TPart::Memo4:
     case TPart::Memo5:
-      memo_print(*mapping.memos[static_cast<std::size_t>(part) -
-                                static_cast<std::size_t>(TPart::Memo1)]
-                      .memo);
+      memo_print(
+          *mapping.memos[static_cast<std::size_t>(part) - static_cast<std::size_t>(TPart::Memo1)]
+               .memo);
       break;
     case TPart::Memo6: {
       // The bytes Save writes, so that they compare with a file's bytes.

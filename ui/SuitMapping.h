@@ -17,9 +17,9 @@ namespace setarmour::ui {
 // the grid always; the memos, which are not cheap to read, and the preview
 // only when asked for.
 enum class TSuitParts {
-  kItems,                 // the memos and the preview left empty
-  kWithMemos,             // the preview left empty
-  kWithMemosAndPreview,   // everything
+  kItems,                // the memos and the preview left empty
+  kWithMemos,            // the preview left empty
+  kWithMemosAndPreview,  // everything
 };
 
 // The suit the controls hold, or nothing when a control holds a character

@@ -41,9 +41,8 @@ struct InjectedRun {
 
 // Runs the program built with failing allocations in `folder`, its N-th
 // allocation failing (and every later one with `keep_failing`).
-InjectedRun RunWithFailingAllocation(const TempFolder& folder,
-                                     const std::vector<std::string>& args, long n,
-                                     bool keep_failing) {
+InjectedRun RunWithFailingAllocation(const TempFolder& folder, const std::vector<std::string>& args,
+                                     long n, bool keep_failing) {
   const std::string out_file = folder.File(".out");
   const std::string err_file = folder.File(".err");
   const std::string mark = folder.File(".mark");

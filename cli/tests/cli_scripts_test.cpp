@@ -30,8 +30,7 @@ using testing_support::RunWith;
 
 // A saved suit of one row, as the window stores it.
 std::string SavedSuit(const std::string& row) {
-  return "[#Settings]\r\nEdit1=S\r\n[#Settings End]\r\n[#Items]\r\n" + row +
-         "\r\n[#Items End]\r\n";
+  return "[#Settings]\r\nEdit1=S\r\n[#Settings End]\r\n[#Items]\r\n" + row + "\r\n[#Items End]\r\n";
 }
 
 TEST(CliCheckScripts, FindingsWithTheShardsNames) {
@@ -43,23 +42,35 @@ TEST(CliCheckScripts, FindingsWithTheShardsNames) {
     std::vector<std::string> out;  // how each output line starts
   };
   const Case cases[] = {
-      {"names the shard defines", {"check", "--scripts", kShard, "-"},
-       SavedSuit(" helm, i_helm_open, t_custom_armor, Helm, 6, , , , , , color_dark,"), 0, {}},
-      {"numbered graphics", {"check", "--scripts=" + kShard, "-"},
-       SavedSuit(" helm, 0140a, t_armor, Helm, 6,"), 0, {}},
-      {"names and graphics it lacks", {"check", "--scripts", kShard, "-"},
-       SavedSuit(" helm, 0140b, t_custom_armour, Helm, 6,"), 1,
+      {"names the shard defines",
+       {"check", "--scripts", kShard, "-"},
+       SavedSuit(" helm, i_helm_open, t_custom_armor, Helm, 6, , , , , , color_dark,"),
+       0,
+       {}},
+      {"numbered graphics",
+       {"check", "--scripts=" + kShard, "-"},
+       SavedSuit(" helm, 0140a, t_armor, Helm, 6,"),
+       0,
+       {}},
+      {"names and graphics it lacks",
+       {"check", "--scripts", kShard, "-"},
+       SavedSuit(" helm, 0140b, t_custom_armour, Helm, 6,"),
+       1,
        {"-:1:2: ID '0140b': the shard's scripts hold no [ITEMDEF 0140b]",
-        "-:1:3: Type 't_custom_armour' is neither one of the server's types nor one the shard defines"}},
-      {"without the folder, the server's knowledge alone", {"check", "-"},
-       SavedSuit(" helm, i_helm_open, t_custom_armor, Helm, 6,"), 1,
+        "-:1:3: Type 't_custom_armour' is neither one of the server's types nor one the shard "
+        "defines"}},
+      {"without the folder, the server's knowledge alone",
+       {"check", "-"},
+       SavedSuit(" helm, i_helm_open, t_custom_armor, Helm, 6,"),
+       1,
        {"-:1:3: Type 't_custom_armor' is none of the server's built-in types"}},
-      {"the example redefines an older script's names", {"check", "--scripts", kShard, kExample},
-       "", 1,
+      {"the example redefines an older script's names",
+       {"check", "--scripts", kShard, kExample},
+       "",
+       1,
        {kExample + ":0:0: Dark_Plate_linkSet is already defined at " + kOldScript + ":4",
         kExample + ":1:1: i_Dark_Plate_helm is already defined at " + kOldScript + ":2",
-        kExample + ":1:2: ID '140a' starts with 1",
-        kExample + ":2:2: ID 'eed' is read as a name"}},
+        kExample + ":1:2: ID '140a' starts with 1", kExample + ":2:2: ID 'eed' is read as a name"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,8 +96,8 @@ TEST(CliCheckScripts, StoredRowWithMoreFieldsThanColumns) {
 }
 
 TEST(CliCheckScripts, TheInputItselfIsNoRedefinitionAndUnreadableFilesAreNamed) {
-  const fs::path folder = fs::path(testing::TempDir()) /
-                          ("setarmour-scripts-" + std::to_string(::getpid()));
+  const fs::path folder =
+      fs::path(testing::TempDir()) / ("setarmour-scripts-" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   fs::copy_file(kExample, folder / "dark_plate.scp");
@@ -100,8 +111,8 @@ TEST(CliCheckScripts, TheInputItselfIsNoRedefinitionAndUnreadableFilesAreNamed) 
   const std::string skipped;
 #endif
 
-  const CliRun run = RunWith({"check", "--scripts", folder.string(),
-                          (folder / "dark_plate.scp").string()});
+  const CliRun run =
+      RunWith({"check", "--scripts", folder.string(), (folder / "dark_plate.scp").string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.find("already defined"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("ID 'eed'"), std::string::npos);
@@ -118,8 +129,11 @@ TEST(CliCheckScripts, UsageAndFolderErrors) {
   };
   const Case cases[] = {
       {"no folder after the option", {"check", "x.scp", "--scripts"}, "--scripts needs a folder"},
-      {"two folders", {"check", "--scripts", "a", "--scripts=b", "x"}, "more than one script folder"},
-      {"missing folder", {"check", "--scripts", missing, kExample},
+      {"two folders",
+       {"check", "--scripts", "a", "--scripts=b", "x"},
+       "more than one script folder"},
+      {"missing folder",
+       {"check", "--scripts", missing, kExample},
        missing + ": " + testing_support::NoSuchFileReason()},
       {"a file as folder", {"check", "--scripts", kExample, kExample}, kExample + ": "},
       {"unknown option", {"check", "--script", "a", "x"}, "unknown option --script"},

@@ -69,8 +69,8 @@ TEST(CliGenerate, WarnsWhenItReplacesALiveSetWithOtherEffectLines) {
     text.replace(text.rfind(from), from.size(), to);
     return text;
   };
-  const std::string stronger = with("[#Memo3]\r\nsrc.sysmessage Full set\r\n",
-                                    "[#Memo3]\r\nsrc.str += 9\r\n");
+  const std::string stronger =
+      with("[#Memo3]\r\nsrc.sysmessage Full set\r\n", "[#Memo3]\r\nsrc.str += 9\r\n");
   const std::string broken = with("[#Memo4]\r\n", "[#Memo4]\r\nsrc.str -= 9\r\n");
   const std::string other_suit = with("Edit1=Dark Plate", "Edit1=Dark Mail");
   struct Case {
@@ -83,8 +83,8 @@ TEST(CliGenerate, WarnsWhenItReplacesALiveSetWithOtherEffectLines) {
       {"other full-set lines", example, stronger, true},
       {"other not-full-set lines", example, broken, true},
       {"the same lines", example, example, false},
-      {"the full-set lines removed", example, with("[#Memo3]\r\nsrc.sysmessage Full set\r\n", "[#Memo3]\r\n"),
-       true},
+      {"the full-set lines removed", example,
+       with("[#Memo3]\r\nsrc.sysmessage Full set\r\n", "[#Memo3]\r\n"), true},
       {"the old file is another suit's", other_suit, stronger, false},
       {"the old file stores no suit", "[ITEMDEF i_x]\r\n", stronger, false},
   };
@@ -94,12 +94,13 @@ TEST(CliGenerate, WarnsWhenItReplacesALiveSetWithOtherEffectLines) {
     std::ofstream(output, std::ios::binary) << c.old_file;
     const CliRun run = RunWith({"generate", "-", "-o", output}, c.input);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, c.warns ? "setarmour-cli: " + output +
-                                     ": warning: it replaces a script of the same set with other "
-                                     "full-set or not-full-set lines: characters who wear the set "
-                                     "complete now will have the new not-full-set lines run when it "
-                                     "breaks, not the old ones\n"
-                               : "");
+    EXPECT_EQ(run.err, c.warns
+                           ? "setarmour-cli: " + output +
+                                 ": warning: it replaces a script of the same set with other "
+                                 "full-set or not-full-set lines: characters who wear the set "
+                                 "complete now will have the new not-full-set lines run when it "
+                                 "breaks, not the old ones\n"
+                           : "");
     EXPECT_TRUE(Slurp(output) == RunWith({"generate", "-"}, c.input).out);
     std::remove(output.c_str());
   }
@@ -116,11 +117,16 @@ TEST(CliGenerate, ExitStatusAndMessages) {
     std::string err_contains;
   };
   std::vector<Case> cases = {
-      {"no trailing block", {"generate", "-"}, "[ITEMDEF x]\r\n", 1,
+      {"no trailing block",
+       {"generate", "-"},
+       "[ITEMDEF x]\r\n",
+       1,
        "setarmour-cli: standard input: No Items Specified\n"},
-      {"missing input", {"generate", missing}, "", 2,
-       missing + ": " + NoSuchFileReason()},
-      {"unwritable output", {"generate", kExample, "-o", no_folder}, "", 2,
+      {"missing input", {"generate", missing}, "", 2, missing + ": " + NoSuchFileReason()},
+      {"unwritable output",
+       {"generate", kExample, "-o", no_folder},
+       "",
+       2,
        no_folder + ": " + NoSuchFolderReason()},
       {"no command", {}, "", 2, "Usage: setarmour-cli"},
       {"unknown command", {"make"}, "", 2, "unknown command make"},
@@ -130,7 +136,10 @@ TEST(CliGenerate, ExitStatusAndMessages) {
       {"unknown option", {"generate", "-x", "a"}, "", 2, "unknown option -x"},
   };
 #ifndef _WIN32
-  cases.push_back({"full disk", {"generate", kExample, "-o", "/dev/full"}, "", 2,
+  cases.push_back({"full disk",
+                   {"generate", kExample, "-o", "/dev/full"},
+                   "",
+                   2,
                    "/dev/full: No space left on device"});
 #endif
   for (const Case& c : cases) {
@@ -188,9 +197,9 @@ TEST(CliInput, NulBytesAndBlockMarkersReadTheSameInBothCommands) {
 
 // Values from the file reach the terminal escaped, in findings too.
 TEST(CliCheck, FindingsShowValuesEscaped) {
-  const CliRun run = RunWith(
-      {"check", "-"},
-      "[#Settings]\nEdit1=S\n[#Items]\n x\x1b]0;owned\x07\xe2\x80\xae,i_helm,t_armor,\n");
+  const CliRun run =
+      RunWith({"check", "-"},
+              "[#Settings]\nEdit1=S\n[#Items]\n x\x1b]0;owned\x07\xe2\x80\xae,i_helm,t_armor,\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("\xe2\x80\xae"), std::string::npos) << run.out;
@@ -211,20 +220,19 @@ TEST(CliGenerate, HelpAndVersion) {
 // runs its own in cli_windows_test.cpp.
 TEST(CliProgram, RunsAsAProcess) {
   const std::string output = TempPath("program.scp");
-  const std::string command = std::string(SETARMOUR_CLI) + " generate - < " +
-                              kExample + " > " + output + " 2>/dev/null";
+  const std::string command =
+      std::string(SETARMOUR_CLI) + " generate - < " + kExample + " > " + output + " 2>/dev/null";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(Slurp(output) == Slurp(kExample));
 
-  status = std::system((std::string(SETARMOUR_CLI) +
-                        " generate /dev/null 2>/dev/null").c_str());
+  status = std::system((std::string(SETARMOUR_CLI) + " generate /dev/null 2>/dev/null").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
 
-  status = std::system((std::string(SETARMOUR_CLI) + " generate " + kExample +
-                        " > /dev/full 2>/dev/null").c_str());
+  status = std::system(
+      (std::string(SETARMOUR_CLI) + " generate " + kExample + " > /dev/full 2>/dev/null").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
   std::remove(output.c_str());
@@ -241,13 +249,14 @@ TEST(CliCheck, ListsFindingsInCompilerForm) {
   // The bundled example trips the server twice: IDs "140a" and "eed".
   const CliRun run = RunWith({"check", kExample});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out,
-            kExample + ":1:2: ID '140a' starts with 1 but holds a hex letter: the "
-            "server reads it as decimal 140 (0x8c), not 0x140a, dropping the "
-            "rest without a word; write 0140a for the hex number\n" +
-            kExample + ":2:2: ID 'eed' is read as a name, not as hex: the "
-            "server logs \"Undefined symbol 'eed'\" and the item falls back to "
-            "a default graphic; write 0eed for the graphic 0xeed\n");
+  EXPECT_EQ(run.out, kExample +
+                         ":1:2: ID '140a' starts with 1 but holds a hex letter: the "
+                         "server reads it as decimal 140 (0x8c), not 0x140a, dropping the "
+                         "rest without a word; write 0140a for the hex number\n" +
+                         kExample +
+                         ":2:2: ID 'eed' is read as a name, not as hex: the "
+                         "server logs \"Undefined symbol 'eed'\" and the item falls back to "
+                         "a default graphic; write 0eed for the graphic 0xeed\n");
   EXPECT_EQ(run.err, "");
 }
 
@@ -296,8 +305,7 @@ TEST(CliHelp, EachCommandHasItsHelpAndAFailedWriteIsAnError) {
     if (c.args.back() != "--version") {
       EXPECT_NE(run.out.find("at most 1 GiB"), std::string::npos);
       // What a reader that closes early gets, and the status.
-      EXPECT_NE(run.out.find("\"standard output: Broken pipe\" and status 2"),
-                std::string::npos);
+      EXPECT_NE(run.out.find("\"standard output: Broken pipe\" and status 2"), std::string::npos);
     }
     run = RunWith(c.args, "", /*full=*/true);
     EXPECT_EQ(run.status, 2);

@@ -36,13 +36,13 @@ std::wstring Wide(const std::string& utf8) {
 PROCESS_INFORMATION StartGenerate(const std::string& input, const std::string& output) {
   std::string program = SETARMOUR_CLI;
   std::replace(program.begin(), program.end(), '/', '\\');
-  std::wstring command = L"\"" + Wide(program) + L"\" generate \"" + Wide(input) +
-                         L"\" -o \"" + Wide(output) + L"\"";
+  std::wstring command =
+      L"\"" + Wide(program) + L"\" generate \"" + Wide(input) + L"\" -o \"" + Wide(output) + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  EXPECT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
-                               CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
+  EXPECT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                               nullptr, nullptr, &startup, &process))
       << WindowsErrorText(::GetLastError());
   return process;
 }

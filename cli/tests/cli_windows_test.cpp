@@ -39,8 +39,7 @@ HANDLE InheritedFile(const std::string& path, bool for_writing) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   return ::CreateFileW(Wide(path).c_str(), for_writing ? GENERIC_WRITE : GENERIC_READ,
                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                       for_writing ? CREATE_ALWAYS : OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+                       for_writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 struct ProcessRun {
@@ -84,17 +83,16 @@ ProcessRun RunProgram(const TempFolder& folder, const std::vector<std::string>& 
   startup.hStdOutput = InheritedFile(out_path, true);
   startup.hStdError = InheritedFile(err_path, true);
   PROCESS_INFORMATION process{};
-  const BOOL started =
-      ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                       nullptr, nullptr, &startup, &process);
+  const BOOL started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
   EXPECT_TRUE(started) << WindowsErrorText(::GetLastError());
   if (input_kind == Input::kPipe) {
     // More than the pipe holds: the program reads while this writes.
     std::size_t done = 0;
     while (started && done < input.size()) {
       DWORD put = 0;
-      if (!::WriteFile(pipe_in, input.data() + done,
-                       static_cast<DWORD>(input.size() - done), &put, nullptr)) {
+      if (!::WriteFile(pipe_in, input.data() + done, static_cast<DWORD>(input.size() - done), &put,
+                       nullptr)) {
         break;
       }
       done += put;
@@ -167,8 +165,8 @@ TEST(CliWindowsProgram, BytesPassThroughTheStandardStreamsUnchanged) {
     SCOPED_TRACE(kind == Input::kPipe ? "pipe" : "file");
     const ProcessRun run = RunProgram(folder, {"generate", "-"}, input, kind);
     EXPECT_EQ(run.status, 0u);
-    EXPECT_TRUE(run.out == expected) << "output of " << run.out.size() << " bytes, "
-                                     << expected.size() << " expected";
+    EXPECT_TRUE(run.out == expected)
+        << "output of " << run.out.size() << " bytes, " << expected.size() << " expected";
     EXPECT_EQ(run.err, "");
   }
 }
@@ -176,7 +174,8 @@ TEST(CliWindowsProgram, BytesPassThroughTheStandardStreamsUnchanged) {
 TEST(CliWindowsProgram, NamesBeyondTheCodePage) {
   TempFolder folder;
   const std::string input = folder.File("R\xc3\xbcstung.scp");
-  const std::string output = folder.File("\xce\xa0\xce\xb1\xce\xbd\xcf\x8c\xcf\x80\xce\xbb\xce\xb9\xce\xb1.scp");
+  const std::string output =
+      folder.File("\xce\xa0\xce\xb1\xce\xbd\xcf\x8c\xcf\x80\xce\xbb\xce\xb9\xce\xb1.scp");
   ASSERT_FALSE(WriteFileAtomically(input, Slurp(kExample)));
 
   ProcessRun run = RunProgram(folder, {"generate", input, "-o", output});
@@ -206,26 +205,50 @@ TEST(CliWindowsProgram, ExitStatuses) {
     Input input_kind = Input::kFile;
   };
   const Case cases[] = {
-      {"no items", {"generate", "-"}, "[ITEMDEF x]\r\n", 1, "",
+      {"no items",
+       {"generate", "-"},
+       "[ITEMDEF x]\r\n",
+       1,
+       "",
        "setarmour-cli: standard input: No Items Specified\n"},
-      {"the empty device as input", {"generate", "-"}, "", 1, "",
-       "setarmour-cli: standard input: No Items Specified\n", Input::kNul},
+      {"the empty device as input",
+       {"generate", "-"},
+       "",
+       1,
+       "",
+       "setarmour-cli: standard input: No Items Specified\n",
+       Input::kNul},
       // Names Windows maps to a device or another file are refused; the
       // documented NUL alone is written as asked.
-      {"-o aux.scp", {"generate", kExample, "-o", folder.File("aux.scp")}, "", 2, "",
+      {"-o aux.scp",
+       {"generate", kExample, "-o", folder.File("aux.scp")},
+       "",
+       2,
+       "",
        "setarmour-cli: " + folder.File("aux.scp") +
            ": \"aux.scp\" is the name of the Windows device AUX"},
-      {"-o COM1", {"generate", kExample, "-o", "COM1"}, "", 2, "",
+      {"-o COM1",
+       {"generate", kExample, "-o", "COM1"},
+       "",
+       2,
+       "",
        "setarmour-cli: COM1: \"COM1\" is the name of the Windows device COM1"},
-      {"-o a name ending in a dot", {"generate", kExample, "-o", folder.File("x.scp.")}, "",
-       2, "", "setarmour-cli: " + folder.File("x.scp.") + ": \"x.scp.\" ends in a full stop"},
-      {"-o a stream", {"generate", kExample, "-o", folder.File("x.scp:s")}, "", 2, "",
+      {"-o a name ending in a dot",
+       {"generate", kExample, "-o", folder.File("x.scp.")},
+       "",
+       2,
+       "",
+       "setarmour-cli: " + folder.File("x.scp.") + ": \"x.scp.\" ends in a full stop"},
+      {"-o a stream",
+       {"generate", kExample, "-o", folder.File("x.scp:s")},
+       "",
+       2,
+       "",
        "setarmour-cli: " + folder.File("x.scp:s") + ": holds \":\" after the drive letter"},
       {"-o NUL", {"generate", kExample, "-o", "NUL"}, "", 0, "", ""},
       {"findings", {"check", kExample}, "", 1, kExample + ":1:2: ID '140a'", ""},
       {"no command", {}, "", 2, "", "setarmour-cli: no command given\nUsage:"},
-      {"unknown option", {"generate", "-x", "a"}, "", 2, "",
-       "setarmour-cli: unknown option -x\n"},
+      {"unknown option", {"generate", "-x", "a"}, "", 2, "", "setarmour-cli: unknown option -x\n"},
       {"help", {"--help"}, "", 0, "Usage: setarmour-cli generate", ""},
   };
   for (const Case& c : cases) {

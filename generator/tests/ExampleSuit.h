@@ -15,14 +15,12 @@
 namespace setarmour::testing_support {
 
 inline std::string ReadTestData(const std::string& name) {
-  std::ifstream file(std::string(SETARMOUR_TESTDATA) + "/" + name,
-                     std::ios::binary);
+  std::ifstream file(std::string(SETARMOUR_TESTDATA) + "/" + name, std::ios::binary);
   EXPECT_TRUE(file) << name;
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-inline void SetRow(SuitState& suit, int row,
-                   std::initializer_list<const char*> cells) {
+inline void SetRow(SuitState& suit, int row, std::initializer_list<const char*> cells) {
   int column = 0;
   for (const char* cell : cells) suit.SG1.Cell(column++, row) = cell;
 }
@@ -39,8 +37,7 @@ inline SuitState DarkPlate() {
   suit.Memo1 = {"src.sysmessage Equipped"};
   suit.Memo3 = {"src.sysmessage Full set"};
   suit.Memo5 = {"on=@Click"};
-  SetRow(suit, 1, {"helm", "140a", "t_armor", "Helm", "6", "5", "200", "30", "",
-                   "40", "481"});
+  SetRow(suit, 1, {"helm", "140a", "t_armor", "Helm", "6", "5", "200", "30", "", "40", "481"});
   SetRow(suit, 2, {"token", "eed", "t_normal", "Set Token", "0", "1"});
   return suit;
 }

@@ -88,8 +88,7 @@ TEST(Generate, BareItemWritesOnlyFixedLines) {
   };
   const LineList script = ScriptPart(suit);
   ASSERT_GE(script.size(), expected.size());
-  EXPECT_EQ(LineList(script.begin(),
-                     script.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+  EXPECT_EQ(LineList(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(expected.size())),
             expected);
 }
 
@@ -113,15 +112,13 @@ TEST(Generate, ValueRulesPerColumn) {
       {"damage zero absent", ItemTable::kDamage, "0", nullptr, "Dam="},
       {"hitpoints zero absent", ItemTable::kHitpoints, "0", nullptr, "    Hitpoints="},
       {"colour zero written", ItemTable::kColour, "0", "     Color=0", "     Color="},
-      {"name keeps inner blanks", ItemTable::kName, "  Great  Helm ",
-       "Name=Great  Helm", "Name="},
+      {"name keeps inner blanks", ItemTable::kName, "  Great  Helm ", "Name=Great  Helm", "Name="},
       {"name of blanks only", ItemTable::kName, "   ", "Name=", "Name="},
       {"id blanks removed throughout", ItemTable::kId, " 14 0 a ", "ID=140a", "ID="},
       {"a trailing comma adds no field", ItemTable::kId, "140a,", "ID=140a", "ID="},
-      {"a leading comma moves the value on", ItemTable::kId, ",t_armor", "Type=t_armor",
+      {"a leading comma moves the value on", ItemTable::kId, ",t_armor", "Type=t_armor", "Type="},
+      {"commas in a row make no empty fields", ItemTable::kId, "140a,,,t_armor", "Type=t_armor",
        "Type="},
-      {"commas in a row make no empty fields", ItemTable::kId, "140a,,,t_armor",
-       "Type=t_armor", "Type="},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,10 +163,10 @@ TEST(SetFunctions, OrderOfTestsAndConsumeLines) {
   suit.CheckBox2 = true;
   suit.Memo3 = {"full"};
   suit.Memo4 = {"broken"};
-  SetRow(suit, 1, {"ring"});                       // carried: no layer
-  SetRow(suit, 3, {"helm", "", "", "", "6"});      // worn
-  SetRow(suit, 4, {"token", "", "", "", "0"});     // carried: layer 0
-  SetRow(suit, 5, {"boots", "", "", "", "3"});     // worn
+  SetRow(suit, 1, {"ring"});                    // carried: no layer
+  SetRow(suit, 3, {"helm", "", "", "", "6"});   // worn
+  SetRow(suit, 4, {"token", "", "", "", "0"});  // carried: layer 0
+  SetRow(suit, 5, {"boots", "", "", "", "3"});  // worn
   const std::string text = GenerateScript(suit);
   const std::size_t link = text.find("[FUNCTION S_linkSet]\r\n");
   const std::size_t delink = text.find("//***", link);
@@ -244,7 +241,7 @@ TEST(Generate, KeysBeforeTheFirstTrigger) {
   suit.Edit4 = "Sub";
   SetRow(suit, 1, {"helm", "0140a", "t_armor", "Helm", "6", "", "", "", "4"});
   const LineList script = ScriptPart(suit);
-  const LineList expected = {"Layer=6", "Dam=4", "Category=Cat", "Subsection=Sub",
+  const LineList expected = {"Layer=6",          "Dam=4",     "Category=Cat", "Subsection=Sub",
                              "Description=Helm", "On=@Create"};
   ASSERT_GE(script.size(), 7 + expected.size());
   EXPECT_EQ(LineList(script.begin() + 7,

@@ -29,7 +29,10 @@ TEST(FirstBlockMarker, IsTheFirstMarkerFindingOfTheChecks) {
   };
   const Case cases[] = {
       {"none", [](SuitState&) {}},
-      {"a marker-like text that is none", [](SuitState& s) { s.Memo1 = {"[# Items]", "[#Memo6]"}; }},
+      {"a marker-like text that is none",
+       [](SuitState& s) {
+         s.Memo1 = {"[# Items]", "[#Memo6]"};
+       }},
       {"suit name", [](SuitState& s) { s.Edit1 = "A [#items] B"; }},
       {"category before a memo",
        [](SuitState& s) {
@@ -45,7 +48,9 @@ TEST(FirstBlockMarker, IsTheFirstMarkerFindingOfTheChecks) {
       {"a blank dropped from a written cell",
        [](SuitState& s) { s.SG1.Cell(ItemTable::kId, 1) = "[#Items ]"; }},
       {"the second line of a later memo",
-       [](SuitState& s) { s.Memo4 = {"say", "  x [#memo4] y"}; }},
+       [](SuitState& s) {
+         s.Memo4 = {"say", "  x [#memo4] y"};
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

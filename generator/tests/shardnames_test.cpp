@@ -29,7 +29,8 @@ TEST(ShardNames, WhatAScriptDefines) {
   };
   using N = ShardNames;
   const Case cases[] = {
-      {"headers", "[ITEMDEF i_a]\n[TYPEDEF t_b]\n[FUNCTION f_c]\n[CHARDEF c_d]\n",
+      {"headers",
+       "[ITEMDEF i_a]\n[TYPEDEF t_b]\n[FUNCTION f_c]\n[CHARDEF c_d]\n",
        {{"i_a", N::kItem}, {"t_b", N::kType}, {"f_c", N::kFunction}, {"c_d", N::kOther}}},
       {"letter case aside", "[itemdef I_Helm]\n", {{"i_helm", N::kItem}, {"I_HELM", N::kItem}}},
       {"DEFNAME= before the first trigger only",
@@ -40,15 +41,25 @@ TEST(ShardNames, WhatAScriptDefines) {
        {{"i_spaced", N::kItem}, {"c_man", N::kOther}}},
       {"lists of types and names",
        "[TYPEDEFS]\nt_x 300\nt_y\t301\nt_z=302\n[DEFNAME stuff]\ncolor_red 021\n",
-       {{"t_x", N::kType}, {"t_y", N::kType}, {"t_z", N::kType}, {"color_red", N::kOther},
+       {{"t_x", N::kType},
+        {"t_y", N::kType},
+        {"t_z", N::kType},
+        {"color_red", N::kOther},
         {"300", 0}}},
-      {"comments", "// [ITEMDEF i_no]\n[ITEMDEF i_yes] // [ITEMDEF i_no2]\n[FUNCTION f_x//y]\n",
+      {"comments",
+       "// [ITEMDEF i_no]\n[ITEMDEF i_yes] // [ITEMDEF i_no2]\n[FUNCTION f_x//y]\n",
        {{"i_no", 0}, {"i_no2", 0}, {"i_yes", N::kItem}, {"f_x", N::kFunction}}},
-      {"[EOF] ends the file", "[ITEMDEF i_a]\n [eof]\n[ITEMDEF i_b]\n", {{"i_a", N::kItem}, {"i_b", 0}}},
-      {"line breaks of every kind", "[ITEMDEF i_a]\r[ITEMDEF i_b]\r\n[ITEMDEF i_c]\n",
+      {"[EOF] ends the file",
+       "[ITEMDEF i_a]\n [eof]\n[ITEMDEF i_b]\n",
+       {{"i_a", N::kItem}, {"i_b", 0}}},
+      {"line breaks of every kind",
+       "[ITEMDEF i_a]\r[ITEMDEF i_b]\r\n[ITEMDEF i_c]\n",
        {{"i_a", N::kItem}, {"i_b", N::kItem}, {"i_c", N::kItem}}},
-      {"a name defined as two kinds", "[ITEMDEF x]\n[FUNCTION x]\n", {{"x", N::kItem | N::kFunction}}},
-      {"bad headers are skipped", "[\n[]\n[ITEMDEF\n[FUNCTION]\n[ITEMDEF i_open\n",
+      {"a name defined as two kinds",
+       "[ITEMDEF x]\n[FUNCTION x]\n",
+       {{"x", N::kItem | N::kFunction}}},
+      {"bad headers are skipped",
+       "[\n[]\n[ITEMDEF\n[FUNCTION]\n[ITEMDEF i_open\n",
        {{"i_open", N::kItem}, {"", 0}}},
   };
   for (const Case& c : cases) {
@@ -65,9 +76,10 @@ TEST(ShardNames, WhatAScriptDefines) {
 
 TEST(ShardNames, GraphicsAndWhereANameStands) {
   ShardNames names;
-  names.AddScript("[ITEMDEF 0140a]\n[ITEMDEF 0eed]\n[ITEMDEF 020000]\n"
-                  "[ITEMDEF i_twice]\n",
-                  "a.scp");
+  names.AddScript(
+      "[ITEMDEF 0140a]\n[ITEMDEF 0eed]\n[ITEMDEF 020000]\n"
+      "[ITEMDEF i_twice]\n",
+      "a.scp");
   names.AddScript("\n\n[ITEMDEF I_TWICE]\n", "b.scp");
   EXPECT_TRUE(names.DefinesGraphic(0x140a));
   EXPECT_TRUE(names.DefinesGraphic(0xeed));
@@ -89,13 +101,13 @@ TEST(ShardScripts, ReadsEveryScriptUnderTheFolder) {
     const char* name;
     bool defined;
   };
-  for (const Expect& e : {Expect{"i_helm_open", true}, Expect{"i_gold_coin", true},
-                          Expect{"i_set_token", true}, Expect{"t_set_token", true},
-                          Expect{"t_custom_armor", true}, Expect{"t_custom_weapon", true},
-                          Expect{"color_dark", true}, Expect{"f_bless", true},
-                          Expect{"Dark_Plate_linkSet", true},
-                          Expect{"i_trigger_line", false}, Expect{"t_commented", false},
-                          Expect{"f_after_eof", false}, Expect{"i_not_a_script", false}}) {
+  for (const Expect& e :
+       {Expect{"i_helm_open", true}, Expect{"i_gold_coin", true}, Expect{"i_set_token", true},
+        Expect{"t_set_token", true}, Expect{"t_custom_armor", true},
+        Expect{"t_custom_weapon", true}, Expect{"color_dark", true}, Expect{"f_bless", true},
+        Expect{"Dark_Plate_linkSet", true}, Expect{"i_trigger_line", false},
+        Expect{"t_commented", false}, Expect{"f_after_eof", false},
+        Expect{"i_not_a_script", false}}) {
     SCOPED_TRACE(e.name);
     EXPECT_EQ(shard.names.Find(e.name) != nullptr, e.defined);
   }
@@ -165,7 +177,8 @@ TEST(ScriptFiles, TheScriptFolderIsTheNearestHoldingTheList) {
   TempFolder folder;
   EXPECT_EQ(FindScriptFolder((folder.path() / "set.scp").string()), "");
   std::filesystem::create_directories(folder.path() / "scripts" / "sets");
-  std::FILE* list = std::fopen((folder.path() / "scripts" / "SphereTables.SCP").string().c_str(), "w");
+  std::FILE* list =
+      std::fopen((folder.path() / "scripts" / "SphereTables.SCP").string().c_str(), "w");
   ASSERT_NE(list, nullptr);
   std::fclose(list);
   EXPECT_EQ(FindScriptFolder((folder.path() / "scripts" / "sets" / "new.scp").string()),

@@ -26,9 +26,8 @@ TEST(NewSuit, Defaults) {
   EXPECT_FALSE(suit.CheckBox2);
   EXPECT_TRUE(suit.Memo3.empty());
   EXPECT_TRUE(suit.Memo6.empty());
-  const char* titles[] = {"BaseID", "ID",     "Type",   "Name",
-                          "Layer",  "Weight", "Value",  "Armour",
-                          "Damage", "Hitpoints", "Colour"};
+  const char* titles[] = {"BaseID", "ID",     "Type",   "Name",      "Layer", "Weight",
+                          "Value",  "Armour", "Damage", "Hitpoints", "Colour"};
   for (int column = 0; column < ItemTable::kColumns; ++column) {
     EXPECT_EQ(suit.SG1.Cell(column, 0), titles[column]);
   }
@@ -40,13 +39,11 @@ TEST(NewSuit, Defaults) {
 
 TEST(GridRowText, WorkedRow) {
   ItemTable table;
-  const char* cells[] = {"helm", "140a", "t_armor", "Helm", "6", "5",
-                         "200",  "30",   "",        "40",   "481"};
+  const char* cells[] = {"helm", "140a", "t_armor", "Helm", "6", "5", "200", "30", "", "40", "481"};
   for (int column = 0; column < ItemTable::kColumns; ++column) {
     table.Cell(column, 1) = cells[column];
   }
-  EXPECT_EQ(GridRowText(table, 1),
-            " helm, 140a, t_armor, Helm, 6, 5, 200, 30, , 40, 481,");
+  EXPECT_EQ(GridRowText(table, 1), " helm, 140a, t_armor, Helm, 6, 5, 200, 30, , 40, 481,");
 }
 
 TEST(SetGridRow, Cases) {
@@ -61,8 +58,7 @@ TEST(SetGridRow, Cases) {
       {"no fields empties column 0 only", ",,,", "", "old", "old"},
       {"empty text empties column 0 only", "", "", "old", "old"},
       {"empty cells are blank fields", " , , , , , , , , , , ,", " ", " ", " "},
-      {"fields past the eleventh are dropped", "0,1,2,3,4,5,6,7,8,9,10,11,12",
-       "0", "1", "10"},
+      {"fields past the eleventh are dropped", "0,1,2,3,4,5,6,7,8,9,10,11,12", "0", "1", "10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -90,9 +90,7 @@ class TempFolder {
                                  std::filesystem::perm_options::add, error);
     std::filesystem::remove_all(FsPath(path_), error);
   }
-  [[nodiscard]] std::string File(const std::string& name) const {
-    return path_ + "/" + name;
-  }
+  [[nodiscard]] std::string File(const std::string& name) const { return path_ + "/" + name; }
   [[nodiscard]] const std::string& path() const { return path_; }
   [[nodiscard]] std::vector<std::string> Entries() const { return EntriesOf(path_); }
   // The names in `folder`, in the order the system lists them.

@@ -67,8 +67,8 @@ TEST(ReadFileBytes, AcceptsByKindAndRefusesTheRest) {
     SCOPED_TRACE(c.name);
     const ReadResult read = ReadFileBytes(c.path, c.kind);
     std::string pieces;
-    const auto piece_error = ReadFilePieces(
-        c.path, c.kind, [&](std::string_view piece) { pieces.append(piece); });
+    const auto piece_error =
+        ReadFilePieces(c.path, c.kind, [&](std::string_view piece) { pieces.append(piece); });
     if (c.reason.empty()) {
       EXPECT_FALSE(read.error) << read.error->Message();
       EXPECT_EQ(read.bytes, c.bytes);
@@ -159,11 +159,9 @@ TEST(ReadStandardInput, EveryStateOfTheDescriptor) {
   const Case cases[] = {
       {"regular file from its offset", past_offset, "the rest", ""},
       {"pipe", pipe_ends[0], "piped", ""},
-      {"folder", ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY), "",
-       "Is a directory"},
+      {"folder", ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY), "", "Is a directory"},
       {"closed", -1, "", "Bad file descriptor"},
-      {"endless device", ::open("/dev/zero", O_RDONLY), "",
-       "not a regular file, pipe or terminal"},
+      {"endless device", ::open("/dev/zero", O_RDONLY), "", "not a regular file, pipe or terminal"},
       {"empty device", ::open("/dev/null", O_RDONLY), "", ""},
       {"over the limit", ::open(huge.c_str(), O_RDONLY), "", kTooLarge},
   };
@@ -179,8 +177,7 @@ TEST(ReadStandardInput, EveryStateOfTheDescriptor) {
       const StandardInputAs input(c.fd);
       read = ReadStandardInput();
       if (offset >= 0) ::lseek(STDIN_FILENO, offset, SEEK_SET);
-      piece_error = ReadStandardInputPieces(
-          [&](std::string_view piece) { pieces.append(piece); });
+      piece_error = ReadStandardInputPieces([&](std::string_view piece) { pieces.append(piece); });
     }
     if (c.fd != pipe_ends[0]) {  // a pipe is read once
       EXPECT_EQ(pieces, read.bytes);

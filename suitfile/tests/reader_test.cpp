@@ -30,7 +30,8 @@ SuitState ReferenceSuit(std::string_view bytes) {
     markers.push_back("[#Memo" + std::to_string(m) + " End]");
   }
   std::vector<BlockMarkers> blocks;
-  for (std::size_t i = 0; i < markers.size(); i += 2) blocks.push_back({markers[i], markers[i + 1]});
+  for (std::size_t i = 0; i < markers.size(); i += 2)
+    blocks.push_back({markers[i], markers[i + 1]});
   const std::vector<LineViews> found = ExtractBlocksViews(lines, blocks);
 
   SuitState suit = MakeNewSuit();
@@ -79,8 +80,8 @@ SavedSuit ReadInPieces(const std::string& bytes, std::size_t piece, std::size_t 
 void ExpectSameInEveryPiecing(const std::string& bytes) {
   const SuitState expected = ReferenceSuit(bytes);
   const std::vector<std::size_t> expected_fields = StoredRowFields(bytes);
-  for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3},
-                                  std::size_t{5}, std::size_t{64}, bytes.size() + 1}) {
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5},
+                                  std::size_t{64}, bytes.size() + 1}) {
     for (const std::size_t long_line : {std::size_t{1}, std::size_t{4}, std::size_t{1} << 20}) {
       SCOPED_TRACE("pieces of " + std::to_string(piece) + ", long lines past " +
                    std::to_string(long_line));
@@ -122,10 +123,28 @@ TEST(SavedSuitReader, SameSuitHoweverTheBytesArrive) {
 }
 
 TEST(SavedSuitReader, SameSuitForRandomTextsOfMarkersAndBreaks) {
-  const std::vector<std::string> tokens = {
-      "[#Memo1]", "[#Memo1 End]", "[#memo2]", "[#Memo2 End]", "[#Items]", "[#Items End]",
-      "[#Settings]", "[#Settings End]", "Edit1=N", "checkbox2 = yes", " a,", "b,c", ",,",
-      "\r", "\n", "\r\n", "x", "[", "[#", "Memo1]", std::string(1, '\0'), "  "};
+  const std::vector<std::string> tokens = {"[#Memo1]",
+                                           "[#Memo1 End]",
+                                           "[#memo2]",
+                                           "[#Memo2 End]",
+                                           "[#Items]",
+                                           "[#Items End]",
+                                           "[#Settings]",
+                                           "[#Settings End]",
+                                           "Edit1=N",
+                                           "checkbox2 = yes",
+                                           " a,",
+                                           "b,c",
+                                           ",,",
+                                           "\r",
+                                           "\n",
+                                           "\r\n",
+                                           "x",
+                                           "[",
+                                           "[#",
+                                           "Memo1]",
+                                           std::string(1, '\0'),
+                                           "  "};
   std::mt19937 random(20261222);
   for (int round = 0; round < 300; ++round) {
     std::string bytes;

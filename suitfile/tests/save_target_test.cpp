@@ -61,9 +61,16 @@ TEST(SaveTarget, EverySpellingOfStandardOutputAppendsToIt) {
   ::symlink("/dev/stdout", folder.File("to-stdout").c_str());
   ::symlink("/dev//fd/../fd/1", folder.File("to-fd").c_str());
   const std::string spellings[] = {
-      "/dev/stdout",   "/dev//stdout",         "//dev/stdout",       "/dev/./stdout",
-      "/dev/fd//1",    "/proc/thread-self/fd/1", "/proc/self/fd/1",  "/proc/self/../self/fd/1",
-      folder.File("to-stdout"), folder.File("to-fd"),
+      "/dev/stdout",
+      "/dev//stdout",
+      "//dev/stdout",
+      "/dev/./stdout",
+      "/dev/fd//1",
+      "/proc/thread-self/fd/1",
+      "/proc/self/fd/1",
+      "/proc/self/../self/fd/1",
+      folder.File("to-stdout"),
+      folder.File("to-fd"),
   };
   for (const std::string& spelling : spellings) {
     SCOPED_TRACE(spelling);
@@ -167,8 +174,8 @@ TEST(SaveTarget, PathsPastTheSystemsLimitSave) {
   ::unlinkat(fd, "set1.scp", 0);
   ::close(fd);
   // The folders are removed deepest first, each relative to its parent.
-  for (std::size_t depth = (path.size() - folder.path().size()) / (part.size() + 1);
-       depth > 0; --depth) {
+  for (std::size_t depth = (path.size() - folder.path().size()) / (part.size() + 1); depth > 0;
+       --depth) {
     std::string parent = folder.path();
     int parent_fd = ::open(parent.c_str(), O_PATH | O_DIRECTORY);
     for (std::size_t i = 1; i < depth; ++i) {
@@ -199,8 +206,11 @@ std::string AclForNobody() {
     std::uint16_t tag, permissions;
     std::uint32_t id;
   };
-  const Entry entries[] = {{0x01, 6, 0xffffffff}, {0x02, 6, 65534}, {0x04, 0, 0xffffffff},
-                           {0x10, 6, 0xffffffff}, {0x20, 0, 0xffffffff}};
+  const Entry entries[] = {{0x01, 6, 0xffffffff},
+                           {0x02, 6, 65534},
+                           {0x04, 0, 0xffffffff},
+                           {0x10, 6, 0xffffffff},
+                           {0x20, 0, 0xffffffff}};
   std::string acl(4, '\0');
   acl[0] = 2;  // the format's version, little-endian
   for (const Entry& entry : entries) {
@@ -228,7 +238,11 @@ TEST(SaveTarget, AReplacedFileKeepsItsAccessControlListAndAttributes) {
       GTEST_SKIP() << "no extended attributes or access control lists here";
     }
     SaveCalls calls = PosixSaveCalls();
-    if (fall_back) calls.open_unnamed = [](int, mode_t) { errno = EOPNOTSUPP; return -1; };
+    if (fall_back)
+      calls.open_unnamed = [](int, mode_t) {
+        errno = EOPNOTSUPP;
+        return -1;
+      };
     OutputFile output(path, calls);
     output.Write("new");
     const auto error = output.Commit();
@@ -246,8 +260,8 @@ TEST(SaveTarget, AReplacedFileKeepsItsAccessControlListAndAttributes) {
 TEST(SaveTarget, AFolderDefaultListIsNotAddedToAFileThatHadNone) {
   TempFolder folder;
   const std::string acl = AclForNobody();
-  if (::setxattr(folder.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(),
-                 0) != 0) {
+  if (::setxattr(folder.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) !=
+      0) {
     GTEST_SKIP() << "no access control lists here";
   }
   const std::string path = folder.File("set1.scp");
@@ -273,8 +287,8 @@ TEST(SaveTarget, LeftHiddenFilesOfThisUserThatNoOneHoldsAreRemoved) {
   ::mkdir(folder.File(".setarmour-Fold04").c_str(), 0700);
   const int held = ::open(folder.File(".setarmour-Held02").c_str(), O_RDONLY);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  Names kept = {"set1.scp",           ".setarmour-Held02", ".setarmour-toolong",
-                ".setarmour-ab-c12",  "setarmour-Left03",  ".setarmour-Fold04"};
+  Names kept = {"set1.scp",          ".setarmour-Held02", ".setarmour-toolong",
+                ".setarmour-ab-c12", "setarmour-Left03",  ".setarmour-Fold04"};
   if (::geteuid() == 0) {
     // Another user's is not this user's to remove.
     Spit(folder.File(".setarmour-Other5"), "another user's");
@@ -306,8 +320,9 @@ TEST(SaveTarget, AHiddenFileThatCannotBeRemovedIsTold) {
   EXPECT_FALSE(output.Commit());
   ASSERT_EQ(output.notes().size(), 1u);
   EXPECT_EQ(output.notes()[0].Message(),
-            stuck + ": Operation not permitted: a file an earlier save left could not be "
-                    "removed");
+            stuck +
+                ": Operation not permitted: a file an earlier save left could not be "
+                "removed");
   flags &= ~FS_IMMUTABLE_FL;
   ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
   ::close(fd);

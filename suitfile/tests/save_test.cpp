@@ -50,48 +50,82 @@ TEST(WriteFileAtomically, EveryKindOfTarget) {
   struct Case {
     const char* name;
     std::function<void(const TempFolder&)> setup;
-    std::string path;           // in the folder
-    std::string reason;         // empty when the save succeeds
-    std::string file;           // in the folder: what it holds afterwards
+    std::string path;    // in the folder
+    std::string reason;  // empty when the save succeeds
+    std::string file;    // in the folder: what it holds afterwards
     std::string holds;
-    Names entries;              // the folder afterwards
-    std::string link = {};      // a link that must still point where it did
+    Names entries;          // the folder afterwards
+    std::string link = {};  // a link that must still point where it did
     std::string points_to = {};
   };
   const Case cases[] = {
-      {"new file", [](const TempFolder&) {}, "set1.scp", "", "set1.scp", "new",
+      {"new file", [](const TempFolder&) {}, "set1.scp", "", "set1.scp", "new", {"set1.scp"}},
+      {"existing file",
+       [](const TempFolder& f) { Spit(f.File("set1.scp"), "old"); },
+       "set1.scp",
+       "",
+       "set1.scp",
+       "new",
        {"set1.scp"}},
-      {"existing file", [](const TempFolder& f) { Spit(f.File("set1.scp"), "old"); },
-       "set1.scp", "", "set1.scp", "new", {"set1.scp"}},
       {"link to a file",
        [](const TempFolder& f) {
          Spit(f.File("real.scp"), "old");
          ::symlink("real.scp", f.File("link.scp").c_str());
        },
-       "link.scp", "", "real.scp", "new", {"link.scp", "real.scp"}, "link.scp",
+       "link.scp",
+       "",
+       "real.scp",
+       "new",
+       {"link.scp", "real.scp"},
+       "link.scp",
        "real.scp"},
       {"dangling link writes its target",
        [](const TempFolder& f) { ::symlink("real.scp", f.File("link.scp").c_str()); },
-       "link.scp", "", "real.scp", "new", {"link.scp", "real.scp"}, "link.scp",
+       "link.scp",
+       "",
+       "real.scp",
+       "new",
+       {"link.scp", "real.scp"},
+       "link.scp",
        "real.scp"},
       {"chain of links",
        [](const TempFolder& f) {
          ::symlink("middle.scp", f.File("link.scp").c_str());
          ::symlink(f.File("real.scp").c_str(), f.File("middle.scp").c_str());
        },
-       "link.scp", "", "real.scp", "new", {"link.scp", "middle.scp", "real.scp"},
-       "link.scp", "middle.scp"},
+       "link.scp",
+       "",
+       "real.scp",
+       "new",
+       {"link.scp", "middle.scp", "real.scp"},
+       "link.scp",
+       "middle.scp"},
       {"loop of links",
        [](const TempFolder& f) {
          ::symlink("b.scp", f.File("a.scp").c_str());
          ::symlink("a.scp", f.File("b.scp").c_str());
        },
-       "a.scp", "Too many levels of symbolic links", "", "", {"a.scp", "b.scp"},
-       "a.scp", "b.scp"},
-      {"folder", [](const TempFolder& f) { ::mkdir(f.File("sub").c_str(), 0700); },
-       "sub", "Is a directory", "", "", {"sub"}},
-      {"missing folder", [](const TempFolder&) {}, "none/set1.scp",
-       "No such file or directory", "", "", {}},
+       "a.scp",
+       "Too many levels of symbolic links",
+       "",
+       "",
+       {"a.scp", "b.scp"},
+       "a.scp",
+       "b.scp"},
+      {"folder",
+       [](const TempFolder& f) { ::mkdir(f.File("sub").c_str(), 0700); },
+       "sub",
+       "Is a directory",
+       "",
+       "",
+       {"sub"}},
+      {"missing folder",
+       [](const TempFolder&) {},
+       "none/set1.scp",
+       "No such file or directory",
+       "",
+       "",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -273,8 +307,8 @@ struct Faults {
   int fail_fsync = 0;
   int fsync_calls_before_failing = 0;  // fsync fails after this many succeed
   int fail_write = 0;
-  bool no_proc = false;       // the unnamed file cannot be named
-  std::string folder;         // listed in the middle of the write
+  bool no_proc = false;  // the unnamed file cannot be named
+  std::string folder;    // listed in the middle of the write
   Names seen_while_writing;
 };
 Faults g_faults;

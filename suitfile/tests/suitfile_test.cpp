@@ -27,10 +27,10 @@ namespace {
 using testing_support::DarkPlate;
 using testing_support::NoSuchFileReason;
 using testing_support::NoSuchFolderReason;
+using testing_support::ReadTestData;
 using testing_support::Slurp;
 using testing_support::Spit;
 using testing_support::TempFolder;
-using testing_support::ReadTestData;
 
 TEST(ReadSuit, GoldenBlockOpensToTheSuit) {
   EXPECT_EQ(ReadSuit(ReadTestData("dark_plate_block.scp")), DarkPlate());
@@ -102,24 +102,30 @@ TEST(ReadSuit, ReaderRules) {
   };
   const Case cases[] = {
       {"keys without regard to case",
-       "[#settings]\nEDIT1=A\ncheckbox1 = yes\nedit3=C\n[#SETTINGS END]\n", "A",
-       true, "C", "", ""},
-      {"comments and blanks", "[#Settings]\n; Edit1=no\nEdit1 = Dark Plate ;old\n"
-       "Checkbox1=FALSE\n[#Settings End]\n", "Dark Plate", false, "", "", ""},
-      {"blocks in any order", "[#Memo1]\nm\n[#Memo1 End]\n[#Items]\n a,\n[#Items End]\n"
-       "[#Settings]\nEdit1=S\n[#Settings End]\n", "S", false, "", "m", "a"},
-      {"missing end marker takes the rest",
-       "[#Memo1]\nx\n[#Items]\n b,\n", "", false, "", "x|[#Items]| b,", "b"},
-      {"CR-only file", "[#Settings]\rEdit1=R\r[#Settings End]\r[#Memo1]\r\r1\r"
-       "[#Memo1 End]\r", "R", false, "", "|1", ""},
-      {"NUL ends the text", std::string("[#Memo1]\na\n\0b\n[#Memo1 End]", 24), "",
-       false, "", "a", ""},
-      {"high bytes pass", "[#Settings]\nEdit1=\x80\xe9\xff\n[#Settings End]\n"
-       "[#Memo1]\n\x81\x8d\xa0\n[#Memo1 End]\n", "\x80\xe9\xff", false, "",
-       "\x81\x8d\xa0", ""},
+       "[#settings]\nEDIT1=A\ncheckbox1 = yes\nedit3=C\n[#SETTINGS END]\n", "A", true, "C", "", ""},
+      {"comments and blanks",
+       "[#Settings]\n; Edit1=no\nEdit1 = Dark Plate ;old\n"
+       "Checkbox1=FALSE\n[#Settings End]\n",
+       "Dark Plate", false, "", "", ""},
+      {"blocks in any order",
+       "[#Memo1]\nm\n[#Memo1 End]\n[#Items]\n a,\n[#Items End]\n"
+       "[#Settings]\nEdit1=S\n[#Settings End]\n",
+       "S", false, "", "m", "a"},
+      {"missing end marker takes the rest", "[#Memo1]\nx\n[#Items]\n b,\n", "", false, "",
+       "x|[#Items]| b,", "b"},
+      {"CR-only file",
+       "[#Settings]\rEdit1=R\r[#Settings End]\r[#Memo1]\r\r1\r"
+       "[#Memo1 End]\r",
+       "R", false, "", "|1", ""},
+      {"NUL ends the text", std::string("[#Memo1]\na\n\0b\n[#Memo1 End]", 24), "", false, "", "a",
+       ""},
+      {"high bytes pass",
+       "[#Settings]\nEdit1=\x80\xe9\xff\n[#Settings End]\n"
+       "[#Memo1]\n\x81\x8d\xa0\n[#Memo1 End]\n",
+       "\x80\xe9\xff", false, "", "\x81\x8d\xa0", ""},
       {"no block gives an empty suit", "[ITEMDEF x]\nName=y\n", "", false, "", "", ""},
-      {"value cut at ; and =", "[#Settings]\nEdit1=a=b\nEdit3=c;d\n[#Settings End]\n",
-       "a", false, "c", "", ""},
+      {"value cut at ; and =", "[#Settings]\nEdit1=a=b\nEdit3=c;d\n[#Settings End]\n", "a", false,
+       "c", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -362,7 +368,8 @@ class StringSink : public TextSink {
 // in them; the window from the opened suit. Both must write the same script.
 TEST(ScanSavedSuit, GeneratesWhatTheOpenedSuitGenerates) {
   std::string long_memo = "[#Memo1]\r\n";
-  for (int i = 0; i < 200'000; ++i) long_memo += "src.sysmessage line " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 200'000; ++i)
+    long_memo += "src.sysmessage line " + std::to_string(i) + "\r\n";
   long_memo += "[#Memo1 End]\r\n[#Items]\r\n helm, 0140a,\r\n";
   struct Case {
     const char* name;
@@ -370,15 +377,18 @@ TEST(ScanSavedSuit, GeneratesWhatTheOpenedSuitGenerates) {
   };
   const Case cases[] = {
       {"example", ReadTestData("dark_plate.scp")},
-      {"line feeds only", "[#Settings]\nEdit1=S\n[#Settings End]\n[#Items]\n a, b,\n"
-                          "[#Items End]\n[#Memo2]\nx\n\ny\n[#Memo2 End]\n"},
+      {"line feeds only",
+       "[#Settings]\nEdit1=S\n[#Settings End]\n[#Items]\n a, b,\n"
+       "[#Items End]\n[#Memo2]\nx\n\ny\n[#Memo2 End]\n"},
       {"carriage returns only", "[#Items]\r a,\r[#Memo3]\rm\r\r[#Memo3 End]\r"},
-      {"mixed breaks in a memo", "[#Items]\r\n a,\r\n[#Items End]\r\n[#Memo5]\r\n"
-                                 "a\nb\rc\r\n\r\r\n[#Memo5 End]\r\n"},
+      {"mixed breaks in a memo",
+       "[#Items]\r\n a,\r\n[#Items End]\r\n[#Memo5]\r\n"
+       "a\nb\rc\r\n\r\r\n[#Memo5 End]\r\n"},
       {"memo without its end, no last break", "[#Items]\n a,\n[#Memo4]\nrest\nof it"},
       {"NUL ends the text", std::string("[#Items]\n a,\n[#Memo1]\nx\n\0y\n", 26)},
       {"long memo, more than a piece", long_memo},
-      {"more than sixteen rows", [] {
+      {"more than sixteen rows",
+       [] {
          std::string bytes = "[#Items]\n";
          for (int k = 1; k <= 20; ++k) bytes += " r" + std::to_string(k) + ",\r\n";
          return bytes;
@@ -455,10 +465,12 @@ TEST(StoresSuit, TheSuitAsTheFileCarriesIt) {
       {"a cell changed after", script, &changed, false},
       {"a memo line added after", script, &memo, false},
       {"an empty script", "", &suit, false},
-      {"an empty script, the empty suit", "", [] {
+      {"an empty script, the empty suit", "",
+       [] {
          static const SuitState empty = ReadSuit("");
          return &empty;
-       }(), true},
+       }(),
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

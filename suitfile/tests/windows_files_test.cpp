@@ -147,13 +147,16 @@ TEST(WindowsFiles, NamesBeyondTheOldLengthLimit) {
   std::string path = folder.path();
   for (int depth = 0; depth < 4; ++depth) {
     path += "/" + std::string(80, static_cast<char>('a' + depth));
-    ASSERT_TRUE(::CreateDirectoryW(Wide("\\\\?\\" + [&] {
-      std::string native = path;
-      for (char& c : native) {
-        if (c == '/') c = '\\';
-      }
-      return native;
-    }()).c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(Wide("\\\\?\\" +
+                                        [&] {
+                                          std::string native = path;
+                                          for (char& c : native) {
+                                            if (c == '/') c = '\\';
+                                          }
+                                          return native;
+                                        }())
+                                       .c_str(),
+                                   nullptr));
   }
   path += "/set1.scp";
   ASSERT_GT(path.size(), 300u);
@@ -255,8 +258,8 @@ TEST(WindowsFiles, ReadsByKind) {
     SCOPED_TRACE(c.name);
     const ReadResult read = ReadFileBytes(c.path, c.kind);
     std::string pieces;
-    const std::optional<FileError> piece_error = ReadFilePieces(
-        c.path, c.kind, [&](std::string_view piece) { pieces.append(piece); });
+    const std::optional<FileError> piece_error =
+        ReadFilePieces(c.path, c.kind, [&](std::string_view piece) { pieces.append(piece); });
     if (c.reason.empty()) {
       EXPECT_FALSE(read.error) << read.error->Message();
       EXPECT_TRUE(read.bytes == c.bytes);
@@ -349,7 +352,10 @@ TEST(WindowsSave, AFailedStepLeavesTheOldFileAndNoNewOne) {
   const Case cases[] = {
       {"flush, replacing", true, {ERROR_DISK_FULL, 0, 0}, ERROR_DISK_FULL},
       {"flush, new file", false, {ERROR_DISK_FULL, 0, 0}, ERROR_DISK_FULL},
-      {"access control list", true, {0, ERROR_ACCESS_DENIED, 0}, ERROR_ACCESS_DENIED,
+      {"access control list",
+       true,
+       {0, ERROR_ACCESS_DENIED, 0},
+       ERROR_ACCESS_DENIED,
        ": its access control list could not be kept, so it is left as it was"},
       {"move replacing", true, {0, 0, ERROR_SHARING_VIOLATION}, ERROR_SHARING_VIOLATION},
       {"move of a new file", false, {0, 0, ERROR_ACCESS_DENIED}, ERROR_ACCESS_DENIED},
@@ -406,9 +412,8 @@ TEST(WindowsSave, LeftHiddenFilesThatNoOneHoldsOpenAreRemoved) {
   Spit(folder.File(".setarmour-89abcdef"), "a running save's");
   Spit(folder.File(".setarmour-notours"), "not the pattern");
   // A running save holds its file open, shared with no one.
-  const HANDLE held = ::CreateFileW(Wide(folder.File(".setarmour-89abcdef")).c_str(),
-                                    GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE held = ::CreateFileW(Wide(folder.File(".setarmour-89abcdef")).c_str(), GENERIC_WRITE,
+                                    0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   OutputFile output(path);
   output.Write("new");
@@ -418,8 +423,8 @@ TEST(WindowsSave, LeftHiddenFilesThatNoOneHoldsOpenAreRemoved) {
   EXPECT_EQ(Slurp(path), "new");
   std::vector<std::string> left = folder.Entries();
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{".setarmour-89abcdef", ".setarmour-notours",
-                                            "set1.scp"}));
+  EXPECT_EQ(left,
+            (std::vector<std::string>{".setarmour-89abcdef", ".setarmour-notours", "set1.scp"}));
 }
 
 }  // namespace

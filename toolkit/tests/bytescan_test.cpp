@@ -1,12 +1,12 @@
 // The many-bytes-at-a-time search for a reader's stops against a plain
 // search, wherever in its blocks a stop falls and whatever surrounds it.
 
+#include "toolkit/ByteScan.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
-
-#include "toolkit/ByteScan.h"
 
 namespace setarmour {
 namespace {
@@ -40,8 +40,8 @@ TEST(FindLineStop, FindsEveryStopWhereverItFalls) {
         std::string with = text;
         with[at] = stop;
         for (const std::size_t from : {std::size_t{0}, std::size_t{1}, at, at + 1}) {
-          SCOPED_TRACE("stop " + std::to_string(stop) + " at " + std::to_string(at) +
-                       " from " + std::to_string(from));
+          SCOPED_TRACE("stop " + std::to_string(stop) + " at " + std::to_string(at) + " from " +
+                       std::to_string(from));
           ASSERT_EQ(FindLineStop(with, from), PlainFind(with, from));
         }
       }

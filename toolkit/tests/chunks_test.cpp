@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/ChunkedWriter.h"
 #include "toolkit/BlockScanner.h"
+#include "toolkit/ChunkedWriter.h"
 #include "toolkit/LineBlocks.h"
 
 namespace setarmour {
@@ -46,8 +46,7 @@ void ExpectSpansAgree(std::string_view text) {
     EXPECT_TRUE(got.crlf_claims_hold) << "block " << b;
     // Lines that follow each other are one span.
     for (std::size_t i = 1; i < spans[b].size(); ++i) {
-      EXPECT_NE(spans[b][i - 1].text.data() + spans[b][i - 1].text.size(),
-                spans[b][i].text.data());
+      EXPECT_NE(spans[b][i - 1].text.data() + spans[b][i - 1].text.size(), spans[b][i].text.data());
     }
   }
 }

@@ -21,12 +21,26 @@ TEST(EscapedText, EscapesWhatATerminalOrViewWouldActOn) {
       {"line breaks and tabs", "a\nb\tc\r", "a\\nb\\tc\\r"},
       {"other C0 and DEL", std::string("nul\0esc\x1b\x7f", 9), "nul\\x00esc\\x1b\\x7f"},
       {"a title sequence", "\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},
-      {"C1 as UTF-8", "a\xc2\x85" "b\xc2\x9b" "c", "a\\u0085b\\u009bc"},
-      {"raw C1 bytes", "a\x9b" "31m\x85", "a\\x9b31m\\x85"},
-      {"direction overrides", "\xe2\x80\xae" "txt.exe\xe2\x80\xac",
+      {"C1 as UTF-8",
+       "a\xc2\x85"
+       "b\xc2\x9b"
+       "c",
+       "a\\u0085b\\u009bc"},
+      {"raw C1 bytes",
+       "a\x9b"
+       "31m\x85",
+       "a\\x9b31m\\x85"},
+      {"direction overrides",
+       "\xe2\x80\xae"
+       "txt.exe\xe2\x80\xac",
        "\\u202etxt.exe\\u202c"},
-      {"direction isolates", "\xe2\x81\xa6" "x\xe2\x81\xa9", "\\u2066x\\u2069"},
-      {"line and paragraph separators", "a\xe2\x80\xa8" "b\xe2\x80\xa9",
+      {"direction isolates",
+       "\xe2\x81\xa6"
+       "x\xe2\x81\xa9",
+       "\\u2066x\\u2069"},
+      {"line and paragraph separators",
+       "a\xe2\x80\xa8"
+       "b\xe2\x80\xa9",
        "a\\u2028b\\u2029"},
       {"other UTF-8 stays", "R\xc3\xbcstung \xe2\x82\xac \xe2\x80\x94 \xf0\x9f\x9b\xa1",
        "R\xc3\xbcstung \xe2\x82\xac \xe2\x80\x94 \xf0\x9f\x9b\xa1"},

@@ -42,9 +42,8 @@ TEST(CountFields, Cases) {
     FieldNumber expected;
   };
   const Case cases[] = {
-      {"", ',', 1},        {",,,", ',', 1},       {",a,,b,", ',', 2},
-      {"file.scp", '.', 2}, {"file", '.', 1},      {"file.", '.', 1},
-      {"set1..scp", '.', 2}, {" , , ,", ',', 3},
+      {"", ',', 1},     {",,,", ',', 1},   {",a,,b,", ',', 2},    {"file.scp", '.', 2},
+      {"file", '.', 1}, {"file.", '.', 1}, {"set1..scp", '.', 2}, {" , , ,", ',', 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -137,11 +136,10 @@ TEST(ExtractBlock, Cases) {
       {"case-insensitive substring", {"x [#items] y", "a", "[#ITEMS END]"}, {"a"}},
       {"missing end runs to the end", {"[#Items]", "a", "b"}, {"a", "b"}},
       {"second start is content",
-       {"[#Items]", "a", "[#Items]", "b", "[#Items End]"}, {"a", "[#Items]", "b"}},
-      {"end then start on one line",
-       {"[#Items]", "a", "[#Items End][#Items]", "b"}, {"a", "b"}},
-      {"blocks are joined", {"[#Items]", "a", "[#Items End]", "z", "[#Items]", "b"},
-       {"a", "b"}},
+       {"[#Items]", "a", "[#Items]", "b", "[#Items End]"},
+       {"a", "[#Items]", "b"}},
+      {"end then start on one line", {"[#Items]", "a", "[#Items End][#Items]", "b"}, {"a", "b"}},
+      {"blocks are joined", {"[#Items]", "a", "[#Items End]", "z", "[#Items]", "b"}, {"a", "b"}},
       {"no block", {"a", "b"}, {}},
       {"empty list", {}, {}},
   };
@@ -155,8 +153,7 @@ TEST(ExtractBlock, MarkersGetBrackets) {
   const LineList lines = {"[ITEMS]", "a", "[END]", "[x", "b", "[x end"};
   EXPECT_EQ(ExtractBlock(lines, "items", "end"), LineList{"a"});
   EXPECT_EQ(ExtractBlock(lines, "[x", "[x end"), LineList{"b"});
-  EXPECT_EQ(ExtractBlock({"[#Memo1 End]", "a"}, "[#Memo1]", "[#Memo1 End]"),
-            LineList{});
+  EXPECT_EQ(ExtractBlock({"[#Memo1 End]", "a"}, "[#Memo1]", "[#Memo1 End]"), LineList{});
 }
 
 TEST(ExtractBlock, MarkerStartingWithALetter) {
@@ -171,14 +168,12 @@ TEST(LineViews, AgreeWithCopies) {
   const LineViews views = SplitLineViews(text);
   EXPECT_EQ(LineList(views.begin(), views.end()), lines);
   const LineViews block = ExtractBlockViews(views, "[#Items]", "[#Items End]");
-  EXPECT_EQ(LineList(block.begin(), block.end()),
-            ExtractBlock(lines, "[#Items]", "[#Items End]"));
+  EXPECT_EQ(LineList(block.begin(), block.end()), ExtractBlock(lines, "[#Items]", "[#Items End]"));
   EXPECT_EQ(block.size(), 2u);
 }
 
 TEST(LineViews, OnePassAgreesWithOneBlockAtATime) {
-  const std::string text =
-      "[#A]\na\n[#B]\nb\n[#A End]\nc [#b end] [#A]\nd\n[#B]\ne\n[#a end]";
+  const std::string text = "[#A]\na\n[#B]\nb\n[#A End]\nc [#b end] [#A]\nd\n[#B]\ne\n[#a end]";
   const LineViews lines = SplitLineViews(text);
   const std::vector<BlockMarkers> markers = {
       {"[#A]", "[#A End]"}, {"[#B]", "[#B End]"}, {"c", "d"}};

@@ -18,18 +18,16 @@ constexpr int kDesignPixelSize = 11;
 
 // The design's face first, then the faces made to its measure or Arial's.
 constexpr std::initializer_list<const char*> kWindowFaces = {
-    "MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "Arial",
-    "Liberation Sans"};
+    "MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "Arial", "Liberation Sans"};
 
 constexpr std::initializer_list<const char*> kNarrowFaces = {
-    "DejaVu Sans Condensed", "Liberation Sans Narrow", "Arial Narrow",
-    "Nimbus Sans Narrow",    "Noto Sans Condensed",    "Roboto Condensed",
-    "Ubuntu Condensed",      "Fira Sans Condensed",    "PT Sans Narrow",
-    "Open Sans Condensed"};
+    "DejaVu Sans Condensed", "Liberation Sans Narrow", "Arial Narrow",     "Nimbus Sans Narrow",
+    "Noto Sans Condensed",   "Roboto Condensed",       "Ubuntu Condensed", "Fira Sans Condensed",
+    "PT Sans Narrow",        "Open Sans Condensed"};
 
 // The design's face and the faces made to its measure come first.
-constexpr std::initializer_list<const char*> kMeasureFixedFaces = {
-    "Courier New", "Liberation Mono", "Cousine"};
+constexpr std::initializer_list<const char*> kMeasureFixedFaces = {"Courier New", "Liberation Mono",
+                                                                   "Cousine"};
 constexpr std::initializer_list<const char*> kOtherFixedFaces = {
     "DejaVu Sans Mono", "Noto Sans Mono", "Noto Mono", "FreeMono"};
 
@@ -52,11 +50,9 @@ QFont Face(const QString& family, int pixel_size) {
 // `text` with its end replaced by an ellipsis as far as needed to be no
 // wider than `width` in `metrics`: down to the ellipsis alone, then to
 // nothing.
-QString ElidedToWidth(const QFontMetrics& metrics, const QString& text,
-                      int width) {
+QString ElidedToWidth(const QFontMetrics& metrics, const QString& text, int width) {
   width = std::max(0, width);
-  QString shown =
-      metrics.elidedText(text, Qt::ElideRight, width, Qt::TextShowMnemonic);
+  QString shown = metrics.elidedText(text, Qt::ElideRight, width, Qt::TextShowMnemonic);
   // Spaced letters can leave the elided text wider than asked.
   while (!shown.isEmpty() && TextSize(metrics, shown).width() > width) {
     if (shown.size() > 1 && shown.endsWith(kEllipsis)) {
@@ -86,10 +82,9 @@ QStringList NarrowFamilies(const QFont& design) {
     if (family != own && QFontDatabase::hasFamily(family)) families << family;
   }
   // The narrow cut of the design's own face looks most like it.
-  std::stable_partition(families.begin(), families.end(),
-                        [&own](const QString& family) {
-                          return !own.isEmpty() && family.startsWith(own);
-                        });
+  std::stable_partition(families.begin(), families.end(), [&own](const QString& family) {
+    return !own.isEmpty() && family.startsWith(own);
+  });
   return families;
 }
 
@@ -112,13 +107,11 @@ QList<QFont> FontLadder(const QFont& design, const QStringList& narrow) {
 }
 
 QSize TextSize(const QFontMetrics& metrics, const QString& text) {
-  const QSize size =
-      metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, text);
+  const QSize size = metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, text);
   return {size.width(), std::max(size.height(), metrics.height())};
 }
 
-bool FitsRoom(const QFontMetrics& metrics, const QString& text,
-              const QSize& room) {
+bool FitsRoom(const QFontMetrics& metrics, const QString& text, const QSize& room) {
   if (room.width() < 0 || room.height() < 0) return false;
   if (text.isEmpty()) return true;
   if (text.size() > kShownLength) return false;
@@ -126,13 +119,12 @@ bool FitsRoom(const QFontMetrics& metrics, const QString& text,
   return size.width() <= room.width() && size.height() <= room.height();
 }
 
-TTextFit FitText(const QString& text, const QSize& room,
-                 const QList<QFont>& ladder) {
-  return FitText(text, [&room](const QFontMetrics&) { return room; }, ladder);
+TTextFit FitText(const QString& text, const QSize& room, const QList<QFont>& ladder) {
+  return FitText(
+      text, [&room](const QFontMetrics&) { return room; }, ladder);
 }
 
-TTextFit FitText(const QString& text,
-                 const std::function<QSize(const QFontMetrics&)>& room,
+TTextFit FitText(const QString& text, const std::function<QSize(const QFontMetrics&)>& room,
                  const QList<QFont>& ladder) {
   if (ladder.isEmpty()) return {0, text, true};
   for (qsizetype i = 0; i < ladder.size(); ++i) {
@@ -167,11 +159,9 @@ TTextFit FitText(const QString& text,
 bool HasEqualWidths(const QFontMetricsF& metrics) {
   const qreal width = metrics.horizontalAdvance(QLatin1Char(kWidthSample[0]));
   if (width <= 0) return false;
-  return std::all_of(std::begin(kWidthSample), std::end(kWidthSample) - 1,
-                     [&](char c) {
-                       return qAbs(metrics.horizontalAdvance(QLatin1Char(c)) -
-                                   width) < 0.01;
-                     });
+  return std::all_of(std::begin(kWidthSample), std::end(kWidthSample) - 1, [&](char c) {
+    return qAbs(metrics.horizontalAdvance(QLatin1Char(c)) - width) < 0.01;
+  });
 }
 
 QFont FixedWidthFont(int pixel_size) {

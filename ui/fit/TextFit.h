@@ -39,8 +39,7 @@ inline constexpr int kLegiblePixelSize = 9;
 // pixel size `design` itself, then each of `narrow`; then the same at every
 // smaller size down to kLegiblePixelSize. A design below the legible size
 // gives that size only.
-[[nodiscard]] QList<QFont> FontLadder(const QFont& design,
-                                      const QStringList& narrow);
+[[nodiscard]] QList<QFont> FontLadder(const QFont& design, const QStringList& narrow);
 
 // The size `text` takes on one line, mnemonic "&" shown as a control shows
 // it: at least one line of `metrics` high, even when empty.
@@ -50,8 +49,7 @@ inline constexpr int kLegiblePixelSize = 9;
 // fits `room` in `metrics`: neither wider nor higher. A room of width or
 // height below zero fits nothing; an empty text fits any other room; a
 // text of more than kShownLength (text/LongText.h) characters fits none.
-[[nodiscard]] bool FitsRoom(const QFontMetrics& metrics, const QString& text,
-                            const QSize& room);
+[[nodiscard]] bool FitsRoom(const QFontMetrics& metrics, const QString& text, const QSize& room);
 
 // How a text is shown in its room.
 struct TTextFit {
@@ -71,15 +69,12 @@ struct TTextFit {
 // when none is low enough. An
 // empty ladder gives font 0 and the text whole, as there is nothing to
 // measure with.
-[[nodiscard]] TTextFit FitText(const QString& text, const QSize& room,
-                               const QList<QFont>& ladder);
+[[nodiscard]] TTextFit FitText(const QString& text, const QSize& room, const QList<QFont>& ladder);
 // The same for a room that depends on the font, as a label's room depends
 // on how high its text stands: `room` gives it for each font's metrics.
-[[nodiscard]] TTextFit FitText(
-    const QString& text,
-    const std::function<QSize(const QFontMetrics&)>& room,
-    const QList<QFont>& ladder);
-
+[[nodiscard]] TTextFit FitText(const QString& text,
+                               const std::function<QSize(const QFontMetrics&)>& room,
+                               const QList<QFont>& ladder);
 
 // Whether the face of `metrics` gives its letters, digits, blank and
 // punctuation one and the same advance, as the memos' columns need.

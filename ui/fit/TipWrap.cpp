@@ -47,8 +47,7 @@ QString WrappedTip(const QString& plain) {
   if (Qt::mightBeRichText(plain)) return plain;
   QString html = plain.toHtmlEscaped();
   html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-  return QStringLiteral("<p style=\"white-space:pre-wrap\">") + html +
-         QStringLiteral("</p>");
+  return QStringLiteral("<p style=\"white-space:pre-wrap\">") + html + QStringLiteral("</p>");
 }
 
 void WrapToolTips(QWidget& window) { new TTipWrapper(window); }

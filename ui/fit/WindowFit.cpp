@@ -24,8 +24,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "text/LongText.h"
 #include "fit/TextFit.h"
+#include "text/LongText.h"
 
 namespace setarmour::ui {
 namespace {
@@ -111,8 +111,8 @@ void FitLabel(QLabel& label, const QList<QFont>& ladder) {
 void FitCaption(QAbstractButton& button, const QList<QFont>& ladder) {
   const QString whole = WholeText(button, button.text());
   if (whole.isEmpty()) return;
-  const QRect room = CaptionRoom(button).translated(button.pos()) &
-                     StandRoom(button, button.height());
+  const QRect room =
+      CaptionRoom(button).translated(button.pos()) & StandRoom(button, button.height());
   ShowFit(button, whole, FitText(whole, room.size(), ladder), ladder);
 }
 
@@ -132,14 +132,11 @@ void FitTitles(QHeaderView& header, const QList<QFont>& ladder) {
   for (int section = 0; section < header.count(); ++section) {
     if (header.isSectionHidden(section)) continue;
     const QString text =
-        model->headerData(section, header.orientation(), Qt::DisplayRole)
-            .toString();
+        model->headerData(section, header.orientation(), Qt::DisplayRole).toString();
     const QSize room = TitleRoom(header, section).size();
-    const bool fits = std::any_of(ladder.begin(), ladder.end(),
-                                  [&](const QFont& font) {
-                                    return FitsRoom(QFontMetrics(font), text,
-                                                    room);
-                                  });
+    const bool fits = std::any_of(ladder.begin(), ladder.end(), [&](const QFont& font) {
+      return FitsRoom(QFontMetrics(font), text, room);
+    });
     titles.push_back({section, text, room, fits});
   }
   const auto fits_all = [&](const QFont& font) {
@@ -155,12 +152,9 @@ void FitTitles(QHeaderView& header, const QList<QFont>& ladder) {
   const QFontMetrics metrics(font);
   for (const TTitle& title : titles) {
     const QString tip =
-        FitsRoom(metrics, title.text, title.room) ? QString()
-                                                  : ShownPart(title.text);
-    if (model->headerData(title.section, header.orientation(), Qt::ToolTipRole)
-            .toString() != tip) {
-      model->setHeaderData(title.section, header.orientation(), tip,
-                           Qt::ToolTipRole);
+        FitsRoom(metrics, title.text, title.room) ? QString() : ShownPart(title.text);
+    if (model->headerData(title.section, header.orientation(), Qt::ToolTipRole).toString() != tip) {
+      model->setHeaderData(title.section, header.orientation(), tip, Qt::ToolTipRole);
     }
   }
 }
@@ -196,10 +190,9 @@ QList<Control*> Own(QWidget& window) {
 // The first face of `ladder` whose lines are no higher than `height`, or
 // the last.
 const QFont& FaceOfHeight(const QList<QFont>& ladder, int height) {
-  const auto fits = std::find_if(ladder.begin(), ladder.end(),
-                                 [height](const QFont& font) {
-                                   return QFontMetrics(font).height() <= height;
-                                 });
+  const auto fits = std::find_if(ladder.begin(), ladder.end(), [height](const QFont& font) {
+    return QFontMetrics(font).height() <= height;
+  });
   return fits != ladder.end() ? *fits : ladder.back();
 }
 
@@ -212,8 +205,7 @@ void FitLineHeights(QWidget& window, const QList<QFont>& ladder) {
     if (edit->font() != font) edit->setFont(font);
   }
   for (QTableView* grid : Own<QTableView>(window)) {
-    const QFont& font =
-        FaceOfHeight(ladder, grid->verticalHeader()->defaultSectionSize());
+    const QFont& font = FaceOfHeight(ladder, grid->verticalHeader()->defaultSectionSize());
     if (grid->font() != font) grid->setFont(font);
   }
 }
@@ -227,8 +219,7 @@ class TTextFitter final : public QObject {
       const auto refit = [this, header] { FitHeader(*header); };
       connect(header, &QHeaderView::sectionResized, this, refit);
       if (header->model() != nullptr) {
-        connect(header->model(), &QAbstractItemModel::headerDataChanged, this,
-                refit);
+        connect(header->model(), &QAbstractItemModel::headerDataChanged, this, refit);
       }
     }
   }
@@ -289,8 +280,7 @@ QRect StandRoom(const QWidget& control, int height) {
   if (parent == nullptr) return control.geometry();
   QRect bounds = parent->contentsRect();
   // Only the page in view is laid out; the others take its size when shown.
-  if (const auto* stack =
-          qobject_cast<const QStackedWidget*>(parent->parentWidget())) {
+  if (const auto* stack = qobject_cast<const QStackedWidget*>(parent->parentWidget())) {
     bounds = QRect(QPoint(0, 0), stack->contentsRect().size());
   }
   const int left = control.x();
@@ -326,16 +316,14 @@ QRect CaptionRoom(const QAbstractButton& button) {
     return style->subElementRect(QStyle::SE_CheckBoxContents, &option, &button);
   }
   if (qobject_cast<const QRadioButton*>(&button) != nullptr) {
-    return style->subElementRect(QStyle::SE_RadioButtonContents, &option,
-                                 &button);
+    return style->subElementRect(QStyle::SE_RadioButtonContents, &option, &button);
   }
   if (const auto* push = qobject_cast<const QPushButton*>(&button)) {
     if (push->autoDefault() || push->isDefault()) {
       option.features |= QStyleOptionButton::AutoDefaultButton;
     }
     if (push->isFlat()) option.features |= QStyleOptionButton::Flat;
-    QRect room =
-        style->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    QRect room = style->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
     if (!option.icon.isNull()) {
       room.setLeft(room.left() + option.iconSize.width() + kIconSpacing);
     }
@@ -349,10 +337,7 @@ QRect LineRoom(const QLineEdit& edit) {
   option.initFrom(&edit);
   option.rect = edit.rect();
   option.lineWidth =
-      edit.hasFrame()
-          ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option,
-                                      &edit)
-          : 0;
+      edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
   option.midLineWidth = 0;
   const QMargins margins = edit.textMargins();
   return edit.style()
@@ -369,12 +354,9 @@ QRect TitleRoom(const QHeaderView& header, int section) {
   option.orientation = header.orientation();
   option.textAlignment = header.defaultAlignment();
   if (const QAbstractItemModel* model = header.model()) {
-    option.text =
-        model->headerData(section, header.orientation(), Qt::DisplayRole)
-            .toString();
+    option.text = model->headerData(section, header.orientation(), Qt::DisplayRole).toString();
   }
-  const QRect label =
-      header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header);
+  const QRect label = header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header);
   return {label.x(), 0, label.width(), height};
 }
 

@@ -1,11 +1,12 @@
 // The item grid's painting: row colours, black plain text and the corner
 // mark of a cell with a server finding.
 
+#include "grid/GridPainting.h"
+
 #include <QPainter>
 
 #include <array>
 
-#include "grid/GridPainting.h"
 #include "grid/StringGrid.h"
 #include "text/LongText.h"
 
@@ -19,8 +20,8 @@ constexpr int kFindingMarkSize = 6;
 
 namespace setarmour::ui {
 
-void PaintItemCell(QPainter* Canvas, const TStringGrid& grid, int ACol,
-                   int ARow, const QRect& Rect) {
+void PaintItemCell(QPainter* Canvas, const TStringGrid& grid, int ACol, int ARow,
+                   const QRect& Rect) {
   // The header row keeps the grid's standard painting.
   if (ARow == 0) return;
   const QColor light_red(255, 150, 150);
@@ -40,15 +41,13 @@ void PaintItemCell(QPainter* Canvas, const TStringGrid& grid, int ACol,
   plain.setUnderline(false);
   plain.setStrikeOut(false);
   Canvas->setFont(plain);
-  Canvas->drawText(Rect.adjusted(2, 0, 0, 0),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+  Canvas->drawText(Rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    setarmour::ui::ShownPart(grid.Cell(ACol, ARow)));
   // A server finding: a red top-right corner, as spreadsheets mark a note.
   if (!grid.Note(ACol, ARow).isEmpty()) {
     const QPoint corner = Rect.topRight();
-    const std::array<QPoint, 3> mark = {
-        corner, corner - QPoint(kFindingMarkSize, 0),
-        corner + QPoint(0, kFindingMarkSize)};
+    const std::array<QPoint, 3> mark = {corner, corner - QPoint(kFindingMarkSize, 0),
+                                        corner + QPoint(0, kFindingMarkSize)};
     Canvas->setPen(kFindingMark);
     Canvas->setBrush(kFindingMark);
     Canvas->drawPolygon(mark.data(), static_cast<int>(mark.size()));

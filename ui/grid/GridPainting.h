@@ -13,7 +13,7 @@ class TStringGrid;
 // standard painting; item rows are light blue when odd and light red when
 // even, their text black and plain at 2 pixels from the left edge, and a
 // cell with a server finding gets a red corner mark.
-void PaintItemCell(QPainter* Canvas, const TStringGrid& grid, int ACol,
-                   int ARow, const QRect& Rect);
+void PaintItemCell(QPainter* Canvas, const TStringGrid& grid, int ACol, int ARow,
+                   const QRect& Rect);
 
 }  // namespace setarmour::ui

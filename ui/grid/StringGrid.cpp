@@ -13,16 +13,14 @@ namespace {
 // Item cells: painted by the grid's DrawCell, edited in a guarded line edit.
 class TCellDelegate final : public QStyledItemDelegate {
  public:
-  explicit TCellDelegate(TStringGrid* grid)
-      : QStyledItemDelegate(grid), grid_(grid) {}
+  explicit TCellDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
                         const QModelIndex& /*index*/) const override {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
     const TGuardValidator* guard = GuardLineEdit(*editor, grid_->CellRefusals());
-    QObject::connect(guard, &TGuardValidator::Refused, grid_,
-                     &TStringGrid::Refused);
+    QObject::connect(guard, &TGuardValidator::Refused, grid_, &TStringGrid::Refused);
     return editor;
   }
 
@@ -42,8 +40,7 @@ class TCellDelegate final : public QStyledItemDelegate {
       const auto* key = static_cast<const QKeyEvent*>(event);
       if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
           (key->modifiers() & Qt::ControlModifier)) {
-        grid_->Leave(key->key() == Qt::Key_Tab &&
-                     !(key->modifiers() & Qt::ShiftModifier));
+        grid_->Leave(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
         return true;
       }
     }
@@ -63,15 +60,13 @@ class TCellDelegate final : public QStyledItemDelegate {
   }
 
   // Measured on what the cell draws, as fitting a column to its cells does.
-  QSize sizeHint(const QStyleOptionViewItem& option,
-                 const QModelIndex& index) const override {
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem shown = option;
     initStyleOption(&shown, index);
     shown.text = ShownPart(shown.text);
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : grid_->style();
-    return style->sizeFromContents(QStyle::CT_ItemViewItem, &shown, QSize(),
-                                   widget);
+    return style->sizeFromContents(QStyle::CT_ItemViewItem, &shown, QSize(), widget);
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -82,8 +77,7 @@ class TCellDelegate final : public QStyledItemDelegate {
     // A block of several cells shows as selected; a single cell is marked
     // only by the focus frame, as the current cell.
     if ((option.state & QStyle::State_Selected) && SeveralSelected()) {
-      QColor shade =
-          option.palette.color(QPalette::Active, QPalette::Highlight);
+      QColor shade = option.palette.color(QPalette::Active, QPalette::Highlight);
       shade.setAlpha(110);
       painter->fillRect(option.rect, shade);
     }
@@ -102,8 +96,7 @@ class TCellDelegate final : public QStyledItemDelegate {
   [[nodiscard]] bool SeveralSelected() const {
     const QList<QTableWidgetSelectionRange> ranges = grid_->selectedRanges();
     return ranges.size() > 1 ||
-           (ranges.size() == 1 &&
-            ranges.front().rowCount() * ranges.front().columnCount() > 1);
+           (ranges.size() == 1 && ranges.front().rowCount() * ranges.front().columnCount() > 1);
   }
 
   TStringGrid* grid_;
@@ -114,14 +107,10 @@ class TCellDelegate final : public QStyledItemDelegate {
 THeaderRow::THeaderRow(int height, QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent), height_(height) {}
 
-QSize THeaderRow::sizeHint() const {
-  return {QHeaderView::sizeHint().width(), height_};
-}
+QSize THeaderRow::sizeHint() const { return {QHeaderView::sizeHint().width(), height_}; }
 
-TStringGrid::TStringGrid(int columns, int item_rows, int row_height,
-                         QWidget* parent)
-    : QTableWidget(item_rows, columns, parent),
-      refusals_{CommaRefusal(), LineBreakRefusal()} {
+TStringGrid::TStringGrid(int columns, int item_rows, int row_height, QWidget* parent)
+    : QTableWidget(item_rows, columns, parent), refusals_{CommaRefusal(), LineBreakRefusal()} {
   auto* header = new THeaderRow(row_height, this);
   setHorizontalHeader(header);
   header->setSectionsClickable(false);
@@ -138,10 +127,8 @@ TStringGrid::TStringGrid(int columns, int item_rows, int row_height,
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
-  setEditTriggers(QAbstractItemView::DoubleClicked |
-                  QAbstractItemView::SelectedClicked |
-                  QAbstractItemView::EditKeyPressed |
-                  QAbstractItemView::AnyKeyPressed);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   setTabKeyNavigation(true);
   setWordWrap(false);
   setItemDelegate(new TCellDelegate(this));
@@ -159,14 +146,12 @@ TStringGrid::~TStringGrid() {
 }
 
 QString TStringGrid::Cell(int column, int row) const {
-  const QTableWidgetItem* cell =
-      row == 0 ? horizontalHeaderItem(column) : item(row - 1, column);
+  const QTableWidgetItem* cell = row == 0 ? horizontalHeaderItem(column) : item(row - 1, column);
   return cell ? cell->text() : QString();
 }
 
 void TStringGrid::SetCell(int column, int row, const QString& text) {
-  QTableWidgetItem* cell =
-      row == 0 ? horizontalHeaderItem(column) : item(row - 1, column);
+  QTableWidgetItem* cell = row == 0 ? horizontalHeaderItem(column) : item(row - 1, column);
   if (cell && cell->text() != text) cell->setText(text);
 }
 
@@ -189,8 +174,7 @@ void TStringGrid::CommitEdit() {
 
 bool TStringGrid::AtEdge(const QModelIndex& cell, bool forward) const {
   if (!cell.isValid()) return true;
-  return forward ? cell.row() == rowCount() - 1 &&
-                       cell.column() == columnCount() - 1
+  return forward ? cell.row() == rowCount() - 1 && cell.column() == columnCount() - 1
                  : cell.row() == 0 && cell.column() == 0;
 }
 
@@ -199,24 +183,20 @@ void TStringGrid::Leave(bool forward) {
   QWidget::focusNextPrevChild(forward);
 }
 
-void TStringGrid::closeEditor(QWidget* editor,
-                              QAbstractItemDelegate::EndEditHint hint) {
+void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   // Tab in the editor of the last cell leaves the grid rather than opening
   // the first cell again.
   const bool forward = hint == QAbstractItemDelegate::EditNextItem;
-  const bool leaves =
-      (forward || hint == QAbstractItemDelegate::EditPreviousItem) &&
-      AtEdge(currentIndex(), forward);
-  QTableWidget::closeEditor(editor,
-                            leaves ? QAbstractItemDelegate::NoHint : hint);
+  const bool leaves = (forward || hint == QAbstractItemDelegate::EditPreviousItem) &&
+                      AtEdge(currentIndex(), forward);
+  QTableWidget::closeEditor(editor, leaves ? QAbstractItemDelegate::NoHint : hint);
   if (leaves) QWidget::focusNextPrevChild(forward);
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
   const QModelIndex current = currentIndex();
   if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
-    const bool forward = event->key() == Qt::Key_Tab &&
-                         !(event->modifiers() & Qt::ShiftModifier);
+    const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
     if (event->modifiers() & Qt::ControlModifier) {
       Leave(forward);
       event->accept();
@@ -230,8 +210,7 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
   }
   // An open cell editor has the keyboard, so these reach the grid only
   // between edits; its own undo is the editor's.
-  const Qt::KeyboardModifiers modifiers =
-      event->modifiers() & ~Qt::KeypadModifier;
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   if (event->matches(QKeySequence::Undo)) {
     Undo();
   } else if (IsRedoKey(*event)) {

@@ -118,8 +118,7 @@ class TStringGrid : public QTableWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void closeEditor(QWidget* editor,
-                   QAbstractItemDelegate::EndEditHint hint) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
@@ -130,8 +129,7 @@ class TStringGrid : public QTableWidget {
   void Record(const QString& what, std::vector<TCellChange> changes,
               const QTableWidgetSelectionRange& after);
   // Records the item rows becoming `after`, from `before`.
-  void RecordRows(const QString& what, const TRows& before,
-                  const TRows& after,
+  void RecordRows(const QString& what, const TRows& before, const TRows& after,
                   const QTableWidgetSelectionRange& selected);
   // Keys that type into a cell or move between cells.
   void TypeOrMove(QKeyEvent* event);

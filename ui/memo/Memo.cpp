@@ -15,31 +15,28 @@
 #include <algorithm>
 #include <new>
 
-#include "memo/MemoAccessible.h"
 #include "fit/TextFit.h"
+#include "memo/MemoAccessible.h"
 #include "text/FileNames.h"
 #include "text/TextGuard.h"
 
 namespace setarmour::ui {
 namespace {
 
-bool IsCtrl(Qt::KeyboardModifiers modifiers) {
-  return (modifiers & Qt::ControlModifier) != 0;
-}
+bool IsCtrl(Qt::KeyboardModifiers modifiers) { return (modifiers & Qt::ControlModifier) != 0; }
 
 // Keys the memo handles itself, so that a window shortcut on the same key
 // does not take them; Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+Q and F9 are not among
 // them.
 bool IsMemoKey(const QKeyEvent& event) {
   for (const QKeySequence::StandardKey key :
-       {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Copy,
-        QKeySequence::Cut, QKeySequence::Paste, QKeySequence::SelectAll,
-        QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord}) {
+       {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Copy, QKeySequence::Cut,
+        QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteEndOfWord}) {
     if (event.matches(key)) return true;
   }
   if (IsRedoKey(event)) return true;
-  const Qt::KeyboardModifiers modifiers =
-      event.modifiers() & ~Qt::KeypadModifier;
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
   if (!TypedText(event).isEmpty()) return true;
   if (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) return false;
   // Ctrl+PgUp and Ctrl+PgDn change the window's pages.
@@ -84,8 +81,7 @@ TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
   setFont(FixedWidthFont(11));
   UpdateScrollBars();
   InstallMemoAccessibility();
-  text_.SetChangeListener(
-      [this](const TTextChange& change) { ReportChange(change); });
+  text_.SetChangeListener([this](const TTextChange& change) { ReportChange(change); });
 }
 
 QString TMemo::Text() const { return text_.Text(); }
@@ -120,9 +116,7 @@ void TMemo::SetHighlighted(bool on) {
   viewport()->update();
 }
 
-void TMemo::MoveCaretTo(int line, int column) {
-  MoveCaret(text_.Clamped({line, column}), false);
-}
+void TMemo::MoveCaretTo(int line, int column) { MoveCaret(text_.Clamped({line, column}), false); }
 
 void TMemo::MoveCaretToStart() { MoveCaret({}, false); }
 
@@ -182,9 +176,8 @@ void TMemo::ReportCaret() {
   TellMemoAccessible(caret);
   if (!text_.HasSelection() && !reported_selection_) return;
   reported_selection_ = text_.HasSelection();
-  QAccessibleTextSelectionEvent selection(
-      this, text_.OffsetOf(text_.SelectionStart()),
-      text_.OffsetOf(text_.SelectionEnd()));
+  QAccessibleTextSelectionEvent selection(this, text_.OffsetOf(text_.SelectionStart()),
+                                          text_.OffsetOf(text_.SelectionEnd()));
   TellMemoAccessible(selection);
 }
 
@@ -239,8 +232,7 @@ bool TMemo::Accepts(const QString& text, TPos from, TPos to) {
 }
 
 bool TMemo::CanInsert(const QMimeData* source) const {
-  return source != nullptr && source->hasText() &&
-         DroppedFile(source).isEmpty();
+  return source != nullptr && source->hasText() && DroppedFile(source).isEmpty();
 }
 
 void TMemo::Edit(const QString& text, bool typing) {
@@ -255,8 +247,7 @@ void TMemo::DeleteSelectionOr(TPos other) {
 void TMemo::DeleteSelection() { Edit(QString(), false); }
 
 int TMemo::CaretColumn() const {
-  return TMemoText::Columns(text_.Line(text_.Caret().line),
-                            text_.Caret().column);
+  return TMemoText::Columns(text_.Line(text_.Caret().line), text_.Caret().column);
 }
 
 void TMemo::MoveCaret(TPos to, bool keep, bool vertical) {
@@ -289,16 +280,14 @@ bool TMemo::event(QEvent* event) {
     // Tab types a tab instead of moving the focus; Shift+Tab still moves
     // it, and Ctrl+Tab and Ctrl+Shift+Tab leave the memo.
     auto* key = static_cast<QKeyEvent*>(event);
-    const Qt::KeyboardModifiers modifiers =
-        key->modifiers() & ~Qt::KeypadModifier;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     if (key->key() == Qt::Key_Tab && !modifiers) {
       keyPressEvent(key);
       return true;
     }
     if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
         (modifiers & Qt::ControlModifier)) {
-      focusNextPrevChild(key->key() == Qt::Key_Tab &&
-                         !(modifiers & Qt::ShiftModifier));
+      focusNextPrevChild(key->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
       return true;
     }
   }
@@ -306,8 +295,7 @@ bool TMemo::event(QEvent* event) {
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event) {
-  const Qt::KeyboardModifiers modifiers =
-      event->modifiers() & ~Qt::KeypadModifier;
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   const bool shift = (modifiers & Qt::ShiftModifier) != 0;
   const bool ctrl = IsCtrl(modifiers);
   if (event->matches(QKeySequence::Undo)) {
@@ -353,10 +341,8 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
       case Qt::Key_Down:
       case Qt::Key_PageUp:
       case Qt::Key_PageDown: {
-        const bool page =
-            event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
-        const bool up =
-            event->key() == Qt::Key_Up || event->key() == Qt::Key_PageUp;
+        const bool page = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+        const bool up = event->key() == Qt::Key_Up || event->key() == Qt::Key_PageUp;
         const int step = page ? VisibleLines() : 1;
         const int goal = goal_column_ >= 0 ? goal_column_ : CaretColumn();
         const int line = text_.Caret().line + (up ? -step : step);
@@ -380,12 +366,10 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
         MoveCaret(ctrl ? TPos{} : TPos{text_.Caret().line, 0}, shift);
         break;
       case Qt::Key_End:
-        MoveCaret(
-            ctrl
-                ? text_.End()
-                : TPos{text_.Caret().line,
-                       static_cast<int>(text_.Line(text_.Caret().line).size())},
-            shift);
+        MoveCaret(ctrl ? text_.End()
+                       : TPos{text_.Caret().line,
+                              static_cast<int>(text_.Line(text_.Caret().line).size())},
+                  shift);
         break;
       case Qt::Key_Backspace:
         DeleteSelectionOr(text_.CharLeft(text_.Caret()));
@@ -441,10 +425,9 @@ void TMemo::inputMethodEvent(QInputMethodEvent* event) {
   if (event->replacementLength() > 0) {
     const TPos caret = text_.Caret();
     const int size = static_cast<int>(text_.Line(caret.line).size());
-    const int from = std::clamp(
-        caret.column + static_cast<int>(event->replacementStart()), 0, size);
-    const int to = std::clamp(
-        from + static_cast<int>(event->replacementLength()), 0, size);
+    const int from =
+        std::clamp(caret.column + static_cast<int>(event->replacementStart()), 0, size);
+    const int to = std::clamp(from + static_cast<int>(event->replacementLength()), 0, size);
     text_.Select({caret.line, from}, {caret.line, to});
   }
   if (!commit.isEmpty() || text_.HasSelection()) Edit(commit, true);

@@ -68,8 +68,7 @@ class TMemo : public QAbstractScrollArea {
   // or pasted, in the line they would make.
   void SetRefusesBlockMarkers(bool refuses) { refuses_markers_ = refuses; }
 
-  [[nodiscard]] QVariant inputMethodQuery(
-      Qt::InputMethodQuery query) const override;
+  [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  signals:
   void Refused(const QString& message);
@@ -160,8 +159,7 @@ class TMemo : public QAbstractScrollArea {
   void EnsureVisible(TPos at);
   void UpdateScrollBars();
   void RestartBlink();
-  void DrawLine(QPainter& painter, int line, int y, int first_column,
-                int last_column) const;
+  void DrawLine(QPainter& painter, int line, int y, int first_column, int last_column) const;
   // Draws the composed text at `column` of a line drawn at `y`.
   void DrawPreedit(QPainter& painter, int column, int y) const;
 

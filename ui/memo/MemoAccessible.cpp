@@ -21,8 +21,7 @@ QString Nothing(int* start, int* end) {
 QString LineText(const TMemoText& store, int line, int* start, int* end) {
   if (line < 0 || line >= store.LineCount()) return Nothing(start, end);
   const TTextPos from{line, 0};
-  const TTextPos to =
-      line + 1 < store.LineCount() ? TTextPos{line + 1, 0} : store.End();
+  const TTextPos to = line + 1 < store.LineCount() ? TTextPos{line + 1, 0} : store.End();
   *start = store.OffsetOf(from);
   *end = store.OffsetOf(to);
   return store.TextOf(from, to);
@@ -30,8 +29,7 @@ QString LineText(const TMemoText& store, int line, int* start, int* end) {
 
 // Characters, words and sentences are pieces of one line, found there by
 // Qt's rules; a line break is a piece of its own.
-std::optional<QTextBoundaryFinder::BoundaryType> PieceType(
-    QAccessible::TextBoundaryType type) {
+std::optional<QTextBoundaryFinder::BoundaryType> PieceType(QAccessible::TextBoundaryType type) {
   switch (type) {
     case QAccessible::CharBoundary:
       return QTextBoundaryFinder::Grapheme;
@@ -46,26 +44,22 @@ std::optional<QTextBoundaryFinder::BoundaryType> PieceType(
 
 // The offsets of the piece that holds character `offset`, which must be in
 // the text.
-std::pair<int, int> PieceAt(const TMemoText& store,
-                            QTextBoundaryFinder::BoundaryType type,
+std::pair<int, int> PieceAt(const TMemoText& store, QTextBoundaryFinder::BoundaryType type,
                             int offset) {
   const TTextPos at = store.PosOf(offset);
   const QString& line = store.Line(at.line);
   if (at.column >= line.size()) return {offset, offset + 1};
   QTextBoundaryFinder finder(type, line);
   finder.setPosition(at.column);
-  const int from = finder.isAtBoundary()
-                       ? at.column
-                       : static_cast<int>(finder.toPreviousBoundary());
+  const int from =
+      finder.isAtBoundary() ? at.column : static_cast<int>(finder.toPreviousBoundary());
   finder.setPosition(at.column);
   const int to = static_cast<int>(finder.toNextBoundary());
   const int start = offset - at.column;
-  return {start + std::max(from, 0),
-          start + (to < 0 ? static_cast<int>(line.size()) : to)};
+  return {start + std::max(from, 0), start + (to < 0 ? static_cast<int>(line.size()) : to)};
 }
 
-QString PieceText(const TMemoText& store, std::pair<int, int> piece, int* start,
-                  int* end) {
+QString PieceText(const TMemoText& store, std::pair<int, int> piece, int* start, int* end) {
   *start = piece.first;
   *end = piece.second;
   return store.TextOf(store.PosOf(piece.first), store.PosOf(piece.second));
@@ -74,8 +68,7 @@ QString PieceText(const TMemoText& store, std::pair<int, int> piece, int* start,
 TAccessibleListener g_listener = nullptr;
 
 bool ByLine(QAccessible::TextBoundaryType type) {
-  return type == QAccessible::LineBoundary ||
-         type == QAccessible::ParagraphBoundary;
+  return type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary;
 }
 
 QAccessibleInterface* MakeMemoAccessible(const QString& key, QObject* object) {
@@ -122,13 +115,9 @@ void TMemoAccessible::selection(int index, int* start, int* end) const {
   *end = store.OffsetOf(store.SelectionEnd());
 }
 
-int TMemoAccessible::selectionCount() const {
-  return Memo()->text_.HasSelection() ? 1 : 0;
-}
+int TMemoAccessible::selectionCount() const { return Memo()->text_.HasSelection() ? 1 : 0; }
 
-void TMemoAccessible::addSelection(int start, int end) {
-  setSelection(0, start, end);
-}
+void TMemoAccessible::addSelection(int start, int end) { setSelection(0, start, end); }
 
 void TMemoAccessible::removeSelection(int index) {
   if (index != 0) return;
@@ -156,8 +145,7 @@ QString TMemoAccessible::text(int start, int end) const {
   return store.TextOf(store.PosOf(start), store.PosOf(end));
 }
 
-QString TMemoAccessible::textBeforeOffset(int offset,
-                                          QAccessible::TextBoundaryType type,
+QString TMemoAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
                                           int* start, int* end) const {
   const TMemoText& store = Memo()->text_;
   const int count = store.CharacterCount();
@@ -165,8 +153,7 @@ QString TMemoAccessible::textBeforeOffset(int offset,
   if (offset == -1) offset = count;
   if (const auto piece = PieceType(type)) {
     if (offset <= 0 || offset > count) return Nothing(start, end);
-    const int here =
-        offset == count ? count : PieceAt(store, *piece, offset).first;
+    const int here = offset == count ? count : PieceAt(store, *piece, offset).first;
     if (here == 0) return Nothing(start, end);
     return PieceText(store, PieceAt(store, *piece, here - 1), start, end);
   }
@@ -177,9 +164,8 @@ QString TMemoAccessible::textBeforeOffset(int offset,
   return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
 }
 
-QString TMemoAccessible::textAfterOffset(int offset,
-                                         QAccessible::TextBoundaryType type,
-                                         int* start, int* end) const {
+QString TMemoAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                         int* end) const {
   const TMemoText& store = Memo()->text_;
   const int count = store.CharacterCount();
   if (offset == -1) offset = count;
@@ -196,9 +182,8 @@ QString TMemoAccessible::textAfterOffset(int offset,
   return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
 }
 
-QString TMemoAccessible::textAtOffset(int offset,
-                                      QAccessible::TextBoundaryType type,
-                                      int* start, int* end) const {
+QString TMemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                      int* end) const {
   const TMemoText& store = Memo()->text_;
   const int count = store.CharacterCount();
   if (offset == -1) offset = count;
@@ -213,9 +198,7 @@ QString TMemoAccessible::textAtOffset(int offset,
   return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
 }
 
-int TMemoAccessible::characterCount() const {
-  return Memo()->text_.CharacterCount();
-}
+int TMemoAccessible::characterCount() const { return Memo()->text_.CharacterCount(); }
 
 QRect TMemoAccessible::characterRect(int offset) const {
   const TMemoText& store = Memo()->text_;
@@ -246,9 +229,7 @@ QString TMemoAccessible::attributes(int offset, int* start, int* end) const {
   return {};
 }
 
-void TMemoAccessible::deleteText(int start, int end) {
-  replaceText(start, end, QString());
-}
+void TMemoAccessible::deleteText(int start, int end) { replaceText(start, end, QString()); }
 
 void TMemoAccessible::insertText(int offset, const QString& text) {
   replaceText(offset, offset, text);
@@ -256,8 +237,7 @@ void TMemoAccessible::insertText(int offset, const QString& text) {
 
 void TMemoAccessible::replaceText(int start, int end, const QString& text) {
   const TMemoText& store = Memo()->text_;
-  Memo()->ReplaceRange(store.PosOf(std::min(start, end)),
-                       store.PosOf(std::max(start, end)), text);
+  Memo()->ReplaceRange(store.PosOf(std::min(start, end)), store.PosOf(std::max(start, end)), text);
 }
 
 void InstallMemoAccessibility() {
@@ -268,13 +248,9 @@ void InstallMemoAccessibility() {
   static_cast<void>(installed);
 }
 
-void SetMemoAccessibleListener(TAccessibleListener listener) {
-  g_listener = listener;
-}
+void SetMemoAccessibleListener(TAccessibleListener listener) { g_listener = listener; }
 
-bool MemoAccessibleListened() {
-  return g_listener != nullptr || QAccessible::isActive();
-}
+bool MemoAccessibleListened() { return g_listener != nullptr || QAccessible::isActive(); }
 
 void TellMemoAccessible(QAccessibleEvent& event) {
   QAccessible::updateAccessibility(&event);

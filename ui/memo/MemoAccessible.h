@@ -38,15 +38,12 @@ class TMemoAccessible : public QAccessibleWidget,
   // that holds them, a line break being a piece of its own; lines come
   // with their line break. Before and after give the neighbouring piece.
   // Offset -1 is the end of the text; nothing there gives -1, -1.
-  [[nodiscard]] QString textBeforeOffset(int offset,
-                                         QAccessible::TextBoundaryType type,
-                                         int* start, int* end) const override;
-  [[nodiscard]] QString textAfterOffset(int offset,
-                                        QAccessible::TextBoundaryType type,
-                                        int* start, int* end) const override;
-  [[nodiscard]] QString textAtOffset(int offset,
-                                     QAccessible::TextBoundaryType type,
-                                     int* start, int* end) const override;
+  [[nodiscard]] QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                         int* end) const override;
+  [[nodiscard]] QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                        int* end) const override;
+  [[nodiscard]] QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                     int* end) const override;
   [[nodiscard]] int characterCount() const override;
   // On the screen; an empty box for an offset out of the text.
   [[nodiscard]] QRect characterRect(int offset) const override;
@@ -54,8 +51,7 @@ class TMemoAccessible : public QAccessibleWidget,
   [[nodiscard]] int offsetAtPoint(const QPoint& point) const override;
   void scrollToSubstring(int start, int end) override;
   // No attributes: one run over the whole text.
-  [[nodiscard]] QString attributes(int offset, int* start,
-                                   int* end) const override;
+  [[nodiscard]] QString attributes(int offset, int* start, int* end) const override;
 
   void deleteText(int start, int end) override;
   void insertText(int offset, const QString& text) override;

@@ -38,10 +38,9 @@ std::pair<TTextPos, TTextPos> TMemo::UnitAt(TPos at) const {
     }
     case TUnit::Line: {
       // The line with its line break, as Qt's triple click takes it.
-      const TPos end =
-          at.line + 1 < LineCount()
-              ? TPos{at.line + 1, 0}
-              : TPos{at.line, static_cast<int>(text_.Line(at.line).size())};
+      const TPos end = at.line + 1 < LineCount()
+                           ? TPos{at.line + 1, 0}
+                           : TPos{at.line, static_cast<int>(text_.Line(at.line).size())};
       return {TPos{at.line, 0}, end};
     }
     case TUnit::Char:
@@ -127,8 +126,7 @@ void TMemo::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TMemo::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::MiddleButton &&
-      QGuiApplication::clipboard()->supportsSelection()) {
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
     return;
   }
   if (event->button() != Qt::LeftButton) {
@@ -174,13 +172,11 @@ void TMemo::DragSelection() {
   // The drag runs an event loop of its own, in which the memo may go or
   // its text change.
   const QPointer<TMemo> alive(this);
-  const Qt::DropAction done =
-      drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+  const Qt::DropAction done = drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
   if (alive.isNull() || done != Qt::MoveAction || dropped_here_) return;
   // A move into another widget takes the text away from here, if it is
   // still where it was dragged from; one within the memo has moved it.
-  if (text_.SelectionStart() == from && text_.SelectionEnd() == to &&
-      SelectedText() == dragged) {
+  if (text_.SelectionStart() == from && text_.SelectionEnd() == to && SelectedText() == dragged) {
     Edit(QString(), false);
   }
 }
@@ -188,27 +184,23 @@ void TMemo::DragSelection() {
 void TMemo::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   const bool selection = text_.HasSelection();
-  const auto add = [&](const QString& text, QKeySequence::StandardKey key,
-                       bool enabled) {
+  const auto add = [&](const QString& text, QKeySequence::StandardKey key, bool enabled) {
     QAction* action = menu.addAction(text);
     action->setShortcut(QKeySequence(key));
     action->setEnabled(enabled);
     return action;
   };
-  connect(add(tr("&Undo"), QKeySequence::Undo, IsUndoAvailable()),
-          &QAction::triggered, this, &TMemo::Undo);
-  connect(add(tr("&Redo"), QKeySequence::Redo, IsRedoAvailable()),
-          &QAction::triggered, this, &TMemo::Redo);
+  connect(add(tr("&Undo"), QKeySequence::Undo, IsUndoAvailable()), &QAction::triggered, this,
+          &TMemo::Undo);
+  connect(add(tr("&Redo"), QKeySequence::Redo, IsRedoAvailable()), &QAction::triggered, this,
+          &TMemo::Redo);
   menu.addSeparator();
-  connect(add(tr("Cu&t"), QKeySequence::Cut, selection), &QAction::triggered,
-          this, &TMemo::Cut);
-  connect(add(tr("&Copy"), QKeySequence::Copy, selection), &QAction::triggered,
-          this, &TMemo::Copy);
-  connect(add(tr("&Paste"), QKeySequence::Paste,
-              !QGuiApplication::clipboard()->text().isEmpty()),
+  connect(add(tr("Cu&t"), QKeySequence::Cut, selection), &QAction::triggered, this, &TMemo::Cut);
+  connect(add(tr("&Copy"), QKeySequence::Copy, selection), &QAction::triggered, this, &TMemo::Copy);
+  connect(add(tr("&Paste"), QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty()),
           &QAction::triggered, this, &TMemo::Paste);
-  connect(add(tr("Delete"), QKeySequence::Delete, selection),
-          &QAction::triggered, this, &TMemo::DeleteSelection);
+  connect(add(tr("Delete"), QKeySequence::Delete, selection), &QAction::triggered, this,
+          &TMemo::DeleteSelection);
   menu.addSeparator();
   connect(add(tr("Select All"), QKeySequence::SelectAll,
               !(LineCount() == 1 && text_.Line(0).isEmpty())),

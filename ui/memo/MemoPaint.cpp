@@ -2,8 +2,6 @@
 // where in the view, and the lines in view drawn a run of one colour at a
 // time.
 
-#include "memo/Memo.h"
-
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -12,17 +10,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "memo/Memo.h"
 #include "memo/ScriptHighlighter.h"
 
 namespace setarmour::ui {
 
-int TMemo::LineHeight() const {
-  return std::max(1, fontMetrics().lineSpacing());
-}
+int TMemo::LineHeight() const { return std::max(1, fontMetrics().lineSpacing()); }
 
 qreal TMemo::CharWidth() const {
-  return std::max<qreal>(
-      1.0, QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')));
+  return std::max<qreal>(1.0, QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')));
 }
 
 int TMemo::VisibleLines() const {
@@ -33,19 +29,15 @@ QPoint TMemo::CaretPoint() const {
   // The caret stands in the composed text while there is any.
   const int composed = preedit_.isEmpty() ? 0 : preedit_caret_;
   const qreal x = (CaretColumn() + composed) * CharWidth();
-  return {static_cast<int>(std::lround(x)) - horizontalScrollBar()->value() +
-              kMargin,
-          kMargin + (text_.Caret().line - verticalScrollBar()->value()) *
-                        LineHeight()};
+  return {static_cast<int>(std::lround(x)) - horizontalScrollBar()->value() + kMargin,
+          kMargin + (text_.Caret().line - verticalScrollBar()->value()) * LineHeight()};
 }
 
 TMemo::TPos TMemo::PosAt(const QPoint& point) const {
-  const int row = static_cast<int>(
-      std::floor(static_cast<double>(point.y() - kMargin) / LineHeight()));
-  const int line =
-      std::clamp(verticalScrollBar()->value() + row, 0, LineCount() - 1);
-  const qreal column =
-      (point.x() - kMargin + horizontalScrollBar()->value()) / CharWidth();
+  const int row =
+      static_cast<int>(std::floor(static_cast<double>(point.y() - kMargin) / LineHeight()));
+  const int line = std::clamp(verticalScrollBar()->value() + row, 0, LineCount() - 1);
+  const qreal column = (point.x() - kMargin + horizontalScrollBar()->value()) / CharWidth();
   return {line, TMemoText::IndexAt(text_.Line(line), column)};
 }
 
@@ -61,13 +53,12 @@ void TMemo::EnsureVisible(TPos at) {
   }
   QScrollBar* horizontal = horizontalScrollBar();
   const qreal width = CharWidth();
-  const int x = static_cast<int>(
-      std::lround(TMemoText::Columns(text_.Line(at.line), at.column) * width));
+  const int x =
+      static_cast<int>(std::lround(TMemoText::Columns(text_.Line(at.line), at.column) * width));
   const int room = viewport()->width() - 2 * kMargin;
   if (x < horizontal->value()) {
     horizontal->setValue(x);
-  } else if (x + static_cast<int>(std::ceil(width)) >
-             horizontal->value() + room) {
+  } else if (x + static_cast<int>(std::ceil(width)) > horizontal->value() + room) {
     horizontal->setValue(x + static_cast<int>(std::ceil(width)) - room);
   }
 }
@@ -76,17 +67,15 @@ QRect TMemo::CharRect(TPos at) const {
   const QString& line = text_.Line(at.line);
   const int column = TMemoText::Columns(line, at.column);
   // A line break is one column wide, as its selection shows.
-  const int next = at.column < line.size()
-                       ? TMemoText::NextColumn(line[at.column], column)
-                       : column + 1;
+  const int next =
+      at.column < line.size() ? TMemoText::NextColumn(line[at.column], column) : column + 1;
   const qreal width = CharWidth();
-  const int left = static_cast<int>(std::lround(column * width)) -
-                   horizontalScrollBar()->value() + kMargin;
-  const int right = static_cast<int>(std::lround(next * width)) -
-                    horizontalScrollBar()->value() + kMargin;
-  return {left,
-          kMargin + (at.line - verticalScrollBar()->value()) * LineHeight(),
-          right - left, LineHeight()};
+  const int left =
+      static_cast<int>(std::lround(column * width)) - horizontalScrollBar()->value() + kMargin;
+  const int right =
+      static_cast<int>(std::lround(next * width)) - horizontalScrollBar()->value() + kMargin;
+  return {left, kMargin + (at.line - verticalScrollBar()->value()) * LineHeight(), right - left,
+          LineHeight()};
 }
 
 void TMemo::UpdateScrollBars() {
@@ -98,8 +87,7 @@ void TMemo::UpdateScrollBars() {
   // One column more than the widest line leaves room for the caret.
   const qreal width = CharWidth();
   const int content =
-      static_cast<int>(std::ceil((text_.WidestColumns() + 1) * width)) +
-      2 * kMargin;
+      static_cast<int>(std::ceil((text_.WidestColumns() + 1) * width)) + 2 * kMargin;
   QScrollBar* horizontal = horizontalScrollBar();
   horizontal->setRange(0, std::max(0, content - viewport()->width()));
   horizontal->setPageStep(viewport()->width());
@@ -113,19 +101,17 @@ void TMemo::paintEvent(QPaintEvent* event) {
   const int height = LineHeight();
   const qreal width = CharWidth();
   const int left = horizontalScrollBar()->value() - kMargin;
-  const int first_column =
-      std::max(0, static_cast<int>((left + area.left()) / width));
+  const int first_column = std::max(0, static_cast<int>((left + area.left()) / width));
   const int last_column = static_cast<int>((left + area.right()) / width) + 1;
   const int top = verticalScrollBar()->value();
   const int last_row = (area.bottom() - kMargin) / height;
-  for (int row = std::max(0, (area.top() - kMargin) / height); row <= last_row;
-       ++row) {
+  for (int row = std::max(0, (area.top() - kMargin) / height); row <= last_row; ++row) {
     const int line = top + row;
     if (line >= LineCount()) break;
     DrawLine(painter, line, kMargin + row * height, first_column, last_column);
   }
-  const int caret_width = std::max(
-      1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+  const int caret_width =
+      std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
   if (hasFocus() && caret_shown_) {
     const QPoint caret = CaretPoint();
     painter.fillRect(QRect(caret.x(), caret.y(), caret_width, height),
@@ -133,19 +119,16 @@ void TMemo::paintEvent(QPaintEvent* event) {
   }
   // Where dragged text would drop.
   if (drop_shown_) {
-    painter.fillRect(
-        QRect(CharRect(drop_at_).topLeft(), QSize(caret_width, height)),
-        palette().color(QPalette::Text));
+    painter.fillRect(QRect(CharRect(drop_at_).topLeft(), QSize(caret_width, height)),
+                     palette().color(QPalette::Text));
   }
 }
 
 // Draws the characters of `line` that fall in [first_column, last_column],
 // in runs of one colour: a tab is spaces up to the next tab stop.
-void TMemo::DrawLine(QPainter& painter, int line, int y, int first_column,
-                     int last_column) const {
+void TMemo::DrawLine(QPainter& painter, int line, int y, int first_column, int last_column) const {
   const QString& text = text_.Line(line);
-  const std::vector<TSpan> spans =
-      highlighted_ ? ScriptSpans(text) : std::vector<TSpan>();
+  const std::vector<TSpan> spans = highlighted_ ? ScriptSpans(text) : std::vector<TSpan>();
   const TPos start = text_.SelectionStart();
   const TPos end = text_.SelectionEnd();
   const int size = static_cast<int>(text.size());
@@ -189,9 +172,8 @@ void TMemo::DrawLine(QPainter& painter, int line, int y, int first_column,
   };
   // Text being composed in an input method pushes the line apart at the
   // caret.
-  const int composed_at = !preedit_.isEmpty() && line == text_.Caret().line
-                              ? text_.Caret().column
-                              : -1;
+  const int composed_at =
+      !preedit_.isEmpty() && line == text_.Caret().line ? text_.Caret().column : -1;
   const int composed = static_cast<int>(preedit_.size());
   std::size_t span = 0;
   for (int i = 0; i < size && column <= last_column; ++i) {
@@ -203,13 +185,11 @@ void TMemo::DrawLine(QPainter& painter, int line, int y, int first_column,
     const QChar c = text[i];
     const int next = TMemoText::NextColumn(c, column);
     if (next > first_column) {
-      while (span < spans.size() &&
-             spans[span].Start + spans[span].Length <= i) {
+      while (span < spans.size() && spans[span].Start + spans[span].Length <= i) {
         ++span;
       }
-      const int kind = span < spans.size() && spans[span].Start <= i
-                           ? static_cast<int>(spans[span].Kind)
-                           : -1;
+      const int kind =
+          span < spans.size() && spans[span].Start <= i ? static_cast<int>(spans[span].Kind) : -1;
       const bool selected = i >= selected_from && i < selected_to;
       if (run.isEmpty() || kind != run_kind || selected != run_selected) {
         flush(column);
@@ -243,9 +223,7 @@ void TMemo::DrawPreedit(QPainter& painter, int column, int y) const {
   painter.setFont(face);
   painter.setPen(palette().color(QPalette::Text));
   const int left = horizontalScrollBar()->value() - kMargin;
-  painter.drawText(
-      QPointF(column * CharWidth() - left, y + fontMetrics().ascent()),
-      preedit_);
+  painter.drawText(QPointF(column * CharWidth() - left, y + fontMetrics().ascent()), preedit_);
 }
 
 void TMemo::resizeEvent(QResizeEvent* event) {

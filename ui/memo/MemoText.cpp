@@ -14,8 +14,7 @@ std::vector<QString> SplitText(QStringView text) {
   const QChar* data = text.data();
   const qsizetype size = text.size();
   // Counted first: growing the vector would move every line made so far.
-  lines.reserve(static_cast<std::size_t>(
-      std::count(data, data + size, QLatin1Char('\n')) + 1));
+  lines.reserve(static_cast<std::size_t>(std::count(data, data + size, QLatin1Char('\n')) + 1));
   qsizetype begin = 0;
   for (qsizetype i = 0; i < size; ++i) {
     const char16_t u = data[i].unicode();
@@ -84,9 +83,7 @@ void TMemoText::SetText(const QString& text) {
   starts_valid_ = 0;
 }
 
-TTextPos TMemoText::End() const {
-  return {LineCount() - 1, Size(lines_.back())};
-}
+TTextPos TMemoText::End() const { return {LineCount() - 1, Size(lines_.back())}; }
 
 TTextPos TMemoText::Clamped(TTextPos pos) const {
   const int line = std::clamp(pos.line, 0, LineCount() - 1);
@@ -117,9 +114,7 @@ TTextPos TMemoText::SelectionStart() const { return std::min(caret_, anchor_); }
 
 TTextPos TMemoText::SelectionEnd() const { return std::max(caret_, anchor_); }
 
-QString TMemoText::SelectedText() const {
-  return TextOf(SelectionStart(), SelectionEnd());
-}
+QString TMemoText::SelectedText() const { return TextOf(SelectionStart(), SelectionEnd()); }
 
 void TMemoText::MoveCaret(TTextPos to, bool keep) {
   caret_ = Clamped(to);
@@ -138,9 +133,8 @@ bool TMemoText::Edit(const QString& text, bool typing) {
   const TTextPos to = SelectionEnd();
   if (from == to && text.isEmpty()) return false;
   QString removed = TextOf(from, to);
-  const bool merge = typing && merge_open_ && removed.isEmpty() &&
-                     !undo_.empty() && undo_.back().typing &&
-                     undo_.back().inserted_end == from;
+  const bool merge = typing && merge_open_ && removed.isEmpty() && !undo_.empty() &&
+                     undo_.back().typing && undo_.back().inserted_end == from;
   QString merged;
   if (merge) {
     merged = undo_.back().inserted + text;
@@ -153,8 +147,7 @@ bool TMemoText::Edit(const QString& text, bool typing) {
     undo_.back().inserted = std::move(merged);
     undo_.back().inserted_end = end;
   } else {
-    undo_.push_back(
-        {from, to, end, std::move(removed), text, caret_, anchor_, typing});
+    undo_.push_back({from, to, end, std::move(removed), text, caret_, anchor_, typing});
   }
   caret_ = anchor_ = end;
   merge_open_ = typing;
@@ -172,16 +165,13 @@ bool TMemoText::MoveSelection(TTextPos to) {
   const TTextPos start = std::min(from, to);
   const TTextPos end = std::max(till, to);
   QString removed = TextOf(start, end);
-  const QString inserted =
-      to > till ? TextOf(till, to) + moved : moved + TextOf(to, from);
+  const QString inserted = to > till ? TextOf(till, to) + moved : moved + TextOf(to, from);
   RoomForOneMore(undo_);
   const TTextPos inserted_end = Replace(start, end, inserted, removed);
   redo_.clear();
-  undo_.push_back({start, end, inserted_end, std::move(removed), inserted,
-                   caret_, anchor_, false});
+  undo_.push_back({start, end, inserted_end, std::move(removed), inserted, caret_, anchor_, false});
   if (to > till) {
-    anchor_ = EndOf(start,
-                    QStringView(inserted).left(inserted.size() - moved.size()));
+    anchor_ = EndOf(start, QStringView(inserted).left(inserted.size() - moved.size()));
     caret_ = inserted_end;
   } else {
     anchor_ = start;
@@ -216,21 +206,18 @@ bool TMemoText::Redo() {
   return true;
 }
 
-void TMemoText::SetChangeListener(
-    std::function<void(const TTextChange&)> listener) {
+void TMemoText::SetChangeListener(std::function<void(const TTextChange&)> listener) {
   listener_ = std::move(listener);
 }
 
-TTextPos TMemoText::Replace(TTextPos from, TTextPos to, const QString& text,
-                            QStringView removed) {
+TTextPos TMemoText::Replace(TTextPos from, TTextPos to, const QString& text, QStringView removed) {
   // The new lines are made whole before any old one changes, so that
   // running out of memory leaves the text as it was.
   std::vector<QString> pieces = SplitText(text);
   const QStringView tail = QStringView(Line(to.line)).mid(to.column);
   const bool one = pieces.size() == 1;
-  const TTextPos end{
-      from.line + static_cast<int>(pieces.size()) - 1,
-      one ? from.column + Size(pieces.front()) : Size(pieces.back())};
+  const TTextPos end{from.line + static_cast<int>(pieces.size()) - 1,
+                     one ? from.column + Size(pieces.front()) : Size(pieces.back())};
   QString first;
   first.reserve(from.column + pieces.front().size() + (one ? tail.size() : 0));
   first += QStringView(Line(from.line)).left(from.column);
@@ -265,8 +252,7 @@ TTextPos TMemoText::Replace(TTextPos from, TTextPos to, const QString& text,
     lines_.erase(at(first_line + kept), at(first_line + old_lines));
   } else if (pieces.size() > old_lines) {
     lines_.insert(at(first_line + old_lines),
-                  std::make_move_iterator(pieces.begin() +
-                                          static_cast<std::ptrdiff_t>(kept)),
+                  std::make_move_iterator(pieces.begin() + static_cast<std::ptrdiff_t>(kept)),
                   std::make_move_iterator(pieces.end()));
   }
   starts_valid_ = std::min(starts_valid_, from.line + 1);
@@ -358,8 +344,7 @@ TTextPos TMemoText::CharRight(TTextPos from) const {
     return {from.line + 1, 0};
   }
   int i = from.column + 1;
-  if (i < size && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate())
-    ++i;
+  if (i < size && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate()) ++i;
   return {from.line, i};
 }
 
@@ -388,8 +373,7 @@ void TMemoText::CountStarts(int line) const {
   constexpr qsizetype kMax = std::numeric_limits<int>::max();
   for (int l = starts_valid_; l <= line; ++l) {
     const std::size_t i = static_cast<std::size_t>(l);
-    starts_[i] = static_cast<int>(
-        std::min(kMax, starts_[i - 1] + lines_[i - 1].size() + 1));
+    starts_[i] = static_cast<int>(std::min(kMax, starts_[i - 1] + lines_[i - 1].size() + 1));
   }
   starts_valid_ = line + 1;
 }
@@ -399,10 +383,8 @@ int TMemoText::CharacterCount() const { return OffsetOf(End()); }
 int TMemoText::OffsetOf(TTextPos pos) const {
   pos = Clamped(pos);
   CountStarts(pos.line);
-  const qsizetype offset =
-      starts_[static_cast<std::size_t>(pos.line)] + qsizetype{pos.column};
-  return static_cast<int>(
-      std::min<qsizetype>(offset, std::numeric_limits<int>::max()));
+  const qsizetype offset = starts_[static_cast<std::size_t>(pos.line)] + qsizetype{pos.column};
+  return static_cast<int>(std::min<qsizetype>(offset, std::numeric_limits<int>::max()));
 }
 
 TTextPos TMemoText::PosOf(int offset) const {

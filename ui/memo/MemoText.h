@@ -46,9 +46,7 @@ class TMemoText {
   void SetText(const QString& text);
 
   // Lines held: one more than the line breaks.
-  [[nodiscard]] int LineCount() const {
-    return static_cast<int>(lines_.size());
-  }
+  [[nodiscard]] int LineCount() const { return static_cast<int>(lines_.size()); }
   // Line `line`, which must be below LineCount().
   [[nodiscard]] const QString& Line(int line) const {
     return lines_[static_cast<std::size_t>(line)];
@@ -99,8 +97,7 @@ class TMemoText {
   [[nodiscard]] int WidestColumns() const { return widest_; }
   // The column after a character that starts at `column`.
   [[nodiscard]] static int NextColumn(QChar c, int column) {
-    return c == QLatin1Char('\t') ? (column / kTabColumns + 1) * kTabColumns
-                                  : column + 1;
+    return c == QLatin1Char('\t') ? (column / kTabColumns + 1) * kTabColumns : column + 1;
   }
   // The column at which the first `upto` characters of `line` end.
   [[nodiscard]] static int Columns(QStringView line, int upto);
@@ -140,8 +137,7 @@ class TMemoText {
 
   // Replaces [from, to) by `text` and returns the end of the new text;
   // `removed` is what [from, to) held, for the listener.
-  TTextPos Replace(TTextPos from, TTextPos to, const QString& text,
-                   QStringView removed);
+  TTextPos Replace(TTextPos from, TTextPos to, const QString& text, QStringView removed);
   void CountWidth(const QString& line, int delta);
   // Offsets of line starts are counted up to `line` when first asked for.
   void CountStarts(int line) const;

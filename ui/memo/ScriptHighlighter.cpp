@@ -8,14 +8,20 @@ namespace setarmour::ui {
 namespace {
 
 // Statements of the server's script language; sorted for binary search.
-constexpr std::array<std::string_view, 27> kKeywords = {
-    "BEGIN",        "DORAND",      "DOSWITCH",          "ELIF",
-    "ELSE",         "ELSEIF",      "END",               "ENDDO",
-    "ENDFOR",       "ENDIF",       "ENDWHILE",          "FOR",
-    "FORCHARLAYER", "FORCHARMEMORYTYPE", "FORCHARS",    "FORCLIENTS",
-    "FORCONT",      "FORCONTID",   "FORCONTTYPE",       "FORINSTANCES",
-    "FORITEMS",     "FOROBJS",     "FORPLAYERS",        "FORTIMERF",
-    "IF",           "RETURN",      "WHILE"};
+constexpr std::array<std::string_view, 27> kKeywords = {"BEGIN",        "DORAND",
+                                                        "DOSWITCH",     "ELIF",
+                                                        "ELSE",         "ELSEIF",
+                                                        "END",          "ENDDO",
+                                                        "ENDFOR",       "ENDIF",
+                                                        "ENDWHILE",     "FOR",
+                                                        "FORCHARLAYER", "FORCHARMEMORYTYPE",
+                                                        "FORCHARS",     "FORCLIENTS",
+                                                        "FORCONT",      "FORCONTID",
+                                                        "FORCONTTYPE",  "FORINSTANCES",
+                                                        "FORITEMS",     "FOROBJS",
+                                                        "FORPLAYERS",   "FORTIMERF",
+                                                        "IF",           "RETURN",
+                                                        "WHILE"};
 constexpr std::size_t kLongestKeyword = 17;
 
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
@@ -49,8 +55,8 @@ bool IsKeyword(const QString& text, int begin, int end) {
 bool OpensExpression(const QString& text, int at, int end) {
   if (at + 1 >= end) return false;
   const QChar next = text[at + 1];
-  return IsAsciiLetter(next) || next == QLatin1Char('_') ||
-         next == QLatin1Char('?') || next == QLatin1Char('<');
+  return IsAsciiLetter(next) || next == QLatin1Char('_') || next == QLatin1Char('?') ||
+         next == QLatin1Char('<');
 }
 
 // Length of "ON=@name" (blanks allowed around "=") at `at`, or 0.
@@ -84,8 +90,8 @@ void Push(std::vector<TSpan>& spans, TSpanKind kind, int start, int length) {
 // Matches brackets in [from, end) with a stack, passing over the positions
 // in `skip` (ascending); pushes each outermost closed expression and returns
 // the positions of the "<" left open.
-std::vector<int> ScanExpressions(std::vector<TSpan>& spans, const QString& text,
-                                 int from, int end, const std::vector<int>& skip) {
+std::vector<int> ScanExpressions(std::vector<TSpan>& spans, const QString& text, int from, int end,
+                                 const std::vector<int>& skip) {
   std::vector<int> open;
   std::size_t next_skip = 0;
   for (int i = from; i < end; ++i) {
@@ -109,8 +115,7 @@ std::vector<int> ScanExpressions(std::vector<TSpan>& spans, const QString& text,
 // found by a second pass that skips the unclosed ones, which leaves every
 // other match as it was. Both passes are linear in the line's length, and
 // the spans come out in order.
-void PushExpressions(std::vector<TSpan>& spans, const QString& text, int begin,
-                     int end) {
+void PushExpressions(std::vector<TSpan>& spans, const QString& text, int begin, int end) {
   const std::vector<int> unclosed = ScanExpressions(spans, text, begin, end, {});
   if (unclosed.empty()) return;
   ScanExpressions(spans, text, unclosed.front(), end, unclosed);
@@ -143,8 +148,7 @@ std::vector<TSpan> ScriptSpans(const QString& text) {
       // stays plain.
       int word_end = first;
       while (word_end < code_end && IsWordChar(text[word_end])) ++word_end;
-      const bool whole =
-          word_end == code_end || text[word_end] != QLatin1Char('.');
+      const bool whole = word_end == code_end || text[word_end] != QLatin1Char('.');
       if (word_end > first && whole && IsKeyword(text, first, word_end)) {
         Push(spans, TSpanKind::Keyword, first, word_end - first);
         rest = word_end;
@@ -167,11 +171,16 @@ const TSpanStyle& SpanStyle(TSpanKind kind) {
   static const TSpanStyle expression{QColor(0xFF, 0xB8, 0x80), false, false};
   static const TSpanStyle comment{QColor(0xA8, 0xB8, 0xD8), false, true};
   switch (kind) {
-    case TSpanKind::Header: return header;
-    case TSpanKind::Trigger: return trigger;
-    case TSpanKind::Keyword: return keyword;
-    case TSpanKind::Expression: return expression;
-    case TSpanKind::Comment: break;
+    case TSpanKind::Header:
+      return header;
+    case TSpanKind::Trigger:
+      return trigger;
+    case TSpanKind::Keyword:
+      return keyword;
+    case TSpanKind::Expression:
+      return expression;
+    case TSpanKind::Comment:
+      break;
   }
   return comment;
 }

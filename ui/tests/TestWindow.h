@@ -3,9 +3,9 @@
 // The window as the window tests drive it: shown, its dialogs and boxes
 // answered by a fake that records what each showed.
 
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QFile>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSettings>
@@ -16,11 +16,11 @@
 
 #include <string>
 
-#include "grid/StringGrid.h"
 #include "FormDialogs.h"
+#include "SetArmourUnit1.h"
+#include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "suit/SuitState.h"
-#include "SetArmourUnit1.h"
 
 namespace setarmour::ui {
 
@@ -52,8 +52,7 @@ class TFakeDialogs final : public TFormDialogs {
   void ShowMessage(QWidget*, const QString& text) override {
     shown << QStringLiteral("message: ") + text;
   }
-  TAnswer AskYesNoCancel(QWidget*, const QString& caption,
-                         const QString& text) override {
+  TAnswer AskYesNoCancel(QWidget*, const QString& caption, const QString& text) override {
     shown << QStringLiteral("ask: ") + caption + QStringLiteral(" | ") + text;
     return answer;
   }
@@ -66,8 +65,7 @@ class TFakeDialogs final : public TFormDialogs {
   }
   // "stale" offers Save As It Is; "generate" offers Generate or Cancel
   // only, so that a scripted SaveAsItIs cancels there.
-  TStaleAnswer AskStalePreview(QWidget*, const QString& text,
-                               TStaleChoices choices) override {
+  TStaleAnswer AskStalePreview(QWidget*, const QString& text, TStaleChoices choices) override {
     if (choices == TStaleChoices::GenerateOnly) {
       shown << QStringLiteral("generate: ") + text;
       return stale == TStaleAnswer::Generate ? stale : TStaleAnswer::Cancel;
@@ -81,8 +79,7 @@ class TFakeDialogs final : public TFormDialogs {
 // test reads or writes the user's settings.
 struct TTestSettings {
   QTemporaryDir folder;
-  QSettings settings{folder.filePath(QStringLiteral("setarmour.ini")),
-                     QSettings::IniFormat};
+  QSettings settings{folder.filePath(QStringLiteral("setarmour.ini")), QSettings::IniFormat};
 };
 
 // A shown window on a fresh suit, its dialogs answered by a fake and its
@@ -110,13 +107,10 @@ inline constexpr qsizetype kSG1 = 12;
 // Everything the controls show, one line per control, for comparing.
 inline QStringList Snapshot(const TSetArmourForm& form) {
   QStringList s;
-  s << form.Edit1->text() << form.Edit2->text() << form.Edit3->text()
-    << form.Edit4->text()
-    << QString::number(form.CheckBox1->isChecked())
-    << QString::number(form.CheckBox2->isChecked());
+  s << form.Edit1->text() << form.Edit2->text() << form.Edit3->text() << form.Edit4->text()
+    << QString::number(form.CheckBox1->isChecked()) << QString::number(form.CheckBox2->isChecked());
   // A memo's lines: a final line break or none holds the same lines.
-  for (const TMemo* m : {form.Memo1, form.Memo2, form.Memo3, form.Memo4,
-                         form.Memo5}) {
+  for (const TMemo* m : {form.Memo1, form.Memo2, form.Memo3, form.Memo4, form.Memo5}) {
     QString text = m->Text();
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
     s << text;
@@ -215,8 +209,7 @@ inline bool Activate(QWidget& window) {
 
 inline bool DragAndDrop(QWidget* target, QMimeData* mime) {
   const QPointF centre = QRectF(target->rect()).center();
-  QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, mime, Qt::LeftButton,
-                        Qt::NoModifier);
+  QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(target, &enter);
   if (!enter.isAccepted()) return false;
   QDropEvent drop(centre, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);

@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPicture>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QPixmap>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QToolButton>
+#include <QUrl>
 #include <QtTest>
 
 // The address-space limit, the device and the named pipe are POSIX's;
@@ -30,8 +30,8 @@
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
 #include "suitfile/SuitFile.h"
-#include "text/LongText.h"
 #include "tests/TestWindow.h"
+#include "text/LongText.h"
 #include "toolkit/tests/Sanitized.h"
 
 using namespace setarmour::ui;
@@ -101,10 +101,8 @@ void TestBigInput::longValues_data() {
   QTest::addColumn<QString>("status");
   QTest::newRow("short values") << 40 << 40 << QString();
   QTest::newRow("as long as the server reads") << 4095 << 4095 << QString();
-  QTest::newRow("long name") << 100000 << 4095
-                             << "The suit name holds 100000 characters";
-  QTest::newRow("long cell") << 4095 << 300000
-                             << "Row 1, column 4 holds 300000 characters";
+  QTest::newRow("long name") << 100000 << 4095 << "The suit name holds 100000 characters";
+  QTest::newRow("long cell") << 4095 << 300000 << "Row 1, column 4 holds 300000 characters";
 }
 
 // The boxes and the grid draw the start of a long value; the suit keeps it
@@ -181,8 +179,8 @@ void TestBigInput::longValues() {
   Click(f.BitBtn2);
   w.dialogs.save_file = dir.filePath(QStringLiteral("saved.scp"));
   Click(f.BitBtn3);
-  const setarmour::OpenResult saved = setarmour::OpenSuitFile(
-      QFile::encodeName(w.dialogs.save_file).toStdString());
+  const setarmour::OpenResult saved =
+      setarmour::OpenSuitFile(QFile::encodeName(w.dialogs.save_file).toStdString());
   QVERIFY(!saved.error);
   QCOMPARE(saved.suit.Edit1.size(), name_length);
   QCOMPARE(saved.suit.SG1.Cell(3, 1).size(), cell_length);
@@ -197,13 +195,15 @@ void TestBigInput::refusedFiles_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("reason");  // the box's last sentence
 #ifndef Q_OS_WIN
-  QTest::newRow("device") << "device" << "Not a regular file";
-  QTest::newRow("named pipe without writer") << "fifo" << "Not a regular file";
+  QTest::newRow("device") << "device"
+                          << "Not a regular file";
+  QTest::newRow("named pipe without writer") << "fifo"
+                                             << "Not a regular file";
 #endif
-  QTest::newRow("past the size limit")
-      << "sparse" << "Larger than 1 GiB, the most an input may hold";
-  QTest::newRow("a NUL byte")
-      << "nul" << "Line 2, column 7: a NUL byte, which a saved script cannot hold";
+  QTest::newRow("past the size limit") << "sparse"
+                                       << "Larger than 1 GiB, the most an input may hold";
+  QTest::newRow("a NUL byte") << "nul"
+                              << "Line 2, column 7: a NUL byte, which a saved script cannot hold";
 }
 
 // Each is refused at once with the error box; the suit stays as it was.
@@ -239,9 +239,8 @@ void TestBigInput::refusedFiles() {
   w.dialogs.unsaved = TUnsavedAnswer::Discard;
   Click(f.SpeedButton1);
   QCOMPARE(w.dialogs.shown.size(), 3);  // unsaved, open, error
-  QCOMPARE(w.dialogs.shown[2], "error: Cannot open file \"" +
-                                   QDir::toNativeSeparators(path) + "\". " +
-                                   reason);
+  QCOMPARE(w.dialogs.shown[2],
+           "error: Cannot open file \"" + QDir::toNativeSeparators(path) + "\". " + reason);
   QCOMPARE(Snapshot(f), before);
   QVERIFY(f.isWindowModified());
 }
@@ -253,8 +252,7 @@ void TestBigInput::startUpNameBytes() {
   QSKIP("Windows names are UTF-16 text, never bytes that are no text");
 #else
   QTemporaryDir dir;
-  const std::string path =
-      QFile::encodeName(dir.path()).toStdString() + "/set\xE9\xFF.scp";
+  const std::string path = QFile::encodeName(dir.path()).toStdString() + "/set\xE9\xFF.scp";
   SuitState suit = setarmour::MakeNewSuit();
   suit.Edit1 = "Latin-1 Name";
   {
@@ -269,8 +267,8 @@ void TestBigInput::startUpNameBytes() {
   // Dropped, as a file manager names it: each byte percent-encoded.
   TWindow dropped;
   QMimeData mime;
-  mime.setUrls({QUrl::fromEncoded(
-      "file://" + QByteArray::fromStdString(path).toPercentEncoding("/"))});
+  mime.setUrls(
+      {QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"))});
   QVERIFY(DragAndDrop(&dropped.form, &mime));
   QCOMPARE(dropped.dialogs.shown, QStringList());
   QCOMPARE(dropped.form.Edit1->text(), QStringLiteral("Latin-1 Name"));

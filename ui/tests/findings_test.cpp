@@ -35,12 +35,18 @@ void TestFindings::statusCounts_data() {
   QTest::addColumn<QString>("suitName");
   QTest::addColumn<QString>("id");
   QTest::addColumn<QString>("status");
-  QTest::newRow("clean") << "Valor Plate" << "0140a" << "Done";
-  QTest::newRow("a warning") << "Valor Plate" << "eed" << "Done: 1 warning";
-  QTest::newRow("one that breaks the set")
-      << "Valor-Plate" << "0140a" << "Done: 1 finding stops the set from working";
+  QTest::newRow("clean") << "Valor Plate"
+                         << "0140a"
+                         << "Done";
+  QTest::newRow("a warning") << "Valor Plate"
+                             << "eed"
+                             << "Done: 1 warning";
+  QTest::newRow("one that breaks the set") << "Valor-Plate"
+                                           << "0140a"
+                                           << "Done: 1 finding stops the set from working";
   QTest::newRow("both, the one that breaks first")
-      << "Valor-Plate" << "eed"
+      << "Valor-Plate"
+      << "eed"
       << "Done: 1 finding stops the set from working, 1 warning";
 }
 

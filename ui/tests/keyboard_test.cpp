@@ -11,9 +11,9 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "SetArmourUnit1.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
-#include "SetArmourUnit1.h"
 #include "tests/TestWindow.h"
 
 using setarmour::ui::Activate;
@@ -87,9 +87,8 @@ void TestKeyboard::focusChain_data() {
   QTest::newRow("specific effects") << 1 << top + QStringList{"Memo1", "Memo2"};
   QTest::newRow("set effects") << 2 << top + QStringList{"Memo3", "Memo4"};
   QTest::newRow("other triggers") << 3 << top + QStringList{"Memo5"};
-  QTest::newRow("generate") << 4
-                            << top + QStringList{"CheckBox2", "BitBtn2", "Memo6",
-                                                 "BitBtn3", "Edit3", "Edit4"};
+  QTest::newRow("generate") << 4 << top + QStringList{"CheckBox2", "BitBtn2", "Memo6",
+                                                      "BitBtn3",   "Edit3",   "Edit4"};
   QTest::newRow("findings") << 5 << top + QStringList{"ListView1"};
 }
 
@@ -165,8 +164,7 @@ void TestKeyboard::leavingAMemo() {
   QCOMPARE(f.Memo1->Text(), QStringLiteral("\t"));
   QTest::keyClick(f.Memo1, Qt::Key_Tab, Qt::ControlModifier);
   QCOMPARE(FocusName(), QStringLiteral("Memo2"));
-  QTest::keyClick(f.Memo2, Qt::Key_Backtab,
-                  Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(f.Memo2, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(FocusName(), QStringLiteral("Memo1"));
   QCOMPARE(f.Memo1->Text(), QStringLiteral("\t"));
   QCOMPARE(f.Memo2->Text(), QString());
@@ -187,8 +185,7 @@ void TestKeyboard::pageKeys_data() {
   QTest::newRow("to the findings") << 4 << "Edit4" << down << 5 << "ListView1";
   QTest::newRow("round the first") << 0 << "CheckBox1" << up << 5 << "ListView1";
   QTest::newRow("round the last") << 5 << "ListView1" << down << 0 << "SG1";
-  QTest::newRow("from the tab bar") << 3 << "PageControl1" << down << 4
-                                    << "PageControl1";
+  QTest::newRow("from the tab bar") << 3 << "PageControl1" << down << 4 << "PageControl1";
 }
 
 void TestKeyboard::pageKeys() {

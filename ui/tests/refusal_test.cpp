@@ -38,32 +38,47 @@ void TestRefusalTips::tips_data() {
   QTest::addColumn<QString>("control");  // object name; "cell" is an editor
   QTest::addColumn<QString>("how");      // type, paste
   QTest::addColumn<QString>("text");
-  QTest::addColumn<QString>("told");     // start of the tooltip and status
-  QTest::newRow("comma typed in a cell")
-      << "cell" << "type" << "a,"
-      << "\",\" not accepted: a comma would split the cell";
-  QTest::newRow("comma on the grid") << "SG1" << "type" << ","
+  QTest::addColumn<QString>("told");  // start of the tooltip and status
+  QTest::newRow("comma typed in a cell") << "cell"
+                                         << "type"
+                                         << "a,"
+                                         << "\",\" not accepted: a comma would split the cell";
+  QTest::newRow("comma on the grid") << "SG1"
+                                     << "type"
+                                     << ","
                                      << "\",\" not accepted: a comma";
-  QTest::newRow("semicolon in the suit name")
-      << "Edit1" << "type" << "a;" << "\";\" not accepted: the suit name";
-  QTest::newRow("arrow in a memo") << "Memo1" << "type" << "a\u2192"
+  QTest::newRow("semicolon in the suit name") << "Edit1"
+                                              << "type"
+                                              << "a;"
+                                              << "\";\" not accepted: the suit name";
+  QTest::newRow("arrow in a memo") << "Memo1"
+                                   << "type"
+                                   << "a\u2192"
                                    << "U+2192 not accepted: Windows-1252";
-  QTest::newRow("equals in the subsection")
-      << "Edit4" << "type" << "=" << "\"=\" not accepted: the subsection";
-  QTest::newRow("paste into a memo")
-      << "Memo3" << "paste" << "ab\u2192"
-      << "Nothing pasted: character 3, U+2192 not accepted";
+  QTest::newRow("equals in the subsection") << "Edit4"
+                                            << "type"
+                                            << "="
+                                            << "\"=\" not accepted: the subsection";
+  QTest::newRow("paste into a memo") << "Memo3"
+                                     << "paste"
+                                     << "ab\u2192"
+                                     << "Nothing pasted: character 3, U+2192 not accepted";
   QTest::newRow("paste into the category")
-      << "Edit3" << "paste" << "x;y"
+      << "Edit3"
+      << "paste"
+      << "x;y"
       << "Nothing pasted: character 2, \";\" not accepted: the category";
-  QTest::newRow("paste into the grid")
-      << "SG1" << "paste" << "a\tb,c"
-      << "Nothing pasted: character 4, \",\" not accepted";
+  QTest::newRow("paste into the grid") << "SG1"
+                                       << "paste"
+                                       << "a\tb,c"
+                                       << "Nothing pasted: character 4, \",\" not accepted";
   QTest::newRow("paste longer than the server reads")
-      << "Edit1" << "paste" << QString(4090, 'n')
-      << "Not accepted: the box would hold 4098 characters";
+      << "Edit1"
+      << "paste" << QString(4090, 'n') << "Not accepted: the box would hold 4098 characters";
   QTest::newRow("emoji pasted, a pair counted once")
-      << "Memo5" << "paste" << "\U0001F600,"
+      << "Memo5"
+      << "paste"
+      << "\U0001F600,"
       << "Nothing pasted: character 1, U+1F600 not accepted";
 }
 
@@ -115,8 +130,7 @@ void TestRefusalTips::tips() {
   // ending a few pixels before it (how wide depends on the machine's fonts).
   const int beside = 8;
   QVERIFY2(shown.top() >= place.top() && shown.top() <= place.bottom() + 48 &&
-               shown.left() <= place.right() &&
-               shown.right() + beside >= place.left(),
+               shown.left() <= place.right() && shown.right() + beside >= place.left(),
            qPrintable(QStringLiteral("tip at %1,%2, control at %3,%4")
                           .arg(shown.x())
                           .arg(shown.y())
@@ -130,12 +144,14 @@ void TestRefusalTips::pasteMessage_data() {
   QTest::addColumn<QString>("message");
   QTest::newRow("nothing refused") << "a;b" << QString();
   QTest::newRow("first refused character")
-      << "ab,c,d" << "Nothing pasted: character 3, \",\" not accepted: a comma "
-                     "would split the cell in the saved script";
+      << "ab,c,d"
+      << "Nothing pasted: character 3, \",\" not accepted: a comma "
+         "would split the cell in the saved script";
   QTest::newRow("code page before a comma")
-      << "\u2192," << "Nothing pasted: character 1, U+2192 not accepted: "
-                      "Windows-1252 has no such character, so no script file "
-                      "can hold it";
+      << "\u2192,"
+      << "Nothing pasted: character 1, U+2192 not accepted: "
+         "Windows-1252 has no such character, so no script file "
+         "can hold it";
 }
 
 void TestRefusalTips::pasteMessage() {

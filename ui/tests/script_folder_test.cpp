@@ -2,8 +2,8 @@
 // holds the opened or saved file, read off the window's thread.
 
 #include <QDir>
-#include <QPushButton>
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -22,9 +22,7 @@ using namespace setarmour::ui;
 
 namespace {
 
-QString ExamplePath() {
-  return QStringLiteral(SETARMOUR_WORKED_EXAMPLE);
-}
+QString ExamplePath() { return QStringLiteral(SETARMOUR_WORKED_EXAMPLE); }
 
 // Clicks `button` and waits until the names in use change.
 void ClickAndWaitForNames(TSetArmourForm& form, QWidget* button) {
@@ -43,9 +41,8 @@ class TUnreadableFile {
   explicit TUnreadableFile(const QString& name) {
 #ifdef Q_OS_WIN
     WriteBytes(name, "[ITEMDEF i_locked]\r\n");
-    handle_ = ::CreateFileW(reinterpret_cast<const wchar_t*>(name.utf16()),
-                            GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle_ = ::CreateFileW(reinterpret_cast<const wchar_t*>(name.utf16()), GENERIC_READ, 0,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     made_ = handle_ != INVALID_HANDLE_VALUE;
 #else
     made_ = QFile::link(name + QStringLiteral(".gone"), name);
@@ -98,16 +95,14 @@ void TestScriptFolder::namesOfTheFoldersScripts() {
   ClickAndWaitForNames(f, f.SpeedButton1);
   // The old script's helm is a redefinition; the opened file's own are not.
   QVERIFY2(f.SG1->Note(0, 1).contains(QStringLiteral("i_Dark_Plate_helm is already "
-                                                      "defined at")),
+                                                     "defined at")),
            qPrintable(f.SG1->Note(0, 1)));
   QVERIFY(f.SG1->Note(0, 2).isEmpty());
   const QString status = f.Edit2->toolTip();
   QVERIFY2(status.contains(QStringLiteral("Names from the script folder ") +
-                           QDir::toNativeSeparators(shard.path()) +
-                           QStringLiteral(" (2 files)")),
+                           QDir::toNativeSeparators(shard.path()) + QStringLiteral(" (2 files)")),
            qPrintable(status));
-  QVERIFY2(status.contains(QStringLiteral("Could not read ") +
-                           QDir::toNativeSeparators(broken)),
+  QVERIFY2(status.contains(QStringLiteral("Could not read ") + QDir::toNativeSeparators(broken)),
            qPrintable(status));
 
   // A type the shard defines is known; edits are checked with its names.

@@ -20,9 +20,7 @@ using namespace setarmour::ui;
 
 namespace {
 
-QString ExamplePath() {
-  return QStringLiteral(SETARMOUR_WORKED_EXAMPLE);
-}
+QString ExamplePath() { return QStringLiteral(SETARMOUR_WORKED_EXAMPLE); }
 
 // The example with a comma in the Name of row 2 (twelve fields) and a row 3
 // of thirteen fields.
@@ -72,12 +70,10 @@ void TestStoredRows::toldAfterOpen_data() {
   QTest::newRow("opened") << "none" << QList<int>{2, 3} << "row 2";
   QTest::newRow("its row edited") << "edit row 2" << QList<int>{3} << "row 3";
   QTest::newRow("both rows edited") << "edit rows 2 and 3" << QList<int>{} << "";
-  QTest::newRow("another row edited")
-      << "edit row 5" << QList<int>{2, 3} << "row 2";
+  QTest::newRow("another row edited") << "edit row 5" << QList<int>{2, 3} << "row 2";
   QTest::newRow("generated") << "generate" << QList<int>{2, 3} << "Done";
   QTest::newRow("saved") << "generate and save" << QList<int>{} << "Done";
-  QTest::newRow("saved file opened again")
-      << "save and open again" << QList<int>{} << "";
+  QTest::newRow("saved file opened again") << "save and open again" << QList<int>{} << "";
   QTest::newRow("new suit") << "new suit" << QList<int>{} << "";
   QTest::newRow("another file opened") << "open example" << QList<int>{} << "";
 }
@@ -92,10 +88,10 @@ void TestStoredRows::toldAfterOpen() {
   WriteBytes(faulty, bytes);
   const std::map<int, QString> checked = CheckedStoredRows(bytes);
   QCOMPARE(checked.size(), std::size_t{2});
-  QVERIFY(checked.at(2).startsWith(
-      QStringLiteral("the saved file stores this row with 12 fields")));
-  QVERIFY(checked.at(3).startsWith(
-      QStringLiteral("the saved file stores this row with 13 fields")));
+  QVERIFY(
+      checked.at(2).startsWith(QStringLiteral("the saved file stores this row with 12 fields")));
+  QVERIFY(
+      checked.at(3).startsWith(QStringLiteral("the saved file stores this row with 13 fields")));
 
   TWindow w;
   TSetArmourForm& f = w.form;
@@ -137,8 +133,7 @@ void TestStoredRows::toldAfterOpen() {
   for (int row = 1; row < setarmour::ItemTable::kRows; ++row) {
     const QString note = f.SG1->Note(setarmour::ItemTable::kBaseId, row);
     if (rows.contains(row)) {
-      QVERIFY2(note.split(QLatin1Char('\n')).contains(checked.at(row)),
-               qPrintable(note));
+      QVERIFY2(note.split(QLatin1Char('\n')).contains(checked.at(row)), qPrintable(note));
     } else {
       QVERIFY2(!note.contains(QStringLiteral("the saved file stores")),
                qPrintable(QStringLiteral("row %1: %2").arg(row).arg(note)));

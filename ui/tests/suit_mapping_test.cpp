@@ -6,11 +6,11 @@
 
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
-#include "toolkit/LineBlocks.h"
+#include "tests/TestWindow.h"
 #include "text/ControlText.h"
 #include "text/Cp1252.h"
-#include "tests/TestWindow.h"
 #include "text/tests/PreviewBytes.h"
+#include "toolkit/LineBlocks.h"
 
 using namespace setarmour::ui;
 using setarmour::SuitState;

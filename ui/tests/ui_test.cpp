@@ -28,31 +28,28 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
 
+#include "FormDialogs.h"
+#include "SetArmourUnit1.h"
 #include "generator/Generator.h"
 #include "generator/SuitCheck.h"
-#include "suit/SuitState.h"
 #include "grid/StringGrid.h"
-#include "text/Cp1252.h"
-#include "FormDialogs.h"
 #include "memo/Memo.h"
-#include "SetArmourUnit1.h"
+#include "suit/SuitState.h"
 #include "tests/TestWindow.h"
+#include "text/Cp1252.h"
 #ifdef Q_OS_WIN
 #include "suitfile/WindowsText.h"
 #endif
 
 using setarmour::SuitState;
-using setarmour::ui::TAnswer;
-using setarmour::ui::TFileDialogSettings;
-using setarmour::ui::TMemo;
 using setarmour::ui::Activate;
 using setarmour::ui::Click;
 using setarmour::ui::DragAndDrop;
@@ -61,9 +58,12 @@ using setarmour::ui::ReadBytes;
 using setarmour::ui::Retype;
 using setarmour::ui::ShowPageOf;
 using setarmour::ui::Snapshot;
+using setarmour::ui::TAnswer;
+using setarmour::ui::TFileDialogSettings;
+using setarmour::ui::TMemo;
+using setarmour::ui::TWindow;
 using setarmour::ui::Type;
 using setarmour::ui::TypeCell;
-using setarmour::ui::TWindow;
 using setarmour::ui::WriteBytes;
 
 Q_DECLARE_METATYPE(TAnswer)
@@ -95,12 +95,10 @@ QLabel* LabelWithText(const QWidget& parent, const QString& text) {
 // page it is on (a page control stands for its tab bar).
 QWidget* NextTabStop(QWidget* from) {
   while (from->focusProxy()) from = from->focusProxy();
-  for (QWidget* w = from->nextInFocusChain(); w != from;
-       w = w->nextInFocusChain()) {
-    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
-        !w->isHidden() && !w->focusProxy()) {
-      const bool own_tab_bar = qobject_cast<QTabBar*>(w) &&
-                               qobject_cast<QTabWidget*>(w->parentWidget());
+  for (QWidget* w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain()) {
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden() && !w->focusProxy()) {
+      const bool own_tab_bar =
+          qobject_cast<QTabBar*>(w) && qobject_cast<QTabWidget*>(w->parentWidget());
       return own_tab_bar ? w->parentWidget() : w;
     }
   }
@@ -109,9 +107,7 @@ QWidget* NextTabStop(QWidget* from) {
 
 // The example suit; its IDs "140a" on row 1 and "eed" on row 2 trip the
 // server.
-QString ExamplePath() {
-  return QStringLiteral(SETARMOUR_WORKED_EXAMPLE);
-}
+QString ExamplePath() { return QStringLiteral(SETARMOUR_WORKED_EXAMPLE); }
 
 // Cells written "column,row" (grid row, from 1) with what they hold.
 using TCells = QMap<QString, QString>;
@@ -225,8 +221,7 @@ void TestSetArmourForm::geometry_data() {
   // At twice the design size, 1492 x 598: 746 pixels wider, 299 higher.
   QTest::addColumn<QRect>("doubled");
   const auto row = [](const char* control, QRect r, QRect doubled = {}) {
-    QTest::newRow(control) << QString::fromUtf8(control) << r
-                           << (doubled == QRect() ? r : doubled);
+    QTest::newRow(control) << QString::fromUtf8(control) << r << (doubled == QRect() ? r : doubled);
   };
   row("Panel1", {0, 0, 746, 41}, {0, 0, 1492, 41});
   row("SpeedButton2", {8, 8, 23, 22});
@@ -237,28 +232,34 @@ void TestSetArmourForm::geometry_data() {
   row("BitBtn1", {664, 8, 75, 25}, {1410, 8, 75, 25});
   row("PageControl1", {0, 48, 745, 249}, {0, 48, 1491, 548});
   row("Here is where you define the basic qualities of the items to be "
-      "created for the suit", {0, 0, 0, 0});
+      "created for the suit",
+      {0, 0, 0, 0});
   row("If a cell is left blank it is assumed that the field does not exist "
-      "for that item ", {384, 0, 0, 0});
+      "for that item ",
+      {384, 0, 0, 0});
   row("Layer of 0 or Blank = Item need only be held for the Set Effect to "
-      "occur (Has no other impact)", {288, 16, 0, 0});
+      "occur (Has no other impact)",
+      {288, 16, 0, 0});
   row("CheckBox1", {0, 16, 217, 17});
   row("SG1", {0, 32, 737, 185}, {0, 32, 1483, 484});
   row("Here you enter the script that occurs during the @Equip and "
-      "@Unequip Events", {8, 8, 0, 0});
+      "@Unequip Events",
+      {8, 8, 0, 0});
   row("ON=@Equip", {8, 24, 0, 0});
   // Memos side by side share the width as their design widths do.
   row("Memo1", {8, 40, 321, 177}, {8, 40, 656, 476});
   row("ON=@Unequip", {336, 24, 0, 0}, {671, 24, 0, 0});
   row("Memo2", {336, 40, 393, 177}, {671, 40, 804, 476});
   row("Here you enter the script that occurs when all the items in the set "
-      "are equipped", {112, 0, 0, 0});
+      "are equipped",
+      {112, 0, 0, 0});
   row("Wearing Full Set", {8, 16, 0, 0});
   row("Memo3", {8, 32, 345, 177}, {8, 32, 705, 476});
   row("Not Wearing Full Set", {360, 16, 0, 0}, {720, 16, 0, 0});
   row("Memo4", {360, 32, 369, 177}, {720, 32, 755, 476});
   row("Here you can enter code that is added to each of the items in the "
-      "set. Such as on=@Click script and so forth", {32, 8, 0, 0});
+      "set. Such as on=@Click script and so forth",
+      {32, 8, 0, 0});
   row("Memo5", {8, 32, 721, 177}, {8, 32, 1467, 476});
   row("CheckBox2", {0, 8, 369, 17});
   row("BitBtn2", {0, 32, 113, 25});
@@ -284,9 +285,10 @@ void TestSetArmourForm::geometry() {
   QVERIFY(widget != nullptr);
   // Smaller than the design size is refused; back from twice the size,
   // every control is at its design place again.
-  for (const auto& [size, expected] :
-       {std::pair{QSize(746, 299), geometry}, {QSize(500, 200), geometry},
-        {QSize(1492, 598), doubled}, {QSize(746, 299), geometry}}) {
+  for (const auto& [size, expected] : {std::pair{QSize(746, 299), geometry},
+                                       {QSize(500, 200), geometry},
+                                       {QSize(1492, 598), doubled},
+                                       {QSize(746, 299), geometry}}) {
     w.form.resize(size);
     QCoreApplication::processEvents();
     if (expected.isEmpty()) {
@@ -318,8 +320,7 @@ void TestSetArmourForm::gridGrows() {
 void TestSetArmourForm::remembersPlace() {
   QTemporaryDir folder;
   QVERIFY(folder.isValid());
-  QSettings settings(folder.filePath(QStringLiteral("place.ini")),
-                     QSettings::IniFormat);
+  QSettings settings(folder.filePath(QStringLiteral("place.ini")), QSettings::IniFormat);
   {
     TSetArmourForm form;
     form.RememberPlaceIn(settings);
@@ -354,8 +355,7 @@ double Contrast(const QColor& a, const QColor& b) {
     const auto linear = [](double v) {
       return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) +
-           0.0722 * linear(c.blueF());
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
   };
   const double x = luminance(a) + 0.05;
   const double y = luminance(b) + 0.05;
@@ -365,13 +365,12 @@ double Contrast(const QColor& a, const QColor& b) {
 void TestSetArmourForm::darkPalette() {
   const QPalette before = QApplication::palette();
   QPalette dark;
-  for (const auto& [role, colour] :
-       {std::pair{QPalette::Window, QColor(45, 45, 45)},
-        {QPalette::WindowText, QColor(220, 220, 220)},
-        {QPalette::Base, QColor(30, 30, 30)},
-        {QPalette::Text, QColor(220, 220, 220)},
-        {QPalette::Button, QColor(50, 50, 50)},
-        {QPalette::ButtonText, QColor(220, 220, 220)}}) {
+  for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(45, 45, 45)},
+                                     {QPalette::WindowText, QColor(220, 220, 220)},
+                                     {QPalette::Base, QColor(30, 30, 30)},
+                                     {QPalette::Text, QColor(220, 220, 220)},
+                                     {QPalette::Button, QColor(50, 50, 50)},
+                                     {QPalette::ButtonText, QColor(220, 220, 220)}}) {
     dark.setColor(role, colour);
   }
   QApplication::setPalette(dark);
@@ -387,8 +386,7 @@ void TestSetArmourForm::darkPalette() {
     for (QWidget* control : fixed) {
       for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         const QPalette& p = control->palette();
-        QVERIFY2(Contrast(p.color(group, QPalette::Text),
-                          p.color(group, QPalette::Base)) >= 4.5,
+        QVERIFY2(Contrast(p.color(group, QPalette::Text), p.color(group, QPalette::Base)) >= 4.5,
                  qPrintable(control->objectName()));
       }
     }
@@ -411,16 +409,14 @@ void TestSetArmourForm::captions_data() {
   QTest::addColumn<QString>("control");
   QTest::addColumn<QString>("shown");
   const auto row = [](const char* control, const char* shown) {
-    QTest::newRow(control) << QString::fromUtf8(control)
-                           << QString::fromUtf8(shown);
+    QTest::newRow(control) << QString::fromUtf8(control) << QString::fromUtf8(shown);
   };
   row("Label1", "Suit Name :");
   row("BitBtn1", "Close");
   row("BitBtn2", "Generate Script");
   row("BitBtn3", "Save Previewed Script");
   row("CheckBox1", "Preface Item names with the suit name");
-  row("CheckBox2",
-      "Consume Non Equippable Items when the set it is complete and enacted");
+  row("CheckBox2", "Consume Non Equippable Items when the set it is complete and enacted");
   row("TabSheet1", "#1 Suit Contents");
   row("TabSheet2", "Specifc Effects");
   row("TabSheet3", "Set Effects");
@@ -451,10 +447,9 @@ void TestSetArmourForm::captions() {
 void TestSetArmourForm::tabOrder_data() {
   QTest::addColumn<QString>("from");
   QTest::addColumn<QString>("to");
-  const QStringList order = {
-      "Edit1", "BitBtn1", "PageControl1", "SG1",   "CheckBox1", "Memo1",
-      "Memo2", "Memo3",   "Memo4",        "Memo5", "CheckBox2", "BitBtn2",
-      "Memo6", "BitBtn3", "Edit3",        "Edit4"};
+  const QStringList order = {"Edit1", "BitBtn1", "PageControl1", "SG1",   "CheckBox1", "Memo1",
+                             "Memo2", "Memo3",   "Memo4",        "Memo5", "CheckBox2", "BitBtn2",
+                             "Memo6", "BitBtn3", "Edit3",        "Edit4"};
   for (qsizetype i = 0; i + 1 < order.size(); ++i) {
     QTest::newRow(qPrintable(order[i])) << order[i] << order[i + 1];
   }
@@ -486,11 +481,9 @@ void TestSetArmourForm::startUp() {
   QVERIFY(f.windowTitle().contains(QStringLiteral("set armour")));
   QCOMPARE(f.focusWidget(), f.Edit1);
   QCOMPARE(f.PageControl1->currentIndex(), 0);
-  const QStringList titles = {"BaseID", "ID",     "Type",   "Name",
-                              "Layer",  "Weight", "Value",  "Armour",
-                              "Damage", "Hitpoints", "Colour"};
-  QStringList expected = {"New Suit", "", "VLM Set Items", "", "0", "0",
-                          "",         "", "",              "", "", ""};
+  const QStringList titles = {"BaseID", "ID",     "Type",   "Name",      "Layer", "Weight",
+                              "Value",  "Armour", "Damage", "Hitpoints", "Colour"};
+  QStringList expected = {"New Suit", "", "VLM Set Items", "", "0", "0", "", "", "", "", "", ""};
   expected << titles;
   for (int i = 0; i < 16 * 11; ++i) expected << QString();
   QCOMPARE(Snapshot(f), expected);
@@ -498,11 +491,9 @@ void TestSetArmourForm::startUp() {
     QCOMPARE(f.SG1->horizontalHeaderItem(c)->text(), titles[c]);
   }
   QCOMPARE(f.OD1.Title, QStringLiteral("Choose the Generated Set Armour Edit"));
-  QCOMPARE(f.OD1.Filter,
-           QStringLiteral("Script Files (*.scp);;All Files (*.*)"));
+  QCOMPARE(f.OD1.Filter, QStringLiteral("Script Files (*.scp);;All Files (*.*)"));
   QCOMPARE(f.SD1.Title, QStringLiteral("Choose Where to Save the Script"));
-  QCOMPARE(f.SD1.Filter,
-           QStringLiteral("Script Files (*.Scp);;All Files (*.*)"));
+  QCOMPARE(f.SD1.Filter, QStringLiteral("Script Files (*.Scp);;All Files (*.*)"));
 #ifdef Q_OS_WIN
   // The shard's script folder where it exists, else the user's own.
   const QString start = QDir(QStringLiteral("c:\\sphere\\scripts")).exists()
@@ -538,12 +529,12 @@ void TestSetArmourForm::controlsLook() {
 
   QCOMPARE(f.Edit2->palette().color(QPalette::Base), QColor(192, 192, 192));
   QVERIFY(!(f.Edit2->focusPolicy() & Qt::TabFocus));
-  for (QWidget* speed : {static_cast<QWidget*>(f.SpeedButton1), static_cast<QWidget*>(f.SpeedButton2)}) {
+  for (QWidget* speed :
+       {static_cast<QWidget*>(f.SpeedButton1), static_cast<QWidget*>(f.SpeedButton2)}) {
     QCOMPARE(speed->focusPolicy(), Qt::NoFocus);
   }
-  for (const QIcon& icon :
-       {f.SpeedButton1->icon(), f.SpeedButton2->icon(), f.BitBtn1->icon(),
-        f.BitBtn2->icon(), f.BitBtn3->icon()}) {
+  for (const QIcon& icon : {f.SpeedButton1->icon(), f.SpeedButton2->icon(), f.BitBtn1->icon(),
+                            f.BitBtn2->icon(), f.BitBtn3->icon()}) {
     QVERIFY(!icon.pixmap(16, 16).isNull());
   }
 
@@ -577,8 +568,7 @@ void TestSetArmourForm::dialogBoxes() {
   QCOMPARE(question->windowTitle(), QStringLiteral("Please Confirm"));
   QCOMPARE(question->text(), QStringLiteral("Overwrite file/x ?"));
   QCOMPARE(question->icon(), QMessageBox::NoIcon);
-  QCOMPARE(question->standardButtons(),
-           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  QCOMPARE(question->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   QCOMPARE(question->defaultButton(), question->button(QMessageBox::Yes));
 
   const auto message = MakeMessageBox(nullptr, QStringLiteral("Invalid Filename"));
@@ -595,8 +585,7 @@ void TestSetArmourForm::dialogBoxes() {
   QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
   for (QFileDialog* d : {open.get(), save.get()}) {
     QCOMPARE(d->windowTitle(), settings.Title);
-    QCOMPARE(d->nameFilters(),
-             QStringList({"Script Files (*.scp)", "All Files (*.*)"}));
+    QCOMPARE(d->nameFilters(), QStringList({"Script Files (*.scp)", "All Files (*.*)"}));
     QCOMPARE(d->directory().absolutePath(), QDir(QDir::tempPath()).absolutePath());
     QCOMPARE(d->fileMode(), QFileDialog::AnyFile);
     QVERIFY(d->defaultSuffix().isEmpty());
@@ -634,9 +623,12 @@ void TestSetArmourForm::newSuit() {
 void TestSetArmourForm::generate_data() {
   QTest::addColumn<QString>("baseId");
   QTest::addColumn<QString>("status");
-  QTest::newRow("with an item") << "helm" << "Done";
-  QTest::newRow("without items") << "" << "No Items Specified";
-  QTest::newRow("BaseID 0 is no item") << " 0 " << "No Items Specified";
+  QTest::newRow("with an item") << "helm"
+                                << "Done";
+  QTest::newRow("without items") << ""
+                                 << "No Items Specified";
+  QTest::newRow("BaseID 0 is no item") << " 0 "
+                                       << "No Items Specified";
 }
 
 void TestSetArmourForm::generate() {
@@ -677,7 +669,7 @@ void TestSetArmourForm::fullCycle() {
   TSetArmourForm& f = w.form;
   QTemporaryDir dir;
   Retype(f.Edit1, QStringLiteral("Dark Plate"));
-  const QStringList helm = {"helm", "140a", "t_armor", "Helm", "6", "5",
+  const QStringList helm = {"helm", "140a", "t_armor", "Helm", "6",  "5",
                             "200",  "30",   "",        "40",   "481"};
   for (int c = 0; c < 11; ++c) TypeCell(f, c, 1, helm[c]);
   TypeCell(f, 0, 16, QStringLiteral("ring"));
@@ -712,8 +704,7 @@ void TestSetArmourForm::fullCycle() {
   Click(f.BitBtn3);
   QString saved_bytes = preview;
   saved_bytes.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  QCOMPARE(QString::fromStdString(ReadBytes(dir.filePath("dark.scp"))),
-           saved_bytes);
+  QCOMPARE(QString::fromStdString(ReadBytes(dir.filePath("dark.scp"))), saved_bytes);
 
   Click(f.SpeedButton2);
   QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
@@ -722,9 +713,8 @@ void TestSetArmourForm::fullCycle() {
   before[setarmour::ui::snapshot::kEdit2].clear();  // the status line
   before[setarmour::ui::snapshot::kMemo6].clear();  // the preview: opening does not generate
   QCOMPARE(Snapshot(f), before);
-  QCOMPARE(w.dialogs.shown,
-           QStringList({"save: Choose Where to Save the Script",
-                        "open: Choose the Generated Set Armour Edit"}));
+  QCOMPARE(w.dialogs.shown, QStringList({"save: Choose Where to Save the Script",
+                                         "open: Choose the Generated Set Armour Edit"}));
 }
 
 void TestSetArmourForm::invalidFilename() {
@@ -737,8 +727,7 @@ void TestSetArmourForm::invalidFilename() {
     w.dialogs.open_file = name;
     Click(w.form.SpeedButton1);
     QCOMPARE(w.dialogs.shown,
-             QStringList({kUnsavedBeforeOpen,
-                          "open: Choose the Generated Set Armour Edit",
+             QStringList({kUnsavedBeforeOpen, "open: Choose the Generated Set Armour Edit",
                           "message: Invalid Filename"}));
     QCOMPARE(Snapshot(w.form), before);
   }
@@ -752,11 +741,15 @@ void TestSetArmourForm::overwrite_data() {
   QTest::addColumn<TAnswer>("answer");
   QTest::addColumn<QString>("old");
   QTest::addColumn<QString>("content");
-  QTest::newRow("Yes") << TAnswer::Yes << "old" << "new";
-  QTest::newRow("No") << TAnswer::No << "old" << "old";
-  QTest::newRow("Cancel") << TAnswer::Cancel << "old" << "old";
+  QTest::newRow("Yes") << TAnswer::Yes << "old"
+                       << "new";
+  QTest::newRow("No") << TAnswer::No << "old"
+                      << "old";
+  QTest::newRow("Cancel") << TAnswer::Cancel << "old"
+                          << "old";
   QTest::newRow("Yes, over a stored suit")
-      << TAnswer::Yes << "[#Settings]\r\nEdit1=Old\r\n[#Settings End]\r\n" << "new";
+      << TAnswer::Yes << "[#Settings]\r\nEdit1=Old\r\n[#Settings End]\r\n"
+      << "new";
 }
 
 // The question of the design, which also tells a file without a stored
@@ -769,20 +762,19 @@ void TestSetArmourForm::overwrite() {
   QTemporaryDir dir;
   const QString target = dir.filePath(QStringLiteral("old.scp"));
   WriteBytes(target, old.toStdString());
-  const QString note =
-      old == QLatin1String("old")
-          ? QStringLiteral("\n\nThe file stores no suit: SetArmour did not "
-                           "write it, and what it holds is replaced.")
-          : QString();
+  const QString note = old == QLatin1String("old")
+                           ? QStringLiteral(
+                                 "\n\nThe file stores no suit: SetArmour did not "
+                                 "write it, and what it holds is replaced.")
+                           : QString();
   w.form.PageControl1->setCurrentIndex(4);
   Retype(w.form.Memo6, QStringLiteral("new"));
   w.dialogs.answer = answer;
   w.dialogs.save_file = dir.filePath(QStringLiteral("old"));  // ".scp" added
   Click(w.form.BitBtn3);
-  QCOMPARE(w.dialogs.shown,
-           QStringList({"save: Choose Where to Save the Script",
-                        "ask: Please Confirm | Overwrite file" +
-                            QDir::toNativeSeparators(target) + " ?" + note}));
+  QCOMPARE(w.dialogs.shown, QStringList({"save: Choose Where to Save the Script",
+                                         "ask: Please Confirm | Overwrite file" +
+                                             QDir::toNativeSeparators(target) + " ?" + note}));
   QCOMPARE(QString::fromStdString(ReadBytes(target)), content);
 }
 
@@ -796,8 +788,8 @@ void TestSetArmourForm::overwriteLiveSet() {
   w.dialogs.open_file = target;
   Click(w.form.SpeedButton1);
   w.dialogs.save_file = target;
-  const QString question = "ask: Please Confirm | Overwrite file" +
-                           QDir::toNativeSeparators(target) + " ?";
+  const QString question =
+      "ask: Please Confirm | Overwrite file" + QDir::toNativeSeparators(target) + " ?";
   w.dialogs.stale = setarmour::ui::TStaleAnswer::Generate;
   Click(w.form.BitBtn3);
   QCOMPARE(w.dialogs.shown.last(), question);
@@ -807,10 +799,11 @@ void TestSetArmourForm::overwriteLiveSet() {
   w.dialogs.shown.clear();
   Click(w.form.BitBtn3);
   QCOMPARE(w.dialogs.shown.last(),
-           question + "\n\nWarning: it replaces a script of the same set with other "
-                      "full-set or not-full-set lines: characters who wear the set "
-                      "complete now will have the new not-full-set lines run when it "
-                      "breaks, not the old ones.");
+           question +
+               "\n\nWarning: it replaces a script of the same set with other "
+               "full-set or not-full-set lines: characters who wear the set "
+               "complete now will have the new not-full-set lines run when it "
+               "breaks, not the old ones.");
   QVERIFY(ReadBytes(target).find("src.str -= 9") != std::string::npos);
 }
 
@@ -837,9 +830,9 @@ void TestSetArmourForm::failedWrite() {
   Click(w.form.BitBtn3);
   QCOMPARE(w.dialogs.shown.size(), 2);
   const QString error = w.dialogs.shown[1];
-  QVERIFY2(error.startsWith("error: Cannot create file \"" +
-                            QDir::toNativeSeparators(target) + "\""),
-           qPrintable(error));
+  QVERIFY2(
+      error.startsWith("error: Cannot create file \"" + QDir::toNativeSeparators(target) + "\""),
+      qPrintable(error));
   // The system's own reason for a folder that is not there.
 #ifdef Q_OS_WIN
   constexpr unsigned long kPathNotFound = 3;  // ERROR_PATH_NOT_FOUND
@@ -872,11 +865,10 @@ void TestSetArmourForm::nonRegularTarget() {
     Click(w.form.BitBtn3);
     QCOMPARE(w.dialogs.shown.size(), 2);
     const QString error = w.dialogs.shown[1];
-    QVERIFY2(error.startsWith("error: Cannot create file \"" +
-                              QDir::toNativeSeparators(target) + "\". " +
-                              (target == folder ? "Is a directory"
-                                                : "Not a regular file")),
-             qPrintable(error));
+    QVERIFY2(
+        error.startsWith("error: Cannot create file \"" + QDir::toNativeSeparators(target) +
+                         "\". " + (target == folder ? "Is a directory" : "Not a regular file")),
+        qPrintable(error));
     QVERIFY(w.form.isWindowModified());
   }
   QVERIFY(QFileInfo(fifo).isFile() == false && QFileInfo::exists(fifo));
@@ -926,8 +918,8 @@ void TestSetArmourForm::leftHiddenFiles() {
   QVERIFY(!QFileInfo::exists(left));
   if (!immutable) QSKIP("a file that cannot be removed needs root and file flags");
   QVERIFY(QFileInfo::exists(stuck));
-  QVERIFY2(w.form.Edit2->text().startsWith("Saved, but left \"" +
-                                           QDir::toNativeSeparators(stuck) + "\". "),
+  QVERIFY2(w.form.Edit2->text().startsWith("Saved, but left \"" + QDir::toNativeSeparators(stuck) +
+                                           "\". "),
            qPrintable(w.form.Edit2->text()));
 }
 
@@ -956,38 +948,68 @@ void TestSetArmourForm::refusedCharacters_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("result");
   QTest::addColumn<QString>("status");
-  QTest::newRow("comma in a cell")
-      << "cell" << "a,b" << "ab" << "\",\" not accepted: a comma would split";
-  QTest::newRow("comma opens no cell")
-      << "SG1" << "," << "" << "\",\" not accepted: a comma would split";
-  QTest::newRow("semicolon in suit name")
-      << "Edit1" << "a;b" << "ab" << "\";\" not accepted: the suit name";
-  QTest::newRow("equals in suit name")
-      << "Edit1" << "a=b" << "ab" << "\"=\" not accepted: the suit name";
-  QTest::newRow("semicolon in category")
-      << "Edit3" << "a;b" << "ab" << "\";\" not accepted: the category";
-  QTest::newRow("equals in subsection")
-      << "Edit4" << "a=b" << "ab" << "\"=\" not accepted: the subsection";
-  QTest::newRow("arrow in a memo")
-      << "Memo1" << "a\u2192b" << "ab" << "U+2192 not accepted";
-  QTest::newRow("emoji in suit name")
-      << "Edit1" << "a\U0001F600b" << "ab" << "U+1F600 not accepted";
-  QTest::newRow("arrow in a cell")
-      << "cell" << "a\u2192b" << "ab" << "U+2192 not accepted";
-  QTest::newRow("euro sign is Windows-1252")
-      << "Edit1" << "a\u20ACb" << "a\u20ACb" << "";
+  QTest::newRow("comma in a cell") << "cell"
+                                   << "a,b"
+                                   << "ab"
+                                   << "\",\" not accepted: a comma would split";
+  QTest::newRow("comma opens no cell") << "SG1"
+                                       << ","
+                                       << ""
+                                       << "\",\" not accepted: a comma would split";
+  QTest::newRow("semicolon in suit name") << "Edit1"
+                                          << "a;b"
+                                          << "ab"
+                                          << "\";\" not accepted: the suit name";
+  QTest::newRow("equals in suit name") << "Edit1"
+                                       << "a=b"
+                                       << "ab"
+                                       << "\"=\" not accepted: the suit name";
+  QTest::newRow("semicolon in category") << "Edit3"
+                                         << "a;b"
+                                         << "ab"
+                                         << "\";\" not accepted: the category";
+  QTest::newRow("equals in subsection") << "Edit4"
+                                        << "a=b"
+                                        << "ab"
+                                        << "\"=\" not accepted: the subsection";
+  QTest::newRow("arrow in a memo") << "Memo1"
+                                   << "a\u2192b"
+                                   << "ab"
+                                   << "U+2192 not accepted";
+  QTest::newRow("emoji in suit name") << "Edit1"
+                                      << "a\U0001F600b"
+                                      << "ab"
+                                      << "U+1F600 not accepted";
+  QTest::newRow("arrow in a cell") << "cell"
+                                   << "a\u2192b"
+                                   << "ab"
+                                   << "U+2192 not accepted";
+  QTest::newRow("euro sign is Windows-1252") << "Edit1"
+                                             << "a\u20ACb"
+                                             << "a\u20ACb"
+                                             << "";
   // The last key that would complete a block marker is refused.
   const QString marker = QStringLiteral(" not accepted: it is a block marker");
-  QTest::newRow("block marker in a memo")
-      << "Memo1" << "x [#memo4] y" << "x [#memo4 y" << "\"[#memo4]\"" + marker;
-  QTest::newRow("block marker in a cell")
-      << "cell" << "[#Items]" << "[#Items" << "\"[#Items]\"" + marker;
-  QTest::newRow("block marker in the suit name")
-      << "Edit1" << "a[#Settings End]" << "a[#Settings End" << "\"[#Settings End]\"" + marker;
-  QTest::newRow("block marker in the subsection")
-      << "Edit4" << "[#MEMO5 END]" << "[#MEMO5 END" << "\"[#MEMO5 END]\"" + marker;
-  QTest::newRow("the preview holds the markers it stores")
-      << "Memo6" << "[#Items]" << "[#Items]" << "";
+  QTest::newRow("block marker in a memo") << "Memo1"
+                                          << "x [#memo4] y"
+                                          << "x [#memo4 y"
+                                          << "\"[#memo4]\"" + marker;
+  QTest::newRow("block marker in a cell") << "cell"
+                                          << "[#Items]"
+                                          << "[#Items"
+                                          << "\"[#Items]\"" + marker;
+  QTest::newRow("block marker in the suit name") << "Edit1"
+                                                 << "a[#Settings End]"
+                                                 << "a[#Settings End"
+                                                 << "\"[#Settings End]\"" + marker;
+  QTest::newRow("block marker in the subsection") << "Edit4"
+                                                  << "[#MEMO5 END]"
+                                                  << "[#MEMO5 END"
+                                                  << "\"[#MEMO5 END]\"" + marker;
+  QTest::newRow("the preview holds the markers it stores") << "Memo6"
+                                                           << "[#Items]"
+                                                           << "[#Items]"
+                                                           << "";
 }
 
 void TestSetArmourForm::refusedCharacters() {
@@ -1123,15 +1145,13 @@ void TestSetArmourForm::rowColours() {
   g.setFocus();
   const QImage image = g.grab().toImage();
   const auto cell = [&](int column, int row) {
-    return g.visualRect(g.model()->index(row - 1, column))
-        .translated(g.viewport()->pos());
+    return g.visualRect(g.model()->index(row - 1, column)).translated(g.viewport()->pos());
   };
   const QColor blue(150, 150, 255);
   const QColor red(255, 150, 150);
   for (int row = 1; row <= 8; ++row) {
     for (const int column : {0, 5, 10}) {
-      QCOMPARE(image.pixelColor(cell(column, row).center()),
-               row % 2 == 1 ? blue : red);
+      QCOMPARE(image.pixelColor(cell(column, row).center()), row % 2 == 1 ? blue : red);
     }
   }
   const QColor header = image.pixelColor(g.horizontalHeader()->geometry().center());
@@ -1158,23 +1178,19 @@ void TestSetArmourForm::paste_data() {
   QTest::addColumn<TCells>("cells");  // over "old" in cell 1,2
   QTest::addColumn<QString>("status");
   QTest::newRow("rows at the current cell")
-      << "helm\t0140a\nring\t0108a\n" << QPoint(0, 1)
-      << TCells{{"0,1", "helm"}, {"1,1", "0140a"}, {"0,2", "ring"},
-                {"1,2", "0108a"}}
-      << "";
+      << "helm\t0140a\nring\t0108a\n"
+      << QPoint(0, 1)
+      << TCells{{"0,1", "helm"}, {"1,1", "0140a"}, {"0,2", "ring"}, {"1,2", "0108a"}} << "";
   QTest::newRow("CR LF rows, blanks kept, empty cells empty")
-      << "a\r\n b\r\n\t" << QPoint(1, 1)
-      << TCells{{"1,1", "a"}, {"1,2", " b"}} << "";
-  QTest::newRow("a single cell")
-      << "481" << QPoint(10, 16) << TCells{{"1,2", "old"}, {"10,16", "481"}}
-      << "";
+      << "a\r\n b\r\n\t" << QPoint(1, 1) << TCells{{"1,1", "a"}, {"1,2", " b"}} << "";
+  QTest::newRow("a single cell") << "481" << QPoint(10, 16)
+                                 << TCells{{"1,2", "old"}, {"10,16", "481"}} << "";
   QTest::newRow("past the last column")
-      << "x\ty\tz" << QPoint(9, 3)
-      << TCells{{"1,2", "old"}, {"9,3", "x"}, {"10,3", "y"}}
+      << "x\ty\tz" << QPoint(9, 3) << TCells{{"1,2", "old"}, {"9,3", "x"}, {"10,3", "y"}}
       << "1 pasted cell dropped, past the last column or row";
   QTest::newRow("past the last row and column")
-      << "p\tq\nr\ts\nt\tu\n" << QPoint(10, 15)
-      << TCells{{"1,2", "old"}, {"10,15", "p"}, {"10,16", "r"}}
+      << "p\tq\nr\ts\nt\tu\n"
+      << QPoint(10, 15) << TCells{{"1,2", "old"}, {"10,15", "p"}, {"10,16", "r"}}
       << "4 pasted cells dropped, past the last column or row";
   QTest::newRow("a comma refuses the paste")
       << "a\tb\nc,d\te" << QPoint(0, 1) << TCells{{"1,2", "old"}}
@@ -1307,8 +1323,7 @@ void TestSetArmourForm::drop() {
     QCOMPARE(f.Memo1->Text(), QStringLiteral("say dropped\n"));
     QCOMPARE(f.Memo6->Text(), QString());
   } else {
-    QCOMPARE(w.dialogs.shown,
-             QStringList({kUnsavedBeforeOpen, "message: Invalid Filename"}));
+    QCOMPARE(w.dialogs.shown, QStringList({kUnsavedBeforeOpen, "message: Invalid Filename"}));
     QCOMPARE(Snapshot(f), before);
   }
 
@@ -1318,24 +1333,20 @@ void TestSetArmourForm::drop() {
   QVERIFY(!DragAndDrop(&f, &text));
   f.PageControl1->setCurrentIndex(1);
   QVERIFY(DragAndDrop(f.Memo2->viewport(), &text));
-  QVERIFY2(f.Memo2->Text().contains(QStringLiteral("dragged")),
-           qPrintable(f.Memo2->Text()));
+  QVERIFY2(f.Memo2->Text().contains(QStringLiteral("dragged")), qPrintable(f.Memo2->Text()));
 }
 
 void TestSetArmourForm::startUpFile_data() {
   QTest::addColumn<QStringList>("arguments");  // "EXAMPLE" stands for the file
   QTest::addColumn<QString>("suitName");
   QTest::addColumn<QStringList>("shown");
-  QTest::newRow("no file") << QStringList{"setarmour"} << "New Suit"
-                           << QStringList();
-  QTest::newRow("a saved script")
-      << QStringList{"setarmour", "EXAMPLE"} << "Dark Plate" << QStringList();
+  QTest::newRow("no file") << QStringList{"setarmour"} << "New Suit" << QStringList();
+  QTest::newRow("a saved script") << QStringList{"setarmour", "EXAMPLE"} << "Dark Plate"
+                                  << QStringList();
   QTest::newRow("only the first file")
-      << QStringList{"setarmour", "EXAMPLE", "missing.scp"} << "Dark Plate"
-      << QStringList();
-  QTest::newRow("a missing file")
-      << QStringList{"setarmour", "no/such/file.scp"} << "New Suit"
-      << QStringList{"message: Invalid Filename"};
+      << QStringList{"setarmour", "EXAMPLE", "missing.scp"} << "Dark Plate" << QStringList();
+  QTest::newRow("a missing file") << QStringList{"setarmour", "no/such/file.scp"} << "New Suit"
+                                  << QStringList{"message: Invalid Filename"};
 }
 
 void TestSetArmourForm::startUpFile() {
@@ -1361,15 +1372,20 @@ void TestSetArmourForm::shortcuts_data() {
   QTest::addColumn<QString>("button");  // whose tooltip names the keys
   QTest::addColumn<QString>("tooltip");
   QTest::newRow("Ctrl+N") << QKeySequence(Qt::CTRL | Qt::Key_N) << "Memo1"
-                          << "SpeedButton2" << "New suit (Ctrl+N)";
+                          << "SpeedButton2"
+                          << "New suit (Ctrl+N)";
   QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << "Edit3"
-                          << "SpeedButton1" << "Open a saved script (Ctrl+O)";
+                          << "SpeedButton1"
+                          << "Open a saved script (Ctrl+O)";
   QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << "SG1"
-                          << "BitBtn3" << "Save the previewed script (Ctrl+S)";
-  QTest::newRow("F9") << QKeySequence(Qt::Key_F9) << "Memo5" << "BitBtn2"
+                          << "BitBtn3"
+                          << "Save the previewed script (Ctrl+S)";
+  QTest::newRow("F9") << QKeySequence(Qt::Key_F9) << "Memo5"
+                      << "BitBtn2"
                       << "Generate the script (F9)";
   QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q) << "Edit1"
-                          << "BitBtn1" << "Close the window (Ctrl+Q)";
+                          << "BitBtn1"
+                          << "Close the window (Ctrl+Q)";
 }
 
 void TestSetArmourForm::shortcuts() {
@@ -1435,13 +1451,11 @@ void TestSetArmourForm::findingMarks() {
   const std::optional<SuitState> suit = f.ReadControls();
   QVERIFY(suit.has_value());
   const std::vector<setarmour::Finding> findings = setarmour::CheckSuit(*suit);
-  QCOMPARE(f.Edit2->toolTip(),
-           QStringLiteral("%1 server findings").arg(findings.size()));
+  QCOMPARE(f.Edit2->toolTip(), QStringLiteral("%1 server findings").arg(findings.size()));
   QStringList expected;
   for (const setarmour::Finding& finding : findings) {
     if (finding.place != setarmour::Finding::Place::kGrid) continue;
-    const QString cell =
-        QStringLiteral("%1,%2").arg(finding.column - 1).arg(finding.row);
+    const QString cell = QStringLiteral("%1,%2").arg(finding.column - 1).arg(finding.row);
     if (!expected.contains(cell)) expected << cell;
     QVERIFY(f.SG1->Note(finding.column - 1, finding.row)
                 .contains(QString::fromStdString(finding.message)));
@@ -1468,15 +1482,13 @@ void TestSetArmourForm::findingMarks() {
   setarmour::ui::TStringGrid& g = *f.SG1;
   const QImage image = g.grab().toImage();
   const auto cell = [&](int column, int row) {
-    return g.visualRect(g.model()->index(row - 1, column))
-        .translated(g.viewport()->pos());
+    return g.visualRect(g.model()->index(row - 1, column)).translated(g.viewport()->pos());
   };
   const QColor red(255, 0, 0);
   for (int row = 1; row <= 3; ++row) {
     for (int column = 0; column < 4; ++column) {
       const QRect r = cell(column, row);
-      const bool marked =
-          noted.contains(QStringLiteral("%1,%2").arg(column).arg(row));
+      const bool marked = noted.contains(QStringLiteral("%1,%2").arg(column).arg(row));
       QCOMPARE(image.pixelColor(r.topRight()) == red, marked);
       QCOMPARE(image.pixelColor(r.topRight() + QPoint(-1, 1)) == red, marked);
       QCOMPARE(image.pixelColor(r.bottomRight() - QPoint(1, 1)),
@@ -1491,17 +1503,12 @@ void TestSetArmourForm::findingsFollowCommands_data() {
   QTest::addColumn<QString>("command");
   QTest::addColumn<QStringList>("noted");
   QTest::addColumn<QString>("count");
-  QTest::newRow("generated") << "none" << QStringList{"1,1", "1,2", "2,3"}
-                             << "3 server findings";
-  QTest::newRow("new suit")
-      << "new suit" << QStringList() << "No server findings";
-  QTest::newRow("open") << "open" << QStringList{"1,1", "1,2"}
-                        << "2 server findings";
-  QTest::newRow("mending a cell")
-      << "mend" << QStringList{"1,2", "2,3"} << "2 server findings";
+  QTest::newRow("generated") << "none" << QStringList{"1,1", "1,2", "2,3"} << "3 server findings";
+  QTest::newRow("new suit") << "new suit" << QStringList() << "No server findings";
+  QTest::newRow("open") << "open" << QStringList{"1,1", "1,2"} << "2 server findings";
+  QTest::newRow("mending a cell") << "mend" << QStringList{"1,2", "2,3"} << "2 server findings";
   QTest::newRow("a new finding while typing")
-      << "break" << QStringList{"1,1", "1,2", "1,4", "2,3"}
-      << "4 server findings";
+      << "break" << QStringList{"1,1", "1,2", "1,4", "2,3"} << "4 server findings";
   QTest::newRow("suit name emptied")
       << "no name" << QStringList{"1,1", "1,2", "2,3"} << "4 server findings";
 }
@@ -1551,13 +1558,11 @@ void TestSetArmourForm::saveFaults() {
     g_room = n;
     Click(f.BitBtn3);
     QVERIFY2(ReadBytes(target) == old_bytes, qPrintable(QString::number(n)));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
-                                        QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({"old.scp"}));
     QCOMPARE(w.dialogs.shown.size(), 3);
     QCOMPARE(w.dialogs.shown[2],
-             "error: Cannot create file \"" + QDir::toNativeSeparators(target) +
-                 "\". " + reason);
+             "error: Cannot create file \"" + QDir::toNativeSeparators(target) + "\". " + reason);
   }
   f.UseWriteCall(nullptr);
   w.dialogs.shown.clear();

@@ -152,104 +152,99 @@ class TestUnsavedWork : public QObject {
 void TestUnsavedWork::questions_data() {
   QTest::addColumn<QString>("change");
   QTest::addColumn<QString>("command");
-  QTest::addColumn<QString>("unsaved");   // save, discard, cancel
-  QTest::addColumn<QString>("stale");     // generate, as is, cancel
-  QTest::addColumn<QString>("saveAs");    // "" cancels the save dialog
+  QTest::addColumn<QString>("unsaved");  // save, discard, cancel
+  QTest::addColumn<QString>("stale");    // generate, as is, cancel
+  QTest::addColumn<QString>("saveAs");   // "" cancels the save dialog
   QTest::addColumn<QStringList>("asked");
-  QTest::addColumn<QString>("after");     // closed, kept, fresh, opened
-  QTest::addColumn<bool>("written");      // the save file holds the preview
+  QTest::addColumn<QString>("after");  // closed, kept, fresh, opened
+  QTest::addColumn<bool>("written");   // the save file holds the preview
   QTest::addColumn<bool>("modified");
 
-  const auto row = [](const char* tag, const char* change, const char* command,
-                      const char* unsaved, const char* stale,
-                      const char* save_as, const QStringList& asked,
+  const auto row = [](const char* tag, const char* change, const char* command, const char* unsaved,
+                      const char* stale, const char* save_as, const QStringList& asked,
                       const char* after, bool written, bool modified) {
-    QTest::newRow(tag) << change << command << unsaved << stale << save_as
-                       << asked << after << written << modified;
+    QTest::newRow(tag) << change << command << unsaved << stale << save_as << asked << after
+                       << written << modified;
   };
   const QStringList none;
   // Nothing to lose: no question, whatever the command.
-  row("fresh window closes", "nothing", "close", "cancel", "cancel", "", none,
-      "closed", false, false);
-  row("fresh window, close box", "nothing", "close box", "cancel", "cancel", "",
-      none, "closed", false, false);
-  row("fresh window, Ctrl+Q", "nothing", "Ctrl+Q", "cancel", "cancel", "", none,
-      "closed", false, false);
-  row("fresh window, new", "nothing", "new", "cancel", "cancel", "", none,
-      "fresh", false, false);
-  row("fresh window, open", "nothing", "open", "cancel", "cancel", "",
-      {"open"}, "opened", false, false);
-  row("saved after Generate, close", "cell typed, generated, saved", "close",
-      "cancel", "cancel", "", none, "closed", false, false);
-  row("saved after Generate, new", "cell typed, generated, saved", "new",
-      "cancel", "cancel", "", none, "fresh", false, false);
-  row("saved after Generate, drop", "cell typed, generated, saved", "drop",
-      "cancel", "cancel", "", none, "opened", false, false);
+  row("fresh window closes", "nothing", "close", "cancel", "cancel", "", none, "closed", false,
+      false);
+  row("fresh window, close box", "nothing", "close box", "cancel", "cancel", "", none, "closed",
+      false, false);
+  row("fresh window, Ctrl+Q", "nothing", "Ctrl+Q", "cancel", "cancel", "", none, "closed", false,
+      false);
+  row("fresh window, new", "nothing", "new", "cancel", "cancel", "", none, "fresh", false, false);
+  row("fresh window, open", "nothing", "open", "cancel", "cancel", "", {"open"}, "opened", false,
+      false);
+  row("saved after Generate, close", "cell typed, generated, saved", "close", "cancel", "cancel",
+      "", none, "closed", false, false);
+  row("saved after Generate, new", "cell typed, generated, saved", "new", "cancel", "cancel", "",
+      none, "fresh", false, false);
+  row("saved after Generate, drop", "cell typed, generated, saved", "drop", "cancel", "cancel", "",
+      none, "opened", false, false);
 
-  row("fresh window, session end", "nothing", "session end", "cancel",
-      "cancel", "", none, "closed", false, false);
+  row("fresh window, session end", "nothing", "session end", "cancel", "cancel", "", none, "closed",
+      false, false);
 
   // Cancel changes nothing.
-  row("name, close, cancel", "name typed", "close", "cancel", "cancel", "",
+  row("name, close, cancel", "name typed", "close", "cancel", "cancel", "", {"unsaved"}, "kept",
+      false, true);
+  row("memo, new, cancel", "memo typed", "new", "cancel", "cancel", "", {"unsaved"}, "kept", false,
+      true);
+  row("preview, open, cancel", "preview typed", "open", "cancel", "cancel", "", {"unsaved"}, "kept",
+      false, true);
+  row("option, drop, cancel", "option clicked", "drop", "cancel", "cancel", "", {"unsaved"}, "kept",
+      false, true);
+  row("generated, Ctrl+Q, cancel", "cell typed, generated", "Ctrl+Q", "cancel", "cancel", "",
       {"unsaved"}, "kept", false, true);
-  row("memo, new, cancel", "memo typed", "new", "cancel", "cancel", "",
-      {"unsaved"}, "kept", false, true);
-  row("preview, open, cancel", "preview typed", "open", "cancel", "cancel", "",
-      {"unsaved"}, "kept", false, true);
-  row("option, drop, cancel", "option clicked", "drop", "cancel", "cancel", "",
-      {"unsaved"}, "kept", false, true);
-  row("generated, Ctrl+Q, cancel", "cell typed, generated", "Ctrl+Q", "cancel",
-      "cancel", "", {"unsaved"}, "kept", false, true);
 
-  row("memo, session end, cancel", "memo typed", "session end", "cancel",
-      "cancel", "", {"unsaved"}, "kept", false, true);
+  row("memo, session end, cancel", "memo typed", "session end", "cancel", "cancel", "", {"unsaved"},
+      "kept", false, true);
 
   // Discard goes on without saving.
-  row("name, close box, discard", "name typed", "close box", "discard",
-      "cancel", "", {"unsaved"}, "closed", false, true);
-  row("option, new, discard", "option clicked", "new", "discard", "cancel", "",
-      {"unsaved"}, "fresh", false, false);
-  row("preview, Ctrl+O, discard", "preview typed", "Ctrl+O", "discard",
-      "cancel", "", {"unsaved", "open"}, "opened", false, false);
-  row("cell, Ctrl+N, discard", "cell typed", "Ctrl+N", "discard", "cancel", "",
-      {"unsaved"}, "fresh", false, false);
+  row("name, close box, discard", "name typed", "close box", "discard", "cancel", "", {"unsaved"},
+      "closed", false, true);
+  row("option, new, discard", "option clicked", "new", "discard", "cancel", "", {"unsaved"},
+      "fresh", false, false);
+  row("preview, Ctrl+O, discard", "preview typed", "Ctrl+O", "discard", "cancel", "",
+      {"unsaved", "open"}, "opened", false, false);
+  row("cell, Ctrl+N, discard", "cell typed", "Ctrl+N", "discard", "cancel", "", {"unsaved"},
+      "fresh", false, false);
 
-  row("preview, session end, discard, asked once", "preview typed",
-      "session end", "discard", "cancel", "", {"unsaved"}, "closed", false,
-      true);
+  row("preview, session end, discard, asked once", "preview typed", "session end", "discard",
+      "cancel", "", {"unsaved"}, "closed", false, true);
 
   // Save goes on only once the file is written.
-  row("preview, drop, save", "preview typed", "drop", "save", "cancel",
-      "kept.scp", {"unsaved", "save"}, "opened", true, false);
-  row("cell, close, save generated", "cell typed", "close", "save", "generate",
-      "kept.scp", {"unsaved", "stale", "save"}, "closed", true, false);
+  row("preview, drop, save", "preview typed", "drop", "save", "cancel", "kept.scp",
+      {"unsaved", "save"}, "opened", true, false);
+  row("cell, close, save generated", "cell typed", "close", "save", "generate", "kept.scp",
+      {"unsaved", "stale", "save"}, "closed", true, false);
   // The empty preview holds no suit: written, but the window stays.
-  row("cell, close, save as it is", "cell typed", "close", "save", "as is",
-      "kept.scp", {"unsaved", "stale", "save"}, "kept", true, true);
-  row("cell, close, stale cancelled", "cell typed", "close", "save", "cancel",
-      "kept.scp", {"unsaved", "stale"}, "kept", false, true);
-  row("cell, close, save dialog cancelled", "cell typed", "close", "save",
-      "as is", "", {"unsaved", "stale", "save"}, "kept", false, true);
-  row("no items to generate", "name typed", "close", "save", "generate",
-      "kept.scp", {"unsaved", "stale"}, "kept", false, true);
-  row("generated, session end, save", "cell typed, generated", "session end",
-      "save", "cancel", "kept.scp", {"unsaved", "save"}, "closed", true, false);
-  row("write fails", "cell typed, generated", "close", "save", "cancel",
-      "full.scp", {"unsaved", "save", "error"}, "kept", false, true);
+  row("cell, close, save as it is", "cell typed", "close", "save", "as is", "kept.scp",
+      {"unsaved", "stale", "save"}, "kept", true, true);
+  row("cell, close, stale cancelled", "cell typed", "close", "save", "cancel", "kept.scp",
+      {"unsaved", "stale"}, "kept", false, true);
+  row("cell, close, save dialog cancelled", "cell typed", "close", "save", "as is", "",
+      {"unsaved", "stale", "save"}, "kept", false, true);
+  row("no items to generate", "name typed", "close", "save", "generate", "kept.scp",
+      {"unsaved", "stale"}, "kept", false, true);
+  row("generated, session end, save", "cell typed, generated", "session end", "save", "cancel",
+      "kept.scp", {"unsaved", "save"}, "closed", true, false);
+  row("write fails", "cell typed, generated", "close", "save", "cancel", "full.scp",
+      {"unsaved", "save", "error"}, "kept", false, true);
 
   // Saving a preview older than the suit asks first.
   // The file lacks the change: the mark stays.
-  row("changed after Generate, save as is", "cell typed, generated, name typed",
-      "save", "cancel", "as is", "kept.scp", {"stale", "save"}, "kept", true,
-      true);
-  row("changed after Generate, generate", "cell typed, generated, name typed",
-      "save", "cancel", "generate", "kept.scp", {"stale", "save"}, "kept", true,
-      false);
+  row("changed after Generate, save as is", "cell typed, generated, name typed", "save", "cancel",
+      "as is", "kept.scp", {"stale", "save"}, "kept", true, true);
+  row("changed after Generate, generate", "cell typed, generated, name typed", "save", "cancel",
+      "generate", "kept.scp", {"stale", "save"}, "kept", true, false);
   // The hand edit replaced the stored suit too.
-  row("preview edited after Generate", "cell typed, generated, preview typed",
-      "save", "cancel", "cancel", "kept.scp", {"save"}, "kept", true, true);
-  row("saved, then saved again", "cell typed, generated, saved", "save",
-      "cancel", "cancel", "kept.scp", {"save"}, "kept", true, false);
+  row("preview edited after Generate", "cell typed, generated, preview typed", "save", "cancel",
+      "cancel", "kept.scp", {"save"}, "kept", true, true);
+  row("saved, then saved again", "cell typed, generated, saved", "save", "cancel", "cancel",
+      "kept.scp", {"save"}, "kept", true, false);
 }
 
 void TestUnsavedWork::questions() {
@@ -275,8 +270,8 @@ void TestUnsavedWork::questions() {
   w.dialogs.save_file = saveAs.isEmpty() ? QString() : dir.filePath(saveAs);
   if (saveAs == QLatin1String("full.scp")) f.UseWriteCall(&FailToWrite);
   MakeChange(w, change, QDir(dir.path()));
-  QCOMPARE(f.isWindowModified(), change != QLatin1String("nothing") &&
-                                     !change.endsWith(QLatin1String("saved")));
+  QCOMPARE(f.isWindowModified(),
+           change != QLatin1String("nothing") && !change.endsWith(QLatin1String("saved")));
   w.dialogs.shown.clear();
   w.dialogs.unsaved = unsaved == QLatin1String("save")      ? TUnsavedAnswer::Save
                       : unsaved == QLatin1String("discard") ? TUnsavedAnswer::Discard
@@ -322,18 +317,17 @@ void TestUnsavedWork::questions() {
 }
 
 void TestUnsavedWork::cellBeingTyped_data() {
-  QTest::addColumn<QString>("before");   // what was done before the typing
+  QTest::addColumn<QString>("before");  // what was done before the typing
   QTest::addColumn<QString>("command");
   QTest::addColumn<QStringList>("asked");
   const QStringList unsaved{"unsaved"};
-  for (const char* command :
-       {"Ctrl+Q", "close box", "Ctrl+N", "new", "Ctrl+O", "session end"}) {
+  for (const char* command : {"Ctrl+Q", "close box", "Ctrl+N", "new", "Ctrl+O", "session end"}) {
     QTest::newRow(command) << "nothing" << command << unsaved;
     QTest::newRow(qPrintable(QStringLiteral("saved, ") + command))
         << "cell typed, generated, saved" << command << unsaved;
   }
-  QTest::newRow("Ctrl+S after Generate")
-      << "cell typed, generated" << "Ctrl+S" << QStringList{"stale"};
+  QTest::newRow("Ctrl+S after Generate") << "cell typed, generated"
+                                         << "Ctrl+S" << QStringList{"stale"};
 }
 
 // Text typed into a cell whose editor is still open is part of the suit:
@@ -451,70 +445,62 @@ constexpr char kForeignScript[] =
     "[TYPEDEF t_ore]\r\nON=@DClick\r\n  SRC.SYSMESSAGE Mine it\r\n[EOF]\r\n";
 
 void TestUnsavedWork::losses_data() {
-  QTest::addColumn<QString>("file");     // what is opened: suit, foreign
-  QTest::addColumn<QString>("state");    // MakeChange's steps
+  QTest::addColumn<QString>("file");   // what is opened: suit, foreign
+  QTest::addColumn<QString>("state");  // MakeChange's steps
   QTest::addColumn<QString>("command");
-  QTest::addColumn<QString>("answer");   // the stale or empty-preview answer
-  QTest::addColumn<QString>("target");   // opened, new.scp, none
+  QTest::addColumn<QString>("answer");  // the stale or empty-preview answer
+  QTest::addColumn<QString>("target");  // opened, new.scp, none
   QTest::addColumn<QStringList>("asked");
   QTest::addColumn<QString>("written");  // as it was, generated, empty, none
   QTest::addColumn<bool>("modified");
-  QTest::addColumn<QString>("status");   // what the status line holds
+  QTest::addColumn<QString>("status");  // what the status line holds
 
-  const auto row = [](const char* tag, const char* file, const char* state,
-                      const char* command, const char* answer,
-                      const char* target, const QStringList& asked,
+  const auto row = [](const char* tag, const char* file, const char* state, const char* command,
+                      const char* answer, const char* target, const QStringList& asked,
                       const char* written, bool modified, const char* status) {
-    QTest::newRow(tag) << file << state << command << answer << target << asked
-                       << written << modified << status;
+    QTest::newRow(tag) << file << state << command << answer << target << asked << written
+                       << modified << status;
   };
   // Saving a preview older than the suit as it is leaves the change out of
   // the file: the mark stays, and closing asks.
-  row("changed after Generate, saved as it is", "suit",
-      "cell typed, generated, other cell typed", "Ctrl+S", "as is", "new.scp",
-      {"stale", "save"}, "generated", true, "Saved without the suit");
-  row("then closing asks", "suit",
-      "cell typed, generated, other cell typed, saved", "Ctrl+Q", "as is",
-      "none", {"unsaved"}, "none", true, "");
+  row("changed after Generate, saved as it is", "suit", "cell typed, generated, other cell typed",
+      "Ctrl+S", "as is", "new.scp", {"stale", "save"}, "generated", true, "Saved without the suit");
+  row("then closing asks", "suit", "cell typed, generated, other cell typed, saved", "Ctrl+Q",
+      "as is", "none", {"unsaved"}, "none", true, "");
   // An empty preview is never written over a script: the question offers
   // Generate and save, or Cancel.
-  row("opened, saved as it is over itself", "suit", "opened", "Ctrl+S",
-      "as is", "opened", {"stale", "save", "ask", "generate"}, "as it was",
-      false, "");
-  row("opened, generate over itself", "suit", "opened", "Ctrl+S", "generate",
-      "opened", {"stale", "save", "ask"}, "generated", false, "Done");
-  row("opened, empty preview to a new file", "suit", "opened", "Ctrl+S",
-      "as is", "new.scp", {"stale", "save"}, "empty", true,
-      "Saved without the suit");
+  row("opened, saved as it is over itself", "suit", "opened", "Ctrl+S", "as is", "opened",
+      {"stale", "save", "ask", "generate"}, "as it was", false, "");
+  row("opened, generate over itself", "suit", "opened", "Ctrl+S", "generate", "opened",
+      {"stale", "save", "ask"}, "generated", false, "Done");
+  row("opened, empty preview to a new file", "suit", "opened", "Ctrl+S", "as is", "new.scp",
+      {"stale", "save"}, "empty", true, "Saved without the suit");
   // A script the tool did not write: told at open, in the overwrite
   // question, and never emptied.
-  row("foreign script opened", "foreign", "nothing", "Ctrl+O", "as is", "none",
-      {"open", "message"}, "none", false, "The file stores no suit");
-  row("foreign script, saved over itself", "foreign", "opened", "Ctrl+S",
-      "as is", "opened", {"save", "ask", "generate"}, "as it was", false, "");
-  row("foreign script, generate over itself", "foreign", "opened", "Ctrl+S",
-      "generate", "opened", {"save", "ask", "generate"}, "as it was", false,
-      "No Items Specified");
+  row("foreign script opened", "foreign", "nothing", "Ctrl+O", "as is", "none", {"open", "message"},
+      "none", false, "The file stores no suit");
+  row("foreign script, saved over itself", "foreign", "opened", "Ctrl+S", "as is", "opened",
+      {"save", "ask", "generate"}, "as it was", false, "");
+  row("foreign script, generate over itself", "foreign", "opened", "Ctrl+S", "generate", "opened",
+      {"save", "ask", "generate"}, "as it was", false, "No Items Specified");
   // Generate's replacement of hand edits is one undo step, and told.
-  row("hand edits replaced", "suit", "opened, preview typed", "F9", "as is",
-      "none", {}, "none", false,
-      "Ctrl+Z brings back the hand edits");
-  row("hand edits brought back", "suit", "opened, preview typed, generated",
-      "Ctrl+Z", "as is", "none", {}, "none", true, "");
+  row("hand edits replaced", "suit", "opened, preview typed", "F9", "as is", "none", {}, "none",
+      false, "Ctrl+Z brings back the hand edits");
+  row("hand edits brought back", "suit", "opened, preview typed, generated", "Ctrl+Z", "as is",
+      "none", {}, "none", true, "");
   // The mark follows whether anything differs from the last save or open.
-  row("memo undone to the saved text", "suit",
-      "opened, generated, saved, memo typed, memo undone", "Ctrl+Q", "as is",
+  row("memo undone to the saved text", "suit", "opened, generated, saved, memo typed, memo undone",
+      "Ctrl+Q", "as is", "none", {}, "none", false, "");
+  row("opened, Generate gives back its bytes", "suit", "opened", "F9", "as is", "none", {}, "none",
+      false, "Done");
+  row("name undone after an open", "suit", "opened, name typed, name undone", "Ctrl+Q", "as is",
       "none", {}, "none", false, "");
-  row("opened, Generate gives back its bytes", "suit", "opened", "F9", "as is",
-      "none", {}, "none", false, "Done");
-  row("name undone after an open", "suit", "opened, name typed, name undone",
-      "Ctrl+Q", "as is", "none", {}, "none", false, "");
-  row("option clicked and back", "suit", "opened, option clicked, option clicked back",
-      "Ctrl+Q", "as is", "none", {}, "none", false, "");
-  row("cell undone in the grid", "suit", "opened, other cell typed, grid undone",
-      "Ctrl+Q", "as is", "none", {}, "none", false, "");
-  row("other cell typed, not undone", "suit", "opened, other cell typed", "Ctrl+Q",
-      "as is", "none", {"unsaved"}, "none", true, "");
+  row("option clicked and back", "suit", "opened, option clicked, option clicked back", "Ctrl+Q",
+      "as is", "none", {}, "none", false, "");
+  row("cell undone in the grid", "suit", "opened, other cell typed, grid undone", "Ctrl+Q", "as is",
+      "none", {}, "none", false, "");
+  row("other cell typed, not undone", "suit", "opened, other cell typed", "Ctrl+Q", "as is", "none",
+      {"unsaved"}, "none", true, "");
 }
 
 // Each way work was lost without a word: the state, the command, the
@@ -532,14 +518,12 @@ void TestUnsavedWork::losses() {
 
   QTemporaryDir dir;
   const QString opened = dir.filePath(QStringLiteral("opened.scp"));
-  const std::string original = file == QLatin1String("foreign")
-                                   ? std::string(kForeignScript)
-                                   : WriteOneItemSuit(opened);
+  const std::string original =
+      file == QLatin1String("foreign") ? std::string(kForeignScript) : WriteOneItemSuit(opened);
   WriteBytes(opened, original);
   const QString saved_path = target == QLatin1String("opened") ? opened
-                             : target == QLatin1String("none")
-                                 ? QString()
-                                 : dir.filePath(target);
+                             : target == QLatin1String("none") ? QString()
+                                                               : dir.filePath(target);
 
   TWindow w;
   TSetArmourForm& f = w.form;
@@ -549,8 +533,8 @@ void TestUnsavedWork::losses() {
   const std::optional<std::string> preview_before = f.ReadPreview();
   w.dialogs.shown.clear();
   w.dialogs.save_file = saved_path;
-  w.dialogs.stale = answer == QLatin1String("generate") ? TStaleAnswer::Generate
-                                                        : TStaleAnswer::SaveAsItIs;
+  w.dialogs.stale =
+      answer == QLatin1String("generate") ? TStaleAnswer::Generate : TStaleAnswer::SaveAsItIs;
   if (command == QLatin1String("Ctrl+Z")) {
     QTest::keyClick(f.Memo6, Qt::Key_Z, Qt::ControlModifier);
   } else {
@@ -655,22 +639,21 @@ void TestUnsavedWork::sessionHook_data() {
   QTest::addColumn<bool>("changed");
   QTest::addColumn<bool>("interaction");
   QTest::addColumn<TUnsavedAnswer>("answer");
-  QTest::addColumn<QStringList>("calls");   // on the session
-  QTest::addColumn<int>("questions");       // unsaved-work questions asked
+  QTest::addColumn<QStringList>("calls");  // on the session
+  QTest::addColumn<int>("questions");      // unsaved-work questions asked
   QTest::addColumn<bool>("saved");
   const QStringList none;
   const QStringList asked = {"interaction?", "release"};
   const QStringList cancelled = {"interaction?", "release", "cancel"};
-  QTest::newRow("nothing to lose") << false << true << TUnsavedAnswer::Cancel
-                                   << none << 0 << false;
+  QTest::newRow("nothing to lose") << false << true << TUnsavedAnswer::Cancel << none << 0 << false;
   QTest::newRow("no one may ask") << true << false << TUnsavedAnswer::Cancel
                                   << QStringList{"interaction?"} << 0 << false;
-  QTest::newRow("Cancel keeps the session") << true << true << TUnsavedAnswer::Cancel
-                                            << cancelled << 1 << false;
-  QTest::newRow("Discard ends it") << true << true << TUnsavedAnswer::Discard
-                                   << asked << 1 << false;
-  QTest::newRow("Save saves, then ends it") << true << true << TUnsavedAnswer::Save
-                                            << asked << 1 << true;
+  QTest::newRow("Cancel keeps the session")
+      << true << true << TUnsavedAnswer::Cancel << cancelled << 1 << false;
+  QTest::newRow("Discard ends it")
+      << true << true << TUnsavedAnswer::Discard << asked << 1 << false;
+  QTest::newRow("Save saves, then ends it")
+      << true << true << TUnsavedAnswer::Save << asked << 1 << true;
 }
 
 void TestUnsavedWork::sessionHook() {
@@ -696,8 +679,7 @@ void TestUnsavedWork::sessionHook() {
   session.interaction = interaction;
   f.EndSession(session);
   QCOMPARE(session.calls, calls);
-  QCOMPARE(static_cast<int>(w.dialogs.shown.filter(QStringLiteral("unsaved: ")).size()),
-           questions);
+  QCOMPARE(static_cast<int>(w.dialogs.shown.filter(QStringLiteral("unsaved: ")).size()), questions);
   QCOMPARE(QFileInfo::exists(w.dialogs.save_file), saved);
   // A session that goes on ending closes the window without asking again.
   if (!calls.contains(QStringLiteral("cancel")) && questions > 0) {

@@ -10,9 +10,9 @@
 
 #include <map>
 
+#include "SetArmourUnit1.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
-#include "SetArmourUnit1.h"
 
 namespace {
 
@@ -24,11 +24,9 @@ QString NameOf(QWidget* widget) {
 // Controls the user works, not the parts of one (a memo's scroll bars, the
 // grid's header, the tab bar's arrows).
 bool IsControl(QWidget* widget) {
-  for (QWidget* up = widget->parentWidget(); up != nullptr;
-       up = up->parentWidget()) {
+  for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
     if (qobject_cast<setarmour::ui::TMemo*>(up) != nullptr ||
-        qobject_cast<QAbstractItemView*>(up) != nullptr ||
-        qobject_cast<QTabBar*>(up) != nullptr) {
+        qobject_cast<QAbstractItemView*>(up) != nullptr || qobject_cast<QTabBar*>(up) != nullptr) {
       return false;
     }
   }
@@ -65,8 +63,7 @@ void TWindowAccessibleTest::Names_data() {
   row("Memo3", "Wearing Full Set");
   row("Memo4", "Not Wearing Full Set");
   row("Memo5", "Other Item Triggers");
-  row("CheckBox2",
-      "Consume Non Equippable Items when the set it is complete and enacted");
+  row("CheckBox2", "Consume Non Equippable Items when the set it is complete and enacted");
   row("BitBtn2", "Generate Script");
   row("Edit2", "Status");
   row("Edit3", "Category");
@@ -79,16 +76,24 @@ void TWindowAccessibleTest::Names() {
   QFETCH(QString, control);
   QFETCH(QString, name);
   TSetArmourForm form;
-  const std::map<QString, QWidget*> controls = {
-      {"SpeedButton2", form.SpeedButton2}, {"SpeedButton1", form.SpeedButton1},
-      {"Edit1", form.Edit1},               {"BitBtn1", form.BitBtn1},
-      {"SG1", form.SG1},                   {"CheckBox1", form.CheckBox1},
-      {"Memo1", form.Memo1},               {"Memo2", form.Memo2},
-      {"Memo3", form.Memo3},               {"Memo4", form.Memo4},
-      {"Memo5", form.Memo5},               {"CheckBox2", form.CheckBox2},
-      {"BitBtn2", form.BitBtn2},           {"Edit2", form.Edit2},
-      {"Edit3", form.Edit3},               {"Edit4", form.Edit4},
-      {"BitBtn3", form.BitBtn3},           {"Memo6", form.Memo6}};
+  const std::map<QString, QWidget*> controls = {{"SpeedButton2", form.SpeedButton2},
+                                                {"SpeedButton1", form.SpeedButton1},
+                                                {"Edit1", form.Edit1},
+                                                {"BitBtn1", form.BitBtn1},
+                                                {"SG1", form.SG1},
+                                                {"CheckBox1", form.CheckBox1},
+                                                {"Memo1", form.Memo1},
+                                                {"Memo2", form.Memo2},
+                                                {"Memo3", form.Memo3},
+                                                {"Memo4", form.Memo4},
+                                                {"Memo5", form.Memo5},
+                                                {"CheckBox2", form.CheckBox2},
+                                                {"BitBtn2", form.BitBtn2},
+                                                {"Edit2", form.Edit2},
+                                                {"Edit3", form.Edit3},
+                                                {"Edit4", form.Edit4},
+                                                {"BitBtn3", form.BitBtn3},
+                                                {"Memo6", form.Memo6}};
   QWidget* widget = controls.at(control);
   QVERIFY(widget != nullptr);
   QCOMPARE(NameOf(widget), name);
@@ -100,8 +105,7 @@ void TWindowAccessibleTest::EveryControlNamed() {
   for (QWidget* widget : form.findChildren<QWidget*>()) {
     if (!IsControl(widget)) continue;
     ++controls;
-    QVERIFY2(!NameOf(widget).trimmed().isEmpty(),
-             widget->metaObject()->className());
+    QVERIFY2(!NameOf(widget).trimmed().isEmpty(), widget->metaObject()->className());
   }
   // The two speed buttons and the recent files' arrow, three buttons, two
   // check boxes, four edit boxes, six memos, the grid and the list of

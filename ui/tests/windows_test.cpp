@@ -7,9 +7,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
 #include <QtTest>
@@ -21,9 +21,7 @@ using namespace setarmour::ui;
 
 namespace {
 
-QString ExamplePath() {
-  return QStringLiteral(SETARMOUR_WORKED_EXAMPLE);
-}
+QString ExamplePath() { return QStringLiteral(SETARMOUR_WORKED_EXAMPLE); }
 
 // Through Qt, which takes Windows names as UTF-16 whole.
 QByteArray ReadWhole(const QString& name) {

@@ -36,8 +36,7 @@ QString ReasonText(const std::string& reason) {
   QString text = QString::fromStdString(EscapedText(reason));
   // The engine's own reasons are phrases to follow a name and a colon; in a
   // box they stand as a sentence after the name, as the system's do.
-  if (!text.isEmpty() && text[0] >= QLatin1Char('a') &&
-      text[0] <= QLatin1Char('z')) {
+  if (!text.isEmpty() && text[0] >= QLatin1Char('a') && text[0] <= QLatin1Char('z')) {
     text[0] = QChar(text[0].unicode() - 'a' + 'A');
   }
   return text;
@@ -61,9 +60,7 @@ std::string DroppedPath(const QMimeData* data) {
 #else
     // The encoded path keeps each byte of the name as it came, where the
     // decoded text would replace bytes that are no UTF-8.
-    return QByteArray::fromPercentEncoding(
-               url.path(QUrl::FullyEncoded).toLatin1())
-        .toStdString();
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 #endif
   }
   return {};

@@ -7,9 +7,9 @@
 #include <limits>
 #include <optional>
 
+#include "suitfile/CompilerInfo.h"
 #include "text/Cp1252.h"
 #include "text/LongText.h"
-#include "suitfile/CompilerInfo.h"
 
 namespace setarmour::ui {
 namespace {
@@ -17,12 +17,11 @@ namespace {
 // How the status line names a character: itself where it shows, its code
 // point where it does not.
 QString Describe(char32_t c) {
-  const bool shows = c > 0x20 && c != 0x7F && (c < 0x80 || c > 0xA0) &&
-                     UnicodeToCp1252(c).has_value();
+  const bool shows =
+      c > 0x20 && c != 0x7F && (c < 0x80 || c > 0xA0) && UnicodeToCp1252(c).has_value();
   if (shows) return QStringLiteral("\"%1\"").arg(QString::fromUcs4(&c, 1));
   return QStringLiteral("U+") +
-         QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(
-             4, QChar(u'0'));
+         QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QChar(u'0'));
 }
 
 QString Message(char32_t c, const QString& reason) {
@@ -33,8 +32,7 @@ QString Message(char32_t c, const QString& reason) {
 
 QString TypedText(const QKeyEvent& event) {
   const QString text = event.text();
-  if (text.isEmpty() || text.front().unicode() < 0x20 ||
-      text.front().unicode() == 0x7F) {
+  if (text.isEmpty() || text.front().unicode() < 0x20 || text.front().unicode() == 0x7F) {
     return {};
   }
   if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return {};
@@ -49,19 +47,16 @@ bool IsRedoKey(const QKeyEvent& event) {
 }
 
 TRefusal LineBreakRefusal() {
-  return {QStringLiteral("\r\n"),
-          QStringLiteral("this box holds a single line")};
+  return {QStringLiteral("\r\n"), QStringLiteral("this box holds a single line")};
 }
 
 TRefusal CommaRefusal() {
-  return {QStringLiteral(","),
-          QStringLiteral("a comma would split the cell in the saved script")};
+  return {QStringLiteral(","), QStringLiteral("a comma would split the cell in the saved script")};
 }
 
 TRefusal SettingRefusal(const QString& what) {
   return {QStringLiteral(";="),
-          QStringLiteral("the %1 would be cut there when the script is opened")
-              .arg(what)};
+          QStringLiteral("the %1 would be cut there when the script is opened").arg(what)};
 }
 
 namespace {
@@ -74,8 +69,7 @@ struct TFirstRefused {
   QString reason;
 };
 
-std::optional<TFirstRefused> FirstRefused(QStringView text,
-                                          const TRefusals& refusals) {
+std::optional<TFirstRefused> FirstRefused(QStringView text, const TRefusals& refusals) {
   const qsizetype n = text.size();
   qsizetype place = 0;
   for (qsizetype i = 0; i < n; ++i) {
@@ -121,18 +115,18 @@ QString MarkerRefusalMessage(QStringView text, bool pasted) {
       BlockMarkerIn(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   if (marker.empty()) return {};
   const QByteArray upper = bytes.toUpper();
-  const qsizetype at = upper.indexOf(QByteArray(marker.data(), static_cast<qsizetype>(marker.size())));
+  const qsizetype at =
+      upper.indexOf(QByteArray(marker.data(), static_cast<qsizetype>(marker.size())));
   const QString typed = text.mid(at, static_cast<qsizetype>(marker.size())).toString();
-  const QString message =
-      QStringLiteral("\"%1\" not accepted: it is a block marker of the saved "
-                     "script, which opening the script would take for the "
-                     "marker; write it another way, such as \"[ #\"")
-          .arg(typed);
+  const QString message = QStringLiteral(
+                              "\"%1\" not accepted: it is a block marker of the saved "
+                              "script, which opening the script would take for the "
+                              "marker; write it another way, such as \"[ #\"")
+                              .arg(typed);
   return pasted ? QStringLiteral("Nothing pasted: ") + message : message;
 }
 
-TGuardValidator::TGuardValidator(TRefusals refusals, QObject* parent,
-                                 bool refuses_markers)
+TGuardValidator::TGuardValidator(TRefusals refusals, QObject* parent, bool refuses_markers)
     : QValidator(parent), refusals_(std::move(refusals)), refuses_markers_(refuses_markers) {}
 
 QValidator::State TGuardValidator::validate(QString& input, int& /*pos*/) const {
@@ -151,8 +145,7 @@ QValidator::State TGuardValidator::validate(QString& input, int& /*pos*/) const 
   return Invalid;
 }
 
-TGuardValidator* GuardLineEdit(QLineEdit& edit, TRefusals refusals,
-                               bool refuses_markers) {
+TGuardValidator* GuardLineEdit(QLineEdit& edit, TRefusals refusals, bool refuses_markers) {
   // A line edit cuts longer text silently; opened files may hold more.
   edit.setMaxLength(std::numeric_limits<int>::max());
   auto* guard = new TGuardValidator(std::move(refusals), &edit, refuses_markers);

@@ -33,16 +33,14 @@ using TRefusals = std::vector<TRefusal>;
 
 // Returns the status line for the first character of `text` that
 // Windows-1252 cannot hold or that `refusals` names, or an empty text.
-[[nodiscard]] QString RefusalMessage(QStringView text,
-                                     const TRefusals& refusals);
+[[nodiscard]] QString RefusalMessage(QStringView text, const TRefusals& refusals);
 
 // Returns the status line for a paste of `text`, refused whole: which
 // character refused it, by its place in the text (from 1, a surrogate pair
 // counting once) and why; an empty text when nothing in it is refused.
 //   RefusedPasteMessage(u"ab,c", {CommaRefusal()}) ==
 //       "Nothing pasted: character 3, \",\" not accepted: a comma ..."
-[[nodiscard]] QString RefusedPasteMessage(QStringView text,
-                                          const TRefusals& refusals);
+[[nodiscard]] QString RefusedPasteMessage(QStringView text, const TRefusals& refusals);
 
 // Returns the status line for the first block marker of the saved script
 // ("[#Items]", "[#Memo4 End]" ..., in any letter case) that `text` holds, or
@@ -80,7 +78,6 @@ class TGuardValidator : public QValidator {
 
 // Makes `edit` refuse `refusals` and what Windows-1252 lacks; the returned
 // validator, owned by the edit, reports each refusal.
-TGuardValidator* GuardLineEdit(QLineEdit& edit, TRefusals refusals,
-                               bool refuses_markers = true);
+TGuardValidator* GuardLineEdit(QLineEdit& edit, TRefusals refusals, bool refuses_markers = true);
 
 }  // namespace setarmour::ui

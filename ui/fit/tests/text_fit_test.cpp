@@ -11,9 +11,9 @@
 #include <QWidget>
 #include <QtTest>
 
-#include "text/LongText.h"
 #include "fit/TextFit.h"
 #include "fit/WindowFit.h"
+#include "text/LongText.h"
 
 using setarmour::ui::FitText;
 using setarmour::ui::FontLadder;
@@ -56,14 +56,12 @@ void TestTextFit::ladderGoesDownToLegible_data() {
   QTest::newRow("two narrow faces at each size")
       << 11 << two << QList<int>{11, 11, 11, 10, 10, 10, 9, 9, 9}
       << QStringList{own, two[0], two[1], own, two[0], two[1], own, two[0], two[1]};
-  QTest::newRow("no narrow face")
-      << 12 << QStringList() << QList<int>{12, 11, 10, 9}
-      << QStringList{own, own, own, own};
-  QTest::newRow("design at the legible size") << kLegiblePixelSize << QStringList()
-      << QList<int>{kLegiblePixelSize} << QStringList{own};
+  QTest::newRow("no narrow face") << 12 << QStringList() << QList<int>{12, 11, 10, 9}
+                                  << QStringList{own, own, own, own};
+  QTest::newRow("design at the legible size")
+      << kLegiblePixelSize << QStringList() << QList<int>{kLegiblePixelSize} << QStringList{own};
   QTest::newRow("design below the legible size keeps its size")
-      << 7 << QStringList{two[0]} << QList<int>{7, 7}
-      << QStringList{own, two[0]};
+      << 7 << QStringList{two[0]} << QList<int>{7, 7} << QStringList{own, two[0]};
 }
 
 void TestTextFit::ladderGoesDownToLegible() {
@@ -111,18 +109,15 @@ void TestTextFit::firstFittingFont_data() {
   QTest::newRow("room for the largest") << title << 0 << 0 << 0 << 0 << true;
   QTest::newRow("a pixel short of the largest") << title << 0 << -1 << 0 << 1 << true;
   QTest::newRow("exactly the middle") << title << 1 << 0 << 1 << 1 << true;
-  QTest::newRow("wide but too low for the largest")
-      << title << 0 << 100 << 1 << 1 << true;
+  QTest::newRow("wide but too low for the largest") << title << 0 << 100 << 1 << 1 << true;
   QTest::newRow("narrower than the smallest") << title << 2 << -1 << 2 << 2 << false;
   // Where every font shows as much, the first one, nearest the design.
   QTest::newRow("no width at all") << title << -1 << 0 << 0 << 0 << false;
   QTest::newRow("mnemonic shows as one ampersand")
       << QStringLiteral("Generate && Preview") << 1 << 0 << 1 << 1 << true;
-  QTest::newRow("empty text fits the largest")
-      << QString() << -1 << 0 << 0 << 0 << true;
+  QTest::newRow("empty text fits the largest") << QString() << -1 << 0 << 0 << 0 << true;
   QTest::newRow("longer than is ever measured, in any room")
-      << QString(setarmour::ui::kShownLength + 1, QLatin1Char('i')) << 0
-      << 100 << 0 << 0 << false;
+      << QString(setarmour::ui::kShownLength + 1, QLatin1Char('i')) << 0 << 100 << 0 << 0 << false;
   QTest::newRow("a long title that shows most in the smallest")
       << QStringLiteral("Hitpoints of the whole suit") << 2 << -20 << 0 << 2 << false;
 }
@@ -142,11 +137,9 @@ void TestTextFit::firstFittingFont() {
     return QSize(metrics.size(kTextFlags, text).width(), metrics.height());
   };
   for (int step = 1; step < ladder.size() && !text.isEmpty(); ++step) {
-    QVERIFY2(size(step).width() < size(step - 1).width(),
-             "a smaller size must measure narrower");
+    QVERIFY2(size(step).width() < size(step - 1).width(), "a smaller size must measure narrower");
   }
-  const QSize room(size(width_of).width() + width_plus,
-                   size(height_of).height());
+  const QSize room(size(width_of).width() + width_plus, size(height_of).height());
   const TTextFit fit = FitText(text, room, ladder);
   QCOMPARE(fit.font, font);
   QCOMPARE(fit.whole, whole);
@@ -154,8 +147,7 @@ void TestTextFit::firstFittingFont() {
     QCOMPARE(fit.shown, text);
   } else {
     QVERIFY(fit.shown != text);
-    QVERIFY(QFontMetrics(ladder[fit.font]).horizontalAdvance(fit.shown) <=
-            room.width());
+    QVERIFY(QFontMetrics(ladder[fit.font]).horizontalAdvance(fit.shown) <= room.width());
   }
   const TTextFit nothing_to_measure = FitText(text, room, {});
   QCOMPARE(nothing_to_measure.font, 0);
@@ -185,8 +177,7 @@ void TestTextFit::standRoomKeepsClearOfSiblings_data() {
   QTest::addColumn<QRect>("room");
   const QRect none(300, 300, 1, 1);
   QTest::newRow("alone") << none << false << 20 << QRect(10, 10, 190, 20);
-  QTest::newRow("to the parent's bottom")
-      << none << false << 200 << QRect(10, 10, 190, 90);
+  QTest::newRow("to the parent's bottom") << none << false << 200 << QRect(10, 10, 190, 90);
   QTest::newRow("beside, lower within the band")
       << QRect(100, 25, 20, 20) << false << 20 << QRect(10, 10, 90, 20);
   QTest::newRow("beside, higher and reaching into the band")
@@ -195,10 +186,8 @@ void TestTextFit::standRoomKeepsClearOfSiblings_data() {
       << QRect(100, 30, 20, 20) << false << 20 << QRect(10, 10, 190, 20);
   QTest::newRow("under its left edge within the band")
       << QRect(0, 25, 50, 10) << false << 20 << QRect(10, 10, 190, 15);
-  QTest::newRow("left of it") << QRect(0, 10, 10, 20) << false << 20
-                              << QRect(10, 10, 190, 20);
-  QTest::newRow("hidden") << QRect(100, 10, 20, 20) << true << 20
-                          << QRect(10, 10, 190, 20);
+  QTest::newRow("left of it") << QRect(0, 10, 10, 20) << false << 20 << QRect(10, 10, 190, 20);
+  QTest::newRow("hidden") << QRect(100, 10, 20, 20) << true << 20 << QRect(10, 10, 190, 20);
 }
 
 void TestTextFit::standRoomKeepsClearOfSiblings() {
@@ -232,10 +221,9 @@ void TestTextFit::memoFaceHasEqualWidths() {
   QVERIFY(column > 0);
   for (const char c : QByteArrayLiteral("iWl.m0@\t_|M")) {
     if (c == '\t' || c == '\0') continue;
-    QVERIFY2(qAbs(metrics.horizontalAdvance(QLatin1Char(c)) - column) < 0.01,
-             qPrintable(QStringLiteral("'%1' in %2")
-                            .arg(QLatin1Char(c))
-                            .arg(QFontInfo(font).family())));
+    QVERIFY2(
+        qAbs(metrics.horizontalAdvance(QLatin1Char(c)) - column) < 0.01,
+        qPrintable(QStringLiteral("'%1' in %2").arg(QLatin1Char(c)).arg(QFontInfo(font).family())));
   }
   QVERIFY(setarmour::ui::HasEqualWidths(metrics));
 }

@@ -28,9 +28,9 @@
 #include <utility>
 #include <vector>
 
-#include "grid/StringGrid.h"
 #include "SetArmourUnit1.h"
 #include "fit/TextFit.h"
+#include "grid/StringGrid.h"
 
 using setarmour::ui::FontLadder;
 using setarmour::ui::kLegiblePixelSize;
@@ -88,13 +88,12 @@ void CheckPlace(const QWidget& control, const QString& text, const QRect& rect) 
   for (const QWidget* sibling : Siblings(control)) {
     QVERIFY2(!sibling->geometry().intersects(rect),
              qPrintable(what + QStringLiteral(" overlaps ") +
-                        QLatin1String(sibling->metaObject()->className()) +
-                        QLatin1Char(' ') + sibling->objectName()));
+                        QLatin1String(sibling->metaObject()->className()) + QLatin1Char(' ') +
+                        sibling->objectName()));
   }
 }
 
-void CheckLegible(const QWidget& control, const QFont& font,
-                  const QString& text) {
+void CheckLegible(const QWidget& control, const QFont& font, const QString& text) {
   QVERIFY2(QFontInfo(font).pixelSize() >= kLegiblePixelSize,
            qPrintable(Describe(control, text) + QStringLiteral(" is too small")));
 }
@@ -123,15 +122,13 @@ void CheckLabel(const QLabel& label, const QFont& design) {
   // No face earlier on the window's ladder would have had room: the label
   // is no smaller or narrower than it needs.
   const QString whole = label.toolTip().isEmpty() ? shown : label.toolTip();
-  const QList<QFont> ladder =
-      FontLadder(design, setarmour::ui::NarrowFamilies(design));
+  const QList<QFont> ladder = FontLadder(design, setarmour::ui::NarrowFamilies(design));
   for (const QFont& step : ladder) {
     if (SameFace(step, label.font())) break;
     const QFontMetrics metrics_of_step(step);
     const QSize size(
         metrics_of_step.size(kTextFlags, whole).width(),
-        std::max(metrics_of_step.size(kTextFlags, whole).height(),
-                 metrics_of_step.height()));
+        std::max(metrics_of_step.size(kTextFlags, whole).height(), metrics_of_step.height()));
     QVERIFY2(!IsClear(label, QRect(label.pos(), size)),
              qPrintable(what + QStringLiteral(" is made smaller than it needs")));
   }
@@ -143,12 +140,10 @@ void CheckCheckBox(const QCheckBox& box) {
   QStyleOptionButton option;
   option.initFrom(&box);
   option.text = shown;
-  const QRect contents =
-      box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box);
+  const QRect contents = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box);
   const QSize size(metrics.size(kTextFlags, shown).width(), metrics.height());
   // Drawn from the left, centred in height.
-  const QRect text(contents.left(),
-                   contents.top() + (contents.height() - size.height()) / 2,
+  const QRect text(contents.left(), contents.top() + (contents.height() - size.height()) / 2,
                    size.width(), size.height());
   CheckLegible(box, box.font(), shown);
   QVERIFY2(contents.contains(text),
@@ -164,18 +159,16 @@ void CheckPushButton(const QPushButton& button, const QFont& design) {
   QStyleOptionButton option;
   option.initFrom(&button);
   option.text = shown;
-  const QRect contents = button.style()->subElementRect(
-      QStyle::SE_PushButtonContents, &option, &button);
+  const QRect contents =
+      button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
   // Picture and text side by side, four pixels apart.
-  const int picture =
-      button.icon().isNull() ? 0 : button.iconSize().width() + 4;
+  const int picture = button.icon().isNull() ? 0 : button.iconSize().width() + 4;
   const auto fits = [&](const QFontMetrics& face) {
     return picture + face.size(kTextFlags, shown).width() <= contents.width() &&
            face.height() <= contents.height();
   };
   CheckLegible(button, button.font(), shown);
-  QVERIFY2(fits(metrics),
-           qPrintable(Describe(button, shown) + QStringLiteral(" is cut off")));
+  QVERIFY2(fits(metrics), qPrintable(Describe(button, shown) + QStringLiteral(" is cut off")));
   // The buttons stand clear of the others: what fits in the window's face
   // keeps it.
   QVERIFY2(!fits(QFontMetrics(design)) || SameFace(button.font(), design),
@@ -189,24 +182,19 @@ void CheckTitles(const QHeaderView& header) {
   const QAbstractItemModel& model = *header.model();
   const QFontMetrics metrics(header.font());
   QVERIFY(QFontInfo(header.font()).pixelSize() >= kLegiblePixelSize);
-  QVERIFY2(metrics.height() <= header.height(),
-           "the column titles are taller than their row");
+  QVERIFY2(metrics.height() <= header.height(), "the column titles are taller than their row");
   for (int section = 0; section < header.count(); ++section) {
-    const QString title =
-        model.headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+    const QString title = model.headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
     QStyleOptionHeader option;
     option.initFrom(&header);
     option.rect = QRect(0, 0, header.sectionSize(section), header.height());
     option.section = section;
     option.text = title;
-    const QRect room =
-        header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header);
+    const QRect room = header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header);
     if (metrics.horizontalAdvance(title) <= room.width()) continue;
     QVERIFY2(header.textElideMode() != Qt::ElideNone,
              qPrintable(title + QStringLiteral(" is cut, not shortened")));
-    QCOMPARE(model.headerData(section, Qt::Horizontal, Qt::ToolTipRole)
-                 .toString(),
-             title);
+    QCOMPARE(model.headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString(), title);
   }
 }
 
@@ -231,17 +219,14 @@ void CheckWindow(QWidget& window) {
     if (!edit->isVisible()) continue;
     QStyleOptionFrame option;
     option.initFrom(edit);
-    option.lineWidth =
-        edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
-    const QRect area =
-        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QRect area = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
     QVERIFY2(QFontMetrics(edit->font()).height() <= area.height(),
              qPrintable(edit->objectName() + QStringLiteral(" cuts its text")));
     QVERIFY(QFontInfo(edit->font()).pixelSize() >= kLegiblePixelSize);
   }
   for (const QTableView* grid : window.findChildren<QTableView*>()) {
-    QVERIFY2(QFontMetrics(grid->font()).height() <=
-                 grid->verticalHeader()->defaultSectionSize(),
+    QVERIFY2(QFontMetrics(grid->font()).height() <= grid->verticalHeader()->defaultSectionSize(),
              "the grid's cells cut their text");
   }
   for (const QTabWidget* pages : window.findChildren<QTabWidget*>()) {
@@ -276,12 +261,12 @@ struct TShownForm {
 QStringList Captions(const QWidget& window) {
   QStringList captions;
   for (const QLabel* label : window.findChildren<QLabel*>()) {
-    captions << label->text() + QLatin1Char('|') + label->toolTip() +
-                    QLatin1Char('|') + label->accessibleName();
+    captions << label->text() + QLatin1Char('|') + label->toolTip() + QLatin1Char('|') +
+                    label->accessibleName();
   }
   for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-    captions << button->text() + QLatin1Char('|') + button->toolTip() +
-                    QLatin1Char('|') + button->accessibleName();
+    captions << button->text() + QLatin1Char('|') + button->toolTip() + QLatin1Char('|') +
+                    button->accessibleName();
   }
   return captions;
 }
@@ -305,8 +290,7 @@ void TestWindowFit::everyCaptionFits_data() {
   spaced.setLetterSpacing(QFont::AbsoluteSpacing, 6);
   const std::pair<const char*, QFont> fonts[] = {
       {"the window's face", design},
-      {"the system's face",
-       Sized(QFontDatabase::systemFont(QFontDatabase::GeneralFont), 11)},
+      {"the system's face", Sized(QFontDatabase::systemFont(QFontDatabase::GeneralFont), 11)},
       {"a fixed face, wider than any other",
        Sized(QFontDatabase::systemFont(QFontDatabase::FixedFont), 11)},
       {"taller than the rows of labels", Sized(design, 15)},
@@ -347,8 +331,7 @@ void TestWindowFit::shortenedCaptionsComeBackWhole() {
   QVERIFY(squeezed != design);
   // The close button keeps its own tooltip below the whole caption.
   QCOMPARE(shown.form.BitBtn1->toolTip().section(QLatin1Char('\n'), 1),
-           design.filter(QStringLiteral("Close|")).value(0).section(
-               QLatin1Char('|'), 1, 1));
+           design.filter(QStringLiteral("Close|")).value(0).section(QLatin1Char('|'), 1, 1));
   CheckWindow(shown.form);
   if (QTest::currentTestFailed()) return;
   // A screen reader reads a shortened label whole: the first line of its
@@ -375,9 +358,7 @@ void TestWindowFit::columnTitleFollowsItsWidth() {
   const QString title = grid.Cell(damage, 0);
   QCOMPARE(title, QStringLiteral("Damage"));
   const auto tip = [&] {
-    return grid.model()
-        ->headerData(damage, Qt::Horizontal, Qt::ToolTipRole)
-        .toString();
+    return grid.model()->headerData(damage, Qt::Horizontal, Qt::ToolTipRole).toString();
   };
 
   header.resizeSection(damage, 12);

@@ -18,16 +18,12 @@ void Record(QAccessibleEvent* event) {
   switch (event->type()) {
     case QAccessible::TextInserted: {
       auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
-      *g_told << QStringLiteral("insert %1 %2")
-                     .arg(e->changePosition())
-                     .arg(e->textInserted());
+      *g_told << QStringLiteral("insert %1 %2").arg(e->changePosition()).arg(e->textInserted());
       break;
     }
     case QAccessible::TextRemoved: {
       auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
-      *g_told << QStringLiteral("remove %1 %2")
-                     .arg(e->changePosition())
-                     .arg(e->textRemoved());
+      *g_told << QStringLiteral("remove %1 %2").arg(e->changePosition()).arg(e->textRemoved());
       break;
     }
     case QAccessible::TextUpdated: {
@@ -44,9 +40,7 @@ void Record(QAccessibleEvent* event) {
     }
     case QAccessible::TextSelectionChanged: {
       auto* e = static_cast<QAccessibleTextSelectionEvent*>(event);
-      *g_told << QStringLiteral("selection %1 %2")
-                     .arg(e->selectionStart())
-                     .arg(e->selectionEnd());
+      *g_told << QStringLiteral("selection %1 %2").arg(e->selectionStart()).arg(e->selectionEnd());
       break;
     }
     default:
@@ -59,8 +53,7 @@ void Run(TMemo* memo, const QStringList& steps) {
   for (const QString& step : steps) {
     if (step.startsWith(QLatin1String("type:"))) {
       for (const QChar c : step.mid(5)) {
-        QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(c),
-                            Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(c), Qt::NoModifier);
       }
       continue;
     }
@@ -164,8 +157,7 @@ void TMemoAccessibleTest::Boundaries_data() {
   const int lines = QAccessible::LineBoundary;
   const auto row = [&](const char* name, int offset, int boundary, int where,
                        const QString& expected, int start, int end) {
-    QTest::newRow(name) << text << offset << boundary << where << expected
-                        << start << end;
+    QTest::newRow(name) << text << offset << boundary << where << expected << start << end;
   };
   row("character at the start", 0, chars, 0, "a", 0, 1);
   row("a line break is a character", 2, chars, 0, "\n", 2, 3);
@@ -195,11 +187,9 @@ void TMemoAccessibleTest::Boundaries_data() {
   const QString script = QStringLiteral("say <src> hi\nIt is. Done!");
   const int words = QAccessible::WordBoundary;
   const int sentences = QAccessible::SentenceBoundary;
-  const auto in_script = [&](const char* name, int offset, int boundary,
-                             int where, const QString& expected, int start,
-                             int end) {
-    QTest::newRow(name) << script << offset << boundary << where << expected
-                        << start << end;
+  const auto in_script = [&](const char* name, int offset, int boundary, int where,
+                             const QString& expected, int start, int end) {
+    QTest::newRow(name) << script << offset << boundary << where << expected << start << end;
   };
   in_script("word", 6, words, 0, "src", 5, 8);
   in_script("blanks between words", 3, words, 0, " ", 3, 4);
@@ -215,10 +205,9 @@ void TMemoAccessibleTest::Boundaries_data() {
   in_script("sentence before", 22, sentences, -1, "It is. ", 13, 20);
   in_script("no sentence after the last", 22, sentences, 1, "", -1, -1);
   in_script("a line is a sentence", 2, sentences, 0, "say <src> hi", 0, 12);
-  QTest::newRow("empty memo")
-      << QString() << 0 << lines << 0 << QString() << -1 << -1;
-  QTest::newRow("surrogate pair") << QStringLiteral("a\U0001F600b") << 1
-                                  << chars << 0 << "\U0001F600" << 1 << 3;
+  QTest::newRow("empty memo") << QString() << 0 << lines << 0 << QString() << -1 << -1;
+  QTest::newRow("surrogate pair") << QStringLiteral("a\U0001F600b") << 1 << chars << 0
+                                  << "\U0001F600" << 1 << 3;
 }
 
 void TMemoAccessibleTest::Boundaries() {
@@ -236,10 +225,9 @@ void TMemoAccessibleTest::Boundaries() {
   const auto type = static_cast<QAccessible::TextBoundaryType>(boundary);
   int from = -2;
   int to = -2;
-  const QString found =
-      where < 0   ? face->textBeforeOffset(offset, type, &from, &to)
-      : where > 0 ? face->textAfterOffset(offset, type, &from, &to)
-                  : face->textAtOffset(offset, type, &from, &to);
+  const QString found = where < 0   ? face->textBeforeOffset(offset, type, &from, &to)
+                        : where > 0 ? face->textAfterOffset(offset, type, &from, &to)
+                                    : face->textAtOffset(offset, type, &from, &to);
   QCOMPARE(found, expected);
   QCOMPARE(from, start);
   QCOMPARE(to, end);
@@ -299,8 +287,7 @@ void TMemoAccessibleTest::Geometry() {
     const QPoint inside(box.left() + box.width() / 4, box.center().y());
     QCOMPARE(text->offsetAtPoint(inside), offset);
   }
-  QCOMPARE(text->offsetAtPoint(memo.viewport()->mapToGlobal(QPoint(-5, 5))),
-           -1);
+  QCOMPARE(text->offsetAtPoint(memo.viewport()->mapToGlobal(QPoint(-5, 5))), -1);
   QCOMPARE(text->characterRect(99), QRect());
 
   QString lines;
@@ -308,8 +295,7 @@ void TMemoAccessibleTest::Geometry() {
   memo.SetText(lines);
   text->scrollToSubstring(150 * 5, 150 * 5 + 4);
   const QRect shown = text->characterRect(150 * 5);
-  QVERIFY(memo.viewport()->rect().contains(
-      memo.viewport()->mapFromGlobal(shown.center())));
+  QVERIFY(memo.viewport()->rect().contains(memo.viewport()->mapFromGlobal(shown.center())));
   QCOMPARE(text->cursorPosition(), 0);
 }
 
@@ -327,14 +313,11 @@ void TMemoAccessibleTest::Events_data() {
                              << QStringList{"caret 4", "selection 1 4"};
   QTest::newRow("typing over a selection")
       << "ab\ncd" << 0 << 1 << QStringList{"Shift+Down", "type:X"}
-      << QStringList{"caret 4", "selection 1 4", "update 1 b\nc>X", "caret 2",
-                     "selection 2 2"};
+      << QStringList{"caret 4", "selection 1 4", "update 1 b\nc>X", "caret 2", "selection 2 2"};
   QTest::newRow("undo") << "ab" << 0 << 2 << QStringList{"type:x", "Ctrl+Z"}
-                        << QStringList{"insert 2 x", "caret 3", "remove 2 x",
-                                       "caret 2"};
-  QTest::newRow("caret moves")
-      << "ab\ncd" << 0 << 0 << QStringList{"Down", "End"}
-      << QStringList{"caret 3", "caret 5"};
+                        << QStringList{"insert 2 x", "caret 3", "remove 2 x", "caret 2"};
+  QTest::newRow("caret moves") << "ab\ncd" << 0 << 0 << QStringList{"Down", "End"}
+                               << QStringList{"caret 3", "caret 5"};
 }
 
 void TMemoAccessibleTest::Events() {

@@ -20,20 +20,17 @@ namespace {
 class TGrid {
  public:
   explicit TGrid(TMemo& memo)
-      : origin_(
-            memo.inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft() -
-            memo.viewport()->pos()),
+      : origin_(memo.inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft() -
+                memo.viewport()->pos()),
         column_(QFontMetricsF(memo.font()).horizontalAdvance(QLatin1Char(' '))),
         row_(QFontMetrics(memo.font()).lineSpacing()) {}
   // The middle of row `line`, a quarter into column `column`.
   [[nodiscard]] QPoint At(qreal column, int line) const {
-    return origin_ + QPoint(static_cast<int>((column + 0.25) * column_),
-                            line * row_ + row_ / 2);
+    return origin_ + QPoint(static_cast<int>((column + 0.25) * column_), line * row_ + row_ / 2);
   }
   // The middle of row `line`, between columns `column` - 1 and `column`.
   [[nodiscard]] QPoint Between(int column, int line) const {
-    return origin_ +
-           QPoint(static_cast<int>(column * column_), line * row_ + row_ / 2);
+    return origin_ + QPoint(static_cast<int>(column * column_), line * row_ + row_ / 2);
   }
   [[nodiscard]] int Row() const { return row_; }
   [[nodiscard]] qreal Column() const { return column_; }
@@ -46,8 +43,7 @@ class TGrid {
 
 void Move(QWidget* view, const QPoint& to, Qt::MouseButtons buttons,
           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton,
-                   buttons, modifiers);
+  QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, buttons, modifiers);
   QCoreApplication::sendEvent(view, &move);
 }
 
@@ -98,16 +94,11 @@ void TMemoMouseTest::DragsExtendByTheUnitClicked_data() {
   QTest::addColumn<QPoint>("from");  // column, line
   QTest::addColumn<QPoint>("to");
   QTest::addColumn<QString>("selected");
-  QTest::newRow("characters")
-      << 1 << QPoint(1, 0) << QPoint(6, 1) << "ay hello\nsecond";
-  QTest::newRow("words forward")
-      << 2 << QPoint(1, 0) << QPoint(3, 1) << "say hello\nsecond";
-  QTest::newRow("words back")
-      << 2 << QPoint(8, 1) << QPoint(5, 0) << "hello\nsecond line";
-  QTest::newRow("lines forward")
-      << 3 << QPoint(2, 0) << QPoint(2, 1) << "say hello\nsecond line\n";
-  QTest::newRow("lines back")
-      << 3 << QPoint(2, 2) << QPoint(2, 1) << "second line\nlast";
+  QTest::newRow("characters") << 1 << QPoint(1, 0) << QPoint(6, 1) << "ay hello\nsecond";
+  QTest::newRow("words forward") << 2 << QPoint(1, 0) << QPoint(3, 1) << "say hello\nsecond";
+  QTest::newRow("words back") << 2 << QPoint(8, 1) << QPoint(5, 0) << "hello\nsecond line";
+  QTest::newRow("lines forward") << 3 << QPoint(2, 0) << QPoint(2, 1) << "say hello\nsecond line\n";
+  QTest::newRow("lines back") << 3 << QPoint(2, 2) << QPoint(2, 1) << "second line\nlast";
 }
 
 void TMemoMouseTest::DragsExtendByTheUnitClicked() {
@@ -121,10 +112,8 @@ void TMemoMouseTest::DragsExtendByTheUnitClicked() {
   memo.MoveCaretToStart();
   const TGrid grid(memo);
   QWidget* view = memo.viewport();
-  const QPoint start = clicks == 1 ? grid.Between(from.x(), from.y())
-                                   : grid.At(from.x(), from.y());
-  const QPoint end =
-      clicks == 1 ? grid.Between(to.x(), to.y()) : grid.At(to.x(), to.y());
+  const QPoint start = clicks == 1 ? grid.Between(from.x(), from.y()) : grid.At(from.x(), from.y());
+  const QPoint end = clicks == 1 ? grid.Between(to.x(), to.y()) : grid.At(to.x(), to.y());
   if (clicks >= 2) QTest::mouseDClick(view, Qt::LeftButton, {}, start);
   if (clicks != 2) QTest::mousePress(view, Qt::LeftButton, {}, start);
   Move(view, end, Qt::LeftButton);
@@ -151,8 +140,7 @@ void TMemoMouseTest::DraggingPastTheEdgeScrolls() {
   QTRY_VERIFY(bar->value() > first + 2);
   QTest::mouseRelease(view, Qt::LeftButton, {}, below);
   QVERIFY(memo.SelectedText().startsWith(QStringLiteral("line 0\nline 1\n")));
-  const int lines_selected =
-      static_cast<int>(memo.SelectedText().count(QLatin1Char('\n')));
+  const int lines_selected = static_cast<int>(memo.SelectedText().count(QLatin1Char('\n')));
   QVERIFY(lines_selected > bar->pageStep());
   // Released, it stops: no step follows within three steps' time (a step
   // every 100 ms), and the wait ends at once if one does.
@@ -184,16 +172,16 @@ void TMemoMouseTest::PrimarySelection() {
     clipboard->setText(QStringLiteral("pasted"));
     QTest::mouseClick(view, Qt::MiddleButton, {}, grid.Between(3, 0));
     QCOMPARE(memo.Text(), QStringLiteral("say hello\nsecond line"));
-    QSKIP("no primary selection on this platform; memo_mouse_test_x11 runs "
-          "this case under Xvfb");
+    QSKIP(
+        "no primary selection on this platform; memo_mouse_test_x11 runs "
+        "this case under Xvfb");
   }
   QTest::mouseDClick(view, Qt::LeftButton, {}, grid.At(5, 0));
   QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("hello"));
   QTest::mouseClick(view, Qt::MiddleButton, {}, grid.Between(6, 1));
   QCOMPARE(memo.Text(), QStringLiteral("say hello\nsecondhello line"));
   QTest::keyClick(&memo, Qt::Key_Home, Qt::ShiftModifier);
-  QCOMPARE(clipboard->text(QClipboard::Selection),
-           QStringLiteral("secondhello"));
+  QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("secondhello"));
   // The memo's refusals hold for the primary selection too.
   clipboard->setText(QStringLiteral("a\u2192b"), QClipboard::Selection);
   QTest::mouseClick(view, Qt::MiddleButton, {}, grid.Between(0, 0));
@@ -212,9 +200,8 @@ void TMemoMouseTest::ComposedTextShownAtTheCaret() {
   memo.MoveCaretTo(0, 2);
   const QRect before = memo.inputMethodQuery(Qt::ImCursorRectangle).toRect();
 
-  QInputMethodEvent composing(
-      QStringLiteral("\u00E9t\u00E9"),
-      {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 1, 1)});
+  QInputMethodEvent composing(QStringLiteral("\u00E9t\u00E9"),
+                              {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 1, 1)});
   QCoreApplication::sendEvent(&memo, &composing);
   QCOMPARE(memo.Text(), QStringLiteral("abxy"));
   // The caret stands one character into the composed text.
@@ -229,8 +216,7 @@ void TMemoMouseTest::ComposedTextShownAtTheCaret() {
   QCOMPARE(shown.size(), finished.size());
   const QFontMetrics metrics(memo.font());
   const int composed_left = before.left() - memo.viewport()->pos().x();
-  const int composed_right =
-      composed_left + static_cast<int>(3 * grid.Column()) + 1;
+  const int composed_right = composed_left + static_cast<int>(3 * grid.Column()) + 1;
   int differing = 0;
   for (int y = 0; y < shown.height(); ++y) {
     for (int x = 0; x < shown.width(); ++x) {
@@ -238,9 +224,8 @@ void TMemoMouseTest::ComposedTextShownAtTheCaret() {
       ++differing;
       QVERIFY2(x >= composed_left - 1 && x <= composed_right,
                qPrintable(QStringLiteral("x %1").arg(x)));
-      QVERIFY2(
-          y >= before.top() - memo.viewport()->pos().y() + metrics.ascent() - 1,
-          qPrintable(QStringLiteral("y %1").arg(y)));
+      QVERIFY2(y >= before.top() - memo.viewport()->pos().y() + metrics.ascent() - 1,
+               qPrintable(QStringLiteral("y %1").arg(y)));
     }
   }
   QVERIFY(differing > 0);
@@ -276,7 +261,8 @@ void TMemoMouseTest::DroppedText_data() {
                         << "X\nY";
   QTest::newRow("refused") << "X\u2192" << false << "say hi"
                            << "";
-  QTest::newRow("a block marker") << "x[#memo1]" << false << "say hi" << "";
+  QTest::newRow("a block marker") << "x[#memo1]" << false << "say hi"
+                                  << "";
 }
 
 // Text dropped from elsewhere goes in where it drops, selected; refused
@@ -295,12 +281,10 @@ void TMemoMouseTest::DroppedText() {
   QMimeData mime;
   mime.setText(dropped);
   const QPoint at = grid.Between(2, 0);
-  QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, &mime,
-                        Qt::LeftButton, Qt::NoModifier);
+  QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(memo.viewport(), &enter);
   QVERIFY(enter.isAccepted());
-  QDropEvent drop(at, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton,
-                  Qt::NoModifier);
+  QDropEvent drop(at, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(memo.viewport(), &drop);
   QCOMPARE(drop.isAccepted(), accepted);
   QCOMPARE(memo.Text(), expected);
@@ -330,8 +314,9 @@ void TMemoMouseTest::DraggingSelectedText() {
   QFETCH(QString, memo_text);
   QFETCH(QString, edit_text);
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-    QSKIP("Qt's offscreen platform drags nothing; memo_mouse_test_x11 runs "
-          "this case under Xvfb");
+    QSKIP(
+        "Qt's offscreen platform drags nothing; memo_mouse_test_x11 runs "
+        "this case under Xvfb");
   }
   QWidget window;
   window.resize(500, 150);
@@ -348,22 +333,20 @@ void TMemoMouseTest::DraggingSelectedText() {
   QTest::mouseDClick(view, Qt::LeftButton, {}, grid.At(5, 0));
   QCOMPARE(memo.SelectedText(), QStringLiteral("hello"));
 
-  const Qt::KeyboardModifiers modifiers =
-      ctrl ? Qt::ControlModifier : Qt::NoModifier;
+  const Qt::KeyboardModifiers modifiers = ctrl ? Qt::ControlModifier : Qt::NoModifier;
   QWidget* target = out ? static_cast<QWidget*>(&edit) : view;
   const QPoint drop = out ? QPoint(5, edit.height() / 2) : grid.Between(15, 0);
   // Qt's drag runs its own event loop: the pointer goes on from there.
   QTimer::singleShot(0, &window, [&] {
     Move(target, drop, Qt::LeftButton, modifiers);
-    QMouseEvent release(QEvent::MouseButtonRelease, drop,
-                        target->mapToGlobal(drop), Qt::LeftButton, Qt::NoButton,
-                        modifiers);
+    QMouseEvent release(QEvent::MouseButtonRelease, drop, target->mapToGlobal(drop), Qt::LeftButton,
+                        Qt::NoButton, modifiers);
     QCoreApplication::sendEvent(target, &release);
   });
   // Pressed away from the double click, lest it count as a third click.
   QTest::mousePress(view, Qt::LeftButton, {}, grid.At(8, 0));
-  Move(view, grid.At(8, 0) + QPoint(0, 3 * QApplication::startDragDistance()),
-       Qt::LeftButton, modifiers);
+  Move(view, grid.At(8, 0) + QPoint(0, 3 * QApplication::startDragDistance()), Qt::LeftButton,
+       modifiers);
   QCOMPARE(memo.Text(), memo_text);
   QCOMPARE(edit.text(), edit_text);
   if (!out && !ctrl) {
@@ -377,8 +360,9 @@ void TMemoMouseTest::DraggingSelectedText() {
 // out then takes nothing from it.
 void TMemoMouseTest::TextReplacedDuringADrag() {
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-    QSKIP("Qt's offscreen platform drags nothing; memo_mouse_test_x11 runs "
-          "this case under Xvfb");
+    QSKIP(
+        "Qt's offscreen platform drags nothing; memo_mouse_test_x11 runs "
+        "this case under Xvfb");
   }
   QWidget window;
   window.resize(500, 150);
@@ -398,14 +382,12 @@ void TMemoMouseTest::TextReplacedDuringADrag() {
     memo.SetText(QStringLiteral("new text"));
     memo.SelectAll();
     Move(&edit, drop, Qt::LeftButton);
-    QMouseEvent release(QEvent::MouseButtonRelease, drop,
-                        edit.mapToGlobal(drop), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, drop, edit.mapToGlobal(drop), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&edit, &release);
   });
   QTest::mousePress(view, Qt::LeftButton, {}, grid.At(8, 0));
-  Move(view, grid.At(8, 0) + QPoint(0, 3 * QApplication::startDragDistance()),
-       Qt::LeftButton);
+  Move(view, grid.At(8, 0) + QPoint(0, 3 * QApplication::startDragDistance()), Qt::LeftButton);
   QCOMPARE(edit.text(), QStringLiteral("hello"));
   QCOMPARE(memo.Text(), QStringLiteral("new text"));
 }

@@ -1,3 +1,5 @@
+#include "memo/Memo.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -14,7 +16,6 @@
 #include <utility>
 
 #include "grid/StringGrid.h"
-#include "memo/Memo.h"
 #include "text/Cp1252.h"
 
 using setarmour::ui::TMemo;
@@ -64,8 +65,7 @@ const std::array<std::pair<const char*, QColor>, 6> kInks = {{
 // the way from navy to its ink. "none" when `box` holds only background.
 QString InkIn(const QImage& image, const QRect& box) {
   const auto channels = [](const QColor& c) {
-    return std::array<double, 3>{static_cast<double>(c.red()),
-                                 static_cast<double>(c.green()),
+    return std::array<double, 3>{static_cast<double>(c.red()), static_cast<double>(c.green()),
                                  static_cast<double>(c.blue())};
   };
   const std::array<double, 3> navy = channels(kNavy);
@@ -137,17 +137,15 @@ void TMemoTest::Editing_data() {
   QTest::addColumn<QStringList>("steps");
   QTest::addColumn<QString>("expected");
 
-  const auto row = [](const char* name, const QString& text, int line,
-                      int column, const QStringList& steps,
-                      const QString& expected) {
+  const auto row = [](const char* name, const QString& text, int line, int column,
+                      const QStringList& steps, const QString& expected) {
     QTest::newRow(name) << text << line << column << steps << expected;
   };
   row("typing", "", 0, 0, {"type:say hi", "type:|"}, "say hi|");
   row("typing in a line", "sa hi", 0, 2, {"type:y", "type:|"}, "say| hi");
   row("Return splits", "abcd", 0, 2, {"Return", "type:|"}, "ab\n|cd");
   row("Enter splits", "abcd", 0, 2, {"Enter", "type:|"}, "ab\n|cd");
-  row("Shift+Return is a new line", "abcd", 0, 2, {"Shift+Return", "type:|"},
-      "ab\n|cd");
+  row("Shift+Return is a new line", "abcd", 0, 2, {"Shift+Return", "type:|"}, "ab\n|cd");
   row("Backspace joins", "ab\ncd", 1, 0, {"Backspace", "type:|"}, "ab|cd");
   row("Backspace", "abc", 0, 2, {"Backspace", "type:|"}, "a|c");
   row("Backspace at the start", "ab", 0, 0, {"Backspace", "type:|"}, "|ab");
@@ -156,15 +154,13 @@ void TMemoTest::Editing_data() {
   row("Delete at the end", "ab", 0, 2, {"Delete", "type:|"}, "ab|");
   row("Tab types a tab", "x", 0, 0, {"Tab", "type:|"}, "\t|x");
   row("selection replaced", "hello world", 0, 0,
-      {"Shift+Right", "Shift+Right", "Shift+Right", "Shift+Right",
-       "Shift+Right", "type:bye", "type:|"},
+      {"Shift+Right", "Shift+Right", "Shift+Right", "Shift+Right", "Shift+Right", "type:bye",
+       "type:|"},
       "bye| world");
   row("selection across lines replaced", "ab\ncd\nef", 0, 1,
       {"Shift+Down", "Shift+Right", "type:X", "type:|"}, "aX|\nef");
-  row("selection deleted", "ab\ncd", 0, 1, {"Shift+Down", "Delete", "type:|"},
-      "a|d");
-  row("Backspace on a selection", "abcd", 0, 3,
-      {"Shift+Home", "Backspace", "type:|"}, "|d");
+  row("selection deleted", "ab\ncd", 0, 1, {"Shift+Down", "Delete", "type:|"}, "a|d");
+  row("Backspace on a selection", "abcd", 0, 3, {"Shift+Home", "Backspace", "type:|"}, "|d");
   row("Ctrl+A", "a\nb\nc", 1, 0, {"Ctrl+A", "type:z", "type:|"}, "z|");
   row("Left ends a selection at its start", "abcd", 0, 1,
       {"Shift+Right", "Shift+Right", "Left", "type:|"}, "a|bcd");
@@ -172,53 +168,39 @@ void TMemoTest::Editing_data() {
   row("End", "abc\nd", 0, 1, {"End", "type:|"}, "abc|\nd");
   row("Ctrl+Home", "a\nb\nc", 2, 1, {"Ctrl+Home", "type:|"}, "|a\nb\nc");
   row("Ctrl+End", "a\nb\nc", 0, 0, {"Ctrl+End", "type:|"}, "a\nb\nc|");
-  row("Right goes to the next line", "a\nb", 0, 1, {"Right", "type:|"},
-      "a\n|b");
-  row("Left goes to the line before", "ab\nc", 1, 0, {"Left", "type:|"},
-      "ab|\nc");
+  row("Right goes to the next line", "a\nb", 0, 1, {"Right", "type:|"}, "a\n|b");
+  row("Left goes to the line before", "ab\nc", 1, 0, {"Left", "type:|"}, "ab|\nc");
   row("Down keeps the column across a short line", "abcdef\nx\nabcdef", 0, 4,
       {"Down", "Down", "type:|"}, "abcdef\nx\nabcd|ef");
   row("Up from the first line", "abc", 0, 2, {"Up", "type:|"}, "|abc");
   row("Down from the last line", "abc", 0, 1, {"Down", "type:|"}, "abc|");
-  row("Down by columns past a tab", "\tb\n12345678c", 0, 1,
-      {"Down", "type:|"}, "\tb\n12345678|c");
-  row("PageDown to the end", "a\nb\nc", 0, 0, {"PgDown", "type:|"},
-      "a\nb\nc|");
-  row("PageUp to the start", "a\nb\nc", 2, 1, {"PgUp", "type:|"},
-      "|a\nb\nc");
-  row("Ctrl+Right by word", "say <src.name> hi", 0, 0,
-      {"Ctrl+Right", "type:|"}, "say |<src.name> hi");
-  row("Ctrl+Right to the next line", "ab\ncd", 0, 2, {"Ctrl+Right", "type:|"},
-      "ab\n|cd");
-  row("Ctrl+Left by word", "say hello", 0, 8, {"Ctrl+Left", "type:|"},
-      "say |hello");
-  row("Ctrl+Shift+Left selects a word", "say hello", 0, 9,
-      {"Ctrl+Shift+Left", "type:x"}, "say x");
+  row("Down by columns past a tab", "\tb\n12345678c", 0, 1, {"Down", "type:|"}, "\tb\n12345678|c");
+  row("PageDown to the end", "a\nb\nc", 0, 0, {"PgDown", "type:|"}, "a\nb\nc|");
+  row("PageUp to the start", "a\nb\nc", 2, 1, {"PgUp", "type:|"}, "|a\nb\nc");
+  row("Ctrl+Right by word", "say <src.name> hi", 0, 0, {"Ctrl+Right", "type:|"},
+      "say |<src.name> hi");
+  row("Ctrl+Right to the next line", "ab\ncd", 0, 2, {"Ctrl+Right", "type:|"}, "ab\n|cd");
+  row("Ctrl+Left by word", "say hello", 0, 8, {"Ctrl+Left", "type:|"}, "say |hello");
+  row("Ctrl+Shift+Left selects a word", "say hello", 0, 9, {"Ctrl+Shift+Left", "type:x"}, "say x");
 
   row("typing undone in one step", "", 0, 0, {"type:abc", "Ctrl+Z"}, "");
   row("typing redone", "", 0, 0, {"type:abc", "Ctrl+Z", "Ctrl+Y"}, "abc");
-  row("Ctrl+Shift+Z redoes", "", 0, 0, {"type:abc", "Ctrl+Z", "Ctrl+Shift+Z"},
-      "abc");
-  row("Return ends a typing step", "", 0, 0,
-      {"type:ab", "Return", "type:cd", "Ctrl+Z"}, "ab\n");
-  row("each step undone in turn", "", 0, 0,
-      {"type:ab", "Return", "type:cd", "Ctrl+Z", "Ctrl+Z"}, "ab");
-  row("a caret move ends a typing step", "", 0, 0,
-      {"type:ab", "Left", "type:x", "Ctrl+Z"}, "ab");
-  row("undo puts the caret back", "ab", 0, 2,
-      {"type:cd", "Ctrl+Z", "type:|"}, "ab|");
-  row("undo brings a replaced selection back", "hello", 0, 0,
-      {"Shift+End", "type:x", "Ctrl+Z"}, "hello");
+  row("Ctrl+Shift+Z redoes", "", 0, 0, {"type:abc", "Ctrl+Z", "Ctrl+Shift+Z"}, "abc");
+  row("Return ends a typing step", "", 0, 0, {"type:ab", "Return", "type:cd", "Ctrl+Z"}, "ab\n");
+  row("each step undone in turn", "", 0, 0, {"type:ab", "Return", "type:cd", "Ctrl+Z", "Ctrl+Z"},
+      "ab");
+  row("a caret move ends a typing step", "", 0, 0, {"type:ab", "Left", "type:x", "Ctrl+Z"}, "ab");
+  row("undo puts the caret back", "ab", 0, 2, {"type:cd", "Ctrl+Z", "type:|"}, "ab|");
+  row("undo brings a replaced selection back", "hello", 0, 0, {"Shift+End", "type:x", "Ctrl+Z"},
+      "hello");
   row("undo of Backspace", "ab", 0, 2, {"Backspace", "Ctrl+Z"}, "ab");
-  row("undo of a joined line", "ab\ncd", 1, 0, {"Backspace", "Ctrl+Z"},
-      "ab\ncd");
+  row("undo of a joined line", "ab\ncd", 1, 0, {"Backspace", "Ctrl+Z"}, "ab\ncd");
   row("undo of a split line", "abcd", 0, 2, {"Return", "Ctrl+Z"}, "abcd");
   row("undo with nothing to undo", "ab", 0, 0, {"Ctrl+Z"}, "ab");
-  row("an edit drops what could be redone", "", 0, 0,
-      {"type:a", "Ctrl+Z", "type:b", "Ctrl+Y"}, "b");
+  row("an edit drops what could be redone", "", 0, 0, {"type:a", "Ctrl+Z", "type:b", "Ctrl+Y"},
+      "b");
   row("undo all, redo all", "x", 0, 1,
-      {"type:a", "Return", "type:b", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y",
-       "Ctrl+Y", "Ctrl+Y"},
+      {"type:a", "Return", "type:b", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y", "Ctrl+Y", "Ctrl+Y"},
       "xa\nb");
 }
 
@@ -245,15 +227,27 @@ void TMemoTest::RoundTrip_data() {
     if (b != '\r') bytes.push_back(static_cast<char>(b));
   }
   const QString all = setarmour::ui::DecodeCp1252(bytes);
-  QTest::newRow("empty") << "" << "" << 1;
-  QTest::newRow("one empty line") << "\n" << "\n" << 2;
-  QTest::newRow("an empty line between") << "a\n\nb" << "a\n\nb" << 3;
-  QTest::newRow("last line without a break") << "a\nb" << "a\nb" << 2;
-  QTest::newRow("lines each with a break") << "a\nb\n" << "a\nb\n" << 3;
-  QTest::newRow("blanks and tabs") << " \t x\t " << " \t x\t " << 1;
-  QTest::newRow("no-break space") << "a\u00A0b" << "a\u00A0b" << 1;
-  QTest::newRow("CR LF breaks a line") << "a\r\nb" << "a\nb" << 2;
-  QTest::newRow("CR breaks a line") << "a\rb\r" << "a\nb\n" << 3;
+  QTest::newRow("empty") << ""
+                         << "" << 1;
+  QTest::newRow("one empty line") << "\n"
+                                  << "\n"
+                                  << 2;
+  QTest::newRow("an empty line between") << "a\n\nb"
+                                         << "a\n\nb" << 3;
+  QTest::newRow("last line without a break") << "a\nb"
+                                             << "a\nb" << 2;
+  QTest::newRow("lines each with a break") << "a\nb\n"
+                                           << "a\nb\n"
+                                           << 3;
+  QTest::newRow("blanks and tabs") << " \t x\t "
+                                   << " \t x\t " << 1;
+  QTest::newRow("no-break space") << "a\u00A0b"
+                                  << "a\u00A0b" << 1;
+  QTest::newRow("CR LF breaks a line") << "a\r\nb"
+                                       << "a\nb" << 2;
+  QTest::newRow("CR breaks a line") << "a\rb\r"
+                                    << "a\nb\n"
+                                    << 3;
   QTest::newRow("every Windows-1252 character but CR") << all << all << 2;
 }
 
@@ -308,10 +302,18 @@ void TMemoTest::Refusals_data() {
   QTest::addColumn<QString>("input");
   QTest::addColumn<QString>("expected");
   QTest::addColumn<QString>("message");
-  QTest::newRow("typed arrow") << false << "a\u2192b" << "ab" << "U+2192";
-  QTest::newRow("typed euro") << false << "\u20AC" << "\u20AC" << "";
-  QTest::newRow("pasted arrow") << true << "a\n\u2192b" << "" << "U+2192";
-  QTest::newRow("pasted lines") << true << "a\n\u00E9" << "a\n\u00E9" << "";
+  QTest::newRow("typed arrow") << false << "a\u2192b"
+                               << "ab"
+                               << "U+2192";
+  QTest::newRow("typed euro") << false << "\u20AC"
+                              << "\u20AC"
+                              << "";
+  QTest::newRow("pasted arrow") << true << "a\n\u2192b"
+                                << ""
+                                << "U+2192";
+  QTest::newRow("pasted lines") << true << "a\n\u00E9"
+                                << "a\n\u00E9"
+                                << "";
 }
 
 void TMemoTest::Refusals() {
@@ -362,8 +364,7 @@ void TMemoTest::Mouse() {
   // Where the text starts in the view: the caret's place at the start.
   memo.MoveCaretToStart();
   const QPoint origin =
-      memo.inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft() -
-      view->pos();
+      memo.inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft() - view->pos();
   const auto at = [&](qreal c, int line) {
     return origin + QPoint(static_cast<int>(c * column), line * row + row / 2);
   };
@@ -372,8 +373,8 @@ void TMemoTest::Mouse() {
   QCOMPARE(memo.Text(), QStringLiteral("say bye\nsecond line"));
 
   QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at(1, 1));
-  QMouseEvent drag(QEvent::MouseMove, at(4, 1), view->mapToGlobal(at(4, 1)),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent drag(QEvent::MouseMove, at(4, 1), view->mapToGlobal(at(4, 1)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(view, &drag);
   QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at(4, 1));
   QCOMPARE(memo.SelectedText(), QStringLiteral("eco"));
@@ -403,11 +404,10 @@ void TMemoTest::ContextMenu() {
     menu->close();
   });
   const QPoint at(10, 10);
-  QContextMenuEvent event(QContextMenuEvent::Mouse, at,
-                          memo.viewport()->mapToGlobal(at));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, memo.viewport()->mapToGlobal(at));
   QCoreApplication::sendEvent(memo.viewport(), &event);
-  QCOMPARE(shown, QStringList({"&Undo (off)", "&Redo (off)", "Cu&t", "&Copy",
-                               "&Paste", "Delete", "Select All"}));
+  QCOMPARE(shown, QStringList({"&Undo (off)", "&Redo (off)", "Cu&t", "&Copy", "&Paste", "Delete",
+                               "Select All"}));
   QCOMPARE(memo.Text(), QString());
   QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("say hi"));
 }
@@ -458,22 +458,20 @@ void TMemoTest::Paints() {
   TMemo memo(nullptr);
   memo.resize(400, 200);
   memo.SetHighlighted(true);
-  memo.SetText(QStringLiteral(
-      "[ITEMDEF i_helm]\nON=@Equip\nIF <src.dex>\nsay hi // greet\n"));
+  memo.SetText(QStringLiteral("[ITEMDEF i_helm]\nON=@Equip\nIF <src.dex>\nsay hi // greet\n"));
   // The caret stands at the start of the text: the top-left of column 0.
   const QPoint origin =
-      memo.inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft() -
-      memo.viewport()->pos();
+      memo.inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft() - memo.viewport()->pos();
   const qreal column = QFontMetricsF(memo.font()).horizontalAdvance(QLatin1Char(' '));
   const int row = QFontMetrics(memo.font()).lineSpacing();
   const QImage image = memo.viewport()->grab().toImage();
   QCOMPARE(QColor(image.pixel(image.width() - 2, image.height() - 2)), kNavy);
   // Inside the columns' boxes, a pixel short of each edge, so that a
   // neighbour's overhang does not count.
-  const QRect box(QPoint(origin.x() + static_cast<int>(first * column) + 1,
-                         origin.y() + line * row + 1),
-                  QPoint(origin.x() + static_cast<int>((last + 1) * column) - 2,
-                         origin.y() + (line + 1) * row - 2));
+  const QRect box(
+      QPoint(origin.x() + static_cast<int>(first * column) + 1, origin.y() + line * row + 1),
+      QPoint(origin.x() + static_cast<int>((last + 1) * column) - 2,
+             origin.y() + (line + 1) * row - 2));
   QCOMPARE(InkIn(image, box), ink);
 }
 

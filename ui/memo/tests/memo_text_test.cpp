@@ -106,61 +106,46 @@ void TMemoTextTest::Steps_data() {
   QTest::addColumn<QString>("expected");
   // Whether the last step changed anything.
   QTest::addColumn<bool>("changed");
-  const auto row = [](const char* name, const QString& text,
-                      const QStringList& steps, const QString& expected,
-                      bool changed = true) {
+  const auto row = [](const char* name, const QString& text, const QStringList& steps,
+                      const QString& expected, bool changed = true) {
     QTest::newRow(name) << text << steps << expected << changed;
   };
   row("typing", "|", {"type:abc"}, "abc|");
   row("typing is one undo step", "x|", {"type:abc", "undo"}, "x|");
-  row("a caret move ends the step", "|",
-      {"type:ab", "move:0,1", "type:x", "undo"}, "a|b");
-  row("an edit ends the step", "|",
-      {"type:ab", "edit:\n", "type:cd", "undo", "undo"}, "ab|");
-  row("typed text after an edit is a step of its own", "|",
-      {"edit:ab", "type:cd", "undo"}, "ab|");
+  row("a caret move ends the step", "|", {"type:ab", "move:0,1", "type:x", "undo"}, "a|b");
+  row("an edit ends the step", "|", {"type:ab", "edit:\n", "type:cd", "undo", "undo"}, "ab|");
+  row("typed text after an edit is a step of its own", "|", {"edit:ab", "type:cd", "undo"}, "ab|");
   row("selection replaced across lines", "a[b\ncd\ne|f", {"edit:X"}, "aX|f");
-  row("undo gives the selection back", "a[b\ncd\ne|f", {"edit:X", "undo"},
-      "a[b\ncd\ne|f");
-  row("undo keeps which end the caret was", "a|b\ncd\ne[f", {"edit:X", "undo"},
-      "a|b\ncd\ne[f");
-  row("redo leaves the caret after the text", "a[bc|d",
-      {"edit:X\nY", "undo", "redo"}, "aX\nY|d");
-  row("an edit drops the redo", "|", {"type:a", "undo", "type:b", "redo"}, "b|",
-      false);
+  row("undo gives the selection back", "a[b\ncd\ne|f", {"edit:X", "undo"}, "a[b\ncd\ne|f");
+  row("undo keeps which end the caret was", "a|b\ncd\ne[f", {"edit:X", "undo"}, "a|b\ncd\ne[f");
+  row("redo leaves the caret after the text", "a[bc|d", {"edit:X\nY", "undo", "redo"}, "aX\nY|d");
+  row("an edit drops the redo", "|", {"type:a", "undo", "type:b", "redo"}, "b|", false);
   row("nothing to undo", "ab|", {"undo"}, "ab|", false);
   row("an empty edit with nothing selected", "ab|", {"edit:"}, "ab|", false);
   row("an empty edit deletes the selection", "[ab|c", {"edit:"}, "|c");
-  row("CR LF, CR and LF break lines", "|", {"edit:a\r\nb\rc\nd"},
-      "a\nb\nc\nd|");
+  row("CR LF, CR and LF break lines", "|", {"edit:a\r\nb\rc\nd"}, "a\nb\nc\nd|");
   row("a break at the start of a line", "|ab", {"edit:\n"}, "\n|ab");
   row("a break at the end of the text", "ab|", {"edit:\n"}, "ab\n|");
   row("joining lines by deleting the break", "ab[\n|cd", {"edit:"}, "ab|cd");
   row("moves clamp to the text", "ab\ncd|", {"move:9,9"}, "ab\ncd|");
   row("moves clamp the column to the line", "ab\nc|d", {"move:0,7"}, "ab|\ncd");
   row("extend selects", "ab|cd", {"extend:0,4"}, "ab[cd|");
-  row("undo of many steps in turn", "|",
-      {"type:a", "edit:\n", "type:b", "undo", "undo", "undo"}, "|");
+  row("undo of many steps in turn", "|", {"type:a", "edit:\n", "type:b", "undo", "undo", "undo"},
+      "|");
   row("redo of many steps in turn", "|",
-      {"type:a", "edit:\n", "type:b", "undo", "undo", "undo", "redo", "redo",
-       "redo"},
-      "a\nb|");
+      {"type:a", "edit:\n", "type:b", "undo", "undo", "undo", "redo", "redo", "redo"}, "a\nb|");
 
   row("drop later on the line", "[ab|cdef", {"drop:0,4"}, "cd[ab|ef");
   row("drop earlier on the line", "abcd[ef|", {"drop:0,1"}, "a[ef|bcd");
   row("drop on a later line", "x[ab|y\nz\n12", {"drop:2,1"}, "xy\nz\n1[ab|2");
-  row("drop of lines later on their last line", "[a\nb|cd", {"drop:1,2"},
-      "c[a\nb|d");
-  row("drop of lines on a later line", "[a\nb|c\nde", {"drop:2,1"},
-      "c\nd[a\nb|e");
+  row("drop of lines later on their last line", "[a\nb|cd", {"drop:1,2"}, "c[a\nb|d");
+  row("drop of lines on a later line", "[a\nb|c\nde", {"drop:2,1"}, "c\nd[a\nb|e");
   row("drop of lines earlier", "xy\n[a\nb|c", {"drop:0,1"}, "x[a\nb|y\nc");
   row("drop inside the selection", "a[bcd|e", {"drop:0,2"}, "a[bcd|e", false);
   row("drop at the selection's end", "a[bcd|e", {"drop:0,4"}, "a[bcd|e", false);
   row("drop with nothing selected", "ab|cd", {"drop:0,0"}, "ab|cd", false);
-  row("a drop undone in one step", "x[ab|y\nz", {"drop:1,1", "undo"},
-      "x[ab|y\nz");
-  row("a drop redone in one step", "x[ab|y\nz", {"drop:1,1", "undo", "redo"},
-      "xy\nzab|");
+  row("a drop undone in one step", "x[ab|y\nz", {"drop:1,1", "undo"}, "x[ab|y\nz");
+  row("a drop redone in one step", "x[ab|y\nz", {"drop:1,1", "undo", "redo"}, "xy\nzab|");
 }
 
 void TMemoTextTest::Steps() {
@@ -182,10 +167,8 @@ void TMemoTextTest::Changes_data() {
   // One "line,column:removed>inserted" for each change reported in the
   // last step.
   QTest::addColumn<QStringList>("expected");
-  QTest::newRow("typed") << "ab|" << QStringList{"type:c"}
-                         << QStringList{"0,2:>c"};
-  QTest::newRow("replaced")
-      << "a[b\nc|d" << QStringList{"edit:X"} << QStringList{"0,1:b\nc>X"};
+  QTest::newRow("typed") << "ab|" << QStringList{"type:c"} << QStringList{"0,2:>c"};
+  QTest::newRow("replaced") << "a[b\nc|d" << QStringList{"edit:X"} << QStringList{"0,1:b\nc>X"};
   QTest::newRow("undone") << "a[b\nc|d" << QStringList{"edit:X", "undo"}
                           << QStringList{"0,1:X>b\nc"};
   QTest::newRow("redone") << "a[b|" << QStringList{"edit:X", "undo", "redo"}
@@ -194,10 +177,9 @@ void TMemoTextTest::Changes_data() {
                            << QStringList{"0,0:ab\nc>\ncab"};
   QTest::newRow("drop undone") << "[ab|\ncd" << QStringList{"drop:1,1", "undo"}
                                << QStringList{"0,0:\ncab>ab\nc"};
-  QTest::newRow("dropped earlier") << "x\n[ab|" << QStringList{"drop:0,0"}
-                                   << QStringList{"0,0:x\nab>abx\n"};
-  QTest::newRow("refused drop")
-      << "[ab|" << QStringList{"drop:0,1"} << QStringList{};
+  QTest::newRow("dropped earlier")
+      << "x\n[ab|" << QStringList{"drop:0,0"} << QStringList{"0,0:x\nab>abx\n"};
+  QTest::newRow("refused drop") << "[ab|" << QStringList{"drop:0,1"} << QStringList{};
 }
 
 void TMemoTextTest::Changes() {

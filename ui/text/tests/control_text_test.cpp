@@ -11,8 +11,8 @@
 #include "text/tests/PreviewBytes.h"
 
 using setarmour::LineList;
-using setarmour::ui::LinesText;
 using setarmour::testing_support::PreviewBytes;
+using setarmour::ui::LinesText;
 using setarmour::ui::PreviewText;
 
 namespace {
@@ -41,13 +41,10 @@ void TestControlText::linesText_data() {
   QTest::addColumn<QStringList>("lines");
   QTest::addColumn<QString>("text");
   QTest::newRow("no lines") << QStringList() << QString();
-  QTest::newRow("one empty line") << QStringList{QString()}
-                                  << QStringLiteral("\n");
-  QTest::newRow("two lines") << QStringList{"a", "b"}
-                             << QStringLiteral("a\nb\n");
-  QTest::newRow("code page bytes")
-      << QStringList{QStringLiteral("\x80\xE9")}
-      << QString(QChar(0x20AC)) + QChar(0xE9) + QLatin1Char('\n');
+  QTest::newRow("one empty line") << QStringList{QString()} << QStringLiteral("\n");
+  QTest::newRow("two lines") << QStringList{"a", "b"} << QStringLiteral("a\nb\n");
+  QTest::newRow("code page bytes") << QStringList{QStringLiteral("\x80\xE9")}
+                                   << QString(QChar(0x20AC)) + QChar(0xE9) + QLatin1Char('\n');
 }
 
 void TestControlText::linesText() {
@@ -65,12 +62,10 @@ void TestControlText::previewText_data() {
   QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringLiteral("a\nb\n");
   QTest::newRow("lone CR stays") << QByteArray("a\rb") << QStringLiteral("a\rb");
   QTest::newRow("lone LF stays") << QByteArray("a\nb") << QStringLiteral("a\nb");
-  QTest::newRow("CR before CR LF") << QByteArray("a\r\r\n")
-                                   << QStringLiteral("a\r\n");
+  QTest::newRow("CR before CR LF") << QByteArray("a\r\r\n") << QStringLiteral("a\r\n");
   QTest::newRow("final CR") << QByteArray("a\r") << QStringLiteral("a\r");
   QTest::newRow("NUL and high bytes")
-      << QByteArray("\0\x9D\xFF", 3)
-      << QString(QChar(0)) + QChar(0x9D) + QChar(0xFF);
+      << QByteArray("\0\x9D\xFF", 3) << QString(QChar(0)) + QChar(0x9D) + QChar(0xFF);
 }
 
 void TestControlText::previewText() {
@@ -111,8 +106,7 @@ void TestControlText::previewRoundTrip_data() {
 
 void TestControlText::previewRoundTrip() {
   QFETCH(QByteArray, bytes);
-  const std::optional<std::string> shown =
-      setarmour::ui::EncodeCp1252(PreviewText(Bytes(bytes)));
+  const std::optional<std::string> shown = setarmour::ui::EncodeCp1252(PreviewText(Bytes(bytes)));
   QVERIFY(shown.has_value());
   QCOMPARE(QByteArray::fromStdString(PreviewBytes(*shown)), bytes);
 }
@@ -124,13 +118,11 @@ void TestControlText::shownPart_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("shown");
   QTest::newRow("empty") << QString() << QString();
-  QTest::newRow("at the bound") << QString(kShownLength, 'a')
-                                << QString(kShownLength, 'a');
+  QTest::newRow("at the bound") << QString(kShownLength, 'a') << QString(kShownLength, 'a');
   QTest::newRow("one past") << QString(kShownLength + 1, 'a')
                             << QString(kShownLength, 'a') + ellipsis;
   QTest::newRow("pair across the bound")
-      << QString(kShownLength - 1, 'a') + pair
-      << QString(kShownLength - 1, 'a') + ellipsis;
+      << QString(kShownLength - 1, 'a') + pair << QString(kShownLength - 1, 'a') + ellipsis;
   QTest::newRow("pair inside the bound")
       << QString(kShownLength - 2, 'a') + pair + QStringLiteral("b")
       << QString(kShownLength - 2, 'a') + pair + ellipsis;

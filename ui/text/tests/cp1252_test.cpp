@@ -2,11 +2,11 @@
 // the five unassigned bytes stand for the control characters of their
 // number, and characters the code page lacks are found.
 
+#include "text/Cp1252.h"
+
 #include <QtTest>
 
 #include <string>
-
-#include "text/Cp1252.h"
 
 using namespace setarmour::ui;
 
