@@ -160,11 +160,13 @@ void FitTitles(QHeaderView& header, const QList<QFont>& ladder) {
 }
 
 // The page tabs in the first face of `ladder` in which they all fit the
-// width of their page control; where none does, in the last, each tab
-// shortened by the tab bar and whole as its tooltip.
+// width of their page control, whole; where none does, in the last, each
+// tab shortened by the tab bar and whole as its tooltip. The tab bar
+// shortens only then: its own measure counts the "&" of a doubled "&&" as
+// shown, so it would cut "Generate && Preview Script" in a tab of the
+// caption's own width.
 void FitTabs(QTabWidget& pages, const QList<QFont>& ladder) {
   QTabBar* tabs = pages.tabBar();
-  tabs->setElideMode(Qt::ElideRight);
   tabs->setUsesScrollButtons(false);
   bool fits = false;
   for (const QFont& font : ladder) {
@@ -172,6 +174,7 @@ void FitTabs(QTabWidget& pages, const QList<QFont>& ladder) {
     fits = tabs->sizeHint().width() <= pages.width();
     if (fits) break;
   }
+  tabs->setElideMode(fits ? Qt::ElideNone : Qt::ElideRight);
   for (int i = 0; i < tabs->count(); ++i) {
     tabs->setTabToolTip(i, fits ? QString() : ShownPart(tabs->tabText(i)));
   }

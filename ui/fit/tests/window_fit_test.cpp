@@ -15,11 +15,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -198,6 +200,39 @@ void CheckTitles(const QHeaderView& header) {
   }
 }
 
+// Keeps the label of every tab a tab bar paints, as the tab bar gives it
+// to its style: whole or shortened by the tab bar.
+class TTabLabels final : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+        tab != nullptr && element == CE_TabBarTabLabel) {
+      painted << tab->text;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+  mutable QStringList painted;
+};
+
+// The labels `tabs` paints, in the metrics of its own style, sorted (the
+// current tab is painted last).
+QStringList PaintedTabLabels(QTabBar& tabs) {
+  // The page control lays its tab bar out for a new face once the events
+  // queued so far are handled.
+  QApplication::processEvents();
+  auto* labels = new TTabLabels(tabs.style()->name());
+  QStyle* own = tabs.style();
+  tabs.setStyle(labels);
+  tabs.grab();
+  QStringList painted = labels->painted;
+  tabs.setStyle(own == QApplication::style() ? nullptr : own);
+  delete labels;
+  painted.sort();
+  return painted;
+}
+
 void CheckWindow(QWidget& window) {
   for (const QLabel* label : window.findChildren<QLabel*>()) {
     if (!label->isVisible() || label->text().isEmpty()) continue;
@@ -230,11 +265,20 @@ void CheckWindow(QWidget& window) {
              "the grid's cells cut their text");
   }
   for (const QTabWidget* pages : window.findChildren<QTabWidget*>()) {
-    const QTabBar& tabs = *pages->tabBar();
+    QTabBar& tabs = *pages->tabBar();
     QVERIFY(QFontInfo(tabs.font()).pixelSize() >= kLegiblePixelSize);
     QVERIFY2(tabs.tabRect(tabs.count() - 1).right() < pages->width(),
              "the last page tab runs out of the window");
-    if (tabs.sizeHint().width() <= pages->width()) continue;
+    // The tab bar's size hint is every tab at its whole caption's width.
+    if (tabs.sizeHint().width() <= pages->width()) {
+      // Room for every tab whole: each shows its whole caption.
+      QStringList whole;
+      for (int i = 0; i < tabs.count(); ++i) whole << tabs.tabText(i);
+      whole.sort();
+      QCOMPARE(PaintedTabLabels(tabs), whole);
+      for (int i = 0; i < tabs.count(); ++i) QCOMPARE(tabs.tabToolTip(i), QString());
+      continue;
+    }
     QVERIFY2(tabs.elideMode() != Qt::ElideNone, "page tabs cut, not shortened");
     for (int i = 0; i < tabs.count(); ++i) {
       QCOMPARE(tabs.tabToolTip(i), tabs.tabText(i));
