@@ -1,5 +1,5 @@
 // The window's bindings: control names, refusal guards, change checks,
-// button clicks, shortcuts and dropped files.
+// button clicks and shortcuts; dropped files go to the file drop.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +25,6 @@
 #include "SetArmourUnit1.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
-#include "text/FileNames.h"
 #include "text/TextGuard.h"
 
 using setarmour::ui::TMemo;
@@ -190,41 +189,16 @@ void TSetArmourForm::BindShortcuts() {
   }
 }
 
-bool TSetArmourForm::TakeFileDrag(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-      auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (setarmour::ui::DroppedFile(drag->mimeData()).isEmpty()) return false;
-      drag->acceptProposedAction();
-      return true;
-    }
-    case QEvent::Drop: {
-      auto* drop = static_cast<QDropEvent*>(event);
-      const std::string path = setarmour::ui::DroppedPath(drop->mimeData());
-      if (path.empty()) return false;
-      drop->acceptProposedAction();
-      // Opened once the drop is over, so that a message box does not hold
-      // up the program the file was dragged from.
-      QMetaObject::invokeMethod(
-          this, [this, path] { OpenPath(path); }, Qt::QueuedConnection);
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
 void TSetArmourForm::dragEnterEvent(QDragEnterEvent* event) {
-  if (!TakeFileDrag(event)) event->ignore();
+  if (!file_drop_.Take(event)) event->ignore();
 }
 
 void TSetArmourForm::dragMoveEvent(QDragMoveEvent* event) {
-  if (!TakeFileDrag(event)) event->ignore();
+  if (!file_drop_.Take(event)) event->ignore();
 }
 
 void TSetArmourForm::dropEvent(QDropEvent* event) {
-  if (!TakeFileDrag(event)) event->ignore();
+  if (!file_drop_.Take(event)) event->ignore();
 }
 
 bool TSetArmourForm::eventFilter(QObject* watched, QEvent* event) {
@@ -232,7 +206,8 @@ bool TSetArmourForm::eventFilter(QObject* watched, QEvent* event) {
     // The memos take their own drops; only their paste key is looked at.
     return RefusePaste(watched, event) || QWidget::eventFilter(watched, event);
   }
-  return TakeFileDrag(event) || RefusePaste(watched, event) || QWidget::eventFilter(watched, event);
+  return file_drop_.Take(event) || RefusePaste(watched, event) ||
+         QWidget::eventFilter(watched, event);
 }
 
 bool TSetArmourForm::RefusePaste(QObject* watched, QEvent* event) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "FileDrop.h"
 #include "FileHistory.h"
 #include "FormDialogs.h"
 #include "SuitMapping.h"
@@ -293,9 +294,6 @@ class TSetArmourForm : public QWidget {
   // The status line for the first value of `suit` too long to draw whole,
   // or an empty text.
   [[nodiscard]] static QString LongValuesStatus(const setarmour::SuitState& suit);
-  // Takes a dragged or dropped file wherever it lands on the window;
-  // returns false for anything else, which the control under it handles.
-  bool TakeFileDrag(QEvent* event);
 
   std::unique_ptr<setarmour::ui::TQtDialogs> own_dialogs_;
   setarmour::ui::TFormDialogs* dialogs_ = nullptr;
@@ -320,4 +318,6 @@ class TSetArmourForm : public QWidget {
   QLabel* not_full_label_ = nullptr;
   // Where the window's place is remembered; null remembers nothing.
   QSettings* place_settings_ = nullptr;
+  // A file dropped anywhere on the window opens as OpenPath opens it.
+  setarmour::ui::TFileDrop file_drop_{*this, [this](const std::string& path) { OpenPath(path); }};
 };
