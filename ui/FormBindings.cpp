@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QSessionManager>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
@@ -117,7 +116,7 @@ void TSetArmourForm::BindEvents() {
     connect(memo, &TMemo::Edited, this, [this, part = part] { SuitEdited(part); });
   }
   connect(Memo6, &TMemo::Edited, this, &TSetArmourForm::PreviewEdited);
-  connect(qApp, &QGuiApplication::commitDataRequest, this, &TSetArmourForm::CommitSessionData);
+  setarmour::ui::OnSessionEnd(*this, [this](TSessionEnd& session) { EndSession(session); });
 
   // The boxes take dropped text and would type a dropped file's name; the
   // memos pass dropped files on to the window themselves.

@@ -2,8 +2,6 @@
 // shows its mark, and asks its questions before a command sets the suit
 // aside or the session ends.
 
-#include <QSessionManager>
-
 #include "SetArmourUnit1.h"
 #include "grid/StringGrid.h"
 
@@ -40,31 +38,9 @@ bool TSetArmourForm::MaySetSuitAside(TSetAside command) {
   return false;
 }
 
-namespace {
-
-class TQtSessionEnd final : public TSetArmourForm::TSessionEnd {
- public:
-  explicit TQtSessionEnd(QSessionManager& manager) : manager_(manager) {}
-  bool AllowsInteraction() override { return manager_.allowsInteraction(); }
-  void Release() override { manager_.release(); }
-  void Cancel() override { manager_.cancel(); }
-
- private:
-  QSessionManager& manager_;
-};
-
-}  // namespace
-
-void TSetArmourForm::CommitSessionData(QSessionManager& manager) {
-  TQtSessionEnd session(manager);
-  EndSession(session);
-}
-
 void TSetArmourForm::EndSession(TSessionEnd& session) {
-  if (!work_.MustAsk(TSetAside::SessionEnd) || !session.AllowsInteraction()) return;
-  const bool may_end = MayEndSession();
-  session.Release();
-  if (!may_end) session.Cancel();
+  setarmour::ui::EndSession(session, work_.MustAsk(TSetAside::SessionEnd),
+                            [this] { return MayEndSession(); });
 }
 
 bool TSetArmourForm::MayEndSession() { return MaySetSuitAside(TSetAside::SessionEnd); }

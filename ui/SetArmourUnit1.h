@@ -20,6 +20,7 @@
 #include "FileDrop.h"
 #include "FileHistory.h"
 #include "FormDialogs.h"
+#include "SessionEnd.h"
 #include "SuitMapping.h"
 #include "UnsavedWork.h"
 #include "suitfile/SuitFile.h"
@@ -35,7 +36,6 @@ class QLineEdit;
 class QPainter;
 class QMenu;
 class QPushButton;
-class QSessionManager;
 class QSettings;
 class QTableWidgetItem;
 class QTabWidget;
@@ -93,18 +93,8 @@ class TSetArmourForm : public QWidget {
   // write); after Discard the close that follows asks nothing more.
   bool MayEndSession();
 
-  // What the session manager lets the window do as the session ends: Qt's
-  // QSessionManager in the program, a fake in tests.
-  class TSessionEnd {
-   public:
-    virtual ~TSessionEnd() = default;
-    // Whether the window may ask the user now.
-    [[nodiscard]] virtual bool AllowsInteraction() = 0;
-    // Done asking: other programs may ask theirs.
-    virtual void Release() = 0;
-    // The session does not end.
-    virtual void Cancel() = 0;
-  };
+  // What the session manager lets the window do as the session ends.
+  using TSessionEnd = setarmour::ui::TSessionEnd;
   // The session manager's hook: nothing while no unsaved work would be
   // lost or the session lets no one ask; otherwise MayEndSession, then the
   // session released, and cancelled when the answer keeps the window.
@@ -235,8 +225,6 @@ class TSetArmourForm : public QWidget {
   // row; should memory run out half-way, shows the suit of before again
   // and passes the failure on.
   void ShowOpened(const setarmour::SuitState& suit, std::vector<std::size_t> stored_fields);
-  // Qt's session manager, for EndSession.
-  void CommitSessionData(QSessionManager& manager);
   void ShowStatus(const QString& text);
   // The status box's tooltip: its line when wider than the box, then the
   // number of server findings and the script folder in use.
