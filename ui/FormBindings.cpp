@@ -129,7 +129,8 @@ void TSetArmourForm::BindEvents() {
   connect(BitBtn1, &QPushButton::clicked, this, &TSetArmourForm::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TSetArmourForm::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &TSetArmourForm::BitBtn3Click);
-  connect(ListView1, &QTreeWidget::itemActivated, this, &TSetArmourForm::GoToFinding);
+  connect(ListView1, &QTreeWidget::itemActivated, this,
+          [this](QTreeWidgetItem* item) { findings_display_->GoTo(item); });
 }
 
 void TSetArmourForm::BindShortcuts() {

@@ -76,6 +76,15 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
 
   BuildPanel();
   BuildPages();
+  findings_display_ = std::make_unique<setarmour::ui::TFindingsDisplay>(
+      setarmour::ui::TFindingsControls{this,
+                                       Edit1,
+                                       Edit3,
+                                       Edit4,
+                                       SG1,
+                                       {Memo1, Memo2, Memo3, Memo4, Memo5},
+                                       PageControl1,
+                                       ListView1});
   BindEvents();
   BindShortcuts();
   BindRecentMenu();
@@ -267,7 +276,7 @@ bool TSetArmourForm::GenerateCommand() {
     }
     ShowFindings(setarmour::CheckSuit(*suit, CheckingContext()));
     if (generated) {
-      QString status = DoneStatus();
+      QString status = findings_display_->DoneStatus();
       if (edits_replaced) {
         status += QStringLiteral(". ") + setarmour::ui::TUnsavedWork::UndoGenerateStatus();
       }

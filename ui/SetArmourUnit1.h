@@ -19,6 +19,7 @@
 
 #include "FileDrop.h"
 #include "FileHistory.h"
+#include "FindingsDisplay.h"
 #include "FormDialogs.h"
 #include "SessionEnd.h"
 #include "SuitMapping.h"
@@ -40,7 +41,6 @@ class QSettings;
 class QTableWidgetItem;
 class QTabWidget;
 class QTreeWidget;
-class QTreeWidgetItem;
 class QToolButton;
 
 namespace setarmour {
@@ -240,14 +240,6 @@ class TSetArmourForm : public QWidget {
   // Shows `suit` in the controls with the server's findings on it.
   void ShowChecked(const setarmour::SuitState& suit);
   void ShowFindings(std::vector<setarmour::Finding> findings);
-  // Lists the findings on their page, those that break the set first.
-  void ListFindings();
-  // Takes the user to the place of the listed finding `item`: its cell,
-  // memo line or box.
-  void GoToFinding(QTreeWidgetItem* item);
-  // "Done" after Generate, with the count of findings, those that break
-  // the set first: "Done: 1 finding stops the set from working".
-  [[nodiscard]] QString DoneStatus() const;
   // What the checks know: the shard's names and the opened file's stored
   // rows.
   [[nodiscard]] setarmour::CheckContext CheckingContext() const;
@@ -286,7 +278,6 @@ class TSetArmourForm : public QWidget {
   std::unique_ptr<setarmour::ui::TQtDialogs> own_dialogs_;
   setarmour::ui::TFormDialogs* dialogs_ = nullptr;
   setarmour::WriteCall write_call_ = nullptr;
-  std::vector<setarmour::Finding> findings_;
   // What would be lost, what to ask first, the opened file's stored rows.
   setarmour::ui::TUnsavedWork work_;
   setarmour::ui::TFileHistory history_;
@@ -306,6 +297,8 @@ class TSetArmourForm : public QWidget {
   QLabel* not_full_label_ = nullptr;
   // Where the window's place is remembered; null remembers nothing.
   QSettings* place_settings_ = nullptr;
+  // The server's findings, on the controls and on their page.
+  std::unique_ptr<setarmour::ui::TFindingsDisplay> findings_display_;
   // A file dropped anywhere on the window opens as OpenPath opens it.
   setarmour::ui::TFileDrop file_drop_{*this, [this](const std::string& path) { OpenPath(path); }};
 };

@@ -1,0 +1,233 @@
+#include "FindingsDisplay.h"
+
+#include <QLineEdit>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <utility>
+
+#include "grid/StringGrid.h"
+#include "memo/Memo.h"
+#include "suit/SuitState.h"
+#include "text/Cp1252.h"
+#include "text/LongText.h"
+
+namespace setarmour::ui {
+
+namespace {
+
+void AddLine(QString& text, const QString& line) {
+  if (!text.isEmpty()) text += QLatin1Char('\n');
+  text += line;
+}
+
+bool IsMemoFinding(const Finding& finding) {
+  switch (finding.place) {
+    case Finding::Place::kMemo1:
+    case Finding::Place::kMemo2:
+    case Finding::Place::kMemo3:
+    case Finding::Place::kMemo4:
+    case Finding::Place::kMemo5:
+      return true;
+    case Finding::Place::kSuitName:
+    case Finding::Place::kCategory:
+    case Finding::Place::kSubsection:
+    case Finding::Place::kGrid:
+      return false;
+  }
+  return false;
+}
+
+bool BreaksSet(const Finding& finding) { return finding.severity == Finding::Severity::kBreaksSet; }
+
+// "1 finding stops" or "3 findings stop", as `singular` and `plural` say.
+QString Counted(std::size_t count, const char* singular, const char* plural) {
+  return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
+}
+
+}  // namespace
+
+TFindingsDisplay::TFindingsDisplay(const TFindingsControls& controls) : controls_(controls) {}
+
+std::vector<Finding> TFindingsDisplay::MemoFindings() const {
+  std::vector<Finding> memo_findings;
+  for (const Finding& finding : findings_) {
+    if (IsMemoFinding(finding)) memo_findings.push_back(finding);
+  }
+  return memo_findings;
+}
+
+QString TFindingsDisplay::DoneStatus() const {
+  const auto breaking =
+      static_cast<std::size_t>(std::count_if(findings_.begin(), findings_.end(), BreaksSet));
+  const std::size_t warnings = findings_.size() - breaking;
+  QStringList parts;
+  if (breaking > 0) {
+    parts << Counted(breaking, "finding stops the set from working",
+                     "findings stop the set from working");
+  }
+  if (warnings > 0) parts << Counted(warnings, "warning", "warnings");
+  if (parts.isEmpty()) return QStringLiteral("Done");
+  return QStringLiteral("Done: ") + parts.join(QStringLiteral(", "));
+}
+
+void TFindingsDisplay::List() {
+  QTreeWidget* list = controls_.list;
+  list->clear();
+  const std::array<TMemo*, 5>& memos = controls_.memos;
+  QFont bold = list->font();
+  bold.setBold(true);
+  const QIcon breaks = controls_.window->style()->standardIcon(QStyle::SP_MessageBoxCritical);
+  const QIcon warns = controls_.window->style()->standardIcon(QStyle::SP_MessageBoxWarning);
+  // Those that break the set first, each kind in the order of the checks.
+  std::vector<std::size_t> order(findings_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    return BreaksSet(findings_[a]) && !BreaksSet(findings_[b]);
+  });
+  for (const std::size_t i : order) {
+    const Finding& finding = findings_[i];
+    QString where;
+    switch (finding.place) {
+      case Finding::Place::kSuitName:
+        where = QStringLiteral("Suit Name");
+        break;
+      case Finding::Place::kCategory:
+        where = QStringLiteral("Category");
+        break;
+      case Finding::Place::kSubsection:
+        where = QStringLiteral("Subsection");
+        break;
+      case Finding::Place::kGrid:
+        where = QStringLiteral("Row %1, %2")
+                    .arg(finding.row)
+                    .arg(controls_.grid->Cell(finding.column - 1, 0));
+        break;
+      case Finding::Place::kMemo1:
+      case Finding::Place::kMemo2:
+      case Finding::Place::kMemo3:
+      case Finding::Place::kMemo4:
+      case Finding::Place::kMemo5: {
+        const auto memo = static_cast<std::size_t>(finding.place) -
+                          static_cast<std::size_t>(Finding::Place::kMemo1);
+        where = QStringLiteral("%1, line %2").arg(memos[memo]->accessibleName()).arg(finding.row);
+      }
+    }
+    auto* item = new QTreeWidgetItem(list, {where, ShownBytes(finding.message)});
+    item->setData(0, Qt::UserRole, QVariant::fromValue(i));
+    item->setToolTip(1, item->text(1));
+    const bool breaking = BreaksSet(finding);
+    item->setIcon(0, breaking ? breaks : warns);
+    item->setData(
+        0, Qt::AccessibleDescriptionRole,
+        breaking ? QStringLiteral("Stops the set from working") : QStringLiteral("Warning"));
+    if (breaking) {
+      item->setFont(0, bold);
+      item->setFont(1, bold);
+    }
+  }
+}
+
+void TFindingsDisplay::GoTo(QTreeWidgetItem* item) {
+  if (item == nullptr) return;
+  const auto i = item->data(0, Qt::UserRole).value<std::size_t>();
+  if (i >= findings_.size()) return;
+  const Finding& finding = findings_[i];
+  const std::array<TMemo*, 5>& memos = controls_.memos;
+  TStringGrid* grid = controls_.grid;
+  QTabWidget* pages = controls_.pages;
+  QWidget* control = nullptr;
+  switch (finding.place) {
+    case Finding::Place::kSuitName:
+      control = controls_.suit_name;
+      break;
+    case Finding::Place::kCategory:
+      control = controls_.category;
+      break;
+    case Finding::Place::kSubsection:
+      control = controls_.subsection;
+      break;
+    case Finding::Place::kGrid:
+      control = grid;
+      grid->setCurrentCell(std::clamp(finding.row, 1, ItemTable::kItemRows) - 1,
+                           std::clamp(finding.column, 1, ItemTable::kColumns) - 1);
+      break;
+    case Finding::Place::kMemo1:
+    case Finding::Place::kMemo2:
+    case Finding::Place::kMemo3:
+    case Finding::Place::kMemo4:
+    case Finding::Place::kMemo5: {
+      TMemo* memo = memos[static_cast<std::size_t>(finding.place) -
+                          static_cast<std::size_t>(Finding::Place::kMemo1)];
+      memo->MoveCaretTo(std::max(0, finding.row - 1), std::max(0, finding.column - 1));
+      control = memo;
+    }
+  }
+  for (QWidget* w = control; w != nullptr; w = w->parentWidget()) {
+    if (const int page = pages->indexOf(w); page >= 0) {
+      pages->setCurrentIndex(page);
+      break;
+    }
+  }
+  control->setFocus(Qt::OtherFocusReason);
+}
+
+void TFindingsDisplay::Show(std::vector<Finding> findings) {
+  findings_ = std::move(findings);
+  QString name_note;
+  QString category_note;
+  QString subsection_note;
+  std::array<QString, 5> memo_notes;
+  std::vector<QString> cell_notes(static_cast<std::size_t>(ItemTable::kRows * ItemTable::kColumns));
+  for (const Finding& finding : findings_) {
+    // A finding quotes the value it is about, which may be too long for a
+    // tooltip to lay out; the tooltip shows its start.
+    const QString message = ShownMessage(finding.message);
+    switch (finding.place) {
+      case Finding::Place::kSuitName:
+        AddLine(name_note, message);
+        break;
+      case Finding::Place::kCategory:
+        AddLine(category_note, message);
+        break;
+      case Finding::Place::kSubsection:
+        AddLine(subsection_note, message);
+        break;
+      case Finding::Place::kGrid:
+        if (finding.row >= 1 && finding.row < ItemTable::kRows && finding.column >= 1 &&
+            finding.column <= ItemTable::kColumns) {
+          AddLine(cell_notes[static_cast<std::size_t>(finding.row * ItemTable::kColumns +
+                                                      finding.column - 1)],
+                  message);
+        }
+        break;
+      case Finding::Place::kMemo1:
+      case Finding::Place::kMemo2:
+      case Finding::Place::kMemo3:
+      case Finding::Place::kMemo4:
+      case Finding::Place::kMemo5: {
+        const auto memo = static_cast<std::size_t>(finding.place) -
+                          static_cast<std::size_t>(Finding::Place::kMemo1);
+        AddLine(memo_notes[memo], QStringLiteral("Line %1: %2").arg(finding.row).arg(message));
+      }
+    }
+  }
+  controls_.suit_name->setToolTip(name_note);
+  controls_.category->setToolTip(category_note);
+  controls_.subsection->setToolTip(subsection_note);
+  for (int r = 1; r < ItemTable::kRows; ++r) {
+    for (int c = 0; c < ItemTable::kColumns; ++c) {
+      const auto i = static_cast<std::size_t>(r * ItemTable::kColumns + c);
+      controls_.grid->SetNote(c, r, cell_notes[i]);
+    }
+  }
+  const std::array<TMemo*, 5>& memos = controls_.memos;
+  for (std::size_t i = 0; i < memos.size(); ++i) {
+    memos[i]->setToolTip(memo_notes[i]);
+  }
+  List();
+}
+
+}  // namespace setarmour::ui
