@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <new>
+#include <utility>
 
 #include "suitfile/ScriptFiles.h"
 #include "text/FileNames.h"
@@ -32,6 +33,21 @@ void TScriptFolder::Follow(const std::string& file) {
   if (thread_ == nullptr) StartNext();
 }
 
+namespace {
+
+// The folder's error when memory runs out before or while its scripts are
+// read; without memory even for that, the folder's names are simply not
+// known.
+void KeepOutOfMemory(ShardScripts& scripts, const std::string& folder) {
+  scripts = {};
+  try {
+    scripts.error = setarmour::FileError{folder, "not enough memory to read its scripts"};
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+}  // namespace
+
 void TScriptFolder::StartNext() {
   has_waiting_ = false;
   if (waiting_.folder.empty()) {
@@ -40,24 +56,38 @@ void TScriptFolder::StartNext() {
     if (had_names) emit Read();
     return;
   }
+  // Starting the read takes memory too; running out there is the folder's
+  // read failing, never the failure of the save or open that asked.
+  try {
+    StartRead();
+  } catch (const std::bad_alloc&) {
+    result_.reset();
+    try {
+      auto result = std::make_unique<Result>();
+      result->folder = waiting_.folder;
+      KeepOutOfMemory(result->scripts, result->folder);
+      result_ = std::move(result);
+    } catch (const std::bad_alloc&) {
+      // The names in use go back to the server's knowledge.
+    }
+    emit Read();
+  }
+}
+
+void TScriptFolder::StartRead() {
+  if (std::exchange(fail_next_start_, false)) throw std::bad_alloc();
   auto result = std::make_shared<Result>();
   result->folder = waiting_.folder;
-  thread_ = QThread::create([file = waiting_.file, result] {
+  std::unique_ptr<QThread> thread(QThread::create([file = waiting_.file, result] {
     // Memory that runs out in the background is told as the folder's error;
     // nothing may leave the thread.
     try {
       result->scripts = ReadShardScripts(result->folder, file);
     } catch (const std::bad_alloc&) {
-      result->scripts = {};
-      try {
-        result->scripts.error =
-            setarmour::FileError{result->folder, "not enough memory to read its scripts"};
-      } catch (const std::bad_alloc&) {
-        // Without even that, the folder's names are simply not known.
-      }
+      KeepOutOfMemory(result->scripts, result->folder);
     }
-  });
-  connect(thread_, &QThread::finished, this, [this, result] {
+  }));
+  connect(thread.get(), &QThread::finished, this, [this, result] {
     thread_->wait();
     delete thread_;
     thread_ = nullptr;
@@ -69,6 +99,7 @@ void TScriptFolder::StartNext() {
     result_ = std::make_unique<Result>(std::move(*result));
     emit Read();
   });
+  thread_ = thread.release();
   thread_->start();
 }
 

@@ -40,6 +40,9 @@ class TScriptFolder : public QObject {
   // folder.
   [[nodiscard]] QString Note() const;
 
+  // For tests: the next read fails to start as when memory runs out.
+  void FailNextStartForTesting() { fail_next_start_ = true; }
+
  signals:
   // The names in use changed: a requested read is done, or a file
   // outside any script folder left the names of the last one behind.
@@ -50,7 +53,10 @@ class TScriptFolder : public QObject {
     std::string folder;
     ShardScripts scripts;
   };
+  // Starts reading the waiting request's folder, or tells why it cannot.
   void StartNext();
+  // Starts the background read; throws std::bad_alloc.
+  void StartRead();
 
   struct Request {
     std::string file;
@@ -61,6 +67,7 @@ class TScriptFolder : public QObject {
   QThread* thread_ = nullptr;
   Request waiting_;
   bool has_waiting_ = false;
+  bool fail_next_start_ = false;
 };
 
 }  // namespace setarmour::ui

@@ -75,6 +75,7 @@ class TestScriptFolder : public QObject {
   void noFolderOutsideAShard();
   void newFileDuringAReadDropsTheStaleResult();
   void closingDuringAReadIsSafe();
+  void readThatCannotStartIsTheFoldersFailure();
 };
 
 void TestScriptFolder::namesOfTheFoldersScripts() {
@@ -195,6 +196,51 @@ void TestScriptFolder::closingDuringAReadIsSafe() {
   // Events the read's end posted find no window.
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
+}
+
+// Memory that runs out while the read of the folder starts is the
+// folder's failure: the open and the save that asked still succeed, and
+// the status box tells that the folder's names are not known.
+void TestScriptFolder::readThatCannotStartIsTheFoldersFailure() {
+  QTemporaryDir shard;
+  const QString script = MakeShard(shard);
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  TScriptFolder* folder = f.findChild<TScriptFolder*>();
+  QVERIFY(folder != nullptr);
+  const QString failure = QStringLiteral("Could not read ") +
+                          QDir::toNativeSeparators(shard.path()) +
+                          QStringLiteral(": Not enough memory to read its scripts");
+
+  w.dialogs.open_file = script;
+  folder->FailNextStartForTesting();
+  ClickAndWaitForNames(f, f.SpeedButton1);
+  auto no_error_shown = [&] {
+    for (const QString& shown : std::as_const(w.dialogs.shown)) {
+      QVERIFY2(!shown.startsWith(QStringLiteral("error: ")), qPrintable(shown));
+    }
+  };
+  no_error_shown();
+  QVERIFY(f.windowTitle().startsWith(QStringLiteral("dark_plate.scp[*]")));
+  QVERIFY2(f.Edit2->toolTip().contains(failure), qPrintable(f.Edit2->toolTip()));
+  QVERIFY(folder->Context().shard == nullptr);
+
+  f.PageControl1->setCurrentIndex(4);
+  Click(f.BitBtn2);
+  w.dialogs.save_file = shard.filePath(QStringLiteral("sets/saved.scp"));
+  folder->FailNextStartForTesting();
+  ClickAndWaitForNames(f, f.BitBtn3);
+  QVERIFY(QFile::exists(w.dialogs.save_file));
+  QVERIFY(f.windowTitle().startsWith(QStringLiteral("saved.scp[*]")));
+  QVERIFY(!f.isWindowModified());
+  no_error_shown();
+  QVERIFY2(f.Edit2->toolTip().contains(failure), qPrintable(f.Edit2->toolTip()));
+  QVERIFY(folder->Context().shard == nullptr);
+
+  // The next read starts and finds the folder's names.
+  ClickAndWaitForNames(f, f.BitBtn3);
+  QVERIFY2(!f.Edit2->toolTip().contains(failure), qPrintable(f.Edit2->toolTip()));
+  QVERIFY(folder->Context().shard != nullptr);
 }
 
 QTEST_MAIN(TestScriptFolder)
