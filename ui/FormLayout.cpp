@@ -1,5 +1,6 @@
 // The window's layout: the top panel and the five pages, every control at
-// its place and size at the design size, and what grows in a larger window.
+// its place and size at the design size; FormGrowth grows them in a larger
+// window.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 
+#include "FormGrowth.h"
 #include "SetArmourUnit1.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
@@ -30,38 +32,20 @@ constexpr std::array<int, ItemTable::kColumns> kColumnWidths = {122, 55, 54, 174
                                                                 43,  42, 41, 41,  49};
 constexpr int kRowHeight = 16;
 
-// The window's client area as designed, also its smallest size.
-constexpr QSize kDesignSize(746, 299);
-
-// Design geometry of the controls that grow or move with the window.
-constexpr QRect kPanel1(0, 0, 746, 41);
-constexpr QRect kBitBtn1(664, 8, 75, 25);
-constexpr QRect kPageControl1(0, 48, 745, 249);
-constexpr QRect kSG1(0, 32, 737, 185);
-constexpr QRect kMemo1(8, 40, 321, 177);
-constexpr QRect kMemo2(336, 40, 393, 177);
-constexpr QPoint kUnequipLabel(336, 24);
-constexpr QRect kMemo3(8, 32, 345, 177);
-constexpr QRect kMemo4(360, 32, 369, 177);
-constexpr QPoint kNotFullLabel(360, 16);
-constexpr QRect kMemo5(8, 32, 721, 177);
-constexpr QRect kMemo6(0, 64, 737, 153);
-constexpr QRect kListView1(0, 0, 737, 217);
-
-// `design` with its right edge `right` and its bottom edge `down` pixels
-// further.
-QRect Grown(const QRect& design, int right, int down) { return design.adjusted(0, 0, right, down); }
-
-// Two memos side by side share the extra width in the proportion of their
-// design widths; the right one's label moves with it.
-void GrowSideBySide(QWidget& left, const QRect& left_design, QWidget& right,
-                    const QRect& right_design, QWidget& right_label, const QPoint& label_design,
-                    int dx, int dy) {
-  const int share = dx * left_design.width() / (left_design.width() + right_design.width());
-  left.setGeometry(Grown(left_design, share, dy));
-  right.setGeometry(right_design.adjusted(share, 0, dx, dy));
-  right_label.move(label_design + QPoint(share, 0));
-}
+using setarmour::ui::design::kBitBtn1;
+using setarmour::ui::design::kDesignSize;
+using setarmour::ui::design::kListView1;
+using setarmour::ui::design::kMemo1;
+using setarmour::ui::design::kMemo2;
+using setarmour::ui::design::kMemo3;
+using setarmour::ui::design::kMemo4;
+using setarmour::ui::design::kMemo5;
+using setarmour::ui::design::kMemo6;
+using setarmour::ui::design::kNotFullLabel;
+using setarmour::ui::design::kPageControl1;
+using setarmour::ui::design::kPanel1;
+using setarmour::ui::design::kSG1;
+using setarmour::ui::design::kUnequipLabel;
 
 QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top) {
   auto* label = new QLabel(text, parent);
@@ -290,23 +274,7 @@ void TSetArmourForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TSetArmourForm::LayOut() {
-  // What the window has beyond its design size; it is never smaller.
-  const int dx = std::max(0, width() - kDesignSize.width());
-  const int dy = std::max(0, height() - kDesignSize.height());
-  Panel1->setGeometry(Grown(kPanel1, dx, 0));
-  BitBtn1->move(kBitBtn1.topLeft() + QPoint(dx, 0));
-  PageControl1->setGeometry(Grown(kPageControl1, dx, dy));
-  // The Name column, the one that holds long texts, takes the grid's extra
-  // width; the others keep the widths the user gave them.
-  const int name_grows = kSG1.width() + dx - SG1->width();
-  SG1->setGeometry(Grown(kSG1, dx, dy));
-  if (name_grows != 0) {
-    SG1->setColumnWidth(ItemTable::kName,
-                        std::max(1, SG1->columnWidth(ItemTable::kName) + name_grows));
-  }
-  GrowSideBySide(*Memo1, kMemo1, *Memo2, kMemo2, *unequip_label_, kUnequipLabel, dx, dy);
-  GrowSideBySide(*Memo3, kMemo3, *Memo4, kMemo4, *not_full_label_, kNotFullLabel, dx, dy);
-  Memo5->setGeometry(Grown(kMemo5, dx, dy));
-  Memo6->setGeometry(Grown(kMemo6, dx, dy));
-  ListView1->setGeometry(Grown(kListView1, dx, dy));
+  setarmour::ui::GrowControls({Panel1, BitBtn1, PageControl1, SG1, Memo1, Memo2, unequip_label_,
+                               Memo3, Memo4, not_full_label_, Memo5, Memo6, ListView1},
+                              size());
 }

@@ -169,10 +169,7 @@ class TSetArmourForm : public QWidget {
  private:
   void BuildPanel();
   void BuildPages();
-  // Places the controls for the window's size: at the design size each at
-  // its design place; a larger window grows the grid, the memos and the
-  // preview to the right and bottom edges and keeps the Close button at
-  // the right edge.
+  // Places the controls for the window's size (FormGrowth.h).
   void LayOut();
   void BindEvents();
   void BindShortcuts();
