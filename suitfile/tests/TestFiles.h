@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,6 +33,14 @@ inline std::filesystem::path FsPath(const std::string& utf8) {
 inline std::string Utf8Name(const std::filesystem::path& path) {
   const std::u8string name = path.u8string();
   return std::string(name.begin(), name.end());
+}
+
+using Names = std::vector<std::string>;
+
+// `names` in order, to compare folder listings.
+inline Names Sorted(Names names) {
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 inline std::string Slurp(const std::string& path) {

@@ -17,6 +17,7 @@
 
 #include "suitfile/OutputFile.h"
 #include "suitfile/PosixCalls.h"
+#include "suitfile/tests/PosixSavePaths.h"
 #include "suitfile/tests/TestFiles.h"
 
 namespace setarmour {
@@ -28,19 +29,8 @@ using testing_support::TempFolder;
 
 constexpr int kRounds = 200;
 
-enum class SavePath { kNormal, kWithoutProc, kWithoutUnnamedFiles };
-
-SaveCalls CallsFor(SavePath path) {
-  SaveCalls calls = PosixSaveCalls();
-  if (path == SavePath::kWithoutProc) calls.can_name_unnamed = [](int) { return false; };
-  if (path == SavePath::kWithoutUnnamedFiles) {
-    calls.open_unnamed = [](int, mode_t) {
-      errno = EOPNOTSUPP;
-      return -1;
-    };
-  }
-  return calls;
-}
+using testing_support::CallsFor;
+using testing_support::SavePath;
 
 void SleepMicroseconds(long microseconds) {
   struct timespec wait {};

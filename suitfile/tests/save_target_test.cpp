@@ -24,6 +24,7 @@
 #include "suitfile/OutputFile.h"
 #include "suitfile/PosixCalls.h"
 #include "suitfile/SuitFile.h"
+#include "suitfile/tests/PosixSavePaths.h"
 #include "suitfile/tests/TestFiles.h"
 
 namespace setarmour {
@@ -33,12 +34,8 @@ using testing_support::Slurp;
 using testing_support::Spit;
 using testing_support::TempFolder;
 
-using Names = std::vector<std::string>;
-
-Names Sorted(Names names) {
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing_support::Names;
+using testing_support::Sorted;
 
 ino_t InodeOf(const std::string& path) {
   struct stat info {};
@@ -334,20 +331,8 @@ TEST(SaveTarget, AHiddenFileThatCannotBeRemovedIsTold) {
 namespace setarmour {
 namespace {
 
-// The ways a save may write its new file, as a system offers them.
-enum class SavePath { kNormal, kWithoutProc, kWithoutUnnamedFiles };
-
-SaveCalls CallsFor(SavePath path) {
-  SaveCalls calls = PosixSaveCalls();
-  if (path == SavePath::kWithoutProc) calls.can_name_unnamed = [](int) { return false; };
-  if (path == SavePath::kWithoutUnnamedFiles) {
-    calls.open_unnamed = [](int, mode_t) {
-      errno = EOPNOTSUPP;
-      return -1;
-    };
-  }
-  return calls;
-}
+using testing_support::CallsFor;
+using testing_support::SavePath;
 
 // A save killed at its most awkward moment on each path (after the new
 // file has its hidden name, just before the rename) leaves a hidden file,

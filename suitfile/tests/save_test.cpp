@@ -28,12 +28,8 @@ using testing_support::Slurp;
 using testing_support::Spit;
 using testing_support::TempFolder;
 
-using Names = std::vector<std::string>;
-
-Names Sorted(Names names) {
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing_support::Names;
+using testing_support::Sorted;
 
 std::string LinkText(const std::string& path) {
   char text[4096];
