@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/tests/ExecProgram.h"
 #include "suitfile/tests/TestFiles.h"
 
 namespace setarmour {
@@ -57,14 +58,7 @@ InjectedRun RunWithFailingAllocation(const TempFolder& folder, const std::vector
     ::setenv("SETARMOUR_FAIL_ALLOCATION", std::to_string(n).c_str(), 1);
     ::setenv("SETARMOUR_FAIL_MARK", mark.c_str(), 1);
     if (keep_failing) ::setenv("SETARMOUR_FAIL_ALLOCATION_AFTER", "1", 1);
-    std::vector<char*> argv;
-    std::string program = SETARMOUR_CLI_FAILING_NEW;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
+    testing_support::ExecProgram(SETARMOUR_CLI_FAILING_NEW, args);
   }
   int status = 0;
   ::waitpid(child, &status, 0);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/tests/ExecProgram.h"
 #include "suitfile/tests/TestFiles.h"
 #include "toolkit/tests/Sanitized.h"
 
@@ -59,14 +60,7 @@ int RunIntoClosedReader(const std::vector<std::string>& args, const std::string&
     ::dup2(ends[1], STDOUT_FILENO);
     const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(err, STDERR_FILENO);
-    std::vector<char*> argv;
-    std::string program = SETARMOUR_CLI;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
+    testing_support::ExecProgram(SETARMOUR_CLI, args);
   }
   ::close(ends[1]);
   int status = 0;
