@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTableWidgetItem>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -89,7 +90,11 @@ void TSetArmourForm::BindEvents() {
   connect(SG1, &setarmour::ui::TStringGrid::Told, this, &TSetArmourForm::ShowStatus);
   connect(SG1, &setarmour::ui::TStringGrid::DrawCell, this, &TSetArmourForm::SG1DrawCell);
   // Before the recheck, so that it no longer sees the edited row's fault.
-  connect(SG1, &QTableWidget::itemChanged, this, &TSetArmourForm::StoredRowEdited);
+  connect(SG1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    // The user's edit of a cell: the opened file's fault on its row is no
+    // longer the row's.
+    if (!work_.Filling() && item) ForgetStoredRows(static_cast<std::size_t>(item->row()) + 1);
+  });
   connect(SG1, &QTableWidget::itemChanged, this, &TSetArmourForm::RecheckItems);
   for (QLineEdit* edit : {Edit1, Edit3, Edit4}) {
     connect(edit, &QLineEdit::textChanged, this, &TSetArmourForm::RecheckItems);

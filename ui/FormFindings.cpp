@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTableWidgetItem>
 #include <QToolTip>
 
 #include <utility>
@@ -70,27 +69,14 @@ void TSetArmourForm::TellRefusal(QWidget* control, const QString& message) {
 
 setarmour::CheckContext TSetArmourForm::CheckingContext() const {
   setarmour::CheckContext context = script_folder_->Context();
-  context.stored_fields = work_.StoredFields();
+  context.stored_fields = stored_rows_.Fields();
   return context;
 }
 
-void TSetArmourForm::StoredRowEdited(QTableWidgetItem* item) {
-  if (work_.Filling() || !item) return;
-  ForgetStoredRows(static_cast<std::size_t>(item->row()) + 1);
-}
-
 void TSetArmourForm::ForgetStoredRows(std::size_t row) {
-  const QString shown = StoredRowsStatus();
-  work_.ForgetStoredRows(row);
-  if (!shown.isEmpty() && Edit2->text() == shown) ShowStatus(StoredRowsStatus());
-}
-
-QString TSetArmourForm::StoredRowsStatus() const {
-  const std::vector<Finding> stored = setarmour::StoredRowFindings(work_.StoredFields());
-  if (stored.empty()) return {};
-  return QStringLiteral("Row %1: %2")
-      .arg(stored.front().row)
-      .arg(setarmour::ui::ShownMessage(stored.front().message));
+  if (const std::optional<QString> status = stored_rows_.Forget(row, Edit2->text())) {
+    ShowStatus(*status);
+  }
 }
 
 void TSetArmourForm::ShowChecked(const SuitState& suit) {

@@ -22,6 +22,7 @@
 #include "FindingsDisplay.h"
 #include "FormDialogs.h"
 #include "SessionEnd.h"
+#include "StoredRows.h"
 #include "SuitMapping.h"
 #include "UnsavedWork.h"
 #include "suitfile/SuitFile.h"
@@ -38,7 +39,6 @@ class QPainter;
 class QMenu;
 class QPushButton;
 class QSettings;
-class QTableWidgetItem;
 class QTabWidget;
 class QTreeWidget;
 class QToolButton;
@@ -240,16 +240,10 @@ class TSetArmourForm : public QWidget {
   // What the checks know: the shard's names and the opened file's stored
   // rows.
   [[nodiscard]] setarmour::CheckContext CheckingContext() const;
-  // A cell of the grid changed by the user: the opened file's fault on its
-  // row is no longer the row's.
-  void StoredRowEdited(QTableWidgetItem* item);
   // Forgets what the opened file stores for item row `row`, or for every
   // row when `row` is 0; a status line telling it then tells the next
   // stored row's fault, if any.
   void ForgetStoredRows(std::size_t row);
-  // The status line for the first item row the opened file stores wrongly,
-  // in the words of its finding, or an empty text.
-  [[nodiscard]] QString StoredRowsStatus() const;
   // Checks the one-line boxes and the item rows again after an edit; the
   // memos keep the findings of the last command, as checking them is not
   // cheap.
@@ -275,8 +269,10 @@ class TSetArmourForm : public QWidget {
   std::unique_ptr<setarmour::ui::TQtDialogs> own_dialogs_;
   setarmour::ui::TFormDialogs* dialogs_ = nullptr;
   setarmour::WriteCall write_call_ = nullptr;
-  // What would be lost, what to ask first, the opened file's stored rows.
+  // What would be lost and what to ask first.
   setarmour::ui::TUnsavedWork work_;
+  // The item rows as the file last opened stores them, for the checks.
+  setarmour::ui::TStoredRows stored_rows_;
   setarmour::ui::TFileHistory history_;
   // The file last opened or saved, as the engine names it; empty for a new
   // suit.
