@@ -1,9 +1,7 @@
 // The server's checks of the suit as it is edited, and the status line;
 // the findings are shown by the findings display.
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QToolTip>
 
 #include <utility>
 
@@ -45,26 +43,6 @@ void TSetArmourForm::UpdateStatusTip() {
   const QString folder = script_folder_->Note();
   if (!folder.isEmpty()) tip += QLatin1Char('\n') + folder;
   if (Edit2->toolTip() != tip) Edit2->setToolTip(tip);
-}
-
-void TSetArmourForm::TellRefusal(QWidget* control, const QString& message) {
-  ShowStatus(message);
-  QWidget* at = control;
-  if (QWidget* focus = QApplication::focusWidget();
-      focus && (focus == control || control->isAncestorOf(focus))) {
-    at = focus;
-  }
-  QRect caret;
-  if (at == SG1) {
-    caret = SG1->visualRect(SG1->currentIndex());
-    at = SG1->viewport();
-  } else {
-    caret = at->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  }
-  if (!caret.isValid() || !at->rect().intersects(caret)) {
-    caret = QRect(at->rect().center(), QSize(1, 1));
-  }
-  QToolTip::showText(at->mapToGlobal(caret.bottomLeft()), message, at);
 }
 
 setarmour::CheckContext TSetArmourForm::CheckingContext() const {

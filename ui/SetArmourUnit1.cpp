@@ -85,6 +85,9 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
                                        {Memo1, Memo2, Memo3, Memo4, Memo5},
                                        PageControl1,
                                        ListView1});
+  input_refusal_ = std::make_unique<setarmour::ui::TInputRefusal>(
+      [this](const QString& text) { ShowStatus(text); }, *SG1,
+      [this] { ShowOutOfMemory(QStringLiteral("paste")); });
   BindEvents();
   BindShortcuts();
   BindRecentMenu();

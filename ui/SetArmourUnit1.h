@@ -21,6 +21,7 @@
 #include "FileHistory.h"
 #include "FindingsDisplay.h"
 #include "FormDialogs.h"
+#include "InputRefusal.h"
 #include "SessionEnd.h"
 #include "StoredRows.h"
 #include "SuitMapping.h"
@@ -226,14 +227,6 @@ class TSetArmourForm : public QWidget {
   // The status box's tooltip: its line when wider than the box, then the
   // number of server findings and the script folder in use.
   void UpdateStatusTip();
-  // Tells a refused character where the user types: a tooltip at the caret
-  // of `control` (or of its open cell editor, or at its current cell) and
-  // the same line in the status box.
-  void TellRefusal(QWidget* control, const QString& message);
-  // A paste key on a box or memo: a clipboard text holding a refused
-  // character is told and not pasted; a memo's paste runs here, so that
-  // running out of memory is caught. False for anything else.
-  bool RefusePaste(QObject* watched, QEvent* event);
   // Shows `suit` in the controls with the server's findings on it.
   void ShowChecked(const setarmour::SuitState& suit);
   void ShowFindings(std::vector<setarmour::Finding> findings);
@@ -292,6 +285,8 @@ class TSetArmourForm : public QWidget {
   QSettings* place_settings_ = nullptr;
   // The server's findings, on the controls and on their page.
   std::unique_ptr<setarmour::ui::TFindingsDisplay> findings_display_;
+  // Refused characters and pastes, told where the user types.
+  std::unique_ptr<setarmour::ui::TInputRefusal> input_refusal_;
   // A file dropped anywhere on the window opens as OpenPath opens it.
   setarmour::ui::TFileDrop file_drop_{*this, [this](const std::string& path) { OpenPath(path); }};
 };
