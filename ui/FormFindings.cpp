@@ -11,7 +11,6 @@
 #include "generator/SuitCheck.h"
 #include "grid/StringGrid.h"
 #include "suit/SuitState.h"
-#include "text/Cp1252.h"
 #include "text/LongText.h"
 
 namespace {
