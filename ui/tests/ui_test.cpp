@@ -474,7 +474,7 @@ void TestSetArmourForm::startUp() {
 #ifdef Q_OS_WIN
   // The dialogs start in the shard's script folder, here there for the test.
   const QString start = QStringLiteral("c:\\sphere\\scripts");
-  const TShardScriptFolder shard;
+  const setarmour::ui::TShardScriptFolder shard;
   QVERIFY(QDir(start).exists());
 #else
   // The dialogs start in the home folder, here one of the test's own.
