@@ -59,8 +59,8 @@ void TWindowFiles::ShowTitle() {
     window_.setWindowTitle(
         QStringLiteral("SetArmour[*] - writes set armour scripts for Sphere shards"));
   } else {
-    window_.setWindowTitle(QFileInfo(DecodedFileName(file_)).fileName() +
-                           QStringLiteral("[*] - ") + ProgramTitle());
+    window_.setWindowTitle(QFileInfo(DecodedFileName(file_)).fileName() + QStringLiteral("[*] - ") +
+                           ProgramTitle());
   }
 }
 
