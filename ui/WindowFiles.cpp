@@ -19,12 +19,10 @@ TWindowFiles::TWindowFiles(QWidget& window, std::function<void(const QString&)> 
 void TWindowFiles::BindRecentMenu(QWidget& panel, QWidget& open_button) {
   recent_menu_ = new QMenu(&window_);
   recent_menu_->setObjectName(QStringLiteral("RecentFiles"));
-  // The window is every connection's context, so that its disconnecting
-  // them as it goes ends them too.
   QObject::connect(recent_menu_, &QMenu::aboutToShow, &window_, [this] { FillRecentMenu(); });
   // A narrow arrow beside the open button, in the gap before the suit
-  // name's label, drops the menu down; the button itself opens the dialog
-  // as before, and its context menu is the same list.
+  // name's label, drops the menu down; the button itself opens the dialog,
+  // and its context menu is the same list.
   recent_button_ = new QToolButton(&panel);
   recent_button_->setObjectName(QStringLiteral("RecentButton"));
   recent_button_->setArrowType(Qt::DownArrow);

@@ -23,8 +23,9 @@ class TWindowFiles {
  public:
   // `window` is titled after the file and holds the menu of recent files;
   // `open` opens a file chosen there, as the open dialog's choice opens.
-  // `window` outlives this, and no signal of its children reaches this
-  // once `window` disconnects them from itself.
+  // `window` outlives this. Every connection made here has `window` as its
+  // receiver, so that a window disconnecting its children from itself as
+  // it goes ends them before this is gone.
   TWindowFiles(QWidget& window, std::function<void(const QString&)> open);
 
   // Keeps the last folder and the recent files in `settings` from now on,
