@@ -4,10 +4,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QIcon>
 #include <QLineEdit>
-#include <QSettings>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <new>
 #include <string>
@@ -46,9 +47,6 @@ QString FileErrorText(const QString& what, const setarmour::FileError& error) {
       .arg(what, setarmour::ui::ShownFileName(error.path), setarmour::ui::ReasonText(error.reason));
 }
 
-// The settings key of the window's size, position and maximised state.
-QString PlaceKey() { return QStringLiteral("window/geometry"); }
-
 }  // namespace
 
 TSetArmourForm::TSetArmourForm(QWidget* parent)
@@ -58,7 +56,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
       script_folder_(new setarmour::ui::TScriptFolder(this)) {
   InitPictures();
   setObjectName(QStringLiteral("SetArmourForm"));
-  ShowTitle();
+  files_.ShowTitle();
   setWindowIcon(QIcon(QStringLiteral(":/setarmour/images/setarmour.png")));
   setAcceptDrops(true);
   setFont(setarmour::ui::WindowFont());
@@ -90,7 +88,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
       [this] { ShowOutOfMemory(QStringLiteral("paste")); });
   BindEvents();
   BindShortcuts();
-  BindRecentMenu();
+  files_.BindRecentMenu(*Panel1, *SpeedButton1);
   setarmour::ui::KeepTextsFitted(*this);
   setarmour::ui::WrapToolTips(*this);
   FormCreate();
@@ -110,12 +108,9 @@ void TSetArmourForm::UseDialogs(setarmour::ui::TFormDialogs& dialogs) { dialogs_
 
 void TSetArmourForm::UseWriteCall(setarmour::WriteCall write_call) { write_call_ = write_call; }
 
-void TSetArmourForm::RememberPlaceIn(QSettings& settings) {
-  place_settings_ = &settings;
-  const QByteArray place = settings.value(PlaceKey()).toByteArray();
-  // A place stored by no window of ours, or none stored, leaves the design's.
-  if (!place.isEmpty()) restoreGeometry(place);
-}
+void TSetArmourForm::RememberPlaceIn(QSettings& settings) { place_.RememberIn(settings); }
+
+void TSetArmourForm::RememberFilesIn(QSettings& settings) { files_.UseSettings(settings); }
 
 void TSetArmourForm::NewSuitCommand() {
   try {
@@ -127,8 +122,7 @@ void TSetArmourForm::NewSuitCommand() {
     // The grid's undo steps belong to the suit set aside.
     SG1->ForgetEdits();
     work_.NewSuit(PartPrints());
-    file_.clear();
-    ShowTitle();
+    files_.ClearFile();
     ShowMark();
   } catch (const std::bad_alloc&) {
     ShowOutOfMemory(QStringLiteral("start a new suit"));
@@ -165,7 +159,7 @@ void TSetArmourForm::SpeedButton2Click() {
 
 void TSetArmourForm::SpeedButton1Click() {
   if (!MaySetSuitAside(setarmour::ui::TSetAside::Open)) return;
-  PrepareOpenDialog();
+  files_.PrepareOpenDialog(OD1);
   const QString name = dialogs_->ChooseOpenFile(this, OD1);
   if (!name.isEmpty()) LoadFile(setarmour::ui::EngineFileName(name));
 }
@@ -209,7 +203,7 @@ void TSetArmourForm::LoadFile(const std::string& path) {
     // would replace a script with nothing, so Save asks first.
     work_.Opened(PartPrints(), script, holds_suit, setarmour::CountItems(suit.SG1) > 0);
     ShowMark();
-    SetFile(path);
+    files_.SetFile(path);
     script_folder_->Follow(path);
     // What the file itself lost comes first: the long values show on
     // their boxes.
@@ -231,7 +225,7 @@ void TSetArmourForm::BitBtn1Click() { close(); }
 
 void TSetArmourForm::closeEvent(QCloseEvent* event) {
   if (MaySetSuitAside(setarmour::ui::TSetAside::Close)) {
-    if (place_settings_) place_settings_->setValue(PlaceKey(), saveGeometry());
+    place_.Store();
     event->accept();
   } else {
     event->ignore();
@@ -332,7 +326,7 @@ bool TSetArmourForm::SaveCommand() {
     // Save writes the preview only.
     std::optional<std::string> preview = ReadPreview();
     if (!preview) return false;
-    PrepareSaveDialog();
+    files_.PrepareSaveDialog(SD1, Edit1->text());
     const QString chosen = dialogs_->ChooseSaveFile(this, SD1);
     if (chosen.isEmpty()) return false;
     const std::string path = setarmour::ScriptFileName(setarmour::ui::EngineFileName(chosen));
@@ -383,7 +377,7 @@ bool TSetArmourForm::SaveCommand() {
       // Saved; a file an earlier, ended save left beside it is told.
       ShowStatus(FileErrorText(QStringLiteral("Saved, but left"), notes.front()));
     }
-    SetFile(path);
+    files_.SetFile(path);
     script_folder_->Follow(path);
     return true;
   } catch (const std::bad_alloc&) {

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "FileDrop.h"
-#include "FileHistory.h"
 #include "FindingsDisplay.h"
 #include "FormDialogs.h"
 #include "InputRefusal.h"
@@ -26,6 +25,8 @@
 #include "StoredRows.h"
 #include "SuitMapping.h"
 #include "UnsavedWork.h"
+#include "WindowFiles.h"
+#include "WindowPlace.h"
 #include "suitfile/SuitFile.h"
 
 class QCheckBox;
@@ -37,7 +38,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPainter;
-class QMenu;
 class QPushButton;
 class QSettings;
 class QTabWidget;
@@ -202,20 +202,6 @@ class TSetArmourForm : public QWidget {
   [[nodiscard]] setarmour::ui::TPrint PartPrint(setarmour::ui::TPart part) const;
   [[nodiscard]] setarmour::ui::TPrints PartPrints() const;
   [[nodiscard]] bool PreviewEmpty() const;
-  // `path` was opened or saved: the title names it, the save dialog starts
-  // at it, and the recent files and last folder keep it.
-  void SetFile(const std::string& path);
-  // The title: the file's name and the program, or the program's caption
-  // for a suit in no file.
-  void ShowTitle();
-  // The dialogs' settings as they open now: the open dialog in the last
-  // folder; the save dialog at the file last opened or saved, or in the
-  // last folder with a name from the suit name.
-  void PrepareOpenDialog();
-  void PrepareSaveDialog();
-  // The open button's menu of recent files, filled as it opens.
-  void BindRecentMenu();
-  void FillRecentMenu();
   // The error box for a command `what` names ("open the file") that ran
   // out of memory; each command catches it and leaves the suit as it was.
   void ShowOutOfMemory(const QString& what);
@@ -266,12 +252,10 @@ class TSetArmourForm : public QWidget {
   setarmour::ui::TUnsavedWork work_;
   // The item rows as the file last opened stores them, for the checks.
   setarmour::ui::TStoredRows stored_rows_;
-  setarmour::ui::TFileHistory history_;
-  // The file last opened or saved, as the engine names it; empty for a new
-  // suit.
-  std::string file_;
-  QMenu* recent_menu_ = nullptr;
-  QToolButton* recent_button_ = nullptr;  // drops down recent_menu_
+  // The file last opened or saved, the title naming it, where the file
+  // dialogs start, and the open button's recent files, whose choice opens
+  // as OpenFile opens.
+  setarmour::ui::TWindowFiles files_{*this, [this](const QString& name) { OpenFile(name); }};
   // The shard's names of the file last opened or saved, for the checks.
   setarmour::ui::TScriptFolder* script_folder_ = nullptr;
   // The whole value of each one-line box too long to draw whole, which the
@@ -281,8 +265,8 @@ class TSetArmourForm : public QWidget {
   // their memo as the window grows.
   QLabel* unequip_label_ = nullptr;
   QLabel* not_full_label_ = nullptr;
-  // Where the window's place is remembered; null remembers nothing.
-  QSettings* place_settings_ = nullptr;
+  // The window's size, position and maximised state across runs.
+  setarmour::ui::TWindowPlace place_{*this};
   // The server's findings, on the controls and on their page.
   std::unique_ptr<setarmour::ui::TFindingsDisplay> findings_display_;
   // Refused characters and pastes, told where the user types.

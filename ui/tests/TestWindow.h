@@ -4,6 +4,7 @@
 // answered by a fake that records what each showed.
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -94,6 +95,27 @@ struct TWindow {
     form.show();
   }
 };
+
+#ifdef Q_OS_WIN
+// The shard's script folder "c:\sphere\scripts", where the file dialogs
+// start when it exists, there for as long as this lives: made where the
+// machine lacks it and removed again; a machine's own is never removed.
+// The tests that make it or look where the dialogs start hold CTest's
+// lock "shard_script_folder", so that none sees it come and go.
+class TShardScriptFolder {
+ public:
+  static QString Path() { return QStringLiteral("c:\\sphere\\scripts"); }
+  TShardScriptFolder() : made_(!QDir(Path()).exists() && QDir().mkpath(Path())) {}
+  ~TShardScriptFolder() {
+    if (made_ && QDir().rmdir(Path())) QDir().rmdir(QStringLiteral("c:\\sphere"));
+  }
+  TShardScriptFolder(const TShardScriptFolder&) = delete;
+  TShardScriptFolder& operator=(const TShardScriptFolder&) = delete;
+
+ private:
+  bool made_;
+};
+#endif
 
 // Where Snapshot puts each control's text: Edit1 to Edit4, CheckBox1 and
 // CheckBox2, Memo1 to Memo6, then the grid's cells row by row from SG1.

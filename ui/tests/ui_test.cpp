@@ -471,12 +471,18 @@ void TestSetArmourForm::tabOrder() {
 }
 
 void TestSetArmourForm::startUp() {
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+  // The dialogs start in the shard's script folder, here there for the test.
+  const QString start = QStringLiteral("c:\\sphere\\scripts");
+  const setarmour::ui::TShardScriptFolder shard;
+  QVERIFY(QDir(start).exists());
+#else
   // The dialogs start in the home folder, here one of the test's own.
   const QTemporaryDir home;
   const QByteArray saved_home = qgetenv("HOME");
   qputenv("HOME", QFile::encodeName(home.path()));
   const auto restore_home = qScopeGuard([&] { qputenv("HOME", saved_home); });
+  const QString start = home.path();
 #endif
   TWindow w;
   TSetArmourForm& f = w.form;
@@ -498,14 +504,6 @@ void TestSetArmourForm::startUp() {
   QCOMPARE(f.OD1.Filter, QStringLiteral("Script Files (*.scp);;All Files (*.*)"));
   QCOMPARE(f.SD1.Title, QStringLiteral("Choose Where to Save the Script"));
   QCOMPARE(f.SD1.Filter, QStringLiteral("Script Files (*.Scp);;All Files (*.*)"));
-#ifdef Q_OS_WIN
-  // The shard's script folder where it exists, else the user's own.
-  const QString start = QDir(QStringLiteral("c:\\sphere\\scripts")).exists()
-                            ? QStringLiteral("c:\\sphere\\scripts")
-                            : QDir::homePath();
-#else
-  const QString start = home.path();
-#endif
   QCOMPARE(f.OD1.InitialDir, start);
   QCOMPARE(f.SD1.InitialDir, start);
 }

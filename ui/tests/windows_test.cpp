@@ -8,11 +8,12 @@
 #include <QFontInfo>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
 #include <QtTest>
+
+#include <optional>
 
 #include "fit/TextFit.h"
 #include "tests/TestWindow.h"
@@ -118,15 +119,10 @@ void TestWindowsWindow::defaultFolder_data() {
 void TestWindowsWindow::defaultFolder() {
   QFETCH(bool, shardFolder);
   const QString sphere = QStringLiteral("c:\\sphere\\scripts");
-  QDir folder(sphere);
-  // The folder is made for the test and removed after it, only where the
-  // machine did not have it; a machine's own folder is never removed.
-  const bool had = folder.exists();
-  if (!shardFolder && had) QSKIP("this machine has its own c:\\sphere\\scripts");
-  const bool made = shardFolder && !had && QDir().mkpath(sphere);
-  const auto remove = qScopeGuard([&] {
-    if (made && QDir().rmdir(sphere)) QDir().rmdir(QStringLiteral("c:\\sphere"));
-  });
+  const QDir folder(sphere);
+  if (!shardFolder && folder.exists()) QSKIP("this machine has its own c:\\sphere\\scripts");
+  std::optional<TShardScriptFolder> made;
+  if (shardFolder) made.emplace();
   QVERIFY(folder.exists() == shardFolder);
   const QString expected = shardFolder ? sphere : QDir::homePath();
   TWindow w;
