@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "suitfile/SaveCalls.h"
+#include "suitfile/SuitFile.h"
 
 namespace setarmour {
 
@@ -54,6 +55,15 @@ std::optional<FileError> OutputFile::Commit() {
   pending_.shrink_to_fit();
   if (!error_) error_ = Finish();
   return error_;
+}
+
+std::optional<FileError> WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                             WriteCall write_call, std::vector<FileError>* notes) {
+  OutputFile output(path, write_call);
+  output.Write(bytes);
+  std::optional<FileError> error = output.Commit();
+  if (notes != nullptr) *notes = output.notes();
+  return error;
 }
 
 }  // namespace setarmour

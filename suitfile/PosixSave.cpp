@@ -409,15 +409,6 @@ std::optional<FileError> OutputFile::Finish() { return target_->Finish(); }
 
 const std::vector<FileError>& OutputFile::notes() const { return target_->notes; }
 
-std::optional<FileError> WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                             WriteCall write_call, std::vector<FileError>* notes) {
-  OutputFile output(path, write_call);
-  output.Write(bytes);
-  std::optional<FileError> error = output.Commit();
-  if (notes != nullptr) *notes = output.notes();
-  return error;
-}
-
 void ReportWriteSignalsAsErrors() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <new>
+#include <optional>
 
 #include "suitfile/ReadStream.h"
 #include "suitfile/SuitFile.h"
@@ -84,6 +85,22 @@ DWORD ReadUpTo(HANDLE handle, std::string& bytes, std::size_t at, std::size_t wa
   return NO_ERROR;
 }
 
+// The bytes a disk file holds from where it is read (its start, or the
+// handle's offset); nothing for a pipe, console or device.
+std::optional<std::uint64_t> DiskBytesLeft(HANDLE handle, bool from_start) {
+  LARGE_INTEGER size{};
+  if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileSizeEx(handle, &size)) {
+    return std::nullopt;
+  }
+  LARGE_INTEGER start{};
+  if (!from_start) {
+    const LARGE_INTEGER none{};
+    if (!::SetFilePointerEx(handle, none, &start, FILE_CURRENT)) start.QuadPart = 0;
+  }
+  return size.QuadPart > start.QuadPart ? static_cast<std::uint64_t>(size.QuadPart - start.QuadPart)
+                                        : 0;
+}
+
 // Reads an accepted input: a disk file up to the size it has now (from its
 // start, or from the current offset for standard input), anything else to
 // its end; never more than kMaxInputBytes.
@@ -92,18 +109,9 @@ ReadResult ReadHandle(HANDLE handle, const std::string& name, bool from_start) {
   try {
     std::size_t got = 0;
     DWORD error = NO_ERROR;
-    LARGE_INTEGER size{};
-    if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileSizeEx(handle, &size)) {
-      LARGE_INTEGER start{};
-      if (!from_start) {
-        const LARGE_INTEGER none{};
-        if (!::SetFilePointerEx(handle, none, &start, FILE_CURRENT)) start.QuadPart = 0;
-      }
-      const long long left = size.QuadPart > start.QuadPart ? size.QuadPart - start.QuadPart : 0;
-      if (static_cast<std::uint64_t>(left) > kMaxInputBytes) {
-        return ReadResult{{}, FileError{name, TooLargeReason()}};
-      }
-      result.bytes.resize(static_cast<std::size_t>(left));
+    if (const std::optional<std::uint64_t> left = DiskBytesLeft(handle, from_start)) {
+      if (*left > kMaxInputBytes) return ReadResult{{}, FileError{name, TooLargeReason()}};
+      result.bytes.resize(static_cast<std::size_t>(*left));
       error = ReadUpTo(handle, result.bytes, 0, result.bytes.size(), got);
     } else {
       error =
@@ -127,17 +135,9 @@ ReadResult ReadHandle(HANDLE handle, const std::string& name, bool from_start) {
 std::optional<FileError> ReadHandlePieces(HANDLE handle, const std::string& name, bool from_start,
                                           const PieceCall& take) {
   std::uint64_t left = kMaxInputBytes + 1;  // a stream: up to one byte past the limit
-  LARGE_INTEGER size{};
-  if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileSizeEx(handle, &size)) {
-    LARGE_INTEGER start{};
-    if (!from_start) {
-      const LARGE_INTEGER none{};
-      if (!::SetFilePointerEx(handle, none, &start, FILE_CURRENT)) start.QuadPart = 0;
-    }
-    left = size.QuadPart > start.QuadPart
-               ? static_cast<std::uint64_t>(size.QuadPart - start.QuadPart)
-               : 0;
-    if (left > kMaxInputBytes) return FileError{name, TooLargeReason()};
+  if (const std::optional<std::uint64_t> disk = DiskBytesLeft(handle, from_start)) {
+    if (*disk > kMaxInputBytes) return FileError{name, TooLargeReason()};
+    left = *disk;
   }
   std::string buffer;
   try {

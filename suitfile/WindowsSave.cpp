@@ -361,15 +361,6 @@ std::optional<FileError> OutputFile::Finish() {
   return error;
 }
 
-std::optional<FileError> WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                             WriteCall write_call, std::vector<FileError>* notes) {
-  OutputFile output(path, write_call);
-  output.Write(bytes);
-  std::optional<FileError> error = output.Commit();
-  if (notes != nullptr) *notes = output.notes();
-  return error;
-}
-
 void ReportWriteSignalsAsErrors() {}
 
 }  // namespace setarmour

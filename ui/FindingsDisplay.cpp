@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "grid/StringGrid.h"
@@ -23,21 +24,44 @@ void AddLine(QString& text, const QString& line) {
   text += line;
 }
 
-bool IsMemoFinding(const Finding& finding) {
-  switch (finding.place) {
+// Which of the five memos `place` is, or nothing for a box or the grid.
+std::optional<std::size_t> MemoOf(Finding::Place place) {
+  switch (place) {
     case Finding::Place::kMemo1:
     case Finding::Place::kMemo2:
     case Finding::Place::kMemo3:
     case Finding::Place::kMemo4:
     case Finding::Place::kMemo5:
-      return true;
+      return static_cast<std::size_t>(place) - static_cast<std::size_t>(Finding::Place::kMemo1);
     case Finding::Place::kSuitName:
     case Finding::Place::kCategory:
     case Finding::Place::kSubsection:
     case Finding::Place::kGrid:
-      return false;
+      return std::nullopt;
   }
-  return false;
+  return std::nullopt;
+}
+
+// The one-line boxes a finding can be about, with their captions; BoxEdits
+// gives their controls in the same order.
+struct TBox {
+  Finding::Place place;
+  const char* caption;
+};
+constexpr std::array<TBox, 3> kBoxes = {{{Finding::Place::kSuitName, "Suit Name"},
+                                         {Finding::Place::kCategory, "Category"},
+                                         {Finding::Place::kSubsection, "Subsection"}}};
+
+std::array<QLineEdit*, 3> BoxEdits(const TFindingsControls& controls) {
+  return {controls.suit_name, controls.category, controls.subsection};
+}
+
+// Which of kBoxes `place` is, or nothing for a memo or the grid.
+std::optional<std::size_t> BoxOf(Finding::Place place) {
+  for (std::size_t i = 0; i < kBoxes.size(); ++i) {
+    if (kBoxes[i].place == place) return i;
+  }
+  return std::nullopt;
 }
 
 bool BreaksSet(const Finding& finding) { return finding.severity == Finding::Severity::kBreaksSet; }
@@ -54,7 +78,7 @@ TFindingsDisplay::TFindingsDisplay(const TFindingsControls& controls) : controls
 std::vector<Finding> TFindingsDisplay::MemoFindings() const {
   std::vector<Finding> memo_findings;
   for (const Finding& finding : findings_) {
-    if (IsMemoFinding(finding)) memo_findings.push_back(finding);
+    if (MemoOf(finding.place)) memo_findings.push_back(finding);
   }
   return memo_findings;
 }
@@ -90,30 +114,14 @@ void TFindingsDisplay::List() {
   for (const std::size_t i : order) {
     const Finding& finding = findings_[i];
     QString where;
-    switch (finding.place) {
-      case Finding::Place::kSuitName:
-        where = QStringLiteral("Suit Name");
-        break;
-      case Finding::Place::kCategory:
-        where = QStringLiteral("Category");
-        break;
-      case Finding::Place::kSubsection:
-        where = QStringLiteral("Subsection");
-        break;
-      case Finding::Place::kGrid:
-        where = QStringLiteral("Row %1, %2")
-                    .arg(finding.row)
-                    .arg(controls_.grid->Cell(finding.column - 1, 0));
-        break;
-      case Finding::Place::kMemo1:
-      case Finding::Place::kMemo2:
-      case Finding::Place::kMemo3:
-      case Finding::Place::kMemo4:
-      case Finding::Place::kMemo5: {
-        const auto memo = static_cast<std::size_t>(finding.place) -
-                          static_cast<std::size_t>(Finding::Place::kMemo1);
-        where = QStringLiteral("%1, line %2").arg(memos[memo]->accessibleName()).arg(finding.row);
-      }
+    if (const auto memo = MemoOf(finding.place)) {
+      where = QStringLiteral("%1, line %2").arg(memos[*memo]->accessibleName()).arg(finding.row);
+    } else if (const auto box = BoxOf(finding.place)) {
+      where = QLatin1String(kBoxes[*box].caption);
+    } else {
+      where = QStringLiteral("Row %1, %2")
+                  .arg(finding.row)
+                  .arg(controls_.grid->Cell(finding.column - 1, 0));
     }
     auto* item = new QTreeWidgetItem(list, {where, ShownBytes(finding.message)});
     item->setData(0, Qt::UserRole, QVariant::fromValue(i));
@@ -139,31 +147,15 @@ void TFindingsDisplay::GoTo(QTreeWidgetItem* item) {
   TStringGrid* grid = controls_.grid;
   QTabWidget* pages = controls_.pages;
   QWidget* control = nullptr;
-  switch (finding.place) {
-    case Finding::Place::kSuitName:
-      control = controls_.suit_name;
-      break;
-    case Finding::Place::kCategory:
-      control = controls_.category;
-      break;
-    case Finding::Place::kSubsection:
-      control = controls_.subsection;
-      break;
-    case Finding::Place::kGrid:
-      control = grid;
-      grid->setCurrentCell(std::clamp(finding.row, 1, ItemTable::kItemRows) - 1,
-                           std::clamp(finding.column, 1, ItemTable::kColumns) - 1);
-      break;
-    case Finding::Place::kMemo1:
-    case Finding::Place::kMemo2:
-    case Finding::Place::kMemo3:
-    case Finding::Place::kMemo4:
-    case Finding::Place::kMemo5: {
-      TMemo* memo = memos[static_cast<std::size_t>(finding.place) -
-                          static_cast<std::size_t>(Finding::Place::kMemo1)];
-      memo->MoveCaretTo(std::max(0, finding.row - 1), std::max(0, finding.column - 1));
-      control = memo;
-    }
+  if (const auto memo = MemoOf(finding.place)) {
+    memos[*memo]->MoveCaretTo(std::max(0, finding.row - 1), std::max(0, finding.column - 1));
+    control = memos[*memo];
+  } else if (const auto box = BoxOf(finding.place)) {
+    control = BoxEdits(controls_)[*box];
+  } else {
+    control = grid;
+    grid->setCurrentCell(std::clamp(finding.row, 1, ItemTable::kItemRows) - 1,
+                         std::clamp(finding.column, 1, ItemTable::kColumns) - 1);
   }
   for (QWidget* w = control; w != nullptr; w = w->parentWidget()) {
     if (const int page = pages->indexOf(w); page >= 0) {
@@ -176,47 +168,26 @@ void TFindingsDisplay::GoTo(QTreeWidgetItem* item) {
 
 void TFindingsDisplay::Show(std::vector<Finding> findings) {
   findings_ = std::move(findings);
-  QString name_note;
-  QString category_note;
-  QString subsection_note;
+  std::array<QString, 3> box_notes;
   std::array<QString, 5> memo_notes;
   std::vector<QString> cell_notes(static_cast<std::size_t>(ItemTable::kRows * ItemTable::kColumns));
   for (const Finding& finding : findings_) {
     // A finding quotes the value it is about, which may be too long for a
     // tooltip to lay out; the tooltip shows its start.
     const QString message = ShownMessage(finding.message);
-    switch (finding.place) {
-      case Finding::Place::kSuitName:
-        AddLine(name_note, message);
-        break;
-      case Finding::Place::kCategory:
-        AddLine(category_note, message);
-        break;
-      case Finding::Place::kSubsection:
-        AddLine(subsection_note, message);
-        break;
-      case Finding::Place::kGrid:
-        if (finding.row >= 1 && finding.row < ItemTable::kRows && finding.column >= 1 &&
-            finding.column <= ItemTable::kColumns) {
-          AddLine(cell_notes[static_cast<std::size_t>(finding.row * ItemTable::kColumns +
-                                                      finding.column - 1)],
-                  message);
-        }
-        break;
-      case Finding::Place::kMemo1:
-      case Finding::Place::kMemo2:
-      case Finding::Place::kMemo3:
-      case Finding::Place::kMemo4:
-      case Finding::Place::kMemo5: {
-        const auto memo = static_cast<std::size_t>(finding.place) -
-                          static_cast<std::size_t>(Finding::Place::kMemo1);
-        AddLine(memo_notes[memo], QStringLiteral("Line %1: %2").arg(finding.row).arg(message));
-      }
+    if (const auto memo = MemoOf(finding.place)) {
+      AddLine(memo_notes[*memo], QStringLiteral("Line %1: %2").arg(finding.row).arg(message));
+    } else if (const auto box = BoxOf(finding.place)) {
+      AddLine(box_notes[*box], message);
+    } else if (finding.row >= 1 && finding.row < ItemTable::kRows && finding.column >= 1 &&
+               finding.column <= ItemTable::kColumns) {
+      AddLine(cell_notes[static_cast<std::size_t>(finding.row * ItemTable::kColumns +
+                                                  finding.column - 1)],
+              message);
     }
   }
-  controls_.suit_name->setToolTip(name_note);
-  controls_.category->setToolTip(category_note);
-  controls_.subsection->setToolTip(subsection_note);
+  const std::array<QLineEdit*, 3> box_edits = BoxEdits(controls_);
+  for (std::size_t i = 0; i < box_edits.size(); ++i) box_edits[i]->setToolTip(box_notes[i]);
   for (int r = 1; r < ItemTable::kRows; ++r) {
     for (int c = 0; c < ItemTable::kColumns; ++c) {
       const auto i = static_cast<std::size_t>(r * ItemTable::kColumns + c);
