@@ -16,6 +16,7 @@
 #include "text/ControlText.h"
 #include "text/Cp1252.h"
 #include "text/LongText.h"
+#include "text/TextGuard.h"
 #include "text/tests/PreviewBytes.h"
 #include "toolkit/LineBlocks.h"
 
@@ -62,6 +63,7 @@ class TestSuitMapping : public QObject {
   void refusedMemo();
   void roundTrip();
   void longLines();
+  void longLineNotRefused();
   void refusedControl();
 };
 
@@ -183,6 +185,24 @@ void TestSuitMapping::longLines() {
       QVERIFY2(read.has_value() && *read.*fields[box] == "typed", where.constData());
     }
   }
+}
+
+// The start of a long value, longer than a box takes from the user, is the
+// window's own text: writing it tells no refusal, and the box's guard
+// tells again afterwards.
+void TestSuitMapping::longLineNotRefused() {
+  TMapped m;
+  const TGuardValidator* guard = GuardLineEdit(*m.Edit1, {});
+  QSignalSpy refused(guard, &TGuardValidator::Refused);
+  SuitState suit = setarmour::MakeNewSuit();
+  suit.Edit1 = LongValue(100000, 'a');
+  m.mapping.Write(suit);
+  QCOMPARE(m.Edit1->text().size(), kShownLength + 1);
+  QCOMPARE(refused.count(), 0);
+  suit.Edit1 = "short";
+  m.mapping.Write(suit);
+  m.Edit1->setText(QString(kShownLength + 1, QLatin1Char('y')));
+  QCOMPARE(refused.count(), 1);
 }
 
 // A character no script file holds refuses the read and names the text of
