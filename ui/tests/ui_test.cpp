@@ -25,7 +25,11 @@
 #include <sys/ioctl.h>
 #endif
 #include <sys/stat.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>

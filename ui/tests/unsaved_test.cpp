@@ -12,8 +12,6 @@
 #include <QUrl>
 #include <QtTest>
 
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "generator/Generator.h"
