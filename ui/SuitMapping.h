@@ -73,7 +73,8 @@ class TSuitMapping {
   [[nodiscard]] TReadSuit Read(TSuitParts parts) const;
   // Shows `suit` in every control, a cell being typed in stored first as
   // the user's edit. A one-line value too long to draw whole shows its
-  // start, read-only, and is kept whole for Read and PartPrint.
+  // start, read-only, and is kept whole for Read and PartPrint; being no
+  // typing, it is told as no refusal by the box's guard.
   void Write(const SuitState& suit);
   // Shows the preview and status line of `suit`, leaving the other
   // controls as they are; takes the preview's bytes, so that the script is
@@ -94,8 +95,7 @@ class TSuitMapping {
   [[nodiscard]] TPrints PartPrints() const;
 
  private:
-  // The one-line boxes that may hold a value too long to draw whole, in
-  // the order of TPart's first parts.
+  // A control with the field of the suit it holds.
   struct TLineField {
     QLineEdit* edit;
     std::string SuitState::*field;
@@ -109,6 +109,8 @@ class TSuitMapping {
     LineList SuitState::*field;
   };
 
+  // The one-line boxes that may hold a value too long to draw whole, in
+  // TPart's order: suit name, category, subsection.
   std::array<TLineField, 3> lines_;
   QLineEdit* status_;  // Edit2, the window's own line, never long
   std::array<TCheckField, 2> checks_;
