@@ -1,23 +1,22 @@
 // The window's bindings: control names, refusal guards, change checks,
-// button clicks and shortcuts; dropped files go to the file drop.
+// button clicks and shortcuts; dropped files go to the file drop, refused
+// characters and pastes to the input refusal.
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QDropEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTableWidgetItem>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <array>
-#include <new>
 #include <utility>
 
 #include "ScriptFolder.h"
@@ -75,21 +74,25 @@ void TSetArmourForm::BindEvents() {
   for (const auto& [edit, refusals] : guards) {
     connect(GuardLineEdit(*edit, refusals, /*refuses_markers=*/edit != Edit2),
             &TGuardValidator::Refused, this,
-            [this, edit = edit](const QString& message) { TellRefusal(edit, message); });
+            [this, edit = edit](const QString& message) { input_refusal_->Tell(edit, message); });
   }
   for (TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5, Memo6}) {
     connect(memo, &TMemo::Refused, this,
-            [this, memo](const QString& message) { TellRefusal(memo, message); });
+            [this, memo](const QString& message) { input_refusal_->Tell(memo, message); });
     memo->installEventFilter(this);
     memo->SetHighlighted(true);
     memo->SetRefusesBlockMarkers(memo != Memo6);
   }
   connect(SG1, &setarmour::ui::TStringGrid::Refused, this,
-          [this](const QString& message) { TellRefusal(SG1, message); });
+          [this](const QString& message) { input_refusal_->Tell(SG1, message); });
   connect(SG1, &setarmour::ui::TStringGrid::Told, this, &TSetArmourForm::ShowStatus);
   connect(SG1, &setarmour::ui::TStringGrid::DrawCell, this, &TSetArmourForm::SG1DrawCell);
   // Before the recheck, so that it no longer sees the edited row's fault.
-  connect(SG1, &QTableWidget::itemChanged, this, &TSetArmourForm::StoredRowEdited);
+  connect(SG1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    // The user's edit of a cell: the opened file's fault on its row is no
+    // longer the row's.
+    if (!work_.Filling() && item) ForgetStoredRows(static_cast<std::size_t>(item->row()) + 1);
+  });
   connect(SG1, &QTableWidget::itemChanged, this, &TSetArmourForm::RecheckItems);
   for (QLineEdit* edit : {Edit1, Edit3, Edit4}) {
     connect(edit, &QLineEdit::textChanged, this, &TSetArmourForm::RecheckItems);
@@ -204,39 +207,8 @@ void TSetArmourForm::dropEvent(QDropEvent* event) {
 bool TSetArmourForm::eventFilter(QObject* watched, QEvent* event) {
   if (qobject_cast<TMemo*>(watched)) {
     // The memos take their own drops; only their paste key is looked at.
-    return RefusePaste(watched, event) || QWidget::eventFilter(watched, event);
+    return input_refusal_->RefusePaste(watched, event) || QWidget::eventFilter(watched, event);
   }
-  return file_drop_.Take(event) || RefusePaste(watched, event) ||
+  return file_drop_.Take(event) || input_refusal_->RefusePaste(watched, event) ||
          QWidget::eventFilter(watched, event);
-}
-
-bool TSetArmourForm::RefusePaste(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress ||
-      !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
-    return false;
-  }
-  auto* control = qobject_cast<QWidget*>(watched);
-  if (!control) return false;
-  setarmour::ui::TRefusals refusals;
-  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-    if (edit->isReadOnly()) return false;
-    const auto* guard = qobject_cast<const setarmour::ui::TGuardValidator*>(edit->validator());
-    if (guard) refusals = guard->Refusals();
-  }
-  const QString message =
-      setarmour::ui::RefusedPasteMessage(QGuiApplication::clipboard()->text(), refusals);
-  if (!message.isEmpty()) {
-    TellRefusal(control, message);
-    return true;
-  }
-  auto* memo = qobject_cast<TMemo*>(control);
-  if (!memo) return false;
-  // A memo takes pastes of any size: one too big for memory leaves it as
-  // it was.
-  try {
-    memo->Paste();
-  } catch (const std::bad_alloc&) {
-    ShowOutOfMemory(QStringLiteral("paste"));
-  }
-  return true;
 }

@@ -1,10 +1,7 @@
 // The server's checks of the suit as it is edited, and the status line;
 // the findings are shown by the findings display.
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QTableWidgetItem>
-#include <QToolTip>
 
 #include <utility>
 
@@ -48,49 +45,16 @@ void TSetArmourForm::UpdateStatusTip() {
   if (Edit2->toolTip() != tip) Edit2->setToolTip(tip);
 }
 
-void TSetArmourForm::TellRefusal(QWidget* control, const QString& message) {
-  ShowStatus(message);
-  QWidget* at = control;
-  if (QWidget* focus = QApplication::focusWidget();
-      focus && (focus == control || control->isAncestorOf(focus))) {
-    at = focus;
-  }
-  QRect caret;
-  if (at == SG1) {
-    caret = SG1->visualRect(SG1->currentIndex());
-    at = SG1->viewport();
-  } else {
-    caret = at->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  }
-  if (!caret.isValid() || !at->rect().intersects(caret)) {
-    caret = QRect(at->rect().center(), QSize(1, 1));
-  }
-  QToolTip::showText(at->mapToGlobal(caret.bottomLeft()), message, at);
-}
-
 setarmour::CheckContext TSetArmourForm::CheckingContext() const {
   setarmour::CheckContext context = script_folder_->Context();
-  context.stored_fields = work_.StoredFields();
+  context.stored_fields = stored_rows_.Fields();
   return context;
 }
 
-void TSetArmourForm::StoredRowEdited(QTableWidgetItem* item) {
-  if (work_.Filling() || !item) return;
-  ForgetStoredRows(static_cast<std::size_t>(item->row()) + 1);
-}
-
 void TSetArmourForm::ForgetStoredRows(std::size_t row) {
-  const QString shown = StoredRowsStatus();
-  work_.ForgetStoredRows(row);
-  if (!shown.isEmpty() && Edit2->text() == shown) ShowStatus(StoredRowsStatus());
-}
-
-QString TSetArmourForm::StoredRowsStatus() const {
-  const std::vector<Finding> stored = setarmour::StoredRowFindings(work_.StoredFields());
-  if (stored.empty()) return {};
-  return QStringLiteral("Row %1: %2")
-      .arg(stored.front().row)
-      .arg(setarmour::ui::ShownMessage(stored.front().message));
+  if (const std::optional<QString> status = stored_rows_.Forget(row, Edit2->text())) {
+    ShowStatus(*status);
+  }
 }
 
 void TSetArmourForm::ShowChecked(const SuitState& suit) {

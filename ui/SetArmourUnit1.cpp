@@ -96,6 +96,9 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
                                        {Memo1, Memo2, Memo3, Memo4, Memo5},
                                        PageControl1,
                                        ListView1});
+  input_refusal_ = std::make_unique<setarmour::ui::TInputRefusal>(
+      [this](const QString& text) { ShowStatus(text); }, *SG1,
+      [this] { ShowOutOfMemory(QStringLiteral("paste")); });
   BindEvents();
   BindShortcuts();
   BindRecentMenu();
@@ -130,7 +133,7 @@ void TSetArmourForm::NewSuitCommand() {
     SuitState suit;
     setarmour::NewSuit(suit);
     std::vector<std::size_t> no_rows;
-    work_.SwapStoredFields(no_rows);
+    stored_rows_.Swap(no_rows);
     ShowChecked(suit);
     // The grid's undo steps belong to the suit set aside.
     SG1->ForgetEdits();
@@ -152,11 +155,11 @@ void TSetArmourForm::ShowOpened(const SuitState& suit, std::vector<std::size_t> 
   // The suit shown so far, to show again should memory run out half-way.
   std::optional<SuitState> before =
       mapping_->Read(setarmour::ui::TSuitParts::kWithMemosAndPreview).suit;
-  work_.SwapStoredFields(stored_fields);
+  stored_rows_.Swap(stored_fields);
   try {
     ShowChecked(suit);
   } catch (const std::bad_alloc&) {
-    work_.SwapStoredFields(stored_fields);
+    stored_rows_.Swap(stored_fields);
     if (before) ShowChecked(*before);
     throw;
   }
@@ -226,7 +229,7 @@ void TSetArmourForm::LoadFile(const std::string& path) {
       ShowStatus(setarmour::ui::TUnsavedWork::NoSuitStatus());
       dialogs_->ShowMessage(
           this, setarmour::ui::TUnsavedWork::NoSuitMessage(setarmour::ui::ShownFileName(path)));
-    } else if (const QString stored = StoredRowsStatus(); !stored.isEmpty()) {
+    } else if (const QString stored = stored_rows_.Status(); !stored.isEmpty()) {
       ShowStatus(stored);
     } else if (const QString status = setarmour::ui::LongValuesStatus(suit); !status.isEmpty()) {
       ShowStatus(status);
@@ -382,7 +385,7 @@ bool TSetArmourForm::SaveCommand() {
     }
     // The file now holds the preview: the opened file's stored rows are
     // gone with it.
-    if (!work_.StoredFields().empty()) {
+    if (!stored_rows_.Fields().empty()) {
       ForgetStoredRows(0);
       RecheckItems();
     }

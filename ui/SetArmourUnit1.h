@@ -20,7 +20,9 @@
 #include "FileHistory.h"
 #include "FindingsDisplay.h"
 #include "FormDialogs.h"
+#include "InputRefusal.h"
 #include "SessionEnd.h"
+#include "StoredRows.h"
 #include "SuitMapping.h"
 #include "UnsavedWork.h"
 #include "suitfile/SuitFile.h"
@@ -37,7 +39,6 @@ class QPainter;
 class QMenu;
 class QPushButton;
 class QSettings;
-class QTableWidgetItem;
 class QTabWidget;
 class QTreeWidget;
 class QToolButton;
@@ -221,30 +222,16 @@ class TSetArmourForm : public QWidget {
   // The status box's tooltip: its line when wider than the box, then the
   // number of server findings and the script folder in use.
   void UpdateStatusTip();
-  // Tells a refused character where the user types: a tooltip at the caret
-  // of `control` (or of its open cell editor, or at its current cell) and
-  // the same line in the status box.
-  void TellRefusal(QWidget* control, const QString& message);
-  // A paste key on a box or memo: a clipboard text holding a refused
-  // character is told and not pasted; a memo's paste runs here, so that
-  // running out of memory is caught. False for anything else.
-  bool RefusePaste(QObject* watched, QEvent* event);
   // Shows `suit` in the controls with the server's findings on it.
   void ShowChecked(const setarmour::SuitState& suit);
   void ShowFindings(std::vector<setarmour::Finding> findings);
   // What the checks know: the shard's names and the opened file's stored
   // rows.
   [[nodiscard]] setarmour::CheckContext CheckingContext() const;
-  // A cell of the grid changed by the user: the opened file's fault on its
-  // row is no longer the row's.
-  void StoredRowEdited(QTableWidgetItem* item);
   // Forgets what the opened file stores for item row `row`, or for every
   // row when `row` is 0; a status line telling it then tells the next
   // stored row's fault, if any.
   void ForgetStoredRows(std::size_t row);
-  // The status line for the first item row the opened file stores wrongly,
-  // in the words of its finding, or an empty text.
-  [[nodiscard]] QString StoredRowsStatus() const;
   // Checks the one-line boxes and the item rows again after an edit; the
   // memos keep the findings of the last command, as checking them is not
   // cheap.
@@ -253,8 +240,10 @@ class TSetArmourForm : public QWidget {
   std::unique_ptr<setarmour::ui::TQtDialogs> own_dialogs_;
   setarmour::ui::TFormDialogs* dialogs_ = nullptr;
   setarmour::WriteCall write_call_ = nullptr;
-  // What would be lost, what to ask first, the opened file's stored rows.
+  // What would be lost and what to ask first.
   setarmour::ui::TUnsavedWork work_;
+  // The item rows as the file last opened stores them, for the checks.
+  setarmour::ui::TStoredRows stored_rows_;
   setarmour::ui::TFileHistory history_;
   // The file last opened or saved, as the engine names it; empty for a new
   // suit.
@@ -273,6 +262,8 @@ class TSetArmourForm : public QWidget {
   std::unique_ptr<setarmour::ui::TSuitMapping> mapping_;
   // The server's findings, on the controls and on their page.
   std::unique_ptr<setarmour::ui::TFindingsDisplay> findings_display_;
+  // Refused characters and pastes, told where the user types.
+  std::unique_ptr<setarmour::ui::TInputRefusal> input_refusal_;
   // A file dropped anywhere on the window opens as OpenPath opens it.
   setarmour::ui::TFileDrop file_drop_{*this, [this](const std::string& path) { OpenPath(path); }};
 };

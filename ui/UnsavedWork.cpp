@@ -56,7 +56,6 @@ void TUnsavedWork::Baseline(const TPrints& shown) {
 
 void TUnsavedWork::NewSuit(const TPrints& shown) {
   Baseline(shown);
-  stored_fields_.clear();
   suit_from_file_ = false;
   opened_without_suit_ = false;
   generated_from_.emplace();
@@ -99,7 +98,6 @@ void TUnsavedWork::Saved(const TPrint& preview, bool holds_suit) {
   opened_script_.reset();
   opened_without_suit_ = false;
   discard_on_close_ = false;
-  stored_fields_.clear();
 }
 
 void TUnsavedWork::Edited(TPart part, const TPrint& now) {
@@ -218,17 +216,6 @@ QString TUnsavedWork::SuitLeftOutStatus() {
 
 QString TUnsavedWork::UndoGenerateStatus() {
   return QStringLiteral("Ctrl+Z brings back the hand edits");
-}
-
-bool TUnsavedWork::ForgetStoredRows(std::size_t row) {
-  if (row == 0) {
-    const bool any = !stored_fields_.empty();
-    stored_fields_.clear();
-    return any;
-  }
-  if (row >= stored_fields_.size() || stored_fields_[row] == 0) return false;
-  stored_fields_[row] = 0;
-  return true;
 }
 
 }  // namespace setarmour::ui

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "FormDialogs.h"
 
@@ -148,18 +147,6 @@ class TUnsavedWork {
   // Appended to Generate's status when it replaced hand edits.
   [[nodiscard]] static QString UndoGenerateStatus();
 
-  // The comma fields of each item row as the file last opened stores it,
-  // by item row (0 unused); empty when no file's rows are known. A new
-  // suit and a save forget them.
-  [[nodiscard]] const std::vector<std::size_t>& StoredFields() const { return stored_fields_; }
-  // Exchanges them with `fields`, which cannot fail: the window sets an
-  // opened file's fields before it shows the suit, and puts the old ones
-  // back should showing it fail.
-  void SwapStoredFields(std::vector<std::size_t>& fields) noexcept { stored_fields_.swap(fields); }
-  // Forgets the stored fields of item row `row`, or of every row when
-  // `row` is 0; false when there was nothing to forget.
-  bool ForgetStoredRows(std::size_t row);
-
  private:
   [[nodiscard]] bool SuitPartsDiffer() const;
   void Baseline(const TPrints& shown);
@@ -179,7 +166,6 @@ class TUnsavedWork {
   bool suit_left_out_ = false;
   bool opened_without_suit_ = false;
   bool discard_on_close_ = false;
-  std::vector<std::size_t> stored_fields_;
 };
 
 }  // namespace setarmour::ui

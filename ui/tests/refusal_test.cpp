@@ -1,14 +1,19 @@
 // A refused character or paste is told where the user types: a tooltip at
 // the control naming the character and why, the status box keeping the
-// same line, the page the user is on still shown.
+// same line, the page the user is on still shown. The input refusal on
+// its own decides which paste keys it takes.
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolTip>
 #include <QtTest>
 
+#include "InputRefusal.h"
+#include "memo/Memo.h"
 #include "tests/TestWindow.h"
 
 using namespace setarmour::ui;
@@ -32,6 +37,8 @@ class TestRefusalTips : public QObject {
   void tips();
   void pasteMessage_data();
   void pasteMessage();
+  void pasteKeys_data();
+  void pasteKeys();
 };
 
 void TestRefusalTips::tips_data() {
@@ -158,6 +165,72 @@ void TestRefusalTips::pasteMessage() {
   QFETCH(QString, text);
   QFETCH(QString, message);
   QCOMPARE(RefusedPasteMessage(text, {CommaRefusal()}), message);
+}
+
+void TestRefusalTips::pasteKeys_data() {
+  QTest::addColumn<QString>("control");  // "category", "plain box", "memo"
+  QTest::addColumn<bool>("readOnly");
+  QTest::addColumn<bool>("paste");  // the paste key, or Ctrl+A
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<bool>("taken");
+  QTest::addColumn<QString>("status");  // its start; empty: none shown
+  QTest::addColumn<QString>("text");    // the control's text after
+  QTest::newRow("refused paste into a box")
+      << "category" << false << true << "x;y" << true
+      << "Nothing pasted: character 2, \";\" not accepted: the category"
+      << "";
+  QTest::newRow("clean paste left to the box") << "category" << false << true << "xy" << false << ""
+                                               << "";
+  QTest::newRow("read-only box") << "category" << true << true << "x;y" << false << ""
+                                 << "";
+  QTest::newRow("another key") << "category" << false << false << "x;y" << false << ""
+                               << "";
+  QTest::newRow("unguarded box refuses what no file holds")
+      << "plain box" << false << true << "a;\u2192" << true << "Nothing pasted: character 3, U+2192"
+      << "";
+  QTest::newRow("refused paste into a memo")
+      << "memo" << false << true << "a\u2192" << true << "Nothing pasted: character 2, U+2192"
+      << "";
+  QTest::newRow("clean paste into a memo runs here")
+      << "memo" << false << true << "a;b" << true << ""
+      << "a;b";
+}
+
+void TestRefusalTips::pasteKeys() {
+  QFETCH(QString, control);
+  QFETCH(bool, readOnly);
+  QFETCH(bool, paste);
+  QFETCH(QString, clipboard);
+  QFETCH(bool, taken);
+  QFETCH(QString, status);
+  QFETCH(QString, text);
+  QWidget window;
+  QTableWidget grid(3, 3, &window);
+  auto* edit = new QLineEdit(&window);
+  auto* memo = new TMemo(&window);
+  if (control == QLatin1String("category")) {
+    GuardLineEdit(*edit, {SettingRefusal(QStringLiteral("category"))});
+  }
+  edit->setReadOnly(readOnly);
+  QStringList shown;
+  bool out_of_memory = false;
+  const TInputRefusal refusal([&shown](const QString& line) { shown << line; }, grid,
+                              [&out_of_memory] { out_of_memory = true; });
+  QGuiApplication::clipboard()->setText(clipboard);
+
+  QWidget* target = control == QLatin1String("memo") ? static_cast<QWidget*>(memo) : edit;
+  QKeyEvent key(QEvent::KeyPress, paste ? Qt::Key_V : Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(refusal.RefusePaste(target, &key), taken);
+  if (status.isEmpty()) {
+    QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
+  } else {
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.front().startsWith(status), qPrintable(shown.front()));
+    QCOMPARE(QToolTip::text(), shown.front());
+  }
+  QCOMPARE(control == QLatin1String("memo") ? memo->Text() : edit->text(), text);
+  QVERIFY(!out_of_memory);
+  QToolTip::hideText();
 }
 
 QTEST_MAIN(TestRefusalTips)

@@ -1,7 +1,9 @@
 // A saved script whose stored item rows have more fields than the grid has
 // columns, opened through the open button: the window tells each such row
 // in the words of the command line's check, until the row is edited or the
-// suit is saved or replaced.
+// suit is saved or replaced. And the stored rows on their own, without a
+// window: what forgetting a row leaves and what the status line then
+// tells.
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "StoredRows.h"
 #include "generator/SuitCheck.h"
 #include "suitfile/CompilerInfo.h"
 #include "tests/TestWindow.h"
@@ -60,6 +63,8 @@ class TestStoredRows : public QObject {
  private slots:
   void toldAfterOpen_data();
   void toldAfterOpen();
+  void forget_data();
+  void forget();
 };
 
 void TestStoredRows::toldAfterOpen_data() {
@@ -146,6 +151,65 @@ void TestStoredRows::toldAfterOpen() {
     // After Generate, "Done" and the count of findings.
     QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), status);
   }
+}
+
+void TestStoredRows::forget_data() {
+  QTest::addColumn<QList<int>>("stored");  // fields by item row, 0 unused
+  QTest::addColumn<int>("row");            // forgotten; 0 is every row
+  QTest::addColumn<QString>("shown");      // "told": the status before
+  QTest::addColumn<QList<int>>("left");
+  QTest::addColumn<bool>("retold");     // the status line is replaced
+  QTest::addColumn<QString>("status");  // its start
+  const QString told = QStringLiteral("told");
+  QTest::newRow("told row forgotten, the next one told")
+      << QList<int>{0, 0, 12, 13} << 2 << told << QList<int>{0, 0, 0, 13} << true
+      << "Row 3: the saved file stores this row with 13 fields for the 11 columns";
+  QTest::newRow("last told row forgotten")
+      << QList<int>{0, 0, 12} << 2 << told << QList<int>{0, 0, 0} << true << "";
+  QTest::newRow("a later row forgotten, the first still told")
+      << QList<int>{0, 0, 12, 13} << 3 << told << QList<int>{0, 0, 12, 0} << true
+      << "Row 2: the saved file stores this row with 12 fields";
+  QTest::newRow("status line telling something else")
+      << QList<int>{0, 0, 12, 13} << 2 << "Done: no findings" << QList<int>{0, 0, 0, 13} << false
+      << "";
+  QTest::newRow("every row forgotten")
+      << QList<int>{0, 12, 13} << 0 << told << QList<int>{} << true << "";
+  QTest::newRow("row past the stored ones")
+      << QList<int>{0, 12} << 99 << told << QList<int>{0, 12} << true << "Row 1: ";
+  QTest::newRow("nothing stored") << QList<int>{} << 0 << "" << QList<int>{} << false << "";
+  QTest::newRow("rows within the columns tell nothing")
+      << QList<int>{0, 11, 3} << 1 << "" << QList<int>{0, 0, 3} << false << "";
+}
+
+void TestStoredRows::forget() {
+  QFETCH(QList<int>, stored);
+  QFETCH(int, row);
+  QFETCH(QString, shown);
+  QFETCH(QList<int>, left);
+  QFETCH(bool, retold);
+  QFETCH(QString, status);
+  const auto fields = [](const QList<int>& list) {
+    return std::vector<std::size_t>(list.begin(), list.end());
+  };
+  TStoredRows rows;
+  std::vector<std::size_t> opened = fields(stored);
+  rows.Swap(opened);
+  QVERIFY(opened.empty());
+  QCOMPARE(rows.Fields(), fields(stored));
+  if (shown == QLatin1String("told")) shown = rows.Status();
+
+  const std::optional<QString> now = rows.Forget(static_cast<std::size_t>(row), shown);
+  QCOMPARE(rows.Fields(), fields(left));
+  QCOMPARE(now.has_value(), retold);
+  if (now) {
+    QVERIFY2(status.isEmpty() ? now->isEmpty() : now->startsWith(status), qPrintable(*now));
+    QCOMPARE(*now, rows.Status());
+  }
+  // Swapping back returns what is left, as the window does should showing
+  // an opened suit fail.
+  rows.Swap(opened);
+  QCOMPARE(opened, fields(left));
+  QVERIFY(rows.Fields().empty());
 }
 
 QTEST_MAIN(TestStoredRows)

@@ -78,7 +78,6 @@ class TestUnsavedWorkPolicy : public QObject {
   void questions_data();
   void questions();
   void prints();
-  void storedFields();
 };
 
 void TestUnsavedWorkPolicy::states_data() {
@@ -214,20 +213,6 @@ void TestUnsavedWorkPolicy::prints() {
   pieces.Add(std::string_view("bc"));
   QVERIFY(joined == pieces);
   QVERIFY(joined != TPrint());
-}
-
-void TestUnsavedWorkPolicy::storedFields() {
-  TUnsavedWork work;
-  std::vector<std::size_t> fields{0, 13, 0, 2};
-  work.SwapStoredFields(fields);
-  QVERIFY(fields.empty());
-  QVERIFY(work.ForgetStoredRows(1));
-  QVERIFY(!work.ForgetStoredRows(1));
-  QVERIFY(!work.ForgetStoredRows(99));
-  QCOMPARE(work.StoredFields(), (std::vector<std::size_t>{0, 0, 0, 2}));
-  work.Saved(TPrint(), true);
-  QVERIFY(work.StoredFields().empty());
-  QVERIFY(!work.ForgetStoredRows(0));
 }
 
 QTEST_APPLESS_MAIN(TestUnsavedWorkPolicy)
