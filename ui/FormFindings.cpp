@@ -63,7 +63,7 @@ void TSetArmourForm::ShowChecked(const SuitState& suit) {
 
 void TSetArmourForm::RecheckItems() {
   if (work_.Filling()) return;
-  const std::optional<SuitState> items = ReadSuit(setarmour::ui::TSuitParts::kItems).suit;
+  const std::optional<SuitState> items = mapping_->Read(setarmour::ui::TSuitParts::kItems).suit;
   if (!items) return;
   std::vector<Finding> findings = setarmour::CheckSuit(*items, CheckingContext());
   for (Finding& finding : findings_display_->MemoFindings()) {

@@ -14,7 +14,7 @@ void TSetArmourForm::ShowMark() { setWindowModified(work_.Modified()); }
 
 void TSetArmourForm::SuitEdited(TPart part) {
   if (work_.Filling()) return;
-  work_.Edited(part, PartPrint(part));
+  work_.Edited(part, mapping_->PartPrint(part));
   ShowMark();
 }
 

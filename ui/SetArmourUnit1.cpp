@@ -74,6 +74,17 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
 
   BuildPanel();
   BuildPages();
+  mapping_ = std::make_unique<setarmour::ui::TSuitMapping>(
+      setarmour::ui::TSuitControls{Edit1,
+                                   Edit3,
+                                   Edit4,
+                                   Edit2,
+                                   CheckBox1,
+                                   CheckBox2,
+                                   SG1,
+                                   {Memo1, Memo2, Memo3, Memo4, Memo5},
+                                   Memo6},
+      work_);
   findings_display_ = std::make_unique<setarmour::ui::TFindingsDisplay>(
       setarmour::ui::TFindingsControls{this,
                                        Edit1,
@@ -121,7 +132,7 @@ void TSetArmourForm::NewSuitCommand() {
     ShowChecked(suit);
     // The grid's undo steps belong to the suit set aside.
     SG1->ForgetEdits();
-    work_.NewSuit(PartPrints());
+    work_.NewSuit(mapping_->PartPrints());
     files_.ClearFile();
     ShowMark();
   } catch (const std::bad_alloc&) {
@@ -136,7 +147,8 @@ void TSetArmourForm::ShowOutOfMemory(const QString& what) {
 
 void TSetArmourForm::ShowOpened(const SuitState& suit, std::vector<std::size_t> stored_fields) {
   // The suit shown so far, to show again should memory run out half-way.
-  std::optional<SuitState> before = ReadSuit(setarmour::ui::TSuitParts::kWithMemosAndPreview).suit;
+  std::optional<SuitState> before =
+      mapping_->Read(setarmour::ui::TSuitParts::kWithMemosAndPreview).suit;
   stored_rows_.Swap(stored_fields);
   try {
     ShowChecked(suit);
@@ -201,7 +213,7 @@ void TSetArmourForm::LoadFile(const std::string& path) {
     PageControl1->setCurrentIndex(0);
     // An opened suit starts with an empty preview: saving that as it is
     // would replace a script with nothing, so Save asks first.
-    work_.Opened(PartPrints(), script, holds_suit, setarmour::CountItems(suit.SG1) > 0);
+    work_.Opened(mapping_->PartPrints(), script, holds_suit, setarmour::CountItems(suit.SG1) > 0);
     ShowMark();
     files_.SetFile(path);
     script_folder_->Follow(path);
@@ -213,7 +225,7 @@ void TSetArmourForm::LoadFile(const std::string& path) {
           this, setarmour::ui::TUnsavedWork::NoSuitMessage(setarmour::ui::ShownFileName(path)));
     } else if (const QString stored = stored_rows_.Status(); !stored.isEmpty()) {
       ShowStatus(stored);
-    } else if (const QString status = LongValuesStatus(suit); !status.isEmpty()) {
+    } else if (const QString status = setarmour::ui::LongValuesStatus(suit); !status.isEmpty()) {
       ShowStatus(status);
     }
   } catch (const std::bad_alloc&) {
@@ -234,13 +246,15 @@ void TSetArmourForm::closeEvent(QCloseEvent* event) {
 
 std::optional<SuitState> TSetArmourForm::ReadControls() {
   SG1->CommitEdit();
-  setarmour::ui::TReadSuit read = ReadSuit(setarmour::ui::TSuitParts::kWithMemosAndPreview);
+  setarmour::ui::TReadSuit read = mapping_->Read(setarmour::ui::TSuitParts::kWithMemosAndPreview);
   if (!read.suit) ShowStatus(setarmour::ui::RefusalMessage(read.refused, {}));
   return std::move(read.suit);
 }
 
+void TSetArmourForm::WriteControls(const SuitState& suit) { mapping_->Write(suit); }
+
 std::optional<std::string> TSetArmourForm::ReadPreview() {
-  setarmour::ui::TReadPreview read = ReadPreviewBytes();
+  setarmour::ui::TReadPreview read = mapping_->ReadPreview();
   if (!read.bytes) ShowStatus(setarmour::ui::RefusalMessage(read.refused, {}));
   return std::move(read.bytes);
 }
@@ -251,7 +265,7 @@ bool TSetArmourForm::GenerateCommand() {
   try {
     SG1->CommitEdit();
     // Without the preview, which Generate replaces.
-    setarmour::ui::TReadSuit read = ReadSuit(setarmour::ui::TSuitParts::kWithMemos);
+    setarmour::ui::TReadSuit read = mapping_->Read(setarmour::ui::TSuitParts::kWithMemos);
     if (!read.suit) {
       ShowStatus(setarmour::ui::RefusalMessage(read.refused, {}));
       return false;
@@ -265,8 +279,8 @@ bool TSetArmourForm::GenerateCommand() {
     bool edits_replaced = false;
     if (generated) {
       const bool hand_edited = work_.PreviewHandEdited();
-      edits_replaced = WritePreview(*suit) && hand_edited;
-      work_.Generated(PartPrint(setarmour::ui::TPart::Memo6));
+      edits_replaced = mapping_->WritePreview(*suit) && hand_edited;
+      work_.Generated(mapping_->PartPrint(setarmour::ui::TPart::Memo6));
       ShowMark();
     } else {
       ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));
@@ -312,7 +326,7 @@ bool TSetArmourForm::SaveCommand() {
   try {
     // A cell still being typed in makes the preview older than the suit.
     SG1->CommitEdit();
-    if (const std::optional<QString> question = work_.StaleQuestion(PreviewEmpty())) {
+    if (const std::optional<QString> question = work_.StaleQuestion(mapping_->PreviewEmpty())) {
       switch (dialogs_->AskStalePreview(this, *question, TStaleChoices::GenerateOrAsIs)) {
         case TStaleAnswer::Generate:
           if (!GenerateCommand()) return false;
@@ -369,7 +383,8 @@ bool TSetArmourForm::SaveCommand() {
       ForgetStoredRows(0);
       RecheckItems();
     }
-    work_.Saved(PartPrint(setarmour::ui::TPart::Memo6), PreviewStoresSuit(*preview));
+    work_.Saved(mapping_->PartPrint(setarmour::ui::TPart::Memo6),
+                mapping_->PreviewStoresSuit(*preview));
     ShowMark();
     if (work_.SuitLeftOut()) {
       ShowStatus(TUnsavedWork::SuitLeftOutStatus());

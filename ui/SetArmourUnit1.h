@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -198,10 +197,6 @@ class TSetArmourForm : public QWidget {
   void PreviewEdited();
   // The unsaved mark as the unsaved work tells it.
   void ShowMark();
-  // What a control of the suit holds, as the unsaved work compares it.
-  [[nodiscard]] setarmour::ui::TPrint PartPrint(setarmour::ui::TPart part) const;
-  [[nodiscard]] setarmour::ui::TPrints PartPrints() const;
-  [[nodiscard]] bool PreviewEmpty() const;
   // The error box for a command `what` names ("open the file") that ran
   // out of memory; each command catches it and leaves the suit as it was.
   void ShowOutOfMemory(const QString& what);
@@ -227,23 +222,6 @@ class TSetArmourForm : public QWidget {
   // memos keep the findings of the last command, as checking them is not
   // cheap.
   void RecheckItems();
-  // Whether the preview, as Save writes it, stores the suit the controls
-  // hold.
-  [[nodiscard]] bool PreviewStoresSuit(const std::string& preview) const;
-  // The `parts` of the suit the controls hold, or what refused it
-  // (SuitMapping.h); the status line is left to the caller.
-  [[nodiscard]] setarmour::ui::TReadSuit ReadSuit(setarmour::ui::TSuitParts parts) const;
-  // The preview's bytes, or the line that refused them; the status line is
-  // left to the caller.
-  [[nodiscard]] setarmour::ui::TReadPreview ReadPreviewBytes() const;
-  // Shows the preview and status line of `suit`, leaving the other
-  // controls as they are; takes the preview's bytes, so that the script is
-  // held once as bytes and once as the memo's text at most. Returns false
-  // when the preview already held them, and was left as it was.
-  bool WritePreview(setarmour::SuitState& suit);
-  // The status line for the first value of `suit` too long to draw whole,
-  // or an empty text.
-  [[nodiscard]] static QString LongValuesStatus(const setarmour::SuitState& suit);
 
   std::unique_ptr<setarmour::ui::TQtDialogs> own_dialogs_;
   setarmour::ui::TFormDialogs* dialogs_ = nullptr;
@@ -258,15 +236,14 @@ class TSetArmourForm : public QWidget {
   setarmour::ui::TWindowFiles files_{*this, [this](const QString& name) { OpenFile(name); }};
   // The shard's names of the file last opened or saved, for the checks.
   setarmour::ui::TScriptFolder* script_folder_ = nullptr;
-  // The whole value of each one-line box too long to draw whole, which the
-  // box then shows the start of, read-only; in the mapping's order.
-  std::array<std::optional<std::string>, 4> whole_lines_;
   // The labels over the right-hand memos of pages 2 and 3, which move with
   // their memo as the window grows.
   QLabel* unequip_label_ = nullptr;
   QLabel* not_full_label_ = nullptr;
   // The window's size, position and maximised state across runs.
   setarmour::ui::TWindowPlace place_{*this};
+  // Which control holds which field of the suit.
+  std::unique_ptr<setarmour::ui::TSuitMapping> mapping_;
   // The server's findings, on the controls and on their page.
   std::unique_ptr<setarmour::ui::TFindingsDisplay> findings_display_;
   // Refused characters and pastes, told where the user types.

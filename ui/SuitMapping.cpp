@@ -1,65 +1,22 @@
-// The mapping between the window's controls and the SuitState they hold:
-// which control holds which field, read and written from the one table.
+#include "SuitMapping.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QValidator>
 
-#include <array>
+#include <utility>
 
-#include "SetArmourUnit1.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
-#include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
 #include "text/ControlText.h"
 #include "text/Cp1252.h"
 #include "text/LongText.h"
 
+namespace setarmour::ui {
+
 namespace {
-
-using setarmour::ItemTable;
-using setarmour::LineList;
-using setarmour::SuitState;
-using setarmour::ui::kShownLength;
-using setarmour::ui::TMemo;
-using setarmour::ui::TStringGrid;
-
-struct TLineField {
-  QLineEdit* edit;
-  std::string SuitState::*field;
-};
-struct TMemoField {
-  TMemo* memo;
-  LineList SuitState::*field;
-};
-struct TCheckField {
-  QCheckBox* box;
-  bool SuitState::*field;
-};
-
-// Every control that holds part of the suit, with the field it holds.
-struct TMapping {
-  std::array<TLineField, 4> lines;
-  std::array<TCheckField, 2> checks;
-  TStringGrid* grid;
-  std::array<TMemoField, 5> memos;
-  TMemo* preview;  // Memo6, script bytes with CR LF breaks
-};
-
-TMapping Mapping(const TSetArmourForm& form) {
-  return {{{{form.Edit1, &SuitState::Edit1},
-            {form.Edit3, &SuitState::Edit3},
-            {form.Edit4, &SuitState::Edit4},
-            {form.Edit2, &SuitState::Edit2}}},
-          {{{form.CheckBox1, &SuitState::CheckBox1}, {form.CheckBox2, &SuitState::CheckBox2}}},
-          form.SG1,
-          {{{form.Memo1, &SuitState::Memo1},
-            {form.Memo2, &SuitState::Memo2},
-            {form.Memo3, &SuitState::Memo3},
-            {form.Memo4, &SuitState::Memo4},
-            {form.Memo5, &SuitState::Memo5}}},
-          form.Memo6};
-}
 
 // The memo's lines as bytes, read line by line so that the memo's text is
 // never copied whole: a final empty line (after the last break) is no line,
@@ -72,7 +29,7 @@ std::optional<LineList> MemoLines(const TMemo& memo, QString& refused) {
   for (int i = 0; i < count; ++i) {
     std::string& line = lines[static_cast<std::size_t>(i)];
     line.reserve(static_cast<std::size_t>(memo.Line(i).size()));
-    if (!setarmour::ui::AppendCp1252(memo.Line(i), line)) {
+    if (!AppendCp1252(memo.Line(i), line)) {
       refused = memo.Line(i);
       return std::nullopt;
     }
@@ -92,7 +49,7 @@ std::optional<std::string> PreviewBytesOf(const TMemo& memo, QString& refused) {
   bytes.reserve(size);
   for (int i = 0; i < count; ++i) {
     if (i > 0) bytes += "\r\n";
-    if (!setarmour::ui::AppendCp1252(memo.Line(i), bytes)) {
+    if (!AppendCp1252(memo.Line(i), bytes)) {
       refused = memo.Line(i);
       return std::nullopt;
     }
@@ -112,7 +69,7 @@ bool PreviewHolds(const TMemo& memo, std::string_view bytes) {
       at += 2;
     }
     line.clear();
-    if (!setarmour::ui::AppendCp1252(memo.Line(i), line)) return false;
+    if (!AppendCp1252(memo.Line(i), line)) return false;
     if (bytes.substr(at, line.size()) != line) return false;
     at += line.size();
   }
@@ -120,7 +77,14 @@ bool PreviewHolds(const TMemo& memo, std::string_view bytes) {
 }
 
 void SetText(QLineEdit& edit, const QString& text) {
-  if (edit.text() != text) edit.setText(text);
+  if (edit.text() == text) return;
+  // A line edit asks its guard about any new text, and the guard tells
+  // what it refuses: the start of a long value, one character longer than
+  // the box takes from the user, would be told as refused though no one
+  // typed it. The box holds its guard as const; blocking its signals for
+  // the moment changes nothing of it.
+  const QSignalBlocker quiet(const_cast<QValidator*>(edit.validator()));
+  edit.setText(text);
 }
 
 void SetText(TMemo& memo, const QString& text) {
@@ -129,14 +93,29 @@ void SetText(TMemo& memo, const QString& text) {
 
 }  // namespace
 
-setarmour::ui::TReadSuit TSetArmourForm::ReadSuit(setarmour::ui::TSuitParts parts) const {
-  using setarmour::ui::TSuitParts;
+TSuitMapping::TSuitMapping(const TSuitControls& controls, TUnsavedWork& work)
+    : lines_{{{controls.Edit1, &SuitState::Edit1},
+              {controls.Edit3, &SuitState::Edit3},
+              {controls.Edit4, &SuitState::Edit4}}},
+      status_(controls.Edit2),
+      checks_{{{controls.CheckBox1, &SuitState::CheckBox1},
+               {controls.CheckBox2, &SuitState::CheckBox2}}},
+      grid_(controls.SG1),
+      memos_{{{controls.memos[0], &SuitState::Memo1},
+              {controls.memos[1], &SuitState::Memo2},
+              {controls.memos[2], &SuitState::Memo3},
+              {controls.memos[3], &SuitState::Memo4},
+              {controls.memos[4], &SuitState::Memo5}}},
+      preview_(controls.Memo6),
+      work_(work) {}
+
+TReadSuit TSuitMapping::Read(TSuitParts parts) const {
   const bool with_memos = parts != TSuitParts::kItems;
   const bool with_preview = parts == TSuitParts::kWithMemosAndPreview;
-  setarmour::ui::TReadSuit read;
+  TReadSuit read;
   bool ok = true;
   const auto bytes = [&](const QString& text) {
-    std::optional<std::string> encoded = setarmour::ui::EncodeCp1252(text);
+    std::optional<std::string> encoded = EncodeCp1252(text);
     if (!encoded && ok) {
       ok = false;
       read.refused = text;
@@ -144,23 +123,23 @@ setarmour::ui::TReadSuit TSetArmourForm::ReadSuit(setarmour::ui::TSuitParts part
     return std::move(encoded).value_or(std::string());
   };
 
-  const TMapping mapping = Mapping(*this);
   SuitState suit;
-  for (std::size_t i = 0; i < mapping.lines.size(); ++i) {
-    const TLineField& line = mapping.lines[i];
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const TLineField& line = lines_[i];
     suit.*line.field = whole_lines_[i] ? *whole_lines_[i] : bytes(line.edit->text());
   }
-  for (const TCheckField& check : mapping.checks) {
+  suit.Edit2 = bytes(status_->text());
+  for (const TCheckField& check : checks_) {
     suit.*check.field = check.box->isChecked();
   }
   for (int r = 0; r < ItemTable::kRows; ++r) {
     for (int c = 0; c < ItemTable::kColumns; ++c) {
-      suit.SG1.Cell(c, r) = bytes(mapping.grid->Cell(c, r));
+      suit.SG1.Cell(c, r) = bytes(grid_->Cell(c, r));
     }
   }
   if (with_memos) {
     QString memo_refused;
-    for (const TMemoField& memo : mapping.memos) {
+    for (const TMemoField& memo : memos_) {
       std::optional<LineList> lines = MemoLines(*memo.memo, memo_refused);
       if (lines) {
         suit.*memo.field = std::move(*lines);
@@ -169,7 +148,7 @@ setarmour::ui::TReadSuit TSetArmourForm::ReadSuit(setarmour::ui::TSuitParts part
       }
     }
     if (with_preview) {
-      std::optional<std::string> preview = PreviewBytesOf(*mapping.preview, memo_refused);
+      std::optional<std::string> preview = PreviewBytesOf(*preview_, memo_refused);
       if (preview) {
         suit.Memo6 = std::move(*preview);
       } else {
@@ -181,59 +160,133 @@ setarmour::ui::TReadSuit TSetArmourForm::ReadSuit(setarmour::ui::TSuitParts part
   return read;
 }
 
-void TSetArmourForm::WriteControls(const SuitState& suit) {
-  using setarmour::ui::DecodeCp1252;
-  SG1->CommitEdit();
-  const setarmour::ui::TUnsavedWork::TFilling filling(work_);
-  const TMapping mapping = Mapping(*this);
-  for (std::size_t i = 0; i < mapping.lines.size(); ++i) {
-    const TLineField& line = mapping.lines[i];
+void TSuitMapping::Write(const SuitState& suit) {
+  // Stored before the filling starts, so that it counts as the user's.
+  grid_->CommitEdit();
+  const TUnsavedWork::TFilling filling(work_);
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const TLineField& line = lines_[i];
     const std::string& value = suit.*line.field;
-    if (line.edit == Edit2) {
-      // The status line is the window's own, never long.
-      SetText(*line.edit, DecodeCp1252(value));
-      continue;
-    }
     const bool whole = value.size() <= static_cast<std::size_t>(kShownLength);
     if (whole) {
       whole_lines_[i].reset();
     } else {
       whole_lines_[i] = value;
     }
-    SetText(*line.edit, setarmour::ui::ShownBytes(value));
+    SetText(*line.edit, ShownBytes(value));
     // The start of a long value is no value to edit: typing into it would
     // drop the rest.
     line.edit->setReadOnly(!whole);
   }
-  for (const TCheckField& check : mapping.checks) {
+  SetText(*status_, DecodeCp1252(suit.Edit2));
+  for (const TCheckField& check : checks_) {
     check.box->setChecked(suit.*check.field);
   }
   for (int r = 0; r < ItemTable::kRows; ++r) {
     for (int c = 0; c < ItemTable::kColumns; ++c) {
-      mapping.grid->SetCell(c, r, DecodeCp1252(suit.SG1.Cell(c, r)));
+      grid_->SetCell(c, r, DecodeCp1252(suit.SG1.Cell(c, r)));
     }
   }
-  for (const TMemoField& memo : mapping.memos) {
-    SetText(*memo.memo, setarmour::ui::LinesText(suit.*memo.field));
+  for (const TMemoField& memo : memos_) {
+    SetText(*memo.memo, LinesText(suit.*memo.field));
   }
-  SetText(*mapping.preview, setarmour::ui::PreviewText(suit.Memo6));
+  SetText(*preview_, PreviewText(suit.Memo6));
 }
 
-bool TSetArmourForm::WritePreview(SuitState& suit) {
-  const setarmour::ui::TUnsavedWork::TFilling filling(work_);
-  SetText(*Edit2, setarmour::ui::DecodeCp1252(suit.Edit2));
+bool TSuitMapping::WritePreview(SuitState& suit) {
+  const TUnsavedWork::TFilling filling(work_);
+  SetText(*status_, DecodeCp1252(suit.Edit2));
   // A preview that already holds the script (Generate again with nothing
   // changed) is left as it is, cursor and all.
-  if (PreviewHolds(*Memo6, suit.Memo6)) return false;
-  QString text = setarmour::ui::PreviewText(suit.Memo6);
+  if (PreviewHolds(*preview_, suit.Memo6)) return false;
+  QString text = PreviewText(suit.Memo6);
   std::string().swap(suit.Memo6);
   // One undo step, so that Ctrl+Z brings back what the preview held.
-  Memo6->ReplaceText(text);
+  preview_->ReplaceText(text);
   return true;
 }
 
-QString TSetArmourForm::LongValuesStatus(const SuitState& suit) {
-  using setarmour::ui::LongValueStatus;
+TReadPreview TSuitMapping::ReadPreview() const {
+  TReadPreview read;
+  read.bytes = PreviewBytesOf(*preview_, read.refused);
+  return read;
+}
+
+bool TSuitMapping::PreviewEmpty() const {
+  return preview_->LineCount() == 0 || (preview_->LineCount() == 1 && preview_->Line(0).isEmpty());
+}
+
+bool TSuitMapping::PreviewStoresSuit(const std::string& preview) const {
+  const std::optional<SuitState> suit = Read(TSuitParts::kWithMemos).suit;
+  return suit && StoresSuit(preview, *suit);
+}
+
+TPrint TSuitMapping::PartPrint(TPart part) const {
+  TPrint print;
+  const auto memo_print = [&print](const TMemo& memo) {
+    // The lines as MemoLines reads them: a final empty line is no line.
+    int count = memo.LineCount();
+    if (count > 0 && memo.Line(count - 1).isEmpty()) --count;
+    for (int i = 0; i < count; ++i) print.AddField(memo.Line(i));
+  };
+  switch (part) {
+    case TPart::Edit1:
+    case TPart::Edit3:
+    case TPart::Edit4: {
+      const auto i = static_cast<std::size_t>(part) - static_cast<std::size_t>(TPart::Edit1);
+      if (whole_lines_[i]) {
+        print.Add(*whole_lines_[i]);
+      } else {
+        print.Add(QStringView(lines_[i].edit->text()));
+      }
+      break;
+    }
+    case TPart::CheckBox1:
+    case TPart::CheckBox2:
+      print.Add(checks_[part == TPart::CheckBox1 ? 0 : 1].box->isChecked());
+      break;
+    case TPart::SG1:
+      for (int r = 0; r < ItemTable::kRows; ++r) {
+        for (int c = 0; c < ItemTable::kColumns; ++c) {
+          print.AddField(grid_->Cell(c, r));
+        }
+      }
+      break;
+    case TPart::Memo1:
+    case TPart::Memo2:
+    case TPart::Memo3:
+    case TPart::Memo4:
+    case TPart::Memo5:
+      memo_print(
+          *memos_[static_cast<std::size_t>(part) - static_cast<std::size_t>(TPart::Memo1)].memo);
+      break;
+    case TPart::Memo6: {
+      // The bytes Save writes, so that they compare with a file's bytes.
+      std::string line;
+      for (int i = 0; i < preview_->LineCount(); ++i) {
+        if (i > 0) print.Add(std::string_view("\r\n"));
+        line.clear();
+        if (AppendCp1252(preview_->Line(i), line)) {
+          print.Add(line);
+        } else {
+          print.AddField(preview_->Line(i));
+        }
+      }
+      break;
+    }
+  }
+  return print;
+}
+
+TPrints TSuitMapping::PartPrints() const {
+  TPrints prints;
+  for (std::size_t i = 0; i < prints.size(); ++i) {
+    prints[i] = PartPrint(static_cast<TPart>(i));
+  }
+  return prints;
+}
+
+QString LongValuesStatus(const SuitState& suit) {
   const std::array<std::pair<const char*, const std::string*>, 3> boxes = {
       {{"The suit name", &suit.Edit1},
        {"The category", &suit.Edit3},
@@ -252,86 +305,4 @@ QString TSetArmourForm::LongValuesStatus(const SuitState& suit) {
   return {};
 }
 
-setarmour::ui::TReadPreview TSetArmourForm::ReadPreviewBytes() const {
-  setarmour::ui::TReadPreview read;
-  read.bytes = PreviewBytesOf(*Memo6, read.refused);
-  return read;
-}
-
-bool TSetArmourForm::PreviewEmpty() const {
-  return Memo6->LineCount() == 0 || (Memo6->LineCount() == 1 && Memo6->Line(0).isEmpty());
-}
-
-bool TSetArmourForm::PreviewStoresSuit(const std::string& preview) const {
-  const std::optional<SuitState> suit = ReadSuit(setarmour::ui::TSuitParts::kWithMemos).suit;
-  return suit && setarmour::StoresSuit(preview, *suit);
-}
-
-setarmour::ui::TPrint TSetArmourForm::PartPrint(setarmour::ui::TPart part) const {
-  using setarmour::ui::TPart;
-  const TMapping mapping = Mapping(*this);
-  setarmour::ui::TPrint print;
-  const auto memo_print = [&print](const TMemo& memo) {
-    // The lines as MemoLines reads them: a final empty line is no line.
-    int count = memo.LineCount();
-    if (count > 0 && memo.Line(count - 1).isEmpty()) --count;
-    for (int i = 0; i < count; ++i) print.AddField(memo.Line(i));
-  };
-  switch (part) {
-    case TPart::Edit1:
-    case TPart::Edit3:
-    case TPart::Edit4: {
-      const std::size_t i = part == TPart::Edit1 ? 0 : part == TPart::Edit3 ? 1 : 2;
-      if (whole_lines_[i]) {
-        print.Add(*whole_lines_[i]);
-      } else {
-        print.Add(QStringView(mapping.lines[i].edit->text()));
-      }
-      break;
-    }
-    case TPart::CheckBox1:
-    case TPart::CheckBox2:
-      print.Add(mapping.checks[part == TPart::CheckBox1 ? 0 : 1].box->isChecked());
-      break;
-    case TPart::SG1:
-      for (int r = 0; r < ItemTable::kRows; ++r) {
-        for (int c = 0; c < ItemTable::kColumns; ++c) {
-          print.AddField(mapping.grid->Cell(c, r));
-        }
-      }
-      break;
-    case TPart::Memo1:
-    case TPart::Memo2:
-    case TPart::Memo3:
-    case TPart::Memo4:
-    case TPart::Memo5:
-      memo_print(
-          *mapping.memos[static_cast<std::size_t>(part) - static_cast<std::size_t>(TPart::Memo1)]
-               .memo);
-      break;
-    case TPart::Memo6: {
-      // The bytes Save writes, so that they compare with a file's bytes.
-      const TMemo& preview = *mapping.preview;
-      std::string line;
-      for (int i = 0; i < preview.LineCount(); ++i) {
-        if (i > 0) print.Add(std::string_view("\r\n"));
-        line.clear();
-        if (setarmour::ui::AppendCp1252(preview.Line(i), line)) {
-          print.Add(line);
-        } else {
-          print.AddField(preview.Line(i));
-        }
-      }
-      break;
-    }
-  }
-  return print;
-}
-
-setarmour::ui::TPrints TSetArmourForm::PartPrints() const {
-  setarmour::ui::TPrints prints;
-  for (std::size_t i = 0; i < prints.size(); ++i) {
-    prints[i] = PartPrint(static_cast<setarmour::ui::TPart>(i));
-  }
-  return prints;
-}
+}  // namespace setarmour::ui

@@ -1,20 +1,59 @@
 // The one mapping between the controls and the suit: what each memo's
-// lines and the preview read as, and a suit written and read back whole.
+// lines and the preview read as, a suit written and read back whole, long
+// one-line values kept whole, and the control that refuses a read.
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QtTest>
+
+#include <array>
+#include <functional>
+#include <string>
 
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
 #include "tests/TestWindow.h"
 #include "text/ControlText.h"
 #include "text/Cp1252.h"
+#include "text/LongText.h"
+#include "text/TextGuard.h"
 #include "text/tests/PreviewBytes.h"
 #include "toolkit/LineBlocks.h"
 
 using namespace setarmour::ui;
+using setarmour::ItemTable;
 using setarmour::SuitState;
 using setarmour::testing_support::PreviewBytes;
+
+namespace {
+
+// The controls of a suit alone on a widget of their own, no window around
+// them, with the mapping over them.
+struct TMapped {
+  QWidget holder;
+  QLineEdit* Edit1 = new QLineEdit(&holder);
+  QLineEdit* Edit3 = new QLineEdit(&holder);
+  QLineEdit* Edit4 = new QLineEdit(&holder);
+  QLineEdit* Edit2 = new QLineEdit(&holder);
+  QCheckBox* CheckBox1 = new QCheckBox(&holder);
+  QCheckBox* CheckBox2 = new QCheckBox(&holder);
+  TStringGrid* SG1 = new TStringGrid(ItemTable::kColumns, ItemTable::kItemRows, 16, &holder);
+  std::array<TMemo*, 5> memos{new TMemo(&holder), new TMemo(&holder), new TMemo(&holder),
+                              new TMemo(&holder), new TMemo(&holder)};
+  TMemo* Memo6 = new TMemo(&holder);
+  TUnsavedWork work;
+  TSuitMapping mapping{{Edit1, Edit3, Edit4, Edit2, CheckBox1, CheckBox2, SG1, memos, Memo6}, work};
+};
+
+// A value of `length` bytes whose end tells it from another of the same
+// start.
+std::string LongValue(std::size_t length, char last) {
+  std::string value(length, 'x');
+  value.back() = last;
+  return value;
+}
+
+}  // namespace
 
 class TestSuitMapping : public QObject {
   Q_OBJECT
@@ -23,6 +62,9 @@ class TestSuitMapping : public QObject {
   void memoText();
   void refusedMemo();
   void roundTrip();
+  void longLines();
+  void longLineNotRefused();
+  void refusedControl();
 };
 
 void TestSuitMapping::memoText_data() {
@@ -99,6 +141,117 @@ void TestSuitMapping::roundTrip() {
   QCOMPARE(read->Memo4, suit.Memo4);
   QCOMPARE(read->Memo5, suit.Memo5);
   QCOMPARE(read->Memo6, suit.Memo6);
+}
+
+// A one-line value too long to draw whole shows its start, read-only, and
+// reads and prints whole; each box keeps its own, and a short value written
+// after it is read as the box shows it again.
+void TestSuitMapping::longLines() {
+  const auto shown = static_cast<std::size_t>(kShownLength);
+  const std::array<std::string SuitState::*, 3> fields = {&SuitState::Edit1, &SuitState::Edit3,
+                                                          &SuitState::Edit4};
+  const std::array<TPart, 3> parts = {TPart::Edit1, TPart::Edit3, TPart::Edit4};
+  for (const std::size_t length : {shown, shown + 1, std::size_t{100000}}) {
+    for (std::size_t box = 0; box < fields.size(); ++box) {
+      const QByteArray where = QByteArray::number(static_cast<qulonglong>(length)) +
+                               " characters in box " +
+                               QByteArray::number(static_cast<qulonglong>(box));
+      TMapped m;
+      const std::array<QLineEdit*, 3> edits = {m.Edit1, m.Edit3, m.Edit4};
+      SuitState suit = setarmour::MakeNewSuit();
+      suit.*fields[box] = LongValue(length, 'a');
+      m.mapping.Write(suit);
+      const bool long_value = length > shown;
+      for (std::size_t i = 0; i < edits.size(); ++i) {
+        QVERIFY2(edits[i]->isReadOnly() == (long_value && i == box), where.constData());
+      }
+      QCOMPARE(edits[box]->text().size(), static_cast<qsizetype>(long_value ? shown + 1 : length));
+      std::optional<SuitState> read = m.mapping.Read(TSuitParts::kItems).suit;
+      QVERIFY2(read.has_value(), where.constData());
+      for (const auto field : fields) QVERIFY2(*read.*field == suit.*field, where.constData());
+
+      // Another value of the same start prints other than this one.
+      const TPrint print = m.mapping.PartPrint(parts[box]);
+      suit.*fields[box] = LongValue(length, 'b');
+      m.mapping.Write(suit);
+      QVERIFY2(!(m.mapping.PartPrint(parts[box]) == print), where.constData());
+
+      // A short value written after a long one reads as the box shows it.
+      suit.*fields[box] = "short";
+      m.mapping.Write(suit);
+      QVERIFY2(!edits[box]->isReadOnly(), where.constData());
+      edits[box]->setText(QStringLiteral("typed"));
+      read = m.mapping.Read(TSuitParts::kItems).suit;
+      QVERIFY2(read.has_value() && *read.*fields[box] == "typed", where.constData());
+    }
+  }
+}
+
+// The start of a long value, longer than a box takes from the user, is the
+// window's own text: writing it tells no refusal, and the box's guard
+// tells again afterwards.
+void TestSuitMapping::longLineNotRefused() {
+  TMapped m;
+  const TGuardValidator* guard = GuardLineEdit(*m.Edit1, {});
+  QSignalSpy refused(guard, &TGuardValidator::Refused);
+  SuitState suit = setarmour::MakeNewSuit();
+  suit.Edit1 = LongValue(100000, 'a');
+  m.mapping.Write(suit);
+  QCOMPARE(m.Edit1->text().size(), kShownLength + 1);
+  QCOMPARE(refused.count(), 0);
+  suit.Edit1 = "short";
+  m.mapping.Write(suit);
+  m.Edit1->setText(QString(kShownLength + 1, QLatin1Char('y')));
+  QCOMPARE(refused.count(), 1);
+}
+
+// A character no script file holds refuses the read and names the text of
+// the first control holding one, in the table's order; the memos and the
+// preview refuse only the reads that take them.
+void TestSuitMapping::refusedControl() {
+  const QString arrow = QStringLiteral("an \u2192 arrow");
+  struct TCase {
+    const char* name;
+    std::function<void(TMapped&)> put;  // puts `arrow` in the control
+    TSuitParts refusing;                // the least read that takes the control
+  };
+  const TCase cases[] = {
+      {"suit name", [&](TMapped& m) { m.Edit1->setText(arrow); }, TSuitParts::kItems},
+      {"category", [&](TMapped& m) { m.Edit3->setText(arrow); }, TSuitParts::kItems},
+      {"subsection", [&](TMapped& m) { m.Edit4->setText(arrow); }, TSuitParts::kItems},
+      {"status line", [&](TMapped& m) { m.Edit2->setText(arrow); }, TSuitParts::kItems},
+      {"item cell", [&](TMapped& m) { m.SG1->SetCell(3, 16, arrow); }, TSuitParts::kItems},
+      {"memo line", [&](TMapped& m) { m.memos[2]->SetText(QStringLiteral("fine\n") + arrow); },
+       TSuitParts::kWithMemos},
+      {"preview line",
+       [&](TMapped& m) {
+         m.Memo6->SetText(QStringLiteral("fine\n") + arrow + QStringLiteral("\n"));
+       },
+       TSuitParts::kWithMemosAndPreview},
+      {"subsection before a cell",
+       [&](TMapped& m) {
+         m.SG1->SetCell(0, 1, QStringLiteral("\u2190"));
+         m.Edit4->setText(arrow);
+       },
+       TSuitParts::kItems},
+      {"cell before a memo",
+       [&](TMapped& m) {
+         m.memos[0]->SetText(QStringLiteral("\u2190"));
+         m.SG1->SetCell(0, 1, arrow);
+       },
+       TSuitParts::kItems},
+  };
+  for (const TCase& c : cases) {
+    TMapped m;
+    c.put(m);
+    for (const TSuitParts parts :
+         {TSuitParts::kItems, TSuitParts::kWithMemos, TSuitParts::kWithMemosAndPreview}) {
+      const TReadSuit read = m.mapping.Read(parts);
+      const bool refuses = static_cast<int>(parts) >= static_cast<int>(c.refusing);
+      QVERIFY2(read.suit.has_value() != refuses, c.name);
+      QVERIFY2(read.refused == (refuses ? arrow : QString()), c.name);
+    }
+  }
 }
 
 QTEST_MAIN(TestSuitMapping)
