@@ -42,8 +42,11 @@ void TFileHistory::Forget(const QString& file) {
 }
 
 QString DefaultScriptFolder() {
-  const QString sphere = QStringLiteral("c:\\sphere\\scripts");
-  return QDir(sphere).exists() ? sphere : QDir::homePath();
+  // A drive letter makes no absolute path outside Windows, where the name
+  // would be a folder below the working one.
+  const QDir sphere(QStringLiteral("c:\\sphere\\scripts"));
+  return sphere.isAbsolute() && sphere.exists() ? QStringLiteral("c:\\sphere\\scripts")
+                                                : QDir::homePath();
 }
 
 QString SuggestedFileName(const QString& suit_name) {

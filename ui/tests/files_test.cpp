@@ -66,6 +66,7 @@ class TestFiles : public QObject {
   void nextRun();
   void suggestedNames_data();
   void suggestedNames();
+  void shardFolderOnlyOnWindows();
 };
 
 void TestFiles::dialogsStart_data() {
@@ -217,6 +218,21 @@ void TestFiles::suggestedNames() {
   QFETCH(QString, suit);
   QFETCH(QString, file);
   QCOMPARE(SuggestedFileName(suit), file);
+}
+
+void TestFiles::shardFolderOnlyOnWindows() {
+#ifdef Q_OS_WIN
+  QSKIP("on Windows the shard's script folder is a real place (windows_test)");
+#else
+  // Elsewhere "c:\sphere\scripts" names a folder below the working one,
+  // which is no place for the dialogs to start.
+  const QTemporaryDir work;
+  QVERIFY(QDir(work.path()).mkpath(QStringLiteral("c:\\sphere\\scripts")));
+  const QString saved = QDir::currentPath();
+  const auto restore = qScopeGuard([&] { QDir::setCurrent(saved); });
+  QVERIFY(QDir::setCurrent(work.path()));
+  QCOMPARE(DefaultScriptFolder(), QDir::homePath());
+#endif
 }
 
 QTEST_MAIN(TestFiles)
