@@ -1,4 +1,4 @@
-// The window's layout: the top panel and the five pages, every control at
+// The window's layout: the top panel and the six pages, every control at
 // its place and size at the design size; FormGrowth grows them in a larger
 // window.
 

@@ -31,6 +31,7 @@
 #include "text/ControlText.h"
 #include "text/Cp1252.h"
 #include "text/FileNames.h"
+#include "text/LongText.h"
 #include "text/TextGuard.h"
 
 // Outside any namespace, as Qt's resource initialisation requires; the

@@ -7,7 +7,6 @@
 // The caption marks changes not yet saved, and no command drops them
 // without asking.
 
-#include <QStringList>
 #include <QWidget>
 
 #include <cstddef>
@@ -123,7 +122,7 @@ class TSetArmourForm : public QWidget {
   QLabel* Label1 = nullptr;                   // "Suit Name :"
   QLineEdit* Edit1 = nullptr;                 // suit name
   QPushButton* BitBtn1 = nullptr;             // Close
-  QTabWidget* PageControl1 = nullptr;         // the five pages
+  QTabWidget* PageControl1 = nullptr;         // the six pages
   QWidget* TabSheet1 = nullptr;               // suit contents
   QWidget* TabSheet2 = nullptr;               // @Equip, @Unequip
   QWidget* TabSheet3 = nullptr;               // set effects

@@ -94,18 +94,18 @@ void SetText(TMemo& memo, const QString& text) {
 }  // namespace
 
 TSuitMapping::TSuitMapping(const TSuitControls& controls, TUnsavedWork& work)
-    : lines_{{{controls.Edit1, &SuitState::Edit1},
-              {controls.Edit3, &SuitState::Edit3},
-              {controls.Edit4, &SuitState::Edit4}}},
+    : lines_{{{controls.Edit1, &SuitState::Edit1, TPart::Edit1},
+              {controls.Edit3, &SuitState::Edit3, TPart::Edit3},
+              {controls.Edit4, &SuitState::Edit4, TPart::Edit4}}},
       status_(controls.Edit2),
-      checks_{{{controls.CheckBox1, &SuitState::CheckBox1},
-               {controls.CheckBox2, &SuitState::CheckBox2}}},
+      checks_{{{controls.CheckBox1, &SuitState::CheckBox1, TPart::CheckBox1},
+               {controls.CheckBox2, &SuitState::CheckBox2, TPart::CheckBox2}}},
       grid_(controls.SG1),
-      memos_{{{controls.memos[0], &SuitState::Memo1},
-              {controls.memos[1], &SuitState::Memo2},
-              {controls.memos[2], &SuitState::Memo3},
-              {controls.memos[3], &SuitState::Memo4},
-              {controls.memos[4], &SuitState::Memo5}}},
+      memos_{{{controls.memos[0], &SuitState::Memo1, TPart::Memo1},
+              {controls.memos[1], &SuitState::Memo2, TPart::Memo2},
+              {controls.memos[2], &SuitState::Memo3, TPart::Memo3},
+              {controls.memos[3], &SuitState::Memo4, TPart::Memo4},
+              {controls.memos[4], &SuitState::Memo5, TPart::Memo5}}},
       preview_(controls.Memo6),
       work_(work) {}
 
@@ -229,50 +229,42 @@ TPrint TSuitMapping::PartPrint(TPart part) const {
     if (count > 0 && memo.Line(count - 1).isEmpty()) --count;
     for (int i = 0; i < count; ++i) print.AddField(memo.Line(i));
   };
-  switch (part) {
-    case TPart::Edit1:
-    case TPart::Edit3:
-    case TPart::Edit4: {
-      const auto i = static_cast<std::size_t>(part) - static_cast<std::size_t>(TPart::Edit1);
-      if (whole_lines_[i]) {
-        print.Add(*whole_lines_[i]);
-      } else {
-        print.Add(QStringView(lines_[i].edit->text()));
-      }
-      break;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].part != part) continue;
+    if (whole_lines_[i]) {
+      print.Add(*whole_lines_[i]);
+    } else {
+      print.Add(QStringView(lines_[i].edit->text()));
     }
-    case TPart::CheckBox1:
-    case TPart::CheckBox2:
-      print.Add(checks_[part == TPart::CheckBox1 ? 0 : 1].box->isChecked());
-      break;
-    case TPart::SG1:
-      for (int r = 0; r < ItemTable::kRows; ++r) {
-        for (int c = 0; c < ItemTable::kColumns; ++c) {
-          print.AddField(grid_->Cell(c, r));
-        }
+    return print;
+  }
+  for (const TCheckField& check : checks_) {
+    if (check.part != part) continue;
+    print.Add(check.box->isChecked());
+    return print;
+  }
+  for (const TMemoField& memo : memos_) {
+    if (memo.part != part) continue;
+    memo_print(*memo.memo);
+    return print;
+  }
+  if (part == TPart::SG1) {
+    for (int r = 0; r < ItemTable::kRows; ++r) {
+      for (int c = 0; c < ItemTable::kColumns; ++c) {
+        print.AddField(grid_->Cell(c, r));
       }
-      break;
-    case TPart::Memo1:
-    case TPart::Memo2:
-    case TPart::Memo3:
-    case TPart::Memo4:
-    case TPart::Memo5:
-      memo_print(
-          *memos_[static_cast<std::size_t>(part) - static_cast<std::size_t>(TPart::Memo1)].memo);
-      break;
-    case TPart::Memo6: {
-      // The bytes Save writes, so that they compare with a file's bytes.
-      std::string line;
-      for (int i = 0; i < preview_->LineCount(); ++i) {
-        if (i > 0) print.Add(std::string_view("\r\n"));
-        line.clear();
-        if (AppendCp1252(preview_->Line(i), line)) {
-          print.Add(line);
-        } else {
-          print.AddField(preview_->Line(i));
-        }
+    }
+  } else if (part == TPart::Memo6) {
+    // The bytes Save writes, so that they compare with a file's bytes.
+    std::string line;
+    for (int i = 0; i < preview_->LineCount(); ++i) {
+      if (i > 0) print.Add(std::string_view("\r\n"));
+      line.clear();
+      if (AppendCp1252(preview_->Line(i), line)) {
+        print.Add(line);
+      } else {
+        print.AddField(preview_->Line(i));
       }
-      break;
     }
   }
   return print;
@@ -284,25 +276,6 @@ TPrints TSuitMapping::PartPrints() const {
     prints[i] = PartPrint(static_cast<TPart>(i));
   }
   return prints;
-}
-
-QString LongValuesStatus(const SuitState& suit) {
-  const std::array<std::pair<const char*, const std::string*>, 3> boxes = {
-      {{"The suit name", &suit.Edit1},
-       {"The category", &suit.Edit3},
-       {"The subsection", &suit.Edit4}}};
-  for (const auto& [what, value] : boxes) {
-    QString status = LongValueStatus(QLatin1String(what), value->size());
-    if (!status.isEmpty()) return status;
-  }
-  for (int r = 1; r < ItemTable::kRows; ++r) {
-    for (int c = 0; c < ItemTable::kColumns; ++c) {
-      QString status = LongValueStatus(QStringLiteral("Row %1, column %2").arg(r).arg(c + 1),
-                                       suit.SG1.Cell(c, r).size());
-      if (!status.isEmpty()) return status;
-    }
-  }
-  return {};
 }
 
 }  // namespace setarmour::ui

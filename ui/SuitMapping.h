@@ -95,18 +95,22 @@ class TSuitMapping {
   [[nodiscard]] TPrints PartPrints() const;
 
  private:
-  // A control with the field of the suit it holds.
+  // A control with the field of the suit it holds and the part the
+  // unsaved work knows it as.
   struct TLineField {
     QLineEdit* edit;
     std::string SuitState::*field;
+    TPart part;
   };
   struct TCheckField {
     QCheckBox* box;
     bool SuitState::*field;
+    TPart part;
   };
   struct TMemoField {
     TMemo* memo;
     LineList SuitState::*field;
+    TPart part;
   };
 
   // The one-line boxes that may hold a value too long to draw whole, in
@@ -122,10 +126,5 @@ class TSuitMapping {
   // the box then shows the start of; nothing for a box read as it shows.
   std::array<std::optional<std::string>, 3> whole_lines_;
 };
-
-// Returns the status line for the first value of `suit` too long to draw
-// whole (the suit name, category, subsection, then the item cells row by
-// row), or an empty text when every value draws whole.
-[[nodiscard]] QString LongValuesStatus(const SuitState& suit);
 
 }  // namespace setarmour::ui

@@ -1,3 +1,6 @@
+// The window program setarmour: the application, the user's settings, and
+// the file named at start-up.
+
 #include <QApplication>
 #include <QIcon>
 #include <QSettings>

@@ -1,5 +1,9 @@
 #include "text/LongText.h"
 
+#include <array>
+#include <string>
+#include <utility>
+
 #include "text/Cp1252.h"
 #include "toolkit/ShownText.h"
 
@@ -35,6 +39,25 @@ QString LongValueStatus(const QString& what, std::size_t length) {
       .arg(what)
       .arg(length)
       .arg(kShownLength);
+}
+
+QString LongValuesStatus(const SuitState& suit) {
+  const std::array<std::pair<const char*, const std::string*>, 3> boxes = {
+      {{"The suit name", &suit.Edit1},
+       {"The category", &suit.Edit3},
+       {"The subsection", &suit.Edit4}}};
+  for (const auto& [what, value] : boxes) {
+    QString status = LongValueStatus(QLatin1String(what), value->size());
+    if (!status.isEmpty()) return status;
+  }
+  for (int r = 1; r < ItemTable::kRows; ++r) {
+    for (int c = 0; c < ItemTable::kColumns; ++c) {
+      QString status = LongValueStatus(QStringLiteral("Row %1, column %2").arg(r).arg(c + 1),
+                                       suit.SG1.Cell(c, r).size());
+      if (!status.isEmpty()) return status;
+    }
+  }
+  return {};
 }
 
 }  // namespace setarmour::ui

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "generator/ServerKnowledge.h"
+#include "suit/SuitState.h"
 
 namespace setarmour::ui {
 
@@ -39,5 +40,10 @@ inline constexpr auto kShownLength = static_cast<qsizetype>(kMaxScriptLine);
 //   characters, more than the server reads in one line (4096); only its
 //   start is shown"
 [[nodiscard]] QString LongValueStatus(const QString& what, std::size_t length);
+
+// Returns the status line for the first value of `suit` too long to draw
+// whole (the suit name, category, subsection, then the item cells row by
+// row), or an empty text when every value draws whole.
+[[nodiscard]] QString LongValuesStatus(const SuitState& suit);
 
 }  // namespace setarmour::ui
