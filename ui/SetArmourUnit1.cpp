@@ -309,14 +309,12 @@ void TSetArmourForm::SG1DrawCell(QPainter* Canvas, int ACol, int ARow, const QRe
 // The overwrite question's warning when the file holds the same set with
 // other full-set or not-full-set lines; empty otherwise, or when the file
 // cannot be read.
-QString TSetArmourForm::LiveSetNote(const std::string& path, const std::string& preview) const {
+std::string TSetArmourForm::LiveSetWarningFor(const std::string& path,
+                                              const std::string& preview) const {
   const setarmour::OpenResult replaced = setarmour::OpenSuitFile(path);
   if (replaced.error) return {};
   const setarmour::SuitState saved = setarmour::ReadSuit(preview);
-  const std::string warning =
-      setarmour::LiveSetWarning(setarmour::ViewOf(replaced.suit), setarmour::ViewOf(saved));
-  if (warning.empty()) return {};
-  return QStringLiteral("\n\nWarning: ") + QString::fromStdString(warning) + QLatin1Char('.');
+  return setarmour::LiveSetWarning(setarmour::ViewOf(replaced.suit), setarmour::ViewOf(saved));
 }
 
 bool TSetArmourForm::SaveCommand() {
@@ -357,8 +355,8 @@ bool TSetArmourForm::SaveCommand() {
           QFileInfo(setarmour::ui::DecodedFileName(path)).absoluteFilePath()));
       const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
           this, QStringLiteral("Please Confirm"),
-          TUnsavedWork::OverwriteQuestion(full, setarmour::FileStoresSuit(path)) +
-              LiveSetNote(path, *preview));
+          TUnsavedWork::OverwriteQuestion(full, setarmour::FileStoresSuit(path),
+                                          LiveSetWarningFor(path, *preview)));
       if (answer != setarmour::ui::TAnswer::Yes) return false;
       // An empty preview is never written over a script.
       if (preview->empty()) {

@@ -180,12 +180,19 @@ std::optional<QString> TUnsavedWork::StaleQuestion(bool preview_empty) const {
       "it; or save the preview as it is.");
 }
 
-QString TUnsavedWork::OverwriteQuestion(const QString& full_path, bool target_holds_suit) {
+QString TUnsavedWork::OverwriteQuestion(const QString& full_path, bool target_holds_suit,
+                                        std::string_view live_set_warning) {
   QString text = QStringLiteral("Overwrite file") + full_path + QStringLiteral(" ?");
   if (!target_holds_suit) {
     text += QStringLiteral(
         "\n\nThe file stores no suit: SetArmour did not write it, and "
         "what it holds is replaced.");
+  }
+  if (!live_set_warning.empty()) {
+    text += QStringLiteral("\n\nWarning: ") +
+            QString::fromLatin1(live_set_warning.data(),
+                                static_cast<qsizetype>(live_set_warning.size())) +
+            QLatin1Char('.');
   }
   return text;
 }

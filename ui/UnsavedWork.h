@@ -132,9 +132,11 @@ class TUnsavedWork {
   // The question Save asks before its dialog when the preview is older
   // than the suit, or nothing; `preview_empty` tells which words.
   [[nodiscard]] std::optional<QString> StaleQuestion(bool preview_empty) const;
-  // The overwrite question for the file `full_path`, which names a file
-  // that stores no suit.
-  [[nodiscard]] static QString OverwriteQuestion(const QString& full_path, bool target_holds_suit);
+  // The overwrite question for the file `full_path`: it also says when the
+  // file stores no suit, and ends with `live_set_warning` (the engine's
+  // LiveSetWarning, ASCII) as a warning when that is not empty.
+  [[nodiscard]] static QString OverwriteQuestion(const QString& full_path, bool target_holds_suit,
+                                                 std::string_view live_set_warning = {});
   // The question before an empty preview would replace the file
   // `full_path`: Generate and save, or Cancel.
   [[nodiscard]] static QString EmptyOverQuestion(const QString& full_path);

@@ -192,6 +192,8 @@ void TestUnsavedWorkPolicy::prints() {
            QStringLiteral("Overwrite file/a/b.scp ?"));
   QVERIFY(TUnsavedWork::OverwriteQuestion(QStringLiteral("/a/b.scp"), false)
               .startsWith(QStringLiteral("Overwrite file/a/b.scp ?\n\nThe file stores no suit")));
+  QCOMPARE(TUnsavedWork::OverwriteQuestion(QStringLiteral("/a/b.scp"), true, "it runs twice"),
+           QStringLiteral("Overwrite file/a/b.scp ?\n\nWarning: it runs twice."));
   TUnsavedWork work;
   work.NewSuit(Fresh());
   QVERIFY(!work.StaleQuestion(true).has_value());
