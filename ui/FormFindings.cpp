@@ -12,6 +12,7 @@
 #include "grid/StringGrid.h"
 #include "suit/SuitState.h"
 #include "text/LongText.h"
+#include "text/TextGuard.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ QString FindingCount(std::size_t count) {
 }  // namespace
 
 void TSetArmourForm::ShowStatus(const QString& text) {
-  Edit2->setText(text);
+  setarmour::ui::SetUntoldText(*Edit2, text);
   Edit2->setCursorPosition(0);
 }
 

@@ -2,8 +2,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QSignalBlocker>
-#include <QValidator>
 
 #include <utility>
 
@@ -13,6 +11,7 @@
 #include "text/ControlText.h"
 #include "text/Cp1252.h"
 #include "text/LongText.h"
+#include "text/TextGuard.h"
 
 namespace setarmour::ui {
 
@@ -77,14 +76,7 @@ bool PreviewHolds(const TMemo& memo, std::string_view bytes) {
 }
 
 void SetText(QLineEdit& edit, const QString& text) {
-  if (edit.text() == text) return;
-  // A line edit asks its guard about any new text, and the guard tells
-  // what it refuses: the start of a long value, one character longer than
-  // the box takes from the user, would be told as refused though no one
-  // typed it. The box holds its guard as const; blocking its signals for
-  // the moment changes nothing of it.
-  const QSignalBlocker quiet(const_cast<QValidator*>(edit.validator()));
-  edit.setText(text);
+  if (edit.text() != text) SetUntoldText(edit, text);
 }
 
 void SetText(TMemo& memo, const QString& text) {

@@ -15,6 +15,7 @@
 #include "InputRefusal.h"
 #include "memo/Memo.h"
 #include "tests/TestWindow.h"
+#include "text/TextGuard.h"
 
 using namespace setarmour::ui;
 
@@ -39,6 +40,7 @@ class TestRefusalTips : public QObject {
   void pasteMessage();
   void pasteKeys_data();
   void pasteKeys();
+  void windowsOwnText();
 };
 
 void TestRefusalTips::tips_data() {
@@ -231,6 +233,22 @@ void TestRefusalTips::pasteKeys() {
   QCOMPARE(control == QLatin1String("memo") ? memo->Text() : edit->text(), text);
   QVERIFY(!out_of_memory);
   QToolTip::hideText();
+}
+
+// What the window itself writes into a guarded box, a status line longer
+// than the box takes from the user among it, is shown as it is and told
+// as no refusal; the same text set plainly would be.
+void TestRefusalTips::windowsOwnText() {
+  QLineEdit status;
+  const TGuardValidator* guard = GuardLineEdit(status, {LineBreakRefusal()}, false);
+  QSignalSpy refused(guard, &TGuardValidator::Refused);
+  const QString long_status = QStringLiteral("Saved, but left ") + QString(5000, QLatin1Char('a'));
+  SetUntoldText(status, long_status);
+  QCOMPARE(status.text(), long_status);
+  QCOMPARE(refused.count(), 0);
+  status.clear();
+  status.setText(long_status);
+  QCOMPARE(refused.count(), 1);
 }
 
 QTEST_MAIN(TestRefusalTips)

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <limits>
 #include <optional>
@@ -151,6 +152,14 @@ TGuardValidator* GuardLineEdit(QLineEdit& edit, TRefusals refusals, bool refuses
   auto* guard = new TGuardValidator(std::move(refusals), &edit, refuses_markers);
   edit.setValidator(guard);
   return guard;
+}
+
+void SetUntoldText(QLineEdit& edit, const QString& text) {
+  // A line edit asks its guard about any new text, its own setText too.
+  // The box holds its guard as const; blocking its signals for the moment
+  // changes nothing of it.
+  const QSignalBlocker quiet(const_cast<QValidator*>(edit.validator()));
+  edit.setText(text);
 }
 
 }  // namespace setarmour::ui

@@ -80,4 +80,9 @@ class TGuardValidator : public QValidator {
 // validator, owned by the edit, reports each refusal.
 TGuardValidator* GuardLineEdit(QLineEdit& edit, TRefusals refusals, bool refuses_markers = true);
 
+// Sets `edit`'s text as the window's own, no typing: its guard tells no
+// refusal of it. The start of a long value, one character longer than the
+// box takes from the user, or a long status line, is shown as it is.
+void SetUntoldText(QLineEdit& edit, const QString& text);
+
 }  // namespace setarmour::ui
