@@ -247,7 +247,9 @@ void TestKeyboard::altKeys() {
   QTest::keyClick(w.form.Edit1, letter, Qt::AltModifier);
   QApplication::processEvents();
   if (focused.isEmpty()) {
-    QTRY_VERIFY(!w.form.isVisible());
+    // The button's click is animated, on a timer: a loaded machine under
+    // wine may take a while to run it.
+    QTRY_VERIFY_WITH_TIMEOUT(!w.form.isVisible(), 30000);
     return;
   }
   QCOMPARE(w.form.PageControl1->currentIndex(), shown);
