@@ -70,7 +70,7 @@ windows: deps
 	  -DSETARMOUR_WERROR=ON -DSETARMOUR_BUILD_TESTS=ON -DSETARMOUR_BUILD_UI=ON \
 	  $(CMAKE_ARGS)
 	cmake --build $(WIN_UI_DIR) -j $(JOBS)
-	cd $(WIN_UI_DIR) && ctest --output-on-failure -j $(JOBS)
+	bash scripts/wine-tests.sh $(WIN_UI_DIR) --output-on-failure -j $(JOBS)
 	bash scripts/package-windows.sh $(WIN_UI_DIR) \
 	  "$$(bash scripts/build-qt-windows.sh --print-prefix)"
 
