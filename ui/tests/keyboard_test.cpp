@@ -247,8 +247,8 @@ void TestKeyboard::altKeys() {
   QTest::keyClick(w.form.Edit1, letter, Qt::AltModifier);
   QApplication::processEvents();
   if (focused.isEmpty()) {
-    // The button's click is animated, on a timer: a loaded machine under
-    // wine may take a while to run it.
+    // The button's click is animated, on a timer; a slow machine gets
+    // time to run it.
     QTRY_VERIFY_WITH_TIMEOUT(!w.form.isVisible(), 30000);
     return;
   }
