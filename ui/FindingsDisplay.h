@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "generator/SuitCheck.h"
+#include "checks/SuitCheck.h"
 
 class QLineEdit;
 class QTabWidget;

@@ -7,8 +7,8 @@
 
 #include "ScriptFolder.h"
 #include "SetArmourUnit1.h"
+#include "checks/SuitCheck.h"
 #include "fit/WindowFit.h"
-#include "generator/SuitCheck.h"
 #include "grid/StringGrid.h"
 #include "suit/SuitState.h"
 #include "text/LongText.h"

@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "suitfile/ScriptFiles.h"
+#include "files/ScriptFiles.h"
 #include "text/FileNames.h"
 
 namespace setarmour::ui {

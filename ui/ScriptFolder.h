@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "generator/ShardScripts.h"
-#include "generator/SuitCheck.h"
+#include "checks/SuitCheck.h"
+#include "files/ShardScripts.h"
 
 class QThread;
 

@@ -25,7 +25,7 @@
 #include "UnsavedWork.h"
 #include "WindowFiles.h"
 #include "WindowPlace.h"
-#include "suitfile/SuitFile.h"
+#include "files/SuitFile.h"
 
 class QCheckBox;
 class QCloseEvent;

@@ -1,6 +1,6 @@
 #include "StoredRows.h"
 
-#include "generator/SuitCheck.h"
+#include "checks/SuitCheck.h"
 #include "text/LongText.h"
 
 namespace setarmour::ui {

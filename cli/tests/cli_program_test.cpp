@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cli/tests/ExecProgram.h"
-#include "suitfile/tests/TestFiles.h"
+#include "testing/TestFiles.h"
 #include "toolkit/tests/Sanitized.h"
 
 namespace setarmour {

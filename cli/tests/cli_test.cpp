@@ -16,7 +16,7 @@
 #include <string>
 
 #include "cli/tests/CliStreams.h"
-#include "suitfile/tests/TestFiles.h"
+#include "testing/TestFiles.h"
 #include "toolkit/ShownText.h"
 
 namespace setarmour {

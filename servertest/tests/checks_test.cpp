@@ -6,7 +6,7 @@
 #include <functional>
 #include <ostream>
 
-#include "generator/SuitCheck.h"
+#include "checks/SuitCheck.h"
 #include "servertest/tests/ServerCase.h"
 #include "toolkit/Fields.h"
 

@@ -15,9 +15,9 @@
 #include <ostream>
 #include <utility>
 
-#include "generator/tests/ExampleSuit.h"
 #include "servertest/tests/ServerCase.h"
 #include "suitfile/CompilerInfo.h"
+#include "testing/ExampleSuit.h"
 #include "toolkit/Fields.h"
 
 namespace setarmour::servertest {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "StoredRows.h"
-#include "generator/SuitCheck.h"
+#include "checks/SuitCheck.h"
 #include "suitfile/CompilerInfo.h"
 #include "tests/TestWindow.h"
 

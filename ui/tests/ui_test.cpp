@@ -42,15 +42,15 @@
 
 #include "FormDialogs.h"
 #include "SetArmourUnit1.h"
+#include "checks/SuitCheck.h"
 #include "generator/Generator.h"
-#include "generator/SuitCheck.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "suit/SuitState.h"
 #include "tests/TestWindow.h"
 #include "text/Cp1252.h"
 #ifdef Q_OS_WIN
-#include "suitfile/WindowsText.h"
+#include "files/windows/WindowsText.h"
 #endif
 
 using setarmour::SuitState;
