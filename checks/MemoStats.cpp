@@ -66,8 +66,7 @@ void MemoReader::ReadBaseStatWrite(int memo, int row, const Code& code, std::str
       "changes " + Quoted(key) + " with " + Quoted(op) + ": the server reads " +
           std::string(stat->name) + " as the " + std::string(stat->words) +
           " with its modifiers (a curse, a spell) and writes the result as the base " +
-          std::string(stat->words) +
-          ", without a word, so a modifier active when the set " + when +
+          std::string(stat->words) + ", without a word, so a modifier active when the set " + when +
           " stays in the character's " + std::string(stat->words) + " for good; write " +
           Quoted(instead) + ", which changes the modifier " + std::string(stat->modifier) +
           " alone",
