@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "FormGrowth.h"
 #include "checks/SuitCheck.h"
 #include "files/SuitFile.h"
 #include "fit/TextFit.h"
@@ -49,7 +50,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   setAcceptDrops(true);
   setFont(setarmour::ui::WindowFont());
   move(9, 124);
-  resize(746, 299);
+  resize(setarmour::ui::design::kDesignSize);
 
   OD1 = {QStringLiteral("Choose the Generated Set Armour Edit"),
          QStringLiteral("Script Files (*.scp);;All Files (*.*)"),
@@ -341,4 +342,46 @@ bool TSetArmourForm::WriteSave(const setarmour::ui::TSaveChoice& choice) {
   files_.SetFile(choice.path);
   script_folder_->Follow(choice.path);
   return true;
+}
+
+void TSetArmourForm::ShowStatus(const QString& text) {
+  setarmour::ui::SetUntoldText(*Edit2, text);
+  Edit2->setCursorPosition(0);
+}
+
+void TSetArmourForm::UpdateStatusTip() {
+  const QString tip = findings_display_->StatusTip(*Edit2, script_folder_->Note());
+  if (Edit2->toolTip() != tip) Edit2->setToolTip(tip);
+}
+
+setarmour::CheckContext TSetArmourForm::CheckingContext() const {
+  setarmour::CheckContext context = script_folder_->Context();
+  context.stored_fields = stored_rows_.Fields();
+  return context;
+}
+
+void TSetArmourForm::ForgetStoredRows(std::size_t row) {
+  if (const std::optional<QString> status = stored_rows_.Forget(row, Edit2->text())) {
+    ShowStatus(*status);
+  }
+}
+
+void TSetArmourForm::ShowChecked(const SuitState& suit) {
+  WriteControls(suit);
+  ShowFindings(setarmour::CheckSuit(suit, CheckingContext()));
+}
+
+void TSetArmourForm::RecheckItems() {
+  if (work_.Filling()) return;
+  const std::optional<SuitState> items = mapping_->Read(setarmour::ui::TSuitParts::kItems).suit;
+  if (!items) return;
+  const setarmour::ui::TUnsavedWork::TFilling filling(work_);
+  findings_display_->ShowKeepingMemos(setarmour::CheckSuit(*items, CheckingContext()));
+  UpdateStatusTip();
+}
+
+void TSetArmourForm::ShowFindings(std::vector<setarmour::Finding> findings) {
+  const setarmour::ui::TUnsavedWork::TFilling filling(work_);
+  findings_display_->Show(std::move(findings));
+  UpdateStatusTip();
 }

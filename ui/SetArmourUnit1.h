@@ -168,7 +168,15 @@ class TSetArmourForm : public QWidget {
 
  private:
   void BuildPanel();
+  // The page control and its six pages, one function a page.
   void BuildPages();
+  void BuildSuitPage();
+  void BuildEquipPage();
+  void BuildSetPage();
+  void BuildTriggersPage();
+  void BuildGeneratePage();
+  void BuildFindingsPage();
+  void SetTabOrder();
   // Places the controls for the window's size (FormGrowth.h).
   void LayOut();
   void BindEvents();

@@ -68,9 +68,10 @@ bool TSaveQuestions::AskOverwrite(const std::string& path, std::string& preview)
   // The full path, its controls escaped as every shown name.
   const QString full =
       ShownFileName(EngineFileName(QFileInfo(DecodedFileName(path)).absoluteFilePath()));
-  const TAnswer answer = dialogs_.AskYesNoCancel(
-      parent_, QStringLiteral("Please Confirm"),
-      TUnsavedWork::OverwriteQuestion(full, FileStoresSuit(path), LiveSetWarningFor(path, preview)));
+  const TAnswer answer =
+      dialogs_.AskYesNoCancel(parent_, QStringLiteral("Please Confirm"),
+                              TUnsavedWork::OverwriteQuestion(full, FileStoresSuit(path),
+                                                              LiveSetWarningFor(path, preview)));
   if (answer != TAnswer::Yes) return false;
   if (!preview.empty()) return true;
   // An empty preview is never written over a script.

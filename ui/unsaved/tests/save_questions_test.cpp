@@ -86,37 +86,58 @@ void SaveQuestionsTest::Sequence_data() {
   const QString scp = QStringLiteral("set1.scp");
   using L = QStringList;
 
-  QTest::newRow("fresh preview, new file") << false << "script" << "" << scp << cancel << yes << true
-                                 << L{"save"} << "script" << scp;
+  QTest::newRow("fresh preview, new file")
+      << false << "script"
+      << "" << scp << cancel << yes << true << L{"save"} << "script" << scp;
   QTest::newRow("a name without extension gets .scp")
-      << false << "script" << "" << set1 << cancel << yes << true << L{"save"} << "script" << scp;
-  QTest::newRow("save dialog cancelled") << false << "script" << "" << "" << cancel << yes << true
-                               << L{"save"} << "-" << "";
-  QTest::newRow("a preview no script can hold") << false << "refused" << "" << scp << cancel << yes << true
-                                      << L{} << "-" << "";
-  QTest::newRow("stale, generate first") << true << "script" << "" << scp << generate << yes << true
-                               << L{"stale", "save"} << "generated" << scp;
-  QTest::newRow("stale, Generate fails") << true << "script" << "" << scp << generate << yes << false
-                               << L{"stale"} << "-" << "";
-  QTest::newRow("stale, save as it is") << true << "script" << "" << scp << as_is << yes << true
-                              << L{"stale", "save"} << "script" << scp;
-  QTest::newRow("stale, cancelled") << true << "script" << "" << scp << cancel << yes << true << L{"stale"}
-                          << "-" << "";
-  QTest::newRow("over a file, yes") << false << "script" << "file" << scp << cancel << yes << true
-                          << L{"save", "ask"} << "script" << scp;
-  QTest::newRow("over a file, no") << false << "script" << "file" << scp << cancel << no << true
-                         << L{"save", "ask"} << "-" << "";
-  QTest::newRow("empty over a file, generate") << false << "" << "file" << scp << generate << yes << true
-                                     << L{"save", "ask", "generate"} << "generated" << scp;
-  QTest::newRow("empty over a file, cancelled") << false << "" << "file" << scp << as_is << yes << true
-                                      << L{"save", "ask", "generate"} << "-" << "";
+      << false << "script"
+      << "" << set1 << cancel << yes << true << L{"save"} << "script" << scp;
+  QTest::newRow("save dialog cancelled") << false << "script"
+                                         << ""
+                                         << "" << cancel << yes << true << L{"save"} << "-"
+                                         << "";
+  QTest::newRow("a preview no script can hold") << false << "refused"
+                                                << "" << scp << cancel << yes << true << L{} << "-"
+                                                << "";
+  QTest::newRow("stale, generate first")
+      << true << "script"
+      << "" << scp << generate << yes << true << L{"stale", "save"} << "generated" << scp;
+  QTest::newRow("stale, Generate fails")
+      << true << "script"
+      << "" << scp << generate << yes << false << L{"stale"} << "-"
+      << "";
+  QTest::newRow("stale, save as it is")
+      << true << "script"
+      << "" << scp << as_is << yes << true << L{"stale", "save"} << "script" << scp;
+  QTest::newRow("stale, cancelled") << true << "script"
+                                    << "" << scp << cancel << yes << true << L{"stale"} << "-"
+                                    << "";
+  QTest::newRow("over a file, yes")
+      << false << "script"
+      << "file" << scp << cancel << yes << true << L{"save", "ask"} << "script" << scp;
+  QTest::newRow("over a file, no")
+      << false << "script"
+      << "file" << scp << cancel << no << true << L{"save", "ask"} << "-"
+      << "";
+  QTest::newRow("empty over a file, generate")
+      << false << ""
+      << "file" << scp << generate << yes << true << L{"save", "ask", "generate"} << "generated"
+      << scp;
+  QTest::newRow("empty over a file, cancelled")
+      << false << ""
+      << "file" << scp << as_is << yes << true << L{"save", "ask", "generate"} << "-"
+      << "";
   QTest::newRow("empty over a file, Generate fails")
-      << false << "" << "file" << scp << generate << yes << false << L{"save", "ask", "generate"}
-      << "-" << "";
-  QTest::newRow("empty, new file: saved empty") << false << "" << "" << scp << cancel << yes << true
-                                      << L{"save"} << "" << scp;
-  QTest::newRow("a folder as target") << false << "script" << "folder" << scp << cancel << yes << true
-                            << L{"save", "error"} << "-" << "";
+      << false << ""
+      << "file" << scp << generate << yes << false << L{"save", "ask", "generate"} << "-"
+      << "";
+  QTest::newRow("empty, new file: saved empty")
+      << false << ""
+      << "" << scp << cancel << yes << true << L{"save"} << "" << scp;
+  QTest::newRow("a folder as target")
+      << false << "script"
+      << "folder" << scp << cancel << yes << true << L{"save", "error"} << "-"
+      << "";
 }
 
 void SaveQuestionsTest::Sequence() {
@@ -135,28 +156,28 @@ void SaveQuestionsTest::Sequence() {
   QVERIFY(folder.isValid());
   const QString path = folder.filePath(QStringLiteral("set1.scp"));
   if (target == QLatin1String("file")) WriteFile(path, SavedSuit("Old", "src.str += 5"));
-  if (target == QLatin1String("folder")) QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("set1.scp")));
+  if (target == QLatin1String("folder"))
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("set1.scp")));
 
   TFakeDialogs dialogs;
   dialogs.stale = static_cast<TStaleAnswer>(stale_answer);
   dialogs.answer = static_cast<TAnswer>(overwrite);
   std::string shown_preview = preview.toStdString();
   int generated = 0;
-  TSaveQuestions questions(
-      dialogs, nullptr,
-      {[&] {
-         ++generated;
-         if (generates) shown_preview = "generated";
-         return generates;
-       },
-       [&]() -> std::optional<std::string> {
-         if (shown_preview == "refused") return std::nullopt;
-         return shown_preview;
-       },
-       [&] {
-         dialogs.shown << QStringLiteral("save: ");
-         return chosen.isEmpty() ? QString() : folder.filePath(chosen);
-       }});
+  TSaveQuestions questions(dialogs, nullptr,
+                           {[&] {
+                              ++generated;
+                              if (generates) shown_preview = "generated";
+                              return generates;
+                            },
+                            [&]() -> std::optional<std::string> {
+                              if (shown_preview == "refused") return std::nullopt;
+                              return shown_preview;
+                            },
+                            [&] {
+                              dialogs.shown << QStringLiteral("save: ");
+                              return chosen.isEmpty() ? QString() : folder.filePath(chosen);
+                            }});
   const TUnsavedWork work = Work(stale);
   const std::optional<TSaveChoice> choice = questions.Ask(work, shown_preview.empty());
 
@@ -178,10 +199,10 @@ void SaveQuestionsTest::Sequence() {
 void SaveQuestionsTest::OverwriteQuestionTellsWhatTheFileHolds() {
   struct {
     const char* title;
-    std::string file;      // what the file holds
-    std::string preview;   // what is saved over it
-    bool says_no_suit;     // the question says the file stores no suit
-    bool warns_live_set;   // it warns of the set in play
+    std::string file;     // what the file holds
+    std::string preview;  // what is saved over it
+    bool says_no_suit;    // the question says the file stores no suit
+    bool warns_live_set;  // it warns of the set in play
   } const cases[] = {
       {"the same set, the same lines", SavedSuit("Dark", "src.str += 5"),
        SavedSuit("Dark", "src.str += 5"), false, false},
@@ -198,9 +219,9 @@ void SaveQuestionsTest::OverwriteQuestionTellsWhatTheFileHolds() {
     WriteFile(path, c.file);
     TFakeDialogs dialogs;
     dialogs.answer = TAnswer::No;
-    TSaveQuestions questions(dialogs, nullptr,
-                             {[] { return true; }, [&] { return std::optional(c.preview); },
-                              [&] { return path; }});
+    TSaveQuestions questions(
+        dialogs, nullptr,
+        {[] { return true; }, [&] { return std::optional(c.preview); }, [&] { return path; }});
     QVERIFY2(!questions.Ask(Work(false), false), c.title);
     QCOMPARE(dialogs.shown.size(), 1);
     const QString& question = dialogs.shown.front();
