@@ -214,7 +214,8 @@ void TFindingsDisplay::Show(std::vector<Finding> findings) {
   for (std::size_t i = 0; i < box_edits.size(); ++i) box_edits[i]->setToolTip(box_notes[i]);
   for (int r = 1; r < ItemTable::kRows; ++r) {
     for (int c = 0; c < ItemTable::kColumns; ++c) {
-      const auto i = static_cast<std::size_t>(r * ItemTable::kColumns + c);
+      const auto i = static_cast<std::size_t>(r) * std::size_t{ItemTable::kColumns} +
+                     static_cast<std::size_t>(c);
       controls_.grid->SetNote(c, r, cell_notes[i]);
     }
   }
