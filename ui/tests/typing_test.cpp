@@ -150,8 +150,8 @@ void TestTyping::intoACell_data() {
 
   // The current cell at the start is Name of row 1, holding "helm".
   const QString name = u"New Suit"_s;
-  QTest::newRow("click, click again, type") << 0 << 2 << u"click click type:ring enter"_s
-                                            << u"ring"_s << name;
+  QTest::newRow("click, click again, type")
+      << 0 << 2 << u"click click type:ring enter"_s << u"ring"_s << name;
   QTest::newRow("click, wait, click again, type")
       << 0 << 2 << u"click wait click type:ring enter"_s << u"ring"_s << name;
   QTest::newRow("click, click again, wait, type")
@@ -160,8 +160,7 @@ void TestTyping::intoACell_data() {
       << 0 << 2 << u"click click type:ri wait type:ng enter"_s << u"ring"_s << name;
   QTest::newRow("click, click again, type, wait, type, wait")
       << 0 << 2 << u"click click type:ri wait type:ng wait enter"_s << u"ring"_s << name;
-  QTest::newRow("double click, type") << 0 << 2 << u"dclick type:ring enter"_s << u"ring"_s
-                                      << name;
+  QTest::newRow("double click, type") << 0 << 2 << u"dclick type:ring enter"_s << u"ring"_s << name;
   QTest::newRow("click, double click, type")
       << 0 << 2 << u"click dclick type:ring enter"_s << u"ring"_s << name;
   QTest::newRow("click, double click, wait, type")
@@ -248,8 +247,7 @@ void TestTyping::intoAMemo_data() {
   QTest::newRow("double click, wait, type") << u"dclick wait type:x"_s << u"x"_s;
   QTest::newRow("triple click, type") << u"dclick click type:x"_s << u"x"_s;
   QTest::newRow("double click, wait, click, type") << u"dclick wait click type:x"_s << u"sayx"_s;
-  QTest::newRow("click, the suit name, wait, type")
-      << u"click edit1 wait type:!"_s << u"say"_s;
+  QTest::newRow("click, the suit name, wait, type") << u"click edit1 wait type:!"_s << u"say"_s;
 }
 
 void TestTyping::intoAMemo() {
@@ -276,8 +274,7 @@ void TestTyping::intoABox_data() {
   for (const QString& box : {u"Edit1"_s, u"Edit3"_s, u"Edit4"_s}) {
     QTest::addRow("%s: click, click again, type", qPrintable(box))
         << box << u"click click type:x"_s << u"abx"_s;
-    QTest::addRow("%s: double click, type", qPrintable(box))
-        << box << u"dclick type:x"_s << u"x"_s;
+    QTest::addRow("%s: double click, type", qPrintable(box)) << box << u"dclick type:x"_s << u"x"_s;
     QTest::addRow("%s: double click, wait, type", qPrintable(box))
         << box << u"dclick wait type:x"_s << u"x"_s;
     QTest::addRow("%s: triple click, type", qPrintable(box))
