@@ -179,7 +179,13 @@ class TSetArmourForm : public QWidget {
   void SetTabOrder();
   // Places the controls for the window's size (FormGrowth.h).
   void LayOut();
+  // Names, guards, checks, edits and buttons bound, one function each.
   void BindEvents();
+  void NameControls();
+  void BindGuards();
+  void BindChecks();
+  void BindEdits();
+  void BindButtons();
   void BindShortcuts();
   void NewSuitCommand();
   // Opens `path` without asking: OpenPath once the suit may be set aside.
