@@ -29,6 +29,17 @@ void AppendTitle(std::string_view title, ChunkedWriter& out) {
   out.Line(kBanner);
 }
 
+// `text` without the characters of code 32 or less at either end, as Trim
+// cuts them, as a view into it: a long name is never copied.
+std::string_view TrimmedView(std::string_view text) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  std::size_t start = 0;
+  while (start < text.size() && blank(text[start])) ++start;
+  std::size_t end = text.size();
+  while (end > start && blank(text[end - 1])) --end;
+  return text.substr(start, end - start);
+}
+
 std::string Join(std::initializer_list<std::string_view> parts) {
   std::string text;
   for (std::string_view part : parts) text.append(part);
@@ -150,18 +161,7 @@ class ScriptWriter {
     const RowValue colour = value(ItemTable::kColour);
     // The name is the field trimmed; the row text's blank before it goes
     // with the trim.
-    const std::string_view name_field = field(ItemTable::kName);
-    const std::size_t name_start =
-        std::min(name_field.size(),
-                 static_cast<std::size_t>(
-                     std::find_if(name_field.begin(), name_field.end(),
-                                  [](char c) { return static_cast<unsigned char>(c) > 32; }) -
-                     name_field.begin()));
-    std::size_t name_end = name_field.size();
-    while (name_end > name_start && static_cast<unsigned char>(name_field[name_end - 1]) <= 32) {
-      --name_end;
-    }
-    const std::string_view name = name_field.substr(name_start, name_end - name_start);
+    const std::string_view name = TrimmedView(field(ItemTable::kName));
     auto put_name = [&] {
       if (suit_.CheckBox1) {
         out_.Text(display_name_);
