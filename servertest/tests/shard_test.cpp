@@ -106,9 +106,10 @@ TEST(Shard, ANameDefinedOnlyInAFolderTheListCommentsOut) {
                 .size(),
             1u)
       << AllMessages(findings);
-  EXPECT_EQ(Holding(findings, "the server logs \"Undefined keyword 'f_setarmour_unloaded'.\" and "
-                              "skips the line, as f_setarmour_unloaded is " +
-                                  unloaded)
+  EXPECT_EQ(Holding(findings,
+                    "the server logs \"Undefined keyword 'f_setarmour_unloaded'.\" and "
+                    "skips the line, as f_setarmour_unloaded is " +
+                        unloaded)
                 .size(),
             1u)
       << AllMessages(findings);
@@ -145,12 +146,12 @@ SuitState Named(const std::string& name, const std::string& tag,
 // the earlier set, its chest and helm worn, never completes.
 TEST(Shard, TwoSuitsWhoseNamesDifferOnlyByBlankAndUnderscore) {
   SphereWorld world = CaseWorld();
-  const SuitState first =
-      Named("Dark Plate", "first",
-            {{"helm", "01412", "t_armor", "Helm", "6"}, {"chest", "01415", "t_armor", "Chest", "13"}});
-  const SuitState second = Named(
-      "Dark_Plate", "second",
-      {{"helm", "01412", "t_armor", "Helm", "6"}, {"legs", "01411", "t_armor", "Legs", "4"}});
+  const SuitState first = Named(
+      "Dark Plate", "first",
+      {{"helm", "01412", "t_armor", "Helm", "6"}, {"chest", "01415", "t_armor", "Chest", "13"}});
+  const SuitState second =
+      Named("Dark_Plate", "second",
+            {{"helm", "01412", "t_armor", "Helm", "6"}, {"legs", "01411", "t_armor", "Legs", "4"}});
   world.SetSuits({SuitFile(first, "a.scp"), SuitFile(second, "b.scp")});
   const fs::path scripts = world.folder() / "scripts";
   const std::string a = (scripts / "suits" / "a.scp").string();
@@ -171,25 +172,25 @@ TEST(Shard, TwoSuitsWhoseNamesDifferOnlyByBlankAndUnderscore) {
     CheckContext context;
     context.shard = &shard.names;
     const std::vector<Finding> findings = CheckSuit(side.suit, context);
-    EXPECT_EQ(Holding(findings, "the server takes the function of the file it loads later, "
-                                "without a word" +
-                                    side.clause)
+    EXPECT_EQ(Holding(findings,
+                      "the server takes the function of the file it loads later, "
+                      "without a word" +
+                          side.clause)
                   .size(),
               2u)
         << AllMessages(findings);
     EXPECT_EQ(Holding(findings, "i_Dark_Plate_Give_Stone'\"" + side.clause).size(), 1u)
         << AllMessages(findings);
-    EXPECT_EQ(Holding(findings, "Redefinition of resource with DEFNAME='i_Dark_Plate_helm'")
-                  .size(),
+    EXPECT_EQ(Holding(findings, "Redefinition of resource with DEFNAME='i_Dark_Plate_helm'").size(),
               1u)
         << AllMessages(findings);
   }
 
-  const RunResult run = world.Run(
-      NewCharacter(7) + GiveItem("i_Dark_Plate_helm", "helm") +
-      GiveItem("i_Dark_Plate_chest", "chest") + GiveItem("i_Dark_Plate_legs", "legs") +
-      "ref1.equip <serv.var.helm>\nref1.equip <serv.var.chest>\n"
-      "serv.log T:set=<ref1.tag0.Dark_Plate_set>\nref1.equip <serv.var.legs>\n");
+  const RunResult run =
+      world.Run(NewCharacter(7) + GiveItem("i_Dark_Plate_helm", "helm") +
+                GiveItem("i_Dark_Plate_chest", "chest") + GiveItem("i_Dark_Plate_legs", "legs") +
+                "ref1.equip <serv.var.helm>\nref1.equip <serv.var.chest>\n"
+                "serv.log T:set=<ref1.tag0.Dark_Plate_set>\nref1.equip <serv.var.legs>\n");
   ASSERT_FALSE(run.timed_out);
   const std::vector<std::string> problems = SuitProblems(run.log);
   EXPECT_TRUE(Logged(problems, "Redefinition of resource with DEFNAME='i_Dark_Plate_helm'"))
