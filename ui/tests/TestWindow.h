@@ -25,6 +25,12 @@
 
 namespace setarmour::ui {
 
+#ifdef SETARMOUR_WORKED_EXAMPLE
+// The worked example suit, among the tests' files; its IDs "140a" on row 1
+// and "eed" on row 2 trip the server.
+inline QString ExamplePath() { return QStringLiteral(SETARMOUR_WORKED_EXAMPLE); }
+#endif
+
 // Settings of the test's own, in a folder that goes with them, so that no
 // test reads or writes the user's settings.
 struct TTestSettings {

@@ -22,8 +22,6 @@ using namespace setarmour::ui;
 
 namespace {
 
-QString ExamplePath() { return QStringLiteral(SETARMOUR_WORKED_EXAMPLE); }
-
 // Through Qt, which takes Windows names as UTF-16 whole.
 QByteArray ReadWhole(const QString& name) {
   QFile file(name);

@@ -22,8 +22,6 @@ using namespace setarmour::ui;
 
 namespace {
 
-QString ExamplePath() { return QStringLiteral(SETARMOUR_WORKED_EXAMPLE); }
-
 // Clicks `button` and waits until the names in use change.
 void ClickAndWaitForNames(TSetArmourForm& form, QWidget* button) {
   TScriptFolder* folder = form.findChild<TScriptFolder*>();

@@ -23,8 +23,6 @@ using namespace setarmour::ui;
 
 namespace {
 
-QString ExamplePath() { return QStringLiteral(SETARMOUR_WORKED_EXAMPLE); }
-
 // The example with a comma in the Name of row 2 (twelve fields) and a row 3
 // of thirteen fields.
 std::string FaultyBytes() {
