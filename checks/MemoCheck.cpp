@@ -113,10 +113,10 @@ Setting MemoReader::SettingOf(int memo) const {
   const std::string& key = context_.suit_key;
   switch (memo) {
     case 1:
-      return {"the @Equip trigger", key + "_LinkSet",
+      return {"the @Equip trigger", key + "_PieceMoved",
               "so wearing the pieces never completes the set"};
     case 2:
-      return {"the @UnEquip trigger", key + "_DeLinkSet",
+      return {"the @UnEquip trigger", key + "_PieceMoved",
               "so taking a piece off never breaks the set"};
     case 3:
       return {"the link function", {}, {}};

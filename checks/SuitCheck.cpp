@@ -138,7 +138,7 @@ class Checker {
     if (suit_key_.empty()) {
       Add(kPlace, 0, 0,
           "the suit name is empty: the definitions are named like i__helm and "
-          "the functions _linkSet and _DelinkSet, which works for one such "
+          "the functions _linkSet, _DelinkSet and the others, which works for one such "
           "suit only, as two of them redefine each other; give the suit a name");
     }
     CheckMarker({suit_.Edit1}, "the suit name", kPlace, 0, 0);
@@ -172,7 +172,8 @@ class Checker {
           Finding::Severity::kBreaksSet);
     }
     if (context_.shard == nullptr) return;
-    for (const std::string& name : {suit_key_ + "_linkSet", suit_key_ + "_DelinkSet", stone}) {
+    for (const std::string& name : {suit_key_ + "_PieceMoved", suit_key_ + "_CheckSet",
+                                    suit_key_ + "_linkSet", suit_key_ + "_DelinkSet", stone}) {
       if (const auto* definition = context_.shard->Find(name)) {
         Add(kPlace, 0, 0,
             Redefinition(name, *context_.shard, *definition) +
@@ -307,7 +308,9 @@ class Checker {
     memo.suit_key = suit_key_;
     if (!own_items_.empty()) memo.first_item = own_items_.front();
     memo.own_names = own_items_;
-    for (const char* own : {"_linkSet", "_DelinkSet"}) memo.own_names.push_back(suit_key_ + own);
+    for (const char* own : {"_PieceMoved", "_CheckSet", "_linkSet", "_DelinkSet"}) {
+      memo.own_names.push_back(suit_key_ + own);
+    }
     memo.own_names.push_back("i_" + suit_key_ + "_Give_Stone");
     memo.shard = context_.shard;
     return memo;

@@ -108,10 +108,13 @@ class ScriptWriter {
       : suit_(suit),
         suit_key_(ReplaceChar(Trim(suit.Edit1), ' ', '_')),
         display_name_(ReplaceChar(suit_key_, '_', ' ')),
+        moved_call_(Join({" ", suit_key_, "_PieceMoved"})),
         out_(out) {}
 
   void Write() {
     for (int row = 1; row <= ItemTable::kItemRows; ++row) AppendItem(row);
+    AppendMovedFunction();
+    AppendCheckFunction();
     AppendLinkFunction();
     AppendDelinkFunction();
     AppendGiverStone();
@@ -211,40 +214,66 @@ class ScriptWriter {
     suit_.memos[4].WriteTo(out_);
     out_.Line("ON=@Equip");
     suit_.memos[0].WriteTo(out_);
-    out_.Line(Join({" ", suit_key_, "_LinkSet <Name>"}));
+    out_.Line(moved_call_);
     out_.Line("ON=@UnEquip");
     suit_.memos[1].WriteTo(out_);
-    out_.Line(Join({" ", suit_key_, "_DeLinkSet <Name>"}));
-    if (!links_.back().IsWorn()) AppendLeavingTriggers();
+    out_.Line(moved_call_);
+    if (!links_.back().IsWorn()) AppendCarriedTriggers();
   }
 
-  // A carried piece runs no @UnEquip: it breaks the set when it is dropped
-  // on the ground or deleted (used up included) while the character holds
-  // it. The character is the piece's top object then; on the ground or in a
-  // container there, the top object is no character and nothing runs. The
-  // link function's own consume lines run before it sets the mark, so the
-  // delink function does nothing for them.
-  void AppendLeavingTriggers() {
-    for (std::string_view trigger : {"ON=@DropOn_Ground", "ON=@Destroy"}) {
+  // A carried piece runs no @UnEquip: whatever moves it in or out of a
+  // character's possession (dropped, put in a container, given, traded,
+  // picked up, deleted, used up or merged into another stack) runs one of
+  // these, and each asks for the check of the set.
+  void AppendCarriedTriggers() {
+    for (std::string_view trigger :
+         {"ON=@DropOn_Ground", "ON=@DropOn_Item", "ON=@DropOn_Char", "ON=@DropOn_Trade",
+          "ON=@PickUp_Ground", "ON=@PickUp_Pack", "ON=@Destroy"}) {
       out_.Line(trigger);
-      out_.Line(" IF (<topobj.ischar>)");
-      out_.Line(Join({"    trysrc <topobj.uid> ", suit_key_, "_DeLinkSet <Name>"}));
-      out_.Line(" EndIf");
+      out_.Line(moved_call_);
     }
   }
 
-  void AppendLayerTest(const LinkEntry& entry) {
-    // An empty layer reads as 0 without an error; `||` stops there, so its
-    // BaseID, which logs "Can't resolve" when the layer is empty, is not read.
-    out_.Line(Join({" IF !(<src.findlayer(", entry.layer, ")>) || !(<src.findlayer(", entry.layer,
-                    ").BaseID>==", ItemDefName(entry.base_id), ")"}));
-    out_.Line("    Return 1");
+  // Run on a piece by its triggers, while it moves: the check of the set
+  // runs on the character who holds it and on the one who moves it, once
+  // the move has finished, at the server's next tick. Neither is a
+  // character when the piece lies on the ground, or when the server itself
+  // deletes it (the source is then the server, whose <src> is 0).
+  void AppendMovedFunction() {
+    AppendTitle("//**       SET CHECK FUNCTIONS              **", out_);
+    out_.Line(Join({"[FUNCTION ", suit_key_, "_PieceMoved]"}));
+    out_.Line(" IF (<topobj.ischar>)");
+    out_.Line(Join({"    topobj.timerfms 1, ", suit_key_, "_CheckSet"}));
+    out_.Line(" EndIf");
+    out_.Line(" IF (<src>) && (<src> != <topobj>)");
+    out_.Line(Join({"    src.timerfms 1, ", suit_key_, "_CheckSet"}));
     out_.Line(" EndIf");
   }
 
-  // Does nothing while the mark says the effect is on, so that the
-  // full-set and not-full-set lines strictly alternate. Every worn item is
-  // tested before any carried one; the consume lines follow all tests.
+  // Run on the character after a piece moved: the effect is on exactly
+  // when the set is complete. Each function tests the mark first, so at
+  // most one of them runs its lines.
+  void AppendCheckFunction() {
+    out_.Line(Join({"[FUNCTION ", suit_key_, "_CheckSet]"}));
+    out_.Line(Join({" ", suit_key_, "_DelinkSet"}));
+    out_.Line(Join({" ", suit_key_, "_linkSet"}));
+  }
+
+  // A layer that does not hold its piece: an empty layer reads as 0 without
+  // an error; `||` stops there, so its BaseID, which logs "Can't resolve"
+  // when the layer is empty, is not read.
+  [[nodiscard]] std::string LayerMissing(const LinkEntry& entry) const {
+    return Join({" IF !(<src.findlayer(", entry.layer, ")>) || !(<src.findlayer(", entry.layer,
+                 ").BaseID>==", ItemDefName(entry.base_id), ")"});
+  }
+
+  [[nodiscard]] std::string HeldMissing(const LinkEntry& entry) const {
+    return Join({" IF !(<src.restest 1 ", ItemDefName(entry.base_id), ">)"});
+  }
+
+  // Runs the full-set lines when the set is complete and the mark says the
+  // effect is off, then sets the mark. Every worn item is tested before any
+  // carried one; the consume lines follow all tests.
   void AppendLinkFunction() {
     AppendTitle("//**       SET LINKING FUNCTION             **", out_);
     out_.Line(Join({"[FUNCTION ", suit_key_, "_linkSet]"}));
@@ -252,11 +281,14 @@ class ScriptWriter {
     out_.Line("    Return 1");
     out_.Line(" EndIf");
     for (const LinkEntry& entry : links_) {
-      if (entry.IsWorn()) AppendLayerTest(entry);
+      if (!entry.IsWorn()) continue;
+      out_.Line(LayerMissing(entry));
+      out_.Line("    Return 1");
+      out_.Line(" EndIf");
     }
     for (const LinkEntry& entry : links_) {
       if (entry.IsWorn()) continue;
-      out_.Line(Join({" IF !(<src.restest 1 ", ItemDefName(entry.base_id), ">)"}));
+      out_.Line(HeldMissing(entry));
       out_.Line("    Return 1");
       out_.Line(" EndIf");
     }
@@ -267,20 +299,35 @@ class ScriptWriter {
         }
       }
     }
-    // The completion mark: the delink function undoes only what ran here.
     out_.Line(Join({" src.tag.", suit_key_, "_set=1"}));
     suit_.memos[2].WriteTo(out_);
   }
 
-  // The mark, not the layers, says whether the effect is on: a script
-  // regenerated with another piece still undoes the effect of the set that
-  // the character completed under the old one. The mark is cleared before
-  // the not-full-set lines run, so a piece that they push off (a strength
+  // Runs the not-full-set lines when the mark says the effect is on and the
+  // set is no longer complete. Carried pieces that the set uses up are its
+  // price: they count only for completing it. The mark is cleared before
+  // the not-full-set lines run, so that a piece they push off (a strength
   // requirement no longer met) finds it cleared.
   void AppendDelinkFunction() {
     AppendTitle("//**       SET LINKING FUNCTION             **", out_);
     out_.Line(Join({"[FUNCTION ", suit_key_, "_DelinkSet]"}));
     out_.Line(Join({" IF !(<src.tag0.", suit_key_, "_set>)"}));
+    out_.Line("    Return 0");
+    out_.Line(" EndIf");
+    out_.Line(" LOCAL.broken=0");
+    for (const LinkEntry& entry : links_) {
+      if (!entry.IsWorn()) continue;
+      out_.Line(LayerMissing(entry));
+      out_.Line("    LOCAL.broken=1");
+      out_.Line(" EndIf");
+    }
+    for (const LinkEntry& entry : links_) {
+      if (entry.IsWorn() || suit_.CheckBox2) continue;
+      out_.Line(HeldMissing(entry));
+      out_.Line("    LOCAL.broken=1");
+      out_.Line(" EndIf");
+    }
+    out_.Line(" IF !(<LOCAL.broken>)");
     out_.Line("    Return 0");
     out_.Line(" EndIf");
     out_.Line(Join({" src.tag.", suit_key_, "_set="}));
@@ -306,6 +353,8 @@ class ScriptWriter {
   const SuitView& suit_;
   const std::string suit_key_;
   const std::string display_name_;
+  // The line each trigger of a piece ends with.
+  const std::string moved_call_;
   ChunkedWriter& out_;
   LinkList links_;
 };

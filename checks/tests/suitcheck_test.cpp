@@ -713,7 +713,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
        },
        {{Place::kMemo1, 1, 1,
          "Memo1 line 'IF' has no ENDIF: the server reads the call "
-         "of S_LinkSet after the memo as part of the IF, so it "
+         "of S_PieceMoved after the memo as part of the IF, so it "
          "runs only when the condition holds"}}},
       {"a loop left open before the delink call",
        {},
@@ -722,7 +722,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
        },
        {{Place::kMemo2, 3, 1,
          "Memo2 line 'FORCHARS' has no end: the server reads the "
-         "call of S_DeLinkSet after the memo as part of the loop"}}},
+         "call of S_PieceMoved after the memo as part of the loop"}}},
       {"a DORAND or DOSWITCH left open",
        {},
        [](SuitState& s) {
@@ -746,7 +746,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
        {{Place::kMemo2, 1, 1,
          "Memo2 line 'ENDIF' closes no block: the server ends the "
          "@UnEquip trigger there without a word, so the call of "
-         "S_DeLinkSet after the memo never runs, so taking a piece "
+         "S_PieceMoved after the memo never runs, so taking a piece "
          "off never breaks the set"},
         {Place::kMemo3, 2, 1,
          "Memo3 line 'ELSE' closes no block: the server ends the "
@@ -760,7 +760,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
        },
        {{Place::kMemo1, 2, 1,
          "Memo1 line 'on=@Click' starts another trigger inside the "
-         "@Equip trigger: the call of S_LinkSet after the memo now "
+         "@Equip trigger: the call of S_PieceMoved after the memo now "
          "runs on @Click"},
         {Place::kMemo5, 1, 1,
          "Memo5 line 'on=@Clik' names '@Clik', a trigger no item "

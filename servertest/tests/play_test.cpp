@@ -82,29 +82,29 @@ class Timeline {
     return t;
   }
 
-  Timeline& Give(const std::string& piece) {
-    driver_ += GiveItem("i_" + piece, piece);
-    return *this;
+  // Each move lets the server check the set before the timeline goes on.
+  Timeline& Give(const std::string& piece, std::initializer_list<const char*> logged = {}) {
+    return Move(GiveItem("i_" + piece, piece), logged);
   }
   Timeline& Equip(const std::string& piece, std::initializer_list<const char*> logged = {}) {
-    return Step("ref1.equip <serv.var." + piece + ">", logged);
+    return Move("ref1.equip <serv.var." + piece + ">", logged);
   }
   Timeline& Unequip(const std::string& piece, std::initializer_list<const char*> logged = {}) {
-    return Step("ref1.unequip <serv.var." + piece + ">", logged);
+    return Move("ref1.unequip <serv.var." + piece + ">", logged);
   }
   Timeline& Drop(const std::string& piece, std::initializer_list<const char*> logged = {}) {
-    return Step("ref1.drop <serv.var." + piece + ">", logged);
+    return Move("ref1.drop <serv.var." + piece + ">", logged);
   }
   Timeline& Delete(const std::string& piece, std::initializer_list<const char*> logged = {}) {
-    return Step("ref2=<serv.var." + piece + ">\nref2.remove", logged);
+    return Move("ref2=<serv.var." + piece + ">\nref2.remove", logged);
   }
   // Back into the pack, from wherever it is.
-  Timeline& Bounce(const std::string& piece) {
-    return Step("ref1.bounce <serv.var." + piece + ">", {});
+  Timeline& Bounce(const std::string& piece, std::initializer_list<const char*> logged = {}) {
+    return Move("ref1.bounce <serv.var." + piece + ">", logged);
   }
   // Another script uses one up.
   Timeline& UseUp(const std::string& piece, std::initializer_list<const char*> logged = {}) {
-    return Step("ref1.consume 1 i_" + piece, logged);
+    return Move("ref1.consume 1 i_" + piece, logged);
   }
   Timeline& Strength(int str) {
     return Step("serv.log T:str=<ref1.str>", {("str=" + std::to_string(str)).c_str()});
@@ -114,7 +114,7 @@ class Timeline {
                 {("has " + piece + "=" + std::to_string(count)).c_str()});
   }
   Timeline& Stone(const std::string& key) {
-    return Step("serv.newitem i_" + key +
+    return Move("serv.newitem i_" + key +
                     "_Give_Stone\nref2=<new.uid>\nref1.bounce <ref2>\n"
                     "ref2.trysrc <ref1> trigger @DClick",
                 {});
@@ -129,8 +129,25 @@ class Timeline {
   Timeline& Save() { return Step("serv.save 1", {}); }
 
   [[nodiscard]] const std::string& driver() const { return driver_; }
+  // The lines the last step logs come from checks of several sets, which
+  // the server runs in no set order.
+  Timeline& InAnyOrder() {
+    unordered_.emplace_back(last_step_, trace_.size());
+    return *this;
+  }
+
+  // `lines`, with each range of lines that may come in any order sorted.
+  [[nodiscard]] std::vector<std::string> Ordered(std::vector<std::string> lines) const {
+    for (const auto& [from, to] : unordered_) {
+      if (to > lines.size()) break;
+      std::sort(lines.begin() + static_cast<std::ptrdiff_t>(from),
+                lines.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    return lines;
+  }
+
   [[nodiscard]] std::vector<std::string> trace() const {
-    std::vector<std::string> all = trace_;
+    std::vector<std::string> all = Ordered(trace_);
     all.push_back("end");
     return all;
   }
@@ -138,19 +155,27 @@ class Timeline {
  private:
   Timeline& Step(const std::string& lines, std::initializer_list<const char*> logged) {
     driver_ += lines + "\n";
+    last_step_ = trace_.size();
     for (const char* line : logged) trace_.emplace_back(line);
+    return *this;
+  }
+  Timeline& Move(const std::string& lines, std::initializer_list<const char*> logged) {
+    Step(lines, logged);
+    driver_ += NextTick();
     return *this;
   }
 
   std::string driver_;
   std::vector<std::string> trace_;
+  std::size_t last_step_ = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> unordered_;
 };
 
 void ExpectPlays(SphereWorld& world, const Timeline& timeline) {
   const RunResult run = world.Run(timeline.driver());
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
-  EXPECT_EQ(Trace(run.log), timeline.trace()) << LogText(run.log);
+  EXPECT_EQ(timeline.Ordered(Trace(run.log)), timeline.trace()) << LogText(run.log);
 }
 
 TEST(Play, GiverStoneHandsTheSetToGameMastersOnly) {
@@ -224,8 +249,8 @@ TEST(Play, ThreeSuitsOnOneCharacter) {
   t.Equip("Ranger_bracelet", {"Ranger on"}).Strength(115);
   t.Unequip("Knight_chest", {"Knight off"}).Strength(110);
   t.Drop("Token_token", {"Token off"}).Strength(105);
-  t.Equip("Knight_chest", {"Knight on"}).Bounce("Token_token").Strength(110);
-  t.Unequip("Token_ring").Equip("Token_ring", {"Token on"}).Strength(115);
+  t.Equip("Knight_chest", {"Knight on"}).Bounce("Token_token", {"Token on"}).Strength(115);
+  t.Unequip("Token_ring", {"Token off"}).Equip("Token_ring", {"Token on"}).Strength(115);
   t.Unequip("Ranger_cloak", {"Ranger off"}).Unequip("Knight_helm", {"Knight off"});
   t.Unequip("Token_ring", {"Token off"}).Strength(100);
   t.Unequip("Ranger_shoes").Unequip("Knight_legs").Strength(100);
@@ -294,8 +319,8 @@ TEST(Play, TwoSuitsSharingALayer) {
   Timeline t;
   t.Give("Knight_helm").Give("Knight_chest").Give("Mage_hat").Give("Mage_robe");
   t.Equip("Knight_helm").Equip("Knight_chest", {"Knight on"}).Equip("Mage_robe");
-  t.Equip("Mage_hat", {"Knight off", "Mage on"}).Strength(105);
-  t.Equip("Knight_helm", {"Mage off", "Knight on"}).Strength(105);
+  t.Equip("Mage_hat", {"Knight off", "Mage on"}).InAnyOrder().Strength(105);
+  t.Equip("Knight_helm", {"Knight on", "Mage off"}).InAnyOrder().Strength(105);
   t.Unequip("Knight_chest", {"Knight off"}).Unequip("Mage_robe").Strength(100);
   ExpectPlays(world, t);
 }
@@ -435,8 +460,9 @@ TEST_P(ExamplePlays, CompletesBreaksAndLeavesTheStatsAsTheyWere) {
   const std::string stone = "serv.newitem i_" + key +
                             "_Give_Stone\nref2=<new.uid>\n"
                             "ref1.bounce <ref2>\nref2.trysrc <ref1> trigger @DClick\n";
-  const RunResult run = world.Run(NewCharacter(7) + stone + has + stats + give + equip + mark +
-                                  stats + unequip + mark + stats);
+  const RunResult run =
+      world.Run(NewCharacter(7) + stone + NextTick() + has + stats + give + NextTick() + equip +
+                NextTick() + mark + stats + unequip + NextTick() + mark + stats);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
   const std::vector<std::string> trace = Trace(run.log);
