@@ -420,7 +420,8 @@ TEST_P(CheckProven, TheServerDoesWhatTheFindingSays) {
                 "serv.newitem i_Probe_Give_Stone\nref2=<new.uid>\n"
                 "ref1.bounce <ref2>\nref2.trysrc <ref1> trigger @DClick\n")
           : GiveItem("i_Probe_" + base_id, "piece") + "ref2=<serv.var.piece>\nref1.equip <ref2>\n";
-  const RunResult run = world.Run(NewCharacter(7) + piece + NextTick() + "serv.log T:probe=" + c.probe + "\n");
+  const RunResult run =
+      world.Run(NewCharacter(7) + piece + NextTick() + "serv.log T:probe=" + c.probe + "\n");
   ASSERT_FALSE(run.timed_out);
   const std::vector<std::string> problems = SuitProblems(run.log);
   if (c.logged != nullptr) {
