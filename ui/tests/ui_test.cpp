@@ -797,7 +797,7 @@ void TestSetArmourForm::overwriteLiveSet() {
   QCOMPARE(w.dialogs.shown.last(), question);
 
   w.form.PageControl1->setCurrentIndex(1);
-  Retype(w.form.Memo4, QStringLiteral("src.str -= 9"));
+  Retype(w.form.Memo4, QStringLiteral("src.modstr -= 9"));
   w.dialogs.shown.clear();
   Click(w.form.BitBtn3);
   QCOMPARE(w.dialogs.shown.last(),
@@ -806,7 +806,7 @@ void TestSetArmourForm::overwriteLiveSet() {
                "full-set or not-full-set lines: characters who wear the set "
                "complete now will have the new not-full-set lines run when it "
                "breaks, not the old ones.");
-  QVERIFY(ReadBytes(target).find("src.str -= 9") != std::string::npos);
+  QVERIFY(ReadBytes(target).find("src.modstr -= 9") != std::string::npos);
 }
 
 // The hint on held items says which ways of leaving break the set.
