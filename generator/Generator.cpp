@@ -102,6 +102,33 @@ class RowValue {
   std::string_view field_;
 };
 
+// The triggers that check the set when a carried piece moves.
+constexpr std::array<std::string_view, 7> kCarriedTriggers = {
+    "@DropOn_Ground", "@DropOn_Item", "@DropOn_Char", "@DropOn_Trade",
+    "@PickUp_Ground", "@PickUp_Pack", "@Destroy"};
+
+// The trigger an ON= line names, as the server reads it (blanks and "="
+// after ON, the word up to a blank), upper-cased; empty for other lines.
+std::string TriggerOf(std::string_view line) {
+  std::size_t at = line.find_first_not_of(" \t");
+  if (at == std::string_view::npos || line.size() - at < 2) return {};
+  if (UpperCase(std::string(line.substr(at, 2))) != "ON") return {};
+  at = line.find_first_not_of(" \t=", at + 2);
+  if (at == std::string_view::npos) return {};
+  const std::size_t end = line.find_first_of(" \t", at);
+  return UpperCase(std::string(line.substr(at, end == std::string_view::npos ? end : end - at)));
+}
+
+// The index in kCarriedTriggers of the trigger `line` starts, or -1.
+int CarriedTriggerOf(std::string_view line) {
+  const std::string trigger = TriggerOf(line);
+  if (trigger.empty()) return -1;
+  for (std::size_t i = 0; i < kCarriedTriggers.size(); ++i) {
+    if (UpperCase(std::string(kCarriedTriggers[i])) == trigger) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 class ScriptWriter {
  public:
   ScriptWriter(const SuitView& suit, ChunkedWriter& out)
@@ -211,25 +238,57 @@ class ScriptWriter {
     if (!hitpoints.IsAbsentOrZero()) put_key("    Hitpoints=", hitpoints);
     if (!colour.empty()) put_key("     Color=", colour);
     out_.Line("     Attr=0b");
-    suit_.memos[4].WriteTo(out_);
+    std::array<bool, kCarriedTriggers.size()> merged{};
+    if (layer.IsAbsentOrZero()) {
+      merged = WriteExtraTriggersMerged();
+    } else {
+      suit_.memos[4].WriteTo(out_);
+    }
     out_.Line("ON=@Equip");
     suit_.memos[0].WriteTo(out_);
     out_.Line(moved_call_);
     out_.Line("ON=@UnEquip");
     suit_.memos[1].WriteTo(out_);
     out_.Line(moved_call_);
-    if (!links_.back().IsWorn()) AppendCarriedTriggers();
+    if (!links_.back().IsWorn()) AppendCarriedTriggers(merged);
+  }
+
+  // The extra triggers of a carried piece. A trigger that the piece also
+  // needs for the set would be named twice, and the server keeps only the
+  // first ("Duplicate trigger"): the call of the check goes at the end of
+  // the memo's own lines of it instead. Returns which triggers it took.
+  std::array<bool, kCarriedTriggers.size()> WriteExtraTriggersMerged() {
+    std::array<bool, kCarriedTriggers.size()> merged{};
+    if (!suit_.memos[4].Holds("@")) {
+      suit_.memos[4].WriteTo(out_);
+      return merged;
+    }
+    bool in_merged = false;
+    suit_.memos[4].ForEachLine([&](std::string_view line) {
+      const bool trigger_line = !TriggerOf(line).empty();
+      if (trigger_line && in_merged) out_.Line(moved_call_);
+      if (trigger_line) {
+        const int carried = CarriedTriggerOf(line);
+        const auto index = static_cast<std::size_t>(carried);
+        in_merged = carried >= 0 && !merged[index];
+        if (in_merged) merged[index] = true;
+      }
+      out_.Line(line);
+      return true;
+    });
+    if (in_merged) out_.Line(moved_call_);
+    return merged;
   }
 
   // A carried piece runs no @UnEquip: whatever moves it in or out of a
   // character's possession (dropped, put in a container, given, traded,
   // picked up, deleted, used up or merged into another stack) runs one of
-  // these, and each asks for the check of the set.
-  void AppendCarriedTriggers() {
-    for (std::string_view trigger :
-         {"ON=@DropOn_Ground", "ON=@DropOn_Item", "ON=@DropOn_Char", "ON=@DropOn_Trade",
-          "ON=@PickUp_Ground", "ON=@PickUp_Pack", "ON=@Destroy"}) {
-      out_.Line(trigger);
+  // these, and each asks for the check of the set; those the extra
+  // triggers name already carry the call at their end.
+  void AppendCarriedTriggers(const std::array<bool, kCarriedTriggers.size()>& merged) {
+    for (std::size_t i = 0; i < kCarriedTriggers.size(); ++i) {
+      if (merged[i]) continue;
+      out_.Line(Join({"ON=", kCarriedTriggers[i]}));
       out_.Line(moved_call_);
     }
   }

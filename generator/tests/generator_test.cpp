@@ -257,6 +257,31 @@ TEST(SetFunctions, KeptCarriedPiecesAndWornPieces) {
   EXPECT_EQ(helm_def.find("@DropOn_Ground"), std::string::npos);
 }
 
+// Extra triggers that a carried piece also needs for the set take the call
+// of the check at their end, in place of a second trigger of that name; a
+// worn piece writes the memo as it is.
+TEST(SetFunctions, ExtraTriggersOfACarriedPieceTakeTheCheck) {
+  SuitState suit = MakeNewSuit();
+  suit.Edit1 = "S";
+  suit.Memo5 = {"on=@Click", "say x", " ON = @dropon_ground", "say y", "ON=@Destroy"};
+  SetRow(suit, 1, {"ring"});
+  SetRow(suit, 2, {"helm", "", "", "", "6"});
+  const std::string text = GenerateScript(suit);
+  const std::size_t ring = text.find("[ITEMDEF i_S_ring]");
+  const std::string ring_def = text.substr(ring, text.find("//***", ring) - ring);
+  EXPECT_NE(ring_def.find("     Attr=0b\r\non=@Click\r\nsay x\r\n ON = @dropon_ground\r\n"
+                          "say y\r\n S_PieceMoved\r\nON=@Destroy\r\n S_PieceMoved\r\n"
+                          "ON=@Equip\r\n"),
+            std::string::npos)
+      << ring_def;
+  EXPECT_EQ(ring_def.find("ON=@DropOn_Ground"), std::string::npos) << ring_def;
+  EXPECT_EQ(ring_def.find("ON=@Destroy"), ring_def.rfind("ON=@Destroy")) << ring_def;
+  EXPECT_NE(ring_def.find("ON=@DropOn_Item\r\n S_PieceMoved\r\n"), std::string::npos);
+  const std::size_t helm = text.find("[ITEMDEF i_S_helm]");
+  const std::string helm_def = text.substr(helm, text.find("//***", helm) - helm);
+  EXPECT_NE(helm_def.find("say y\r\nON=@Destroy\r\nON=@Equip\r\n"), std::string::npos) << helm_def;
+}
+
 // Category, subsection and description are keys, so they stand before the
 // first trigger, right after the last of Layer to Dam= that is written.
 TEST(Generate, KeysBeforeTheFirstTrigger) {

@@ -504,6 +504,21 @@ TEST(Play, ACarriedPieceMovedIntoAContainer) {
   ExpectPlays(world, t);
 }
 
+// The extra triggers name a trigger the carried token needs for the set:
+// its lines run, then the check, and the server logs no "Duplicate
+// trigger".
+TEST(Play, AnExtraTriggerOfTheCarriedPiece) {
+  SuitState token = Token(false);
+  token.Memo5 = {"ON=@DropOn_Ground", "serv.log T:dropped"};
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(token, "token.scp")});
+  Timeline t;
+  t.Give("Token_ring").Give("Token_token").Equip("Token_ring", {"Token on"});
+  t.Drop("Token_token", {"dropped", "Token off"}).Strength(100);
+  t.Bounce("Token_token", {"Token on"}).Unequip("Token_ring", {"Token off"}).Strength(100);
+  ExpectPlays(world, t);
+}
+
 // A token given while the set is complete merges with the one held: the
 // server deletes one of the two stacks, and the character still holds the
 // token, so the set stays complete. Using both up breaks it.
