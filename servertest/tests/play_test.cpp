@@ -633,6 +633,27 @@ TEST(Play, TwoCharactersWearingTheSameSet) {
   ExpectPlays(world, t);
 }
 
+// The server reads names in any letter case: a suit regenerated as KNIGHT
+// is the live Knight set, its mark included, so its not-full-set lines are
+// the ones that run at the next break.
+TEST(Play, RegeneratedInOtherLetterCaseWhileComplete) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(Knight(false), "knight.scp")});
+  Timeline before;
+  before.Give("Knight_helm").Give("Knight_chest");
+  before.Equip("Knight_helm").Equip("Knight_chest", {"Knight on"}).Strength(105).Save();
+  ExpectPlays(world, before);
+
+  world.SetSuits({SuitFile(
+      PlaySuit("KNIGHT", {{"helm", "01412", "t_armor", "6"}, {"chest", "01415", "t_armor", "13"}}),
+      "knight.scp")});
+  Timeline after = Timeline::Resumed();
+  after.Unequip("Knight_helm", {"KNIGHT off"}).Strength(100);
+  after.Equip("Knight_helm", {"KNIGHT on"}).Unequip("Knight_chest", {"KNIGHT off"});
+  after.Strength(100);
+  ExpectPlays(world, after);
+}
+
 std::string Slurp(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
