@@ -796,6 +796,14 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          "Memo2 line 'FORCHARS' has no end: the server closes the loop at the end of "
          "the @UnEquip trigger without a word, with the call of S_PieceMoved after the "
          "memo inside it, so the call runs once for each round of the loop"}}},
+      {"a reference the server does not know, before other names",
+       {},
+       [](SuitState& s) {
+         s.Memo3 = {"src.sysmessage <src.tago.x> <src.tag0.x> <src.findlayer(6).name>"};
+       },
+       {{Place::kMemo3, 1, 16,
+         "Memo3 line holds '<src.tago.x>', a name neither the server nor the shard knows: "
+         "the server logs \"Can't resolve <src.tago.x>.\""}}},
       {"a return before the check, and a trigger line in a function",
        {},
        [](SuitState& s) {

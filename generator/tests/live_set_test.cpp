@@ -1,10 +1,9 @@
-#include "generator/LiveSet.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "generator/LiveSet.h"
 #include "suit/SuitState.h"
 #include "suit/SuitView.h"
 #include "testing/ExampleSuit.h"
@@ -35,8 +34,7 @@ TEST(LiveSet, WarnsOfTheSameSetAndNamesTheLinesThatDiffer) {
   const Case cases[] = {
       {"the same lines", [](SuitState&) {}, nullptr},
       {"another suit", [](SuitState& s) { s.Edit1 = "Dark Mail"; }, nullptr},
-      {"other letter case, the same lines", [](SuitState& s) { s.Edit1 = "DARK plate"; },
-       nullptr},
+      {"other letter case, the same lines", [](SuitState& s) { s.Edit1 = "DARK plate"; }, nullptr},
       {"other letter case, other lines",
        [](SuitState& s) {
          s.Edit1 = " dark PLATE ";

@@ -335,6 +335,13 @@ const CheckCase kCases[] = {
      [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.setbonus>"}; },
      "setbonus",
      "Can't resolve <src.setbonus>"},
+    // A first name the server does not know stops the reading of what
+    // follows it.
+    {"a misspelt tag reference",
+     {},
+     [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.tago.worn>"}; },
+     "<src.tago.worn>",
+     "Can't resolve <src.tago.worn>"},
     // Left open, an IF whose condition is false swallows the rest of the
     // trigger; one that holds runs it.
     {"an IF left open before the link call",
