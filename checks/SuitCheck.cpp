@@ -365,6 +365,38 @@ class Checker {
       }
       worn.emplace_back(row, number.value);
     }
+    CheckTwoHanded(worn);
+  }
+
+  // A weapon on layer 2 is held in both hands: wearing it pushes off the
+  // piece on layer 1, and wearing that pushes the weapon off.
+  void CheckTwoHanded(const std::vector<std::pair<int, std::int64_t>>& worn) {
+    const auto on_layer = [&](std::int64_t layer) {
+      for (const auto& [row, at] : worn) {
+        if (at == layer) return row;
+      }
+      return 0;
+    };
+    const int two_handed = on_layer(2);
+    const int one_handed = on_layer(1);
+    if (two_handed == 0 || one_handed == 0) return;
+    const std::string type = UpperCase(Value(two_handed, ItemTable::kType));
+    constexpr std::array<std::string_view, 14> kWeapons = {
+        "T_WEAPON_AXE",        "T_WEAPON_BOW",
+        "T_WEAPON_FENCE",      "T_WEAPON_MACE_CROOK",
+        "T_WEAPON_MACE_PICK",  "T_WEAPON_MACE_SHARP",
+        "T_WEAPON_MACE_SMITH", "T_WEAPON_MACE_STAFF",
+        "T_WEAPON_SWORD",      "T_WEAPON_THROWING",
+        "T_WEAPON_WHIP",       "T_WEAPON_XBOW",
+        "T_FISH_POLE",         "T_MUSICAL"};
+    if (std::find(kWeapons.begin(), kWeapons.end(), type) == kWeapons.end()) return;
+    AddCell(two_handed, ItemTable::kLayer,
+            "Layer 2 holds the weapon " + Value(two_handed, ItemTable::kBaseId) +
+                " in both hands: wearing it pushes off the piece on layer 1 (row " +
+                std::to_string(one_handed) + ", " + Value(one_handed, ItemTable::kBaseId) +
+                "), and wearing that pushes the weapon off, so the set can never be "
+                "complete; put the weapon on layer 1, or a shield on layer 2",
+            Finding::Severity::kBreaksSet);
   }
 
   void CheckMemo(const LineList& lines, std::size_t number) {

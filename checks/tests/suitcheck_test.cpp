@@ -228,6 +228,22 @@ TEST(CheckSuit, ItemValuesTheServerMisreads) {
        {OnCell(T::kLayer,
                "Layer '014' starts with 0, so the server reads it as hex: 20, not "
                "14, without a word; write 14 if 14 is meant")}},
+      {"a two-handed weapon and a piece on layer 1",
+       {{T::kType, "t_weapon_sword"}, {T::kLayer, "2"}},
+       [](SuitState& s) {
+         const char* blade[] = {"blade", "013b9", "t_weapon_sword", "Blade", "1"};
+         for (int c = 0; c < 5; ++c) s.SG1.Cell(c, 2) = blade[c];
+       },
+       {OnCell(T::kLayer,
+               "Layer 2 holds the weapon helm in both hands: wearing it pushes off the piece "
+               "on layer 1 (row 2, blade), and wearing that pushes the weapon off")}},
+      {"a shield on layer 2 and a weapon on layer 1",
+       {{T::kType, "t_shield"}, {T::kLayer, "2"}},
+       [](SuitState& s) {
+         const char* blade[] = {"blade", "013b9", "t_weapon_sword", "Blade", "1"};
+         for (int c = 0; c < 5; ++c) s.SG1.Cell(c, 2) = blade[c];
+       },
+       {}},
       {"past the stored layers",
        {{T::kLayer, "300"}},
        {},

@@ -654,6 +654,20 @@ TEST(Play, RegeneratedInOtherLetterCaseWhileComplete) {
   ExpectPlays(world, after);
 }
 
+// A weapon on layer 2 is held in both hands: the piece on layer 1 pushes
+// it off and it pushes that off, so the set never completes.
+TEST(Play, ATwoHandedWeaponAndAPieceOnLayerOne) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(PlaySuit("Duel", {{"sword", "013b9", "t_weapon_sword", "2"},
+                                             {"blade", "013b9", "t_weapon_sword", "1"}}),
+                           "duel.scp")});
+  Timeline t;
+  t.Give("Duel_sword").Give("Duel_blade");
+  t.Equip("Duel_sword").Equip("Duel_blade").Worn("Duel_sword", 2, false);
+  t.Equip("Duel_sword").Worn("Duel_blade", 1, false).Worn("Duel_sword", 2, true).Strength(100);
+  ExpectPlays(world, t);
+}
+
 std::string Slurp(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
