@@ -117,7 +117,8 @@ Setting MemoReader::SettingOf(int memo) const {
               "so wearing the pieces never completes the set"};
     case 2:
       return {"the @UnEquip trigger", key + "_PieceMoved",
-              "so taking a piece off never breaks the set"};
+              "so taking a piece off does not break the set: it breaks only when a "
+              "piece is next put on while the set is incomplete"};
     case 3:
       return {"the link function", {}, {}};
     case 4:

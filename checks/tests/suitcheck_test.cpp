@@ -857,7 +857,8 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          "Memo2 line 'ENDIF' closes no block: the server ends the "
          "@UnEquip trigger there without a word, so the call of "
          "S_PieceMoved after the memo never runs, so taking a piece "
-         "off never breaks the set"},
+         "off does not break the set: it breaks only when a piece is next put on "
+         "while the set is incomplete"},
         {Place::kMemo3, 2, 1,
          "Memo3 line 'ELSE' closes no block: the server ends the "
          "link function there without a word, so the memo's lines "

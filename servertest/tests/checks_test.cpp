@@ -367,6 +367,17 @@ const CheckCase kCases[] = {
      nullptr,
      "<ref1.tag0.Probe_set>",
      "0"},
+    // The same in the @UnEquip lines: taking the piece off leaves the set
+    // on.
+    {"a closing word before the check in the @UnEquip lines",
+     {},
+     [](SuitState& s) { s.Memo2 = {"ENDIF"}; },
+     "so taking a piece off does not break the set",
+     nullptr,
+     "<ref1.findlayer(6)>,<ref1.tag0.Probe_set>",
+     "0,01",
+     false,
+     "ref1.unequip <ref2>"},
     {"an IF closed by another closing word",
      {},
      [](SuitState& s) {
