@@ -102,6 +102,17 @@ class RowValue {
   std::string_view field_;
 };
 
+// `text` without its leading and trailing characters of code 32 or less,
+// as Trim cuts them, viewed where it is.
+std::string_view TrimmedView(std::string_view text) {
+  const auto kept = [](char c) { return static_cast<unsigned char>(c) > 32; };
+  const auto first = std::find_if(text.begin(), text.end(), kept);
+  const auto last = std::find_if(text.rbegin(), text.rend(), kept).base();
+  if (first >= last) return {};
+  return text.substr(static_cast<std::size_t>(first - text.begin()),
+                     static_cast<std::size_t>(last - first));
+}
+
 // The triggers that check the set when a carried piece moves.
 constexpr std::array<std::string_view, 7> kCarriedTriggers = {
     "@DropOn_Ground", "@DropOn_Item", "@DropOn_Char", "@DropOn_Trade",
@@ -180,18 +191,7 @@ class ScriptWriter {
     const RowValue colour = value(ItemTable::kColour);
     // The name is the field trimmed; the row text's blank before it goes
     // with the trim.
-    const std::string_view name_field = field(ItemTable::kName);
-    const std::size_t name_start =
-        std::min(name_field.size(),
-                 static_cast<std::size_t>(
-                     std::find_if(name_field.begin(), name_field.end(),
-                                  [](char c) { return static_cast<unsigned char>(c) > 32; }) -
-                     name_field.begin()));
-    std::size_t name_end = name_field.size();
-    while (name_end > name_start && static_cast<unsigned char>(name_field[name_end - 1]) <= 32) {
-      --name_end;
-    }
-    const std::string_view name = name_field.substr(name_start, name_end - name_start);
+    const std::string_view name = TrimmedView(field(ItemTable::kName));
     auto put_name = [&] {
       if (suit_.CheckBox1) {
         out_.Text(display_name_);
@@ -238,11 +238,16 @@ class ScriptWriter {
     if (!hitpoints.IsAbsentOrZero()) put_key("    Hitpoints=", hitpoints);
     if (!colour.empty()) put_key("     Color=", colour);
     out_.Line("     Attr=0b");
+    AppendTriggers(links_.back().IsWorn());
+  }
+
+  // The extra triggers, then the triggers by which a piece checks the set.
+  void AppendTriggers(bool worn) {
     std::array<bool, kCarriedTriggers.size()> merged{};
-    if (layer.IsAbsentOrZero()) {
-      merged = WriteExtraTriggersMerged();
-    } else {
+    if (worn) {
       suit_.memos[4].WriteTo(out_);
+    } else {
+      merged = WriteExtraTriggersMerged();
     }
     out_.Line("ON=@Equip");
     suit_.memos[0].WriteTo(out_);
@@ -250,7 +255,7 @@ class ScriptWriter {
     out_.Line("ON=@UnEquip");
     suit_.memos[1].WriteTo(out_);
     out_.Line(moved_call_);
-    if (!links_.back().IsWorn()) AppendCarriedTriggers(merged);
+    if (!worn) AppendCarriedTriggers(merged);
   }
 
   // The extra triggers of a carried piece. A trigger that the piece also
