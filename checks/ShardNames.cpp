@@ -1,49 +1,12 @@
 #include "checks/ShardNames.h"
 
+#include "checks/ScriptLines.h"
 #include "checks/ServerKnowledge.h"
 #include "toolkit/Fields.h"
 
 namespace setarmour {
 
 namespace {
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view TrimView(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size() && IsBlank(text[start])) ++start;
-  std::size_t end = text.size();
-  while (end > start && IsBlank(text[end - 1])) --end;
-  return text.substr(start, end - start);
-}
-
-bool EqualsUpper(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (AsciiUpper(text[i]) != upper[i]) return false;
-  }
-  return true;
-}
-
-// The first word of `text`: up to a blank or "=".
-std::string_view FirstWord(std::string_view text) {
-  std::size_t end = 0;
-  while (end < text.size() && !IsBlank(text[end]) && text[end] != '=') ++end;
-  return text.substr(0, end);
-}
-
-// The key of a definition's line, "KEY=value" or "KEY value", and its value.
-struct KeyLine {
-  std::string_view key;
-  std::string_view value;
-};
-
-KeyLine SplitKeyLine(std::string_view line) {
-  const std::string_view key = FirstWord(line);
-  std::string_view value = TrimView(line.substr(key.size()));
-  if (!value.empty() && value.front() == '=') value = TrimView(value.substr(1));
-  return {key, value};
-}
 
 // What the lines after a section header define.
 enum class Section {
@@ -61,31 +24,12 @@ void ShardNames::AddScript(std::string_view bytes, std::string_view file) {
   files_.emplace_back(file);
   Section section = Section::kNone;
   bool keys_open = false;  // a definition's keys end at its first ON= line
+  ScriptLines lines(bytes);
+  std::string_view line;
   std::size_t line_number = 0;
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = pos;
-    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-    std::string_view line = bytes.substr(pos, end - pos);
-    pos = end;
-    if (pos < bytes.size()) {
-      const bool crlf = bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n';
-      pos += crlf ? 2 : 1;
-    }
-    ++line_number;
-
-    const std::size_t comment = line.find("//");
-    if (comment != std::string_view::npos) line = line.substr(0, comment);
-    line = TrimView(line);
-    if (line.empty()) continue;
-
+  while (lines.Next(line, line_number)) {
     if (line.front() == '[') {
-      std::string_view inside = line.substr(1);
-      const std::size_t close = inside.find(']');
-      if (close != std::string_view::npos) inside = inside.substr(0, close);
-      inside = TrimView(inside);
-      const std::string_view keyword = FirstWord(inside);
-      const std::string_view argument = FirstWord(TrimView(inside.substr(keyword.size())));
+      const auto [keyword, argument] = ReadScriptHeader(line);
       section = Section::kNone;
       keys_open = true;
       if (EqualsUpper(keyword, "EOF")) return;
@@ -129,21 +73,21 @@ void ShardNames::AddScript(std::string_view bytes, std::string_view file) {
       case Section::kSkill:
       case Section::kDefinition: {
         if (!keys_open) break;
-        const KeyLine key = SplitKeyLine(line);
+        const ScriptKeyLine key = SplitScriptKeyLine(line);
         if (EqualsUpper(key.key, "ON")) {
           keys_open = false;
         } else if (section == Section::kSkill && EqualsUpper(key.key, "KEY")) {
-          Add(FirstWord(key.value), kOther, line_number);
+          Add(FirstScriptWord(key.value), kOther, line_number);
         } else if (EqualsUpper(key.key, "DEFNAME")) {
-          Add(FirstWord(key.value), section == Section::kItem ? kItem : kOther, line_number);
+          Add(FirstScriptWord(key.value), section == Section::kItem ? kItem : kOther, line_number);
         }
         break;
       }
       case Section::kTypeList:
-        Add(FirstWord(line), kType, line_number);
+        Add(FirstScriptWord(line), kType, line_number);
         break;
       case Section::kNameList:
-        Add(FirstWord(line), kOther, line_number);
+        Add(FirstScriptWord(line), kOther, line_number);
         break;
     }
   }

@@ -21,6 +21,8 @@ ShardScripts ReadShardScripts(const std::string& folder, const std::string& skip
       continue;
     }
     scripts.names.AddScript(read.bytes, file);
+    scripts.index.AddScript(read.bytes, file);
+    scripts.read.push_back(file);
     ++scripts.files;
   }
   return scripts;

@@ -1,13 +1,15 @@
 #pragma once
 
 // Reading a shard's script folder: the names every script file under it
-// defines.
+// defines, for the checks, and the index of them, for pick lists and
+// look-up.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "checks/ShardIndex.h"
 #include "checks/ShardNames.h"
 #include "files/SuitFile.h"
 
@@ -15,13 +17,15 @@ namespace setarmour {
 
 struct ShardScripts {
   ShardNames names;
+  ShardIndex index;
   std::size_t files = 0;              // script files read
+  std::vector<std::string> read;      // their paths, in the order read
   std::vector<FileError> unreadable;  // files and folders skipped
   std::optional<FileError> error;     // the folder itself cannot be listed
 };
 
-// Returns the names defined by the ".scp" files under `folder`, read in
-// path order. `skip` names the script being checked, which is left out so
+// Returns the names and the index of what the ".scp" files under `folder`
+// define, read in path order. `skip` names the script being checked, which is left out so
 // that its own definitions do not count as defined elsewhere; empty skips
 // nothing. A file or subfolder that cannot be read is listed in
 // `unreadable` and the rest are still read. Running out of memory throws

@@ -41,6 +41,15 @@ TEST(ShardScripts, ReadsEveryScriptUnderTheFolder) {
   EXPECT_EQ(shard.names.Where(*helm),
             (std::filesystem::path(kShard) / "old" / "dark_plate_v1.SCP").string() + ":2");
 
+  // The index holds the same definitions, with the files they stand in.
+  EXPECT_EQ(shard.read.size(), shard.files);
+  EXPECT_EQ(shard.index.FileCount(), shard.files);
+  const std::vector<ShardIndex::Definition> indexed = shard.index.Find("i_Dark_Plate_helm");
+  ASSERT_EQ(indexed.size(), 2u);
+  EXPECT_EQ(shard.index.Where(shard.index.PlaceOf(indexed[0])), shard.names.Where(*helm));
+  EXPECT_FALSE(shard.index.Find("color_dark").empty());
+  EXPECT_TRUE(shard.index.Find("f_after_eof").empty());
+
   // The script being checked is left out.
   const ShardScripts without = ReadShardScripts(kShard, kShard + "/old/dark_plate_v1.SCP");
   EXPECT_EQ(without.files, 5u);
