@@ -6,11 +6,14 @@
 #include <utility>
 
 #include "files/ScriptFiles.h"
+#include "shard/ShardWatch.h"
 #include "text/FileNames.h"
 
 namespace setarmour::ui {
 
-TScriptFolder::TScriptFolder(QObject* parent) : QObject(parent) {}
+TScriptFolder::TScriptFolder(QObject* parent) : QObject(parent), watch_(new TShardWatch(this)) {
+  connect(watch_, &TShardWatch::Changed, this, &TScriptFolder::Reread);
+}
 
 TScriptFolder::~TScriptFolder() {
   if (thread_ != nullptr) {
@@ -25,8 +28,10 @@ void TScriptFolder::Follow(const std::string& file) {
   // folder unknown, as when the file is in no shard: the save or open that
   // asks has already succeeded, and its checks go on without the names.
   try {
+    followed_ = file;
     waiting_ = {file, FindScriptFolder(file)};
   } catch (const std::bad_alloc&) {
+    followed_.clear();
     waiting_ = {};
   }
   has_waiting_ = true;
@@ -53,6 +58,7 @@ void TScriptFolder::StartNext() {
   if (waiting_.folder.empty()) {
     const bool had_names = result_ && !result_->folder.empty();
     result_.reset();
+    WatchResult();
     if (had_names) emit Read();
     return;
   }
@@ -70,6 +76,7 @@ void TScriptFolder::StartNext() {
     } catch (const std::bad_alloc&) {
       // The names in use go back to the server's knowledge.
     }
+    WatchResult();
     emit Read();
   }
 }
@@ -97,10 +104,35 @@ void TScriptFolder::StartRead() {
       return;
     }
     result_ = std::make_unique<Result>(std::move(*result));
+    WatchResult();
     emit Read();
   });
   thread_ = thread.release();
   thread_->start();
+}
+
+void TScriptFolder::Reread() {
+  if (!followed_.empty()) Follow(std::string(followed_));
+}
+
+void TScriptFolder::WatchResult() {
+  // Watching takes memory too; without it the folder is simply not
+  // watched.
+  try {
+    if (result_ && !result_->scripts.error) {
+      watch_->Watch(result_->folder, result_->scripts.read);
+    } else {
+      watch_->Watch({}, {});
+    }
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+const ShardIndex* TScriptFolder::Index() const {
+  if (result_ && !result_->folder.empty() && !result_->scripts.error) {
+    return &result_->scripts.index;
+  }
+  return nullptr;
 }
 
 CheckContext TScriptFolder::Context() const {

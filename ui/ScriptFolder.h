@@ -2,7 +2,7 @@
 
 // The shard's script folder of the file the window last opened or saved,
 // and the names it defines, read off the window's thread so that nothing
-// waits for it.
+// waits for it, and read again when a file of the folder changes.
 
 #include <QObject>
 #include <QString>
@@ -16,6 +16,8 @@
 class QThread;
 
 namespace setarmour::ui {
+
+class TShardWatch;
 
 class TScriptFolder : public QObject {
   Q_OBJECT
@@ -35,6 +37,9 @@ class TScriptFolder : public QObject {
   // or nothing. Valid until the next Read.
   [[nodiscard]] CheckContext Context() const;
 
+  // The index of the folder last read, or null. Valid until the next Read.
+  [[nodiscard]] const ShardIndex* Index() const;
+
   // For the status box's tooltip: a line naming the folder whose names the
   // checks use, then one per file that could not be read; empty without a
   // folder.
@@ -42,6 +47,9 @@ class TScriptFolder : public QObject {
 
   // For tests: the next read fails to start as when memory runs out.
   void FailNextStartForTesting() { fail_next_start_ = true; }
+
+  // For tests: the watch on the folder last read.
+  [[nodiscard]] TShardWatch* WatchForTesting() const { return watch_; }
 
  signals:
   // The names in use changed: a requested read is done, or a file
@@ -57,6 +65,10 @@ class TScriptFolder : public QObject {
   void StartNext();
   // Starts the background read; throws std::bad_alloc.
   void StartRead();
+  // Reads the folder of the file last followed again.
+  void Reread();
+  // Watches the folder last read, or nothing without one.
+  void WatchResult();
 
   struct Request {
     std::string file;
@@ -65,6 +77,8 @@ class TScriptFolder : public QObject {
 
   std::unique_ptr<Result> result_;
   QThread* thread_ = nullptr;
+  TShardWatch* watch_;
+  std::string followed_;  // the file last followed
   Request waiting_;
   bool has_waiting_ = false;
   bool fail_next_start_ = false;
