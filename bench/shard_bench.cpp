@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/BenchSuits.h"
+#include "checks/PickLists.h"
 #include "checks/ShardIndex.h"
 #include "checks/ShardNames.h"
 #include "files/ShardScripts.h"
@@ -141,6 +142,41 @@ void BM_ShardIndexOfPack(benchmark::State& state) {
   SetCounters(state, bytes);
 }
 
+// The index of every file of the pack at scale 1.
+const setarmour::ShardIndex& PackIndex() {
+  static const setarmour::ShardIndex index = [] {
+    setarmour::ShardIndex built;
+    for (int file = 0; file < kBaseFiles; ++file) built.AddScript(MakeScriptFile(file), "s.scp");
+    return built;
+  }();
+  return index;
+}
+
+// The ID column's pick list of the pack's items and graphics, made once
+// whenever the index is read.
+void BM_IdColumnPicks(benchmark::State& state) {
+  const setarmour::ShardIndex& index = PackIndex();
+  for (auto _ : state) {
+    const std::vector<setarmour::Pick> picks =
+        setarmour::ColumnPicks(setarmour::PickColumn::kId, &index);
+    benchmark::DoNotOptimize(picks.size());
+  }
+  state.counters["items"] = static_cast<double>(index.Items().size());
+}
+
+// One keystroke in an ID cell: the pick list filtered by what is typed so
+// far, for 200 shown entries. The texts typed match at the start of many
+// names, inside a few, or nowhere, which reads the whole list.
+void BM_FilterIdPicks(benchmark::State& state) {
+  static const std::vector<setarmour::Pick> picks =
+      setarmour::ColumnPicks(setarmour::PickColumn::kId, &PackIndex());
+  const char* const typed[] = {"i", "i_item_7", "_399_1", "crafted", "no such thing"};
+  const char* text = typed[state.range(0)];
+  for (auto _ : state) benchmark::DoNotOptimize(setarmour::FilterPicks(picks, text, 200).size());
+  state.SetLabel(text);
+  state.counters["picks"] = static_cast<double>(picks.size());
+}
+
 // A real script folder named by SETARMOUR_SCRIPT_PACK (the server's standard
 // pack, unpacked), read whole with its names and index; skipped without it.
 void BM_ReadScriptPack(benchmark::State& state) {
@@ -210,5 +246,7 @@ BENCHMARK(BM_ReadShardScriptsDeep)->Arg(250)->Arg(1000)->Arg(2040)->Unit(benchma
 BENCHMARK(BM_ShardNamesOfOneFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShardIndexOfPack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadScriptPack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdColumnPicks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterIdPicks)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
