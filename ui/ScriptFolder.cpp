@@ -90,6 +90,12 @@ void TScriptFolder::StartRead() {
     // nothing may leave the thread.
     try {
       result->scripts = ReadShardScripts(result->folder, file);
+      if (!result->scripts.error) {
+        for (std::size_t column = 0; column < kColumns; ++column) {
+          result->picks[column] =
+              ColumnPicks(static_cast<PickColumn>(column), &result->scripts.index);
+        }
+      }
     } catch (const std::bad_alloc&) {
       KeepOutOfMemory(result->scripts, result->folder);
     }
@@ -133,6 +139,19 @@ const ShardIndex* TScriptFolder::Index() const {
     return &result_->scripts.index;
   }
   return nullptr;
+}
+
+const std::vector<Pick>& TScriptFolder::Picks(PickColumn column) const {
+  const auto at = static_cast<std::size_t>(column);
+  if (Index() != nullptr) return result_->picks[at];
+  // The server's words alone are few; made once, when first asked for.
+  // Without the memory for them the list stays empty.
+  try {
+    if (server_picks_[at].empty()) server_picks_[at] = ColumnPicks(column, nullptr);
+  } catch (const std::bad_alloc&) {
+    server_picks_[at].clear();
+  }
+  return server_picks_[at];
 }
 
 CheckContext TScriptFolder::Context() const {

@@ -7,9 +7,12 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "checks/PickLists.h"
 #include "checks/SuitCheck.h"
 #include "files/ShardScripts.h"
 
@@ -40,6 +43,11 @@ class TScriptFolder : public QObject {
   // The index of the folder last read, or null. Valid until the next Read.
   [[nodiscard]] const ShardIndex* Index() const;
 
+  // The pick list of `column` from the server and the folder last read,
+  // made with the read; the server's alone without a folder. Valid until
+  // the next Read.
+  [[nodiscard]] const std::vector<Pick>& Picks(PickColumn column) const;
+
   // For the status box's tooltip: a line naming the folder whose names the
   // checks use, then one per file that could not be read; empty without a
   // folder.
@@ -57,9 +65,12 @@ class TScriptFolder : public QObject {
   void Read();
 
  private:
+  static constexpr std::size_t kColumns = 4;  // the PickColumn values
+  using ColumnLists = std::array<std::vector<Pick>, kColumns>;
   struct Result {
     std::string folder;
     ShardScripts scripts;
+    ColumnLists picks;
   };
   // Starts reading the waiting request's folder, or tells why it cannot.
   void StartNext();
@@ -76,6 +87,7 @@ class TScriptFolder : public QObject {
   };
 
   std::unique_ptr<Result> result_;
+  mutable ColumnLists server_picks_;  // made when first asked for
   QThread* thread_ = nullptr;
   TShardWatch* watch_;
   std::string followed_;  // the file last followed

@@ -25,6 +25,7 @@
 #include "grid/GridPainting.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
+#include "shard/CellPicks.h"
 #include "suit/SuitState.h"
 #include "suit/SuitView.h"
 #include "suitfile/CompilerInfo.h"
@@ -74,6 +75,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
 
   BuildPanel();
   BuildPages();
+  new setarmour::ui::TCellPicks(SG1, script_folder_);
   mapping_ = std::make_unique<setarmour::ui::TSuitMapping>(
       setarmour::ui::TSuitControls{Edit1,
                                    Edit3,
