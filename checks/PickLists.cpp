@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <unordered_set>
 
 #include "checks/ScriptLines.h"
 #include "checks/ServerKnowledge.h"
@@ -26,34 +25,7 @@ const std::string& ItemWords(const ShardIndex::Item& item) {
   return item.name.empty() ? item.description : item.name;
 }
 
-// Adds entries one name at a time, each name once.
-class PickBuilder {
- public:
-  void Add(std::string_view text, std::string note) {
-    if (text.empty()) return;
-    std::string upper = UpperCase(text);
-    if (!seen_.insert(upper).second) return;
-    std::string key = upper + " " + UpperCase(note);
-    picks_.push_back({std::string(text), std::move(note), std::move(key)});
-  }
-
-  // The entries sorted by text, letter case aside.
-  std::vector<Pick> Sorted() && {
-    std::stable_sort(picks_.begin(), picks_.end(), [](const Pick& a, const Pick& b) {
-      return std::string_view(a.key).substr(0, a.text.size()) <
-             std::string_view(b.key).substr(0, b.text.size());
-    });
-    return std::move(picks_);
-  }
-
-  std::vector<Pick> InOrder() && { return std::move(picks_); }
-
- private:
-  std::vector<Pick> picks_;
-  std::unordered_set<std::string> seen_;
-};
-
-void AddItems(PickBuilder& builder, const ShardIndex& shard) {
+void AddItems(PickListBuilder& builder, const ShardIndex& shard) {
   for (const ShardIndex::Item& item : shard.Items()) {
     const std::int64_t graphic = shard.GraphicOf(item);
     const std::string& words = ItemWords(item);
@@ -73,8 +45,24 @@ void AddItems(PickBuilder& builder, const ShardIndex& shard) {
 
 }  // namespace
 
+void PickListBuilder::Add(std::string_view text, std::string note) {
+  if (text.empty()) return;
+  std::string upper = UpperCase(text);
+  if (!seen_.insert(upper).second) return;
+  std::string key = upper + " " + UpperCase(note);
+  picks_.push_back({std::string(text), std::move(note), std::move(key)});
+}
+
+std::vector<Pick> PickListBuilder::Sorted() && {
+  std::stable_sort(picks_.begin(), picks_.end(), [](const Pick& a, const Pick& b) {
+    return std::string_view(a.key).substr(0, a.text.size()) <
+           std::string_view(b.key).substr(0, b.text.size());
+  });
+  return std::move(picks_);
+}
+
 std::vector<Pick> ColumnPicks(PickColumn column, const ShardIndex* shard) {
-  PickBuilder builder;
+  PickListBuilder builder;
   switch (column) {
     case PickColumn::kId:
       if (shard != nullptr) AddItems(builder, *shard);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace setarmour {
@@ -25,6 +26,21 @@ struct Pick {
   std::string text;  // what the cell takes: "i_platemail_helm"
   std::string note;  // what it is: "platemail helm, 01412"
   std::string key;   // text and note upper-cased, for matching
+};
+
+// Makes a pick list one name at a time, each name once, letter case
+// aside: a name added again is dropped.
+class PickListBuilder {
+ public:
+  void Add(std::string_view text, std::string note);
+  // The entries sorted by text, letter case aside.
+  [[nodiscard]] std::vector<Pick> Sorted() &&;
+  // The entries in the order added.
+  [[nodiscard]] std::vector<Pick> InOrder() && { return std::move(picks_); }
+
+ private:
+  std::vector<Pick> picks_;
+  std::unordered_set<std::string> seen_;  // upper-cased texts
 };
 
 // Returns the pick list of `column`, sorted by text letter case aside; the
