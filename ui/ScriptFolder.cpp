@@ -91,9 +91,8 @@ void TScriptFolder::StartRead() {
     try {
       result->scripts = ReadShardScripts(result->folder, file);
       if (!result->scripts.error) {
-        for (std::size_t column = 0; column < kColumns; ++column) {
-          result->picks[column] =
-              ColumnPicks(static_cast<PickColumn>(column), &result->scripts.index);
+        for (std::size_t list = 0; list < kLists; ++list) {
+          result->picks[list] = MakeList(list, &result->scripts.index);
         }
       }
     } catch (const std::bad_alloc&) {
@@ -141,17 +140,29 @@ const ShardIndex* TScriptFolder::Index() const {
   return nullptr;
 }
 
+std::vector<Pick> TScriptFolder::MakeList(std::size_t list, const ShardIndex* shard) {
+  if (list < kColumns) return ColumnPicks(static_cast<PickColumn>(list), shard);
+  return MemoPicks(static_cast<MemoWordKind>(list - kColumns), shard);
+}
+
 const std::vector<Pick>& TScriptFolder::Picks(PickColumn column) const {
-  const auto at = static_cast<std::size_t>(column);
-  if (Index() != nullptr) return result_->picks[at];
+  return List(static_cast<std::size_t>(column));
+}
+
+const std::vector<Pick>& TScriptFolder::Picks(MemoWordKind kind) const {
+  return List(kColumns + static_cast<std::size_t>(kind));
+}
+
+const std::vector<Pick>& TScriptFolder::List(std::size_t list) const {
+  if (Index() != nullptr) return result_->picks[list];
   // The server's words alone are few; made once, when first asked for.
   // Without the memory for them the list stays empty.
   try {
-    if (server_picks_[at].empty()) server_picks_[at] = ColumnPicks(column, nullptr);
+    if (server_picks_[list].empty()) server_picks_[list] = MakeList(list, nullptr);
   } catch (const std::bad_alloc&) {
-    server_picks_[at].clear();
+    server_picks_[list].clear();
   }
-  return server_picks_[at];
+  return server_picks_[list];
 }
 
 CheckContext TScriptFolder::Context() const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/MemoCompletion.h"
 #include "checks/PickLists.h"
 #include "checks/SuitCheck.h"
 #include "files/ShardScripts.h"
@@ -48,6 +49,9 @@ class TScriptFolder : public QObject {
   // the next Read.
   [[nodiscard]] const std::vector<Pick>& Picks(PickColumn column) const;
 
+  // The names that complete a word of `kind` in a memo, as Picks.
+  [[nodiscard]] const std::vector<Pick>& Picks(MemoWordKind kind) const;
+
   // For the status box's tooltip: a line naming the folder whose names the
   // checks use, then one per file that could not be read; empty without a
   // folder.
@@ -65,8 +69,14 @@ class TScriptFolder : public QObject {
   void Read();
 
  private:
-  static constexpr std::size_t kColumns = 4;  // the PickColumn values
-  using ColumnLists = std::array<std::vector<Pick>, kColumns>;
+  // The grid's lists, the PickColumn values, then the memos', the
+  // MemoWordKind values.
+  static constexpr std::size_t kColumns = 4;
+  static constexpr std::size_t kLists = kColumns + 3;
+  using ColumnLists = std::array<std::vector<Pick>, kLists>;
+  // Makes list `list` from `shard`, which may be null.
+  [[nodiscard]] static std::vector<Pick> MakeList(std::size_t list, const ShardIndex* shard);
+  [[nodiscard]] const std::vector<Pick>& List(std::size_t list) const;
   struct Result {
     std::string folder;
     ShardScripts scripts;

@@ -26,6 +26,7 @@
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "shard/CellPicks.h"
+#include "shard/MemoPicks.h"
 #include "suit/SuitState.h"
 #include "suit/SuitView.h"
 #include "suitfile/CompilerInfo.h"
@@ -76,6 +77,9 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   BuildPanel();
   BuildPages();
   new setarmour::ui::TCellPicks(SG1, script_folder_);
+  for (setarmour::ui::TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
+    new setarmour::ui::TMemoPicks(memo, script_folder_, memo == Memo5);
+  }
   mapping_ = std::make_unique<setarmour::ui::TSuitMapping>(
       setarmour::ui::TSuitControls{Edit1,
                                    Edit3,

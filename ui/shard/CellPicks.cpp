@@ -115,6 +115,8 @@ void TCellPicks::Refill(bool open) {
                      2 * popup->frameWidth();
   const int width = std::clamp(wanted, editor_->width(), 480);
   completer_->complete(QRect(0, 0, width, editor_->height()));
+  // Nothing is chosen until the user chooses.
+  popup->setCurrentIndex(QModelIndex());
 }
 
 void TCellPicks::Take(const QModelIndex& index) {
