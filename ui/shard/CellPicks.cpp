@@ -12,7 +12,7 @@
 #include <new>
 #include <string>
 
-#include "ScriptFolder.h"
+#include "formfiles/ScriptFolder.h"
 #include "grid/StringGrid.h"
 #include "suit/SuitState.h"
 #include "text/Cp1252.h"
@@ -151,7 +151,7 @@ bool TCellPicks::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_) {  // no editor open: keys go to the editor while one is
       const QModelIndex cell = grid_->currentIndex();
       if (cell.isValid() && ListOf(cell.column())) {
-        grid_->edit(cell);
+        static_cast<QAbstractItemView*>(grid_)->edit(cell);
         if (editor_ != nullptr && editor_->parentWidget() != nullptr) Refill(true);
         return true;
       }

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "ScriptFolder.h"
+#include "formfiles/ScriptFolder.h"
 #include "memo/Memo.h"
 #include "text/Cp1252.h"
 

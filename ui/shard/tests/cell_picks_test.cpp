@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "ScriptFolder.h"
+#include "formfiles/ScriptFolder.h"
 #include "shard/CellPicks.h"
 #include "tests/TestWindow.h"
 

@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "ScriptFolder.h"
+#include "formfiles/ScriptFolder.h"
 #include "shard/MemoPicks.h"
 #include "tests/TestWindow.h"
 
