@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include "checks/ScriptLines.h"
 #include "checks/ServerKnowledge.h"
@@ -15,9 +14,13 @@ namespace {
 
 // A graphic as the shard's scripts write it: "0" and lower-case hex.
 std::string GraphicText(std::int64_t graphic) {
-  char buffer[24];
-  std::snprintf(buffer, sizeof buffer, "0%llx", static_cast<unsigned long long>(graphic));
-  return buffer;
+  std::string digits;
+  auto value = static_cast<std::uint64_t>(graphic);
+  do {
+    digits.insert(digits.begin(), "0123456789abcdef"[value % 16]);
+    value /= 16;
+  } while (value != 0);
+  return "0" + digits;
 }
 
 // The words an item is known by: its NAME=, else its DESCRIPTION=.
