@@ -49,20 +49,21 @@ std::vector<Finding> NeverCompletesFindings(const std::vector<SetPiece>& pieces,
                                             std::string_view suit_key) {
   std::vector<Finding> findings;
   if (pieces.empty()) return findings;
-  const auto at_layer = [](const SetPiece& piece, std::string message) {
+  const auto at_layer = [](const SetPiece& piece, std::string message,
+                           Finding::Severity severity = Finding::Severity::kBreaksSet) {
     return Finding{Finding::Place::kGrid, piece.row, ItemTable::kLayer + 1, std::move(message),
-                   Finding::Severity::kBreaksSet};
+                   severity};
   };
   bool any_worn = false;
   for (const SetPiece& piece : pieces) any_worn = any_worn || piece.worn;
   if (!any_worn) {
-    findings.push_back(
-        at_layer(pieces.front(),
-                 "Every Layer is empty or 0, so no piece is worn: only an item's @Equip "
-                 "runs " +
-                     std::string(suit_key) +
-                     "_LinkSet, and carried pieces are never equipped, so the set never "
-                     "completes; give the worn pieces their layers"));
+    findings.push_back(at_layer(
+        pieces.front(),
+        "Every Layer is empty or 0, so no piece is worn: only an item's @Equip runs " +
+            std::string(suit_key) +
+            "_LinkSet, so the set completes only when a piece is put on by the layer its graphic "
+            "gives, and never while every piece is carried; give the worn pieces their layers",
+        Finding::Severity::kWarning));
   }
   const SetPiece* one_hand = nullptr;
   const SetPiece* two_hands = nullptr;

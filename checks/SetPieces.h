@@ -37,10 +37,11 @@ struct SetPiece {
 [[nodiscard]] bool IsTwoHandedOnLayer2(std::string_view type);
 
 // Returns the findings on the item rows of a set that can never complete,
-// at the Layer cell they name: no piece is worn, so nothing ever runs the
-// link function (at the first piece); a two-handed weapon on layer 2 with
-// a worn piece on layer 1 (at the later of the two). Two worn pieces on
-// one layer are CheckSuit's own.
+// at the Layer cell they name: a two-handed weapon on layer 2 with a worn
+// piece on layer 1 (at the later of the two). And a warning when no piece
+// is worn (at the first piece): only @Equip runs the link function, so the
+// set completes only when a piece goes on by its graphic's own layer,
+// never from the pack. Two worn pieces on one layer are CheckSuit's own.
 [[nodiscard]] std::vector<Finding> NeverCompletesFindings(const std::vector<SetPiece>& pieces,
                                                           std::string_view suit_key);
 

@@ -682,10 +682,11 @@ TEST(CheckSuit, SetsThatCanNeverComplete) {
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].severity, severity) << findings[0].message;
   }
+  // With no layer a piece can still go on by its graphic's own layer.
   SuitState carried = GoodSuit();
   carried.SG1.Cell(T::kLayer, 1) = "";
   ASSERT_EQ(CheckSuit(carried).size(), 1u);
-  EXPECT_EQ(CheckSuit(carried)[0].severity, Finding::Severity::kBreaksSet);
+  EXPECT_EQ(CheckSuit(carried)[0].severity, Finding::Severity::kWarning);
 }
 
 TEST(CheckSuit, FindingsThatBreakTheSet) {
