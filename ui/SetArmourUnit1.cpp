@@ -27,6 +27,7 @@
 #include "memo/Memo.h"
 #include "shard/CellPicks.h"
 #include "shard/MemoPicks.h"
+#include "shard/OverviewPage.h"
 #include "suit/SuitState.h"
 #include "suit/SuitView.h"
 #include "suitfile/CompilerInfo.h"
@@ -103,6 +104,13 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   input_refusal_ = std::make_unique<setarmour::ui::TInputRefusal>(
       [this](const QString& text) { ShowStatus(text); }, *SG1,
       [this] { ShowOutOfMemory(QStringLiteral("paste")); });
+  // The set as the server will see it, worked out from the whole suit when
+  // its page is shown.
+  new setarmour::ui::TOverviewPage(
+      PageControl1,
+      {[this] { return mapping_->Read(setarmour::ui::TSuitParts::kWithMemos).suit; },
+       [this](const SuitState& suit) { return setarmour::CheckSuit(suit, CheckingContext()); }},
+      script_folder_);
   BindEvents();
   BindShortcuts();
   files_.BindRecentMenu(*Panel1, *SpeedButton1);

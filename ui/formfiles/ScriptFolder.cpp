@@ -94,6 +94,11 @@ void TScriptFolder::StartRead() {
         for (std::size_t list = 0; list < kLists; ++list) {
           result->picks[list] = MakeList(list, &result->scripts.index);
         }
+        const ServerSettingsFile settings = ReadServerSettings(result->folder);
+        if (!settings.path.empty()) {
+          result->combat = ReadCombatSettings(settings.bytes);
+          result->settings_path = settings.path;
+        }
       }
     } catch (const std::bad_alloc&) {
       KeepOutOfMemory(result->scripts, result->folder);
@@ -143,6 +148,14 @@ const ShardIndex* TScriptFolder::Index() const {
 std::vector<Pick> TScriptFolder::MakeList(std::size_t list, const ShardIndex* shard) {
   if (list < kColumns) return ColumnPicks(static_cast<PickColumn>(list), shard);
   return MemoPicks(static_cast<MemoWordKind>(list - kColumns), shard);
+}
+
+CombatSettings TScriptFolder::Combat() const {
+  return Index() != nullptr ? result_->combat : CombatSettings{};
+}
+
+std::string TScriptFolder::SettingsPath() const {
+  return Index() != nullptr ? result_->settings_path : std::string();
 }
 
 const std::vector<Pick>& TScriptFolder::Picks(PickColumn column) const {

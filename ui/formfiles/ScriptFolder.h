@@ -14,6 +14,7 @@
 
 #include "checks/MemoCompletion.h"
 #include "checks/PickLists.h"
+#include "checks/SetOverview.h"
 #include "checks/SuitCheck.h"
 #include "files/ShardScripts.h"
 
@@ -49,6 +50,12 @@ class TScriptFolder : public QObject {
   // the next Read.
   [[nodiscard]] const std::vector<Pick>& Picks(PickColumn column) const;
 
+  // The combat settings of the shard's sphere.ini beside the folder last
+  // read, and the file's path; the server's defaults and an empty path
+  // without one.
+  [[nodiscard]] CombatSettings Combat() const;
+  [[nodiscard]] std::string SettingsPath() const;
+
   // The names that complete a word of `kind` in a memo, as Picks.
   [[nodiscard]] const std::vector<Pick>& Picks(MemoWordKind kind) const;
 
@@ -81,6 +88,8 @@ class TScriptFolder : public QObject {
     std::string folder;
     ShardScripts scripts;
     ColumnLists picks;
+    CombatSettings combat;
+    std::string settings_path;
   };
   // Starts reading the waiting request's folder, or tells why it cannot.
   void StartNext();
