@@ -66,6 +66,7 @@ enum class Word {
   kChoice,  // DORAND, DOSWITCH
   kEnd,     // END, ENDIF, ENDDO, ENDFOR, ENDRAND, ENDSWITCH, ENDWHILE
   kJump,    // BREAK, CONTINUE
+  kReturn,  // RETURN
 };
 
 Word WordOf(std::string_view key);
@@ -118,6 +119,11 @@ class MemoReader {
                    bool call_follows);
   void ReportOpen(int memo, const std::vector<Open>& open, const Setting& setting,
                   bool call_follows);
+
+  // RETURN before the call of the set function, and trigger lines inside
+  // a function's memo (MemoBlocks.cpp).
+  void ReadReturn(int memo, int row, const Code& code, const Setting& setting, bool always);
+  void ReadFunctionTrigger(int memo, int row, const Code& code, const Setting& setting);
 
   // ON= lines (MemoTriggers.cpp).
   void ReadTrigger(int memo, int row, const Code& code, const Setting& setting, bool call_moved);

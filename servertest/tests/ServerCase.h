@@ -75,6 +75,23 @@ inline std::string NewCharacter(int plevel) {
          "serv.var.setarmour_char=<ref1.uid>\n";
 }
 
+// Driver lines that let the server finish what the lines before set off:
+// a set is checked at the server's next tick, from timers of 1 ms that its
+// pieces' triggers set; the driver goes on from a timer of 2 ms set after
+// them, in a function of its own, with ref1 the character again, ref2 the
+// object it was and ref3 the second character, if any.
+inline std::string NextTick() {
+  static int ticks = 0;
+  const std::string next = "f_setarmour_tick_" + std::to_string(++ticks);
+  return "serv.var.setarmour_ref2=<ref2>\n"
+         "ref1.timerfms 2, " +
+         next + "\n[FUNCTION " + next +
+         "]\n"
+         "ref1=<serv.var.setarmour_char>\n"
+         "ref2=<serv.var.setarmour_ref2>\n"
+         "ref3=<serv.var.setarmour_char2>\n";
+}
+
 // Driver lines: a new item of `defname` in ref1's pack, its uid kept in
 // the global variable `var` (saved with the world).
 inline std::string GiveItem(std::string_view defname, std::string_view var) {

@@ -183,8 +183,9 @@ void TestKeyboard::pageKeys_data() {
   QTest::newRow("from a memo") << 1 << "Memo2" << down << 2 << "Memo3";
   QTest::newRow("back from a memo") << 2 << "Memo3" << up << 1 << "Memo1";
   QTest::newRow("to the findings") << 4 << "Edit4" << down << 5 << "ListView1";
-  QTest::newRow("round the first") << 0 << "CheckBox1" << up << 5 << "ListView1";
-  QTest::newRow("round the last") << 5 << "ListView1" << down << 0 << "SG1";
+  QTest::newRow("to the overview") << 5 << "ListView1" << down << 6 << "Overview1";
+  QTest::newRow("round the first") << 0 << "CheckBox1" << up << 6 << "Overview1";
+  QTest::newRow("round the last") << 6 << "Overview1" << down << 0 << "SG1";
   QTest::newRow("from the tab bar") << 3 << "PageControl1" << down << 4 << "PageControl1";
 }
 

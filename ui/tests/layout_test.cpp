@@ -28,10 +28,10 @@
 #include "tests/TestWindow.h"
 
 using setarmour::ui::Click;
+using setarmour::ui::ExamplePath;
 using setarmour::ui::TMemo;
 using setarmour::ui::TWindow;
 using setarmour::ui::Type;
-using setarmour::ui::ExamplePath;
 
 namespace {
 
@@ -390,6 +390,8 @@ void TestFormLayout::controlsLook() {
   QVERIFY(g.indexWidget(g.currentIndex()) != nullptr);
 }
 
+// The hint on held items says where they count and which moves check the
+// set.
 void TestFormLayout::heldItemTip() {
   TWindow w;
   QLabel* held = nullptr;
@@ -397,8 +399,9 @@ void TestFormLayout::heldItemTip() {
     if (label->text().startsWith(QStringLiteral("Layer of 0 or Blank"))) held = label;
   }
   QVERIFY(held);
-  QVERIFY(held->toolTip().contains(QStringLiteral("dropped on the ground or deleted")));
-  QVERIFY(held->toolTip().contains(QStringLiteral("Handed to another character")));
+  QVERIFY(held->toolTip().contains(QStringLiteral("not in the bank box")));
+  QVERIFY(held->toolTip().contains(QStringLiteral("on exactly while it is complete")));
+  QVERIFY(held->toolTip().contains(QStringLiteral("Moved by a script")));
 }
 
 QTEST_MAIN(TestFormLayout)

@@ -90,8 +90,6 @@ QStringList NotedCells(const TSetArmourForm& form) {
   return cells;
 }
 
-// A drag of `mime` entered and dropped on `target` at its centre; returns
-// whether the drag was taken.
 // The save tests' write call: writes `g_room` bytes in all, then fails as
 // a full disk does.
 long g_room = 0;
@@ -426,13 +424,13 @@ void TestSetArmourForm::overwriteLiveSet() {
   QCOMPARE(w.dialogs.shown.last(),
            question +
                "\n\nWarning: it replaces a script of the same set with other "
-               "full-set or not-full-set lines: characters who wear the set "
+               "full-set or not-full-set lines (Memo4 line 1 'src.modstr -= 9' was "
+               "not there): characters who wear the set "
                "complete now will have the new not-full-set lines run when it "
                "breaks, not the old ones.");
   QVERIFY(ReadBytes(target).find("src.modstr -= 9") != std::string::npos);
 }
 
-// The hint on held items says which ways of leaving break the set.
 void TestSetArmourForm::failedWrite() {
   TWindow w;
   QTemporaryDir dir;

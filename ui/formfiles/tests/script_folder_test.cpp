@@ -74,6 +74,7 @@ class TestScriptFolder : public QObject {
   void newFileDuringAReadDropsTheStaleResult();
   void closingDuringAReadIsSafe();
   void readThatCannotStartIsTheFoldersFailure();
+  void indexIsReadAgainWhenTheShardChanges();
 };
 
 void TestScriptFolder::namesOfTheFoldersScripts() {
@@ -250,6 +251,42 @@ void TestScriptFolder::readThatCannotStartIsTheFoldersFailure() {
   ClickAndWaitForNames(f, f.BitBtn3);
   QVERIFY2(!f.Edit2->toolTip().contains(failure), qPrintable(f.Edit2->toolTip()));
   QVERIFY(folder->Context().shard != nullptr);
+}
+
+// The index of the folder read: changed, added and removed script files
+// are read again, without a new open or save.
+void TestScriptFolder::indexIsReadAgainWhenTheShardChanges() {
+  QTemporaryDir shard;
+  const QString script = MakeShard(shard);
+  const QString armour = shard.filePath(QStringLiteral("armour.scp"));
+  WriteBytes(armour, "[ITEMDEF 01412]\r\nDEFNAME=i_first_helm\r\nNAME=first helm\r\n");
+  TScriptFolder folder;
+  QSignalSpy read(&folder, &TScriptFolder::Read);
+  folder.Follow(QFile::encodeName(script).toStdString());
+  QVERIFY(read.wait(10000));
+  QVERIFY(folder.Index() != nullptr);
+  const setarmour::ShardIndex::Item* first = folder.Index()->FindItem("i_first_helm");
+  QVERIFY(first != nullptr);
+  QCOMPARE(first->name, std::string("first helm"));
+  QCOMPARE(first->graphic, 0x1412);
+  // The followed script itself is left out.
+  QVERIFY(folder.Index()->FindItem("i_Dark_Plate_helm") == nullptr);
+
+  auto defines = [&folder](const char* name) {
+    return folder.Index() != nullptr && !folder.Index()->Find(name).empty();
+  };
+  WriteBytes(armour, "[ITEMDEF 01412]\r\nDEFNAME=i_second_helm\r\n");
+  QTRY_VERIFY_WITH_TIMEOUT(defines("i_second_helm"), 10000);
+  QVERIFY(!defines("i_first_helm"));
+
+  QVERIFY(QDir(shard.path()).mkdir(QStringLiteral("more")));
+  WriteBytes(shard.filePath(QStringLiteral("more/colours.scp")),
+             "[DEFNAME colours]\r\ncolor_new 0481\r\n");
+  QTRY_VERIFY_WITH_TIMEOUT(defines("color_new"), 10000);
+
+  QVERIFY(QFile::remove(armour));
+  QTRY_VERIFY_WITH_TIMEOUT(!defines("i_second_helm"), 10000);
+  QVERIFY(defines("color_new"));
 }
 
 QTEST_MAIN(TestScriptFolder)
