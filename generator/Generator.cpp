@@ -102,17 +102,6 @@ class RowValue {
   std::string_view field_;
 };
 
-// `text` without its leading and trailing characters of code 32 or less,
-// as Trim cuts them, viewed where it is.
-std::string_view TrimmedView(std::string_view text) {
-  const auto kept = [](char c) { return static_cast<unsigned char>(c) > 32; };
-  const auto first = std::find_if(text.begin(), text.end(), kept);
-  const auto last = std::find_if(text.rbegin(), text.rend(), kept).base();
-  if (first >= last) return {};
-  return text.substr(static_cast<std::size_t>(first - text.begin()),
-                     static_cast<std::size_t>(last - first));
-}
-
 // The triggers that check the set when a carried piece moves.
 constexpr std::array<std::string_view, 7> kCarriedTriggers = {
     "@DropOn_Ground", "@DropOn_Item", "@DropOn_Char", "@DropOn_Trade",
