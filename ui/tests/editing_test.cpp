@@ -40,7 +40,7 @@ TCells FilledCells(const TSetArmourForm& form) {
   TCells cells;
   for (int r = 1; r < setarmour::ItemTable::kRows; ++r) {
     for (int c = 0; c < setarmour::ItemTable::kColumns; ++c) {
-      const QString text = form.SG1->Cell(c, r);
+      const QString text = form.Controls().SG1->Cell(c, r);
       if (!text.isEmpty()) cells[QStringLiteral("%1,%2").arg(c).arg(r)] = text;
     }
   }
@@ -142,12 +142,12 @@ void TestFormEditing::refusedCharacters() {
   QString text;
   if (control == QLatin1String("cell")) {
     TypeCell(f, 0, 1, typed);
-    text = f.SG1->Cell(0, 1);
+    text = f.Controls().SG1->Cell(0, 1);
   } else if (control == QLatin1String("SG1")) {
-    f.SG1->setCurrentCell(0, 0);
-    Type(f.SG1, typed);
-    QVERIFY(f.SG1->indexWidget(f.SG1->currentIndex()) == nullptr);
-    text = f.SG1->Cell(0, 1);
+    f.Controls().SG1->setCurrentCell(0, 0);
+    Type(f.Controls().SG1, typed);
+    QVERIFY(f.Controls().SG1->indexWidget(f.Controls().SG1->currentIndex()) == nullptr);
+    text = f.Controls().SG1->Cell(0, 1);
   } else if (auto* memo = f.findChild<TMemo*>(control)) {
     Retype(memo, typed);
     text = memo->Text();
@@ -158,9 +158,9 @@ void TestFormEditing::refusedCharacters() {
   }
   QCOMPARE(text, result);
   if (status.isEmpty()) {
-    QCOMPARE(f.Edit2->text(), status);
+    QCOMPARE(f.Controls().Edit2->text(), status);
   } else {
-    QVERIFY2(f.Edit2->text().startsWith(status), qPrintable(f.Edit2->text()));
+    QVERIFY2(f.Controls().Edit2->text().startsWith(status), qPrintable(f.Controls().Edit2->text()));
   }
 }
 
@@ -168,44 +168,44 @@ void TestFormEditing::refusedPaste() {
   TWindow w;
   TSetArmourForm& f = w.form;
   QClipboard* clipboard = QGuiApplication::clipboard();
-  f.PageControl1->setCurrentIndex(1);
+  f.Controls().PageControl1->setCurrentIndex(1);
   clipboard->setText(QStringLiteral("x\u2192y"));
-  QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(f.Memo1->Text(), QString());
-  QVERIFY(f.Edit2->text().startsWith(
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(f.Controls().Memo1->Text(), QString());
+  QVERIFY(f.Controls().Edit2->text().startsWith(
       QStringLiteral("Nothing pasted: character 2, U+2192 not accepted")));
   clipboard->setText(QStringLiteral("p\r\nq"));
-  QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("p\nq"));
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("p\nq"));
 
   clipboard->setText(QStringLiteral("a\nb"));
-  QTest::keyClick(f.Edit1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
-  QVERIFY(f.Edit2->text().startsWith(
+  QTest::keyClick(f.Controls().Edit1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(f.Controls().Edit1->text(), QStringLiteral("New Suit"));
+  QVERIFY(f.Controls().Edit2->text().startsWith(
       QStringLiteral("Nothing pasted: character 2, U+000A not accepted")));
   clipboard->setText(QStringLiteral("a;b"));
-  f.Edit1->selectAll();
-  QTest::keyClick(f.Edit1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
+  f.Controls().Edit1->selectAll();
+  QTest::keyClick(f.Controls().Edit1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(f.Controls().Edit1->text(), QStringLiteral("New Suit"));
 
   // A block marker, pasted whole or completed by the paste.
   clipboard->setText(QStringLiteral("Items]"));
-  f.Memo1->SetText(QStringLiteral("say [#"));
-  f.Memo1->setFocus();
-  QTest::keyClick(f.Memo1, Qt::Key_End, Qt::ControlModifier);
-  QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("say [#"));
-  QVERIFY2(f.Edit2->text().startsWith(QStringLiteral("\"[#Items]\" not accepted")),
-           qPrintable(f.Edit2->text()));
+  f.Controls().Memo1->SetText(QStringLiteral("say [#"));
+  f.Controls().Memo1->setFocus();
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("say [#"));
+  QVERIFY2(f.Controls().Edit2->text().startsWith(QStringLiteral("\"[#Items]\" not accepted")),
+           qPrintable(f.Controls().Edit2->text()));
   TWindow grid;
   clipboard->setText(QStringLiteral("helm\t[#memo2 end]"));
-  grid.form.SG1->setFocus();
-  grid.form.SG1->setCurrentCell(0, 0);
-  QTest::keyClick(grid.form.SG1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(grid.form.SG1->Cell(0, 1), QString());
-  QVERIFY2(grid.form.Edit2->text().startsWith(
+  grid.form.Controls().SG1->setFocus();
+  grid.form.Controls().SG1->setCurrentCell(0, 0);
+  QTest::keyClick(grid.form.Controls().SG1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(grid.form.Controls().SG1->Cell(0, 1), QString());
+  QVERIFY2(grid.form.Controls().Edit2->text().startsWith(
                QStringLiteral("Nothing pasted: \"[#memo2 end]\" not accepted")),
-           qPrintable(grid.form.Edit2->text()));
+           qPrintable(grid.form.Controls().Edit2->text()));
 }
 
 void TestFormEditing::byteRoundTrip() {
@@ -240,26 +240,26 @@ void TestFormEditing::byteRoundTrip() {
   QTemporaryDir dir;
   WriteBytes(dir.filePath("in.scp"), script);
   w.dialogs.open_file = dir.filePath(QStringLiteral("in.scp"));
-  Click(w.form.SpeedButton1);
-  QVERIFY(w.form.Memo1->Text().contains(QChar(0x20AC)));
-  QVERIFY(w.form.Memo1->Text().contains(QChar(0x81)));
-  QVERIFY(w.form.Edit1->text().contains(QChar(0xA0)));
+  Click(w.form.Controls().SpeedButton1);
+  QVERIFY(w.form.Controls().Memo1->Text().contains(QChar(0x20AC)));
+  QVERIFY(w.form.Controls().Memo1->Text().contains(QChar(0x81)));
+  QVERIFY(w.form.Controls().Edit1->text().contains(QChar(0xA0)));
   // Long settings are not cut by the boxes.
   const QString long_name(40000, QLatin1Char('n'));
-  w.form.Edit3->setText(long_name);
-  QCOMPARE(w.form.Edit3->text(), long_name);
-  w.form.Edit3->setText(setarmour::ui::DecodeCp1252(suit.Edit3));
-  w.form.PageControl1->setCurrentIndex(4);
-  Click(w.form.BitBtn2);
-  QCOMPARE(w.form.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
+  w.form.Controls().Edit3->setText(long_name);
+  QCOMPARE(w.form.Controls().Edit3->text(), long_name);
+  w.form.Controls().Edit3->setText(setarmour::ui::DecodeCp1252(suit.Edit3));
+  w.form.Controls().PageControl1->setCurrentIndex(4);
+  Click(w.form.Controls().BitBtn2);
+  QCOMPARE(w.form.Controls().Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
   w.dialogs.save_file = dir.filePath(QStringLiteral("out.scp"));
-  Click(w.form.BitBtn3);
+  Click(w.form.Controls().BitBtn3);
   QVERIFY(ReadBytes(dir.filePath("out.scp")) == script);
 }
 
 void TestFormEditing::rowColours() {
   TWindow w;
-  setarmour::ui::TStringGrid& g = *w.form.SG1;
+  setarmour::ui::TStringGrid& g = *w.form.Controls().SG1;
   g.SetCell(3, 1, QStringLiteral("x"));
   g.SetCell(3, 3, QStringLiteral("   x"));
   g.setFocus();
@@ -328,17 +328,17 @@ void TestFormEditing::paste() {
   QFETCH(QString, status);
   TWindow w;
   TSetArmourForm& f = w.form;
-  f.SG1->SetCell(1, 2, QStringLiteral("old"));
+  f.Controls().SG1->SetCell(1, 2, QStringLiteral("old"));
   QGuiApplication::clipboard()->setText(clipboard);
-  f.SG1->setFocus();
-  f.SG1->setCurrentCell(start.y() - 1, start.x());
-  QTest::keyClick(f.SG1, Qt::Key_V, Qt::ControlModifier);
+  f.Controls().SG1->setFocus();
+  f.Controls().SG1->setCurrentCell(start.y() - 1, start.x());
+  QTest::keyClick(f.Controls().SG1, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(FilledCells(f), cells);
-  QVERIFY(f.SG1->indexWidget(f.SG1->currentIndex()) == nullptr);
+  QVERIFY(f.Controls().SG1->indexWidget(f.Controls().SG1->currentIndex()) == nullptr);
   if (status.isEmpty()) {
-    QCOMPARE(f.Edit2->text(), QString());
+    QCOMPARE(f.Controls().Edit2->text(), QString());
   } else {
-    QVERIFY2(f.Edit2->text().startsWith(status), qPrintable(f.Edit2->text()));
+    QVERIFY2(f.Controls().Edit2->text().startsWith(status), qPrintable(f.Controls().Edit2->text()));
   }
 }
 
@@ -347,15 +347,15 @@ void TestFormEditing::copyAndDelete() {
   TSetArmourForm& f = w.form;
   QClipboard* clipboard = QGuiApplication::clipboard();
   TypeCell(f, 3, 2, QStringLiteral("  Great Helm"));
-  f.SG1->setFocus();
-  f.SG1->setCurrentCell(1, 3);
-  QTest::keyClick(f.SG1, Qt::Key_C, Qt::ControlModifier);
+  f.Controls().SG1->setFocus();
+  f.Controls().SG1->setCurrentCell(1, 3);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(clipboard->text(), QStringLiteral("  Great Helm"));
-  QTest::keyClick(f.SG1, Qt::Key_Delete);
-  QCOMPARE(f.SG1->Cell(3, 2), QString());
-  QVERIFY(f.SG1->indexWidget(f.SG1->currentIndex()) == nullptr);
-  f.SG1->setCurrentCell(5, 3);
-  QTest::keyClick(f.SG1, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_Delete);
+  QCOMPARE(f.Controls().SG1->Cell(3, 2), QString());
+  QVERIFY(f.Controls().SG1->indexWidget(f.Controls().SG1->currentIndex()) == nullptr);
+  f.Controls().SG1->setCurrentCell(5, 3);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(FilledCells(f), TCells({{"3,6", "  Great Helm"}}));
 }
 
@@ -366,33 +366,33 @@ void TestFormEditing::editingKeys() {
   TSetArmourForm& f = w.form;
   QVERIFY(Activate(f));
   QClipboard* clipboard = QGuiApplication::clipboard();
-  f.PageControl1->setCurrentIndex(1);
-  f.Memo1->setFocus();
-  f.Memo1->SetText(QStringLiteral("say hi"));
-  f.Memo1->SelectAll();
-  QTest::keyClick(f.Memo1, Qt::Key_C, Qt::ControlModifier);
+  f.Controls().PageControl1->setCurrentIndex(1);
+  f.Controls().Memo1->setFocus();
+  f.Controls().Memo1->SetText(QStringLiteral("say hi"));
+  f.Controls().Memo1->SelectAll();
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(clipboard->text(), QStringLiteral("say hi"));
-  f.Memo1->MoveCaretToEnd();
-  QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("say hisay hi"));
-  QTest::keyClick(f.Memo1, Qt::Key_Z, Qt::ControlModifier);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("say hi"));
-  f.Memo1->MoveCaretToStart();
-  QTest::keyClick(f.Memo1, Qt::Key_Delete);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("ay hi"));
-  QTest::keyClick(f.Memo1, Qt::Key_Z, Qt::ControlModifier);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("say hi"));
-  QTest::keyClick(f.Memo1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("ay hi"));
+  f.Controls().Memo1->MoveCaretToEnd();
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("say hisay hi"));
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("say hi"));
+  f.Controls().Memo1->MoveCaretToStart();
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_Delete);
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("ay hi"));
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("say hi"));
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("ay hi"));
 
-  f.Edit1->setFocus();
-  f.Edit1->selectAll();
-  QTest::keyClick(f.Edit1, Qt::Key_C, Qt::ControlModifier);
+  f.Controls().Edit1->setFocus();
+  f.Controls().Edit1->selectAll();
+  QTest::keyClick(f.Controls().Edit1, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(clipboard->text(), QStringLiteral("New Suit"));
-  QTest::keyClick(f.Edit1, Qt::Key_Delete);
-  QCOMPARE(f.Edit1->text(), QString());
-  QTest::keyClick(f.Edit1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
+  QTest::keyClick(f.Controls().Edit1, Qt::Key_Delete);
+  QCOMPARE(f.Controls().Edit1->text(), QString());
+  QTest::keyClick(f.Controls().Edit1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(f.Controls().Edit1->text(), QStringLiteral("New Suit"));
   QVERIFY(w.dialogs.shown.isEmpty());
 }
 

@@ -170,7 +170,7 @@ void TestFormLayout::geometry() {
 
 void TestFormLayout::gridGrows() {
   TWindow w;
-  setarmour::ui::TStringGrid& g = *w.form.SG1;
+  setarmour::ui::TStringGrid& g = *w.form.Controls().SG1;
   const int name = setarmour::ItemTable::kName;
   g.setColumnWidth(0, 100);  // as the user drags it
   w.form.resize(1492, 598);
@@ -248,8 +248,9 @@ void TestFormLayout::darkPalette() {
     TSetArmourForm& f = w.form;
     // Where the design fixes a background, the text colour is fixed too,
     // and reads on it in every state of the window.
-    QList<QWidget*> fixed = {f.Edit2};
-    for (TMemo* memo : {f.Memo1, f.Memo2, f.Memo3, f.Memo4, f.Memo5, f.Memo6}) {
+    QList<QWidget*> fixed = {f.Controls().Edit2};
+    for (TMemo* memo : {f.Controls().Memo1, f.Controls().Memo2, f.Controls().Memo3,
+                        f.Controls().Memo4, f.Controls().Memo5, f.Controls().Memo6}) {
       fixed << memo;
     }
     for (QWidget* control : fixed) {
@@ -259,19 +260,19 @@ void TestFormLayout::darkPalette() {
                  qPrintable(control->objectName()));
       }
     }
-    QCOMPARE(f.Edit2->palette().color(QPalette::Base), QColor(192, 192, 192));
+    QCOMPARE(f.Controls().Edit2->palette().color(QPalette::Base), QColor(192, 192, 192));
     // Elsewhere the palette's own colours hold.
-    QCOMPARE(f.Edit1->palette().color(QPalette::Text), QColor(220, 220, 220));
+    QCOMPARE(f.Controls().Edit1->palette().color(QPalette::Text), QColor(220, 220, 220));
   }
   QApplication::setPalette(before);
 }
 
 void TestFormLayout::openShowsFirstPage() {
   TWindow w;
-  w.form.PageControl1->setCurrentIndex(3);
+  w.form.Controls().PageControl1->setCurrentIndex(3);
   w.form.OpenFile(ExamplePath());
-  QCOMPARE(w.form.Edit1->text(), QStringLiteral("Dark Plate"));
-  QCOMPARE(w.form.PageControl1->currentIndex(), 0);
+  QCOMPARE(w.form.Controls().Edit1->text(), QStringLiteral("Dark Plate"));
+  QCOMPARE(w.form.Controls().PageControl1->currentIndex(), 0);
 }
 
 void TestFormLayout::captions_data() {
@@ -305,9 +306,9 @@ void TestFormLayout::captions() {
   } else if (const auto* label = qobject_cast<QLabel*>(widget)) {
     caption = Shown(label->text());
   } else {
-    const int page = w.form.PageControl1->indexOf(widget);
+    const int page = w.form.Controls().PageControl1->indexOf(widget);
     QVERIFY(page >= 0);
-    caption = Shown(w.form.PageControl1->tabText(page));
+    caption = Shown(w.form.Controls().PageControl1->tabText(page));
     QCOMPARE(page, control.back().digitValue() - 1);
   }
   QCOMPARE(caption, shown);
@@ -338,7 +339,8 @@ void TestFormLayout::tabOrder() {
 void TestFormLayout::controlsLook() {
   TWindow w;
   TSetArmourForm& f = w.form;
-  for (TMemo* memo : {f.Memo1, f.Memo2, f.Memo3, f.Memo4, f.Memo5, f.Memo6}) {
+  for (TMemo* memo : {f.Controls().Memo1, f.Controls().Memo2, f.Controls().Memo3,
+                      f.Controls().Memo4, f.Controls().Memo5, f.Controls().Memo6}) {
     QCOMPARE(memo->palette().color(QPalette::Base), QColor(0, 0, 128));
     QCOMPARE(memo->palette().color(QPalette::Text), QColor(255, 255, 0));
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -352,23 +354,24 @@ void TestFormLayout::controlsLook() {
     QCOMPARE(memo->font().pixelSize(), 11);
     QVERIFY(memo->Highlighted());
   }
-  f.PageControl1->setCurrentIndex(1);
-  QTest::keyClick(f.Memo1, Qt::Key_Tab);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("\t"));
+  f.Controls().PageControl1->setCurrentIndex(1);
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_Tab);
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("\t"));
 
-  QCOMPARE(f.Edit2->palette().color(QPalette::Base), QColor(192, 192, 192));
-  QVERIFY(!(f.Edit2->focusPolicy() & Qt::TabFocus));
-  for (QWidget* speed :
-       {static_cast<QWidget*>(f.SpeedButton1), static_cast<QWidget*>(f.SpeedButton2)}) {
+  QCOMPARE(f.Controls().Edit2->palette().color(QPalette::Base), QColor(192, 192, 192));
+  QVERIFY(!(f.Controls().Edit2->focusPolicy() & Qt::TabFocus));
+  for (QWidget* speed : {static_cast<QWidget*>(f.Controls().SpeedButton1),
+                         static_cast<QWidget*>(f.Controls().SpeedButton2)}) {
     QCOMPARE(speed->focusPolicy(), Qt::NoFocus);
   }
-  for (const QIcon& icon : {f.SpeedButton1->icon(), f.SpeedButton2->icon(), f.BitBtn1->icon(),
-                            f.BitBtn2->icon(), f.BitBtn3->icon()}) {
+  for (const QIcon& icon :
+       {f.Controls().SpeedButton1->icon(), f.Controls().SpeedButton2->icon(),
+        f.Controls().BitBtn1->icon(), f.Controls().BitBtn2->icon(), f.Controls().BitBtn3->icon()}) {
     QVERIFY(!icon.pixmap(16, 16).isNull());
   }
 
-  f.PageControl1->setCurrentIndex(0);
-  setarmour::ui::TStringGrid& g = *f.SG1;
+  f.Controls().PageControl1->setCurrentIndex(0);
+  setarmour::ui::TStringGrid& g = *f.Controls().SG1;
   QCOMPARE(g.rowCount(), 16);
   QCOMPARE(g.columnCount(), 11);
   const int widths[] = {122, 55, 54, 174, 40, 44, 43, 42, 41, 41, 49};

@@ -82,7 +82,7 @@ QStringList NotedCells(const TSetArmourForm& form) {
   QStringList cells;
   for (int r = 1; r < setarmour::ItemTable::kRows; ++r) {
     for (int c = 0; c < setarmour::ItemTable::kColumns; ++c) {
-      if (!form.SG1->Note(c, r).isEmpty()) {
+      if (!form.Controls().SG1->Note(c, r).isEmpty()) {
         cells << QStringLiteral("%1,%2").arg(c).arg(r);
       }
     }
@@ -165,8 +165,8 @@ void TestSetArmourForm::startUp() {
   QCOMPARE(f.objectName(), QStringLiteral("SetArmourForm"));
   QVERIFY(f.windowTitle().contains(QStringLiteral("Sphere")));
   QVERIFY(f.windowTitle().contains(QStringLiteral("set armour")));
-  QCOMPARE(f.focusWidget(), f.Edit1);
-  QCOMPARE(f.PageControl1->currentIndex(), 0);
+  QCOMPARE(f.focusWidget(), f.Controls().Edit1);
+  QCOMPARE(f.Controls().PageControl1->currentIndex(), 0);
   const QStringList titles = {"BaseID", "ID",     "Type",   "Name",      "Layer", "Weight",
                               "Value",  "Armour", "Damage", "Hitpoints", "Colour"};
   QStringList expected = {"New Suit", "", "VLM Set Items", "", "0", "0", "", "", "", "", "", ""};
@@ -174,14 +174,14 @@ void TestSetArmourForm::startUp() {
   for (int i = 0; i < 16 * 11; ++i) expected << QString();
   QCOMPARE(Snapshot(f), expected);
   for (int c = 0; c < 11; ++c) {
-    QCOMPARE(f.SG1->horizontalHeaderItem(c)->text(), titles[c]);
+    QCOMPARE(f.Controls().SG1->horizontalHeaderItem(c)->text(), titles[c]);
   }
-  QCOMPARE(f.OD1.Title, QStringLiteral("Choose the Generated Set Armour Edit"));
-  QCOMPARE(f.OD1.Filter, QStringLiteral("Script Files (*.scp);;All Files (*.*)"));
-  QCOMPARE(f.SD1.Title, QStringLiteral("Choose Where to Save the Script"));
-  QCOMPARE(f.SD1.Filter, QStringLiteral("Script Files (*.Scp);;All Files (*.*)"));
-  QCOMPARE(f.OD1.InitialDir, start);
-  QCOMPARE(f.SD1.InitialDir, start);
+  QCOMPARE(f.Controls().OD1.Title, QStringLiteral("Choose the Generated Set Armour Edit"));
+  QCOMPARE(f.Controls().OD1.Filter, QStringLiteral("Script Files (*.scp);;All Files (*.*)"));
+  QCOMPARE(f.Controls().SD1.Title, QStringLiteral("Choose Where to Save the Script"));
+  QCOMPARE(f.Controls().SD1.Filter, QStringLiteral("Script Files (*.Scp);;All Files (*.*)"));
+  QCOMPARE(f.Controls().OD1.InitialDir, start);
+  QCOMPARE(f.Controls().SD1.InitialDir, start);
 }
 
 void TestSetArmourForm::dialogBoxes() {
@@ -223,20 +223,20 @@ void TestSetArmourForm::newSuit() {
   TWindow w;
   TSetArmourForm& f = w.form;
   const QStringList fresh = Snapshot(f);
-  Retype(f.Edit1, QStringLiteral("Dark Plate"));
+  Retype(f.Controls().Edit1, QStringLiteral("Dark Plate"));
   TypeCell(f, 0, 1, QStringLiteral("helm"));
   TypeCell(f, 10, 16, QStringLiteral("481"));
-  Click(f.CheckBox1);
-  f.PageControl1->setCurrentIndex(1);
-  Retype(f.Memo1, QStringLiteral("say hello"));
-  f.PageControl1->setCurrentIndex(4);
-  Click(f.CheckBox2);
-  Retype(f.Edit3, QStringLiteral("Cat"));
-  Retype(f.Edit4, QStringLiteral("Sub"));
-  Retype(f.Memo6, QStringLiteral("preview"));
-  Click(f.BitBtn2);
+  Click(f.Controls().CheckBox1);
+  f.Controls().PageControl1->setCurrentIndex(1);
+  Retype(f.Controls().Memo1, QStringLiteral("say hello"));
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Click(f.Controls().CheckBox2);
+  Retype(f.Controls().Edit3, QStringLiteral("Cat"));
+  Retype(f.Controls().Edit4, QStringLiteral("Sub"));
+  Retype(f.Controls().Memo6, QStringLiteral("preview"));
+  Click(f.Controls().BitBtn2);
   QVERIFY(Snapshot(f) != fresh);
-  Click(f.SpeedButton2);
+  Click(f.Controls().SpeedButton2);
   QCOMPARE(Snapshot(f), fresh);
   // The fake discards what the question offers to save.
   QCOMPARE(w.dialogs.shown.size(), 1);
@@ -259,31 +259,32 @@ void TestSetArmourForm::generate() {
   QFETCH(QString, status);
   TWindow w;
   TSetArmourForm& f = w.form;
-  f.PageControl1->setCurrentIndex(4);
-  Retype(f.Memo6, QStringLiteral("previous"));
-  f.PageControl1->setCurrentIndex(0);
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Retype(f.Controls().Memo6, QStringLiteral("previous"));
+  f.Controls().PageControl1->setCurrentIndex(0);
   TypeCell(f, 0, 1, baseId);
   TypeCell(f, 3, 1, QStringLiteral("Great Helm"));
-  f.PageControl1->setCurrentIndex(4);
-  Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0).section(QLatin1String(". "), 0, 0),
-           status);
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Click(f.Controls().BitBtn2);
+  QCOMPARE(
+      f.Controls().Edit2->text().section(QLatin1Char(':'), 0, 0).section(QLatin1String(". "), 0, 0),
+      status);
   if (status == QLatin1String("Done")) {
     // The preview held hand edits, which Ctrl+Z brings back.
-    QVERIFY(f.Edit2->text().endsWith(setarmour::ui::TUnsavedWork::UndoGenerateStatus()));
+    QVERIFY(f.Controls().Edit2->text().endsWith(setarmour::ui::TUnsavedWork::UndoGenerateStatus()));
     SuitState suit = setarmour::MakeNewSuit();
     suit.SG1.Cell(0, 1) = baseId.toStdString();
     suit.SG1.Cell(3, 1) = "Great Helm";
-    QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
-    Click(f.BitBtn2);  // the same text again
-    QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
+    QCOMPARE(f.Controls().Memo6->Text(), ExpectedPreview(suit));
+    Click(f.Controls().BitBtn2);  // the same text again
+    QCOMPARE(f.Controls().Memo6->Text(), ExpectedPreview(suit));
     // The replacement was one step of the preview's undo.
-    QTest::keyClick(f.Memo6, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(f.Memo6->Text(), QStringLiteral("previous"));
-    QTest::keyClick(f.Memo6, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
+    QTest::keyClick(f.Controls().Memo6, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.Controls().Memo6->Text(), QStringLiteral("previous"));
+    QTest::keyClick(f.Controls().Memo6, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.Controls().Memo6->Text(), ExpectedPreview(suit));
   } else {
-    QCOMPARE(f.Memo6->Text(), QStringLiteral("previous"));
+    QCOMPARE(f.Controls().Memo6->Text(), QStringLiteral("previous"));
   }
 }
 
@@ -291,48 +292,48 @@ void TestSetArmourForm::fullCycle() {
   TWindow w;
   TSetArmourForm& f = w.form;
   QTemporaryDir dir;
-  Retype(f.Edit1, QStringLiteral("Dark Plate"));
+  Retype(f.Controls().Edit1, QStringLiteral("Dark Plate"));
   const QStringList helm = {"helm", "140a", "t_armor", "Helm", "6",  "5",
                             "200",  "30",   "",        "40",   "481"};
   for (int c = 0; c < 11; ++c) TypeCell(f, c, 1, helm[c]);
   TypeCell(f, 0, 16, QStringLiteral("ring"));
   TypeCell(f, 3, 16, QStringLiteral("  Ring of Night"));
-  Click(f.CheckBox1);
-  f.PageControl1->setCurrentIndex(1);
-  Retype(f.Memo1, QStringLiteral("say Hello\n\n  indented"));
-  Retype(f.Memo2, QStringLiteral("say Bye\n"));
-  f.PageControl1->setCurrentIndex(2);
-  Retype(f.Memo3, QStringLiteral("\n"));
-  Retype(f.Memo4, QStringLiteral("\tsay broken"));
-  f.PageControl1->setCurrentIndex(3);
-  Retype(f.Memo5, QStringLiteral("On=@Click\nsay click"));
-  f.PageControl1->setCurrentIndex(4);
-  Click(f.CheckBox2);
-  Retype(f.Edit3, QStringLiteral("Axis Sets"));
-  Retype(f.Edit4, QStringLiteral("Plate"));
-  Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
+  Click(f.Controls().CheckBox1);
+  f.Controls().PageControl1->setCurrentIndex(1);
+  Retype(f.Controls().Memo1, QStringLiteral("say Hello\n\n  indented"));
+  Retype(f.Controls().Memo2, QStringLiteral("say Bye\n"));
+  f.Controls().PageControl1->setCurrentIndex(2);
+  Retype(f.Controls().Memo3, QStringLiteral("\n"));
+  Retype(f.Controls().Memo4, QStringLiteral("\tsay broken"));
+  f.Controls().PageControl1->setCurrentIndex(3);
+  Retype(f.Controls().Memo5, QStringLiteral("On=@Click\nsay click"));
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Click(f.Controls().CheckBox2);
+  Retype(f.Controls().Edit3, QStringLiteral("Axis Sets"));
+  Retype(f.Controls().Edit4, QStringLiteral("Plate"));
+  Click(f.Controls().BitBtn2);
+  QCOMPARE(f.Controls().Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
   // Generate leaves the memos as typed, their undo history included.
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("say Hello\n\n  indented"));
-  QVERIFY(f.Memo1->IsUndoAvailable());
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("say Hello\n\n  indented"));
+  QVERIFY(f.Controls().Memo1->IsUndoAvailable());
   // What the user types into the preview is saved.
-  f.Memo6->MoveCaretToStart();
-  Type(f.Memo6, QStringLiteral("// checked"));
-  QTest::keyClick(f.Memo6, Qt::Key_Return);
+  f.Controls().Memo6->MoveCaretToStart();
+  Type(f.Controls().Memo6, QStringLiteral("// checked"));
+  QTest::keyClick(f.Controls().Memo6, Qt::Key_Return);
   QStringList before = Snapshot(f);
-  const QString preview = f.Memo6->Text();
+  const QString preview = f.Controls().Memo6->Text();
   QVERIFY(preview.startsWith(QStringLiteral("// checked\n")));
 
   w.dialogs.save_file = dir.filePath(QStringLiteral("dark"));
-  Click(f.BitBtn3);
+  Click(f.Controls().BitBtn3);
   QString saved_bytes = preview;
   saved_bytes.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
   QCOMPARE(QString::fromStdString(ReadBytes(dir.filePath("dark.scp"))), saved_bytes);
 
-  Click(f.SpeedButton2);
-  QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
+  Click(f.Controls().SpeedButton2);
+  QCOMPARE(f.Controls().Edit1->text(), QStringLiteral("New Suit"));
   w.dialogs.open_file = dir.filePath(QStringLiteral("dark.scp"));
-  Click(f.SpeedButton1);
+  Click(f.Controls().SpeedButton1);
   before[setarmour::ui::snapshot::kEdit2].clear();  // the status line
   before[setarmour::ui::snapshot::kMemo6].clear();  // the preview: opening does not generate
   QCOMPARE(Snapshot(f), before);
@@ -343,12 +344,12 @@ void TestSetArmourForm::fullCycle() {
 void TestSetArmourForm::invalidFilename() {
   TWindow w;
   QTemporaryDir dir;
-  Retype(w.form.Edit1, QStringLiteral("Kept"));
+  Retype(w.form.Controls().Edit1, QStringLiteral("Kept"));
   const QStringList before = Snapshot(w.form);
   for (const QString& name : {dir.filePath("missing.scp"), dir.path()}) {
     w.dialogs.shown.clear();
     w.dialogs.open_file = name;
-    Click(w.form.SpeedButton1);
+    Click(w.form.Controls().SpeedButton1);
     QCOMPARE(w.dialogs.shown,
              QStringList({kUnsavedBeforeOpen, "open: Choose the Generated Set Armour Edit",
                           "message: Invalid Filename"}));
@@ -356,7 +357,7 @@ void TestSetArmourForm::invalidFilename() {
   }
   // Cancelling the dialog does nothing.
   w.dialogs.open_file.clear();
-  Click(w.form.SpeedButton1);
+  Click(w.form.Controls().SpeedButton1);
   QCOMPARE(Snapshot(w.form), before);
 }
 
@@ -390,11 +391,11 @@ void TestSetArmourForm::overwrite() {
                                  "\n\nThe file stores no suit: SetArmour did not "
                                  "write it, and what it holds is replaced.")
                            : QString();
-  w.form.PageControl1->setCurrentIndex(4);
-  Retype(w.form.Memo6, QStringLiteral("new"));
+  w.form.Controls().PageControl1->setCurrentIndex(4);
+  Retype(w.form.Controls().Memo6, QStringLiteral("new"));
   w.dialogs.answer = answer;
   w.dialogs.save_file = dir.filePath(QStringLiteral("old"));  // ".scp" added
-  Click(w.form.BitBtn3);
+  Click(w.form.Controls().BitBtn3);
   QCOMPARE(w.dialogs.shown, QStringList({"save: Choose Where to Save the Script",
                                          "ask: Please Confirm | Overwrite file" +
                                              QDir::toNativeSeparators(target) + " ?" + note}));
@@ -409,18 +410,18 @@ void TestSetArmourForm::overwriteLiveSet() {
   const QString target = dir.filePath(QStringLiteral("live.scp"));
   QVERIFY(QFile::copy(ExamplePath(), target));
   w.dialogs.open_file = target;
-  Click(w.form.SpeedButton1);
+  Click(w.form.Controls().SpeedButton1);
   w.dialogs.save_file = target;
   const QString question =
       "ask: Please Confirm | Overwrite file" + QDir::toNativeSeparators(target) + " ?";
   w.dialogs.stale = setarmour::ui::TStaleAnswer::Generate;
-  Click(w.form.BitBtn3);
+  Click(w.form.Controls().BitBtn3);
   QCOMPARE(w.dialogs.shown.last(), question);
 
-  w.form.PageControl1->setCurrentIndex(1);
-  Retype(w.form.Memo4, QStringLiteral("src.modstr -= 9"));
+  w.form.Controls().PageControl1->setCurrentIndex(1);
+  Retype(w.form.Controls().Memo4, QStringLiteral("src.modstr -= 9"));
   w.dialogs.shown.clear();
-  Click(w.form.BitBtn3);
+  Click(w.form.Controls().BitBtn3);
   QCOMPARE(w.dialogs.shown.last(),
            question +
                "\n\nWarning: it replaces a script of the same set with other "
@@ -434,12 +435,12 @@ void TestSetArmourForm::overwriteLiveSet() {
 void TestSetArmourForm::failedWrite() {
   TWindow w;
   QTemporaryDir dir;
-  w.form.PageControl1->setCurrentIndex(4);
-  Retype(w.form.Memo6, QStringLiteral("text"));
+  w.form.Controls().PageControl1->setCurrentIndex(4);
+  Retype(w.form.Controls().Memo6, QStringLiteral("text"));
   const QStringList before = Snapshot(w.form);
   const QString target = dir.filePath(QStringLiteral("no/such/folder/x.scp"));
   w.dialogs.save_file = target;
-  Click(w.form.BitBtn3);
+  Click(w.form.Controls().BitBtn3);
   QCOMPARE(w.dialogs.shown.size(), 2);
   const QString error = w.dialogs.shown[1];
   QVERIFY2(
@@ -471,10 +472,10 @@ void TestSetArmourForm::nonRegularTarget() {
   QVERIFY(QDir().mkdir(folder));
   for (const QString& target : {fifo, link, folder}) {
     TWindow w;
-    w.form.PageControl1->setCurrentIndex(4);
-    Retype(w.form.Memo6, QStringLiteral("text"));
+    w.form.Controls().PageControl1->setCurrentIndex(4);
+    Retype(w.form.Controls().Memo6, QStringLiteral("text"));
     w.dialogs.save_file = target;
-    Click(w.form.BitBtn3);
+    Click(w.form.Controls().BitBtn3);
     QCOMPARE(w.dialogs.shown.size(), 2);
     const QString error = w.dialogs.shown[1];
     QVERIFY2(
@@ -519,12 +520,12 @@ void TestSetArmourForm::leftHiddenFiles() {
   WriteBytes(opened, opened_bytes);
   TWindow w;
   w.dialogs.open_file = opened;
-  Click(w.form.SpeedButton1);
-  w.form.PageControl1->setCurrentIndex(4);
-  Retype(w.form.Memo6, QStringLiteral("text"));
+  Click(w.form.Controls().SpeedButton1);
+  w.form.Controls().PageControl1->setCurrentIndex(4);
+  Retype(w.form.Controls().Memo6, QStringLiteral("text"));
   const QString target = dir.filePath(QStringLiteral("set1.scp"));
   w.dialogs.save_file = target;
-  Click(w.form.BitBtn3);
+  Click(w.form.Controls().BitBtn3);
 #ifdef Q_OS_LINUX
   if (immutable) {
     flags &= ~FS_IMMUTABLE_FL;
@@ -539,9 +540,9 @@ void TestSetArmourForm::leftHiddenFiles() {
   QCOMPARE(ReadBytes(opened), opened_bytes);
   if (!immutable) QSKIP("a file that cannot be removed needs root and file flags");
   QVERIFY(QFileInfo::exists(stuck));
-  QVERIFY2(w.form.Edit2->text().startsWith("Saved, but left \"" + QDir::toNativeSeparators(stuck) +
-                                           "\". "),
-           qPrintable(w.form.Edit2->text()));
+  QVERIFY2(w.form.Controls().Edit2->text().startsWith("Saved, but left \"" +
+                                                      QDir::toNativeSeparators(stuck) + "\". "),
+           qPrintable(w.form.Controls().Edit2->text()));
 }
 
 // A name that would turn the direction of the question or break its line
@@ -551,11 +552,11 @@ void TestSetArmourForm::shownNamesEscaped() {
   const QString target = dir.filePath(QStringLiteral("x\u202Etxt.scp"));
   WriteBytes(target, "old");
   TWindow w;
-  w.form.PageControl1->setCurrentIndex(4);
-  Retype(w.form.Memo6, QStringLiteral("new"));
+  w.form.Controls().PageControl1->setCurrentIndex(4);
+  Retype(w.form.Controls().Memo6, QStringLiteral("new"));
   w.dialogs.answer = TAnswer::No;
   w.dialogs.save_file = target;
-  Click(w.form.BitBtn3);
+  Click(w.form.Controls().BitBtn3);
   QCOMPARE(w.dialogs.shown.size(), 2);
   QCOMPARE(w.dialogs.shown[1],
            "ask: Please Confirm | Overwrite file" +
@@ -589,8 +590,8 @@ void TestSetArmourForm::drop() {
     suit.Memo1 = {"say dropped"};
     WriteBytes(name, setarmour::GenerateScript(suit));
   }
-  f.PageControl1->setCurrentIndex(4);
-  Retype(f.Memo6, QStringLiteral("previous"));
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Retype(f.Controls().Memo6, QStringLiteral("previous"));
   const QStringList before = Snapshot(f);
 
   QWidget* widget = target.isEmpty() ? &f : f.findChild<QWidget*>(target);
@@ -606,10 +607,10 @@ void TestSetArmourForm::drop() {
   QVERIFY(DragAndDrop(widget, &mime));
   if (exists) {
     QCOMPARE(w.dialogs.shown, QStringList({kUnsavedBeforeOpen}));
-    QCOMPARE(f.Edit1->text(), QStringLiteral("Dropped"));
-    QCOMPARE(f.SG1->Cell(0, 1), QStringLiteral("helm"));
-    QCOMPARE(f.Memo1->Text(), QStringLiteral("say dropped\n"));
-    QCOMPARE(f.Memo6->Text(), QString());
+    QCOMPARE(f.Controls().Edit1->text(), QStringLiteral("Dropped"));
+    QCOMPARE(f.Controls().SG1->Cell(0, 1), QStringLiteral("helm"));
+    QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("say dropped\n"));
+    QCOMPARE(f.Controls().Memo6->Text(), QString());
   } else {
     QCOMPARE(w.dialogs.shown, QStringList({kUnsavedBeforeOpen, "message: Invalid Filename"}));
     QCOMPARE(Snapshot(f), before);
@@ -619,9 +620,10 @@ void TestSetArmourForm::drop() {
   QMimeData text;
   text.setText(QStringLiteral("dragged"));
   QVERIFY(!DragAndDrop(&f, &text));
-  f.PageControl1->setCurrentIndex(1);
-  QVERIFY(DragAndDrop(f.Memo2->viewport(), &text));
-  QVERIFY2(f.Memo2->Text().contains(QStringLiteral("dragged")), qPrintable(f.Memo2->Text()));
+  f.Controls().PageControl1->setCurrentIndex(1);
+  QVERIFY(DragAndDrop(f.Controls().Memo2->viewport(), &text));
+  QVERIFY2(f.Controls().Memo2->Text().contains(QStringLiteral("dragged")),
+           qPrintable(f.Controls().Memo2->Text()));
 }
 
 void TestSetArmourForm::startUpFile_data() {
@@ -649,9 +651,9 @@ void TestSetArmourForm::startUpFile() {
   TWindow w;
   w.form.OpenStartupFile(bytes);
   QCOMPARE(w.dialogs.shown, shown);
-  QCOMPARE(w.form.Edit1->text(), suitName);
-  QCOMPARE(w.form.Memo6->Text(), QString());
-  QCOMPARE(w.form.PageControl1->currentIndex(), 0);
+  QCOMPARE(w.form.Controls().Edit1->text(), suitName);
+  QCOMPARE(w.form.Controls().Memo6->Text(), QString());
+  QCOMPARE(w.form.Controls().PageControl1->currentIndex(), 0);
 }
 
 void TestSetArmourForm::shortcuts_data() {
@@ -685,7 +687,7 @@ void TestSetArmourForm::shortcuts() {
   TSetArmourForm& f = w.form;
   QCOMPARE(f.findChild<QWidget*>(button)->toolTip(), tooltip);
   TypeCell(f, 0, 1, QStringLiteral("helm"));
-  Retype(f.Edit1, QStringLiteral("Changed"));
+  Retype(f.Controls().Edit1, QStringLiteral("Changed"));
   QTemporaryDir dir;
   w.dialogs.open_file = ExamplePath();
   w.dialogs.save_file = dir.filePath(QStringLiteral("saved"));
@@ -699,11 +701,11 @@ void TestSetArmourForm::shortcuts() {
 
   const QString name = QTest::currentDataTag();
   QCOMPARE(f.isVisible(), name != QLatin1String("Ctrl+Q"));
-  QCOMPARE(f.Edit1->text(), name == QLatin1String("Ctrl+N")   ? "New Suit"
-                            : name == QLatin1String("Ctrl+O") ? "Dark Plate"
-                                                              : "Changed");
+  QCOMPARE(f.Controls().Edit1->text(), name == QLatin1String("Ctrl+N")   ? "New Suit"
+                                       : name == QLatin1String("Ctrl+O") ? "Dark Plate"
+                                                                         : "Changed");
   // Ctrl+S saves the empty preview as it is, which holds no suit.
-  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0),
+  QCOMPARE(f.Controls().Edit2->text().section(QLatin1Char(':'), 0, 0),
            name == QLatin1String("F9") ? QStringLiteral("Done")
            : name == QLatin1String("Ctrl+S")
                ? setarmour::ui::TUnsavedWork::SuitLeftOutStatus().section(QLatin1Char(':'), 0, 0)
@@ -724,28 +726,30 @@ void TestSetArmourForm::findingMarks() {
   TypeCell(f, 0, 2, QStringLiteral("boots"));
   TypeCell(f, 1, 2, QStringLiteral("0170b"));
   TypeCell(f, 2, 2, QStringLiteral("t_armor"));
-  Erase(f.Edit1);
+  Erase(f.Controls().Edit1);
   // Block markers as an opened file holds them: typed, they are refused.
-  f.Memo3->SetText(QStringLiteral("say set\nsay [#Memo1]"));
-  f.PageControl1->setCurrentIndex(4);
-  f.Edit4->setText(QStringLiteral("x[#Items]y"));
-  QVERIFY(!f.Edit4->toolTip().isEmpty());  // checked as it changes
-  QVERIFY(f.Edit3->toolTip().isEmpty());
-  Click(f.BitBtn2);
+  f.Controls().Memo3->SetText(QStringLiteral("say set\nsay [#Memo1]"));
+  f.Controls().PageControl1->setCurrentIndex(4);
+  f.Controls().Edit4->setText(QStringLiteral("x[#Items]y"));
+  QVERIFY(!f.Controls().Edit4->toolTip().isEmpty());  // checked as it changes
+  QVERIFY(f.Controls().Edit3->toolTip().isEmpty());
+  Click(f.Controls().BitBtn2);
   // Checks block nothing: the script is written as ever.
-  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
-  QVERIFY(f.Memo6->Text().contains(QStringLiteral("[ITEMDEF")));
+  QCOMPARE(f.Controls().Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
+  QVERIFY(f.Controls().Memo6->Text().contains(QStringLiteral("[ITEMDEF")));
 
   const std::optional<SuitState> suit = f.ReadControls();
   QVERIFY(suit.has_value());
   const std::vector<setarmour::Finding> findings = setarmour::CheckSuit(*suit);
-  QCOMPARE(f.Edit2->toolTip(), QStringLiteral("%1 server findings").arg(findings.size()));
+  QCOMPARE(f.Controls().Edit2->toolTip(),
+           QStringLiteral("%1 server findings").arg(findings.size()));
   QStringList expected;
   for (const setarmour::Finding& finding : findings) {
     if (finding.place != setarmour::Finding::Place::kGrid) continue;
     const QString cell = QStringLiteral("%1,%2").arg(finding.column - 1).arg(finding.row);
     if (!expected.contains(cell)) expected << cell;
-    QVERIFY(f.SG1->Note(finding.column - 1, finding.row)
+    QVERIFY(f.Controls()
+                .SG1->Note(finding.column - 1, finding.row)
                 .contains(QString::fromStdString(finding.message)));
   }
   std::sort(expected.begin(), expected.end());
@@ -756,18 +760,18 @@ void TestSetArmourForm::findingMarks() {
   for (const char* cell : {"1,1", "0,3", "1,3", "2,3"}) {
     QVERIFY2(noted.contains(QLatin1String(cell)), cell);
   }
-  const QModelIndex index = f.SG1->model()->index(0, 1);
-  QCOMPARE(index.data(Qt::ToolTipRole).toString(), f.SG1->Note(1, 1));
-  QVERIFY(f.SG1->Note(1, 1).contains(QStringLiteral("0140a")));
-  QVERIFY(!f.Edit1->toolTip().isEmpty());
-  QVERIFY2(f.Memo3->toolTip().startsWith(QStringLiteral("Line 2: ")),
-           qPrintable(f.Memo3->toolTip()));
-  QVERIFY(f.Memo1->toolTip().isEmpty());
+  const QModelIndex index = f.Controls().SG1->model()->index(0, 1);
+  QCOMPARE(index.data(Qt::ToolTipRole).toString(), f.Controls().SG1->Note(1, 1));
+  QVERIFY(f.Controls().SG1->Note(1, 1).contains(QStringLiteral("0140a")));
+  QVERIFY(!f.Controls().Edit1->toolTip().isEmpty());
+  QVERIFY2(f.Controls().Memo3->toolTip().startsWith(QStringLiteral("Line 2: ")),
+           qPrintable(f.Controls().Memo3->toolTip()));
+  QVERIFY(f.Controls().Memo1->toolTip().isEmpty());
 
   // The mark: the cell's top-right corner red, after the row colour.
-  f.PageControl1->setCurrentIndex(0);
-  f.SG1->setCurrentCell(6, 10);  // its focus frame away from the marks
-  setarmour::ui::TStringGrid& g = *f.SG1;
+  f.Controls().PageControl1->setCurrentIndex(0);
+  f.Controls().SG1->setCurrentCell(6, 10);  // its focus frame away from the marks
+  setarmour::ui::TStringGrid& g = *f.Controls().SG1;
   const QImage image = g.grab().toImage();
   const auto cell = [&](int column, int row) {
     return g.visualRect(g.model()->index(row - 1, column)).translated(g.viewport()->pos());
@@ -808,23 +812,23 @@ void TestSetArmourForm::findingsFollowCommands() {
   TWindow w;
   TSetArmourForm& f = w.form;
   w.dialogs.open_file = ExamplePath();
-  Click(f.SpeedButton1);
+  Click(f.Controls().SpeedButton1);
   TypeCell(f, 0, 3, QStringLiteral("boots"));
   TypeCell(f, 1, 3, QStringLiteral("0170b"));
   TypeCell(f, 2, 3, QStringLiteral("t_armorr"));
-  f.PageControl1->setCurrentIndex(4);
-  Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
-  if (command == QLatin1String("new suit")) Click(f.SpeedButton2);
-  if (command == QLatin1String("open")) Click(f.SpeedButton1);
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Click(f.Controls().BitBtn2);
+  QCOMPARE(f.Controls().Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
+  if (command == QLatin1String("new suit")) Click(f.Controls().SpeedButton2);
+  if (command == QLatin1String("open")) Click(f.Controls().SpeedButton1);
   if (command == QLatin1String("mend")) TypeCell(f, 1, 1, "0140a");
   if (command == QLatin1String("break")) TypeCell(f, 0, 4, "gorget");
-  if (command == QLatin1String("no name")) Erase(f.Edit1);
+  if (command == QLatin1String("no name")) Erase(f.Controls().Edit1);
   QStringList shown = NotedCells(f);
   std::sort(shown.begin(), shown.end());
   QCOMPARE(shown, noted);
-  QCOMPARE(f.Edit2->toolTip(), count);
-  QCOMPARE(f.Edit1->toolTip().isEmpty(), command != QLatin1String("no name"));
+  QCOMPARE(f.Controls().Edit2->toolTip(), count);
+  QCOMPARE(f.Controls().Edit1->toolTip().isEmpty(), command != QLatin1String("no name"));
 }
 
 void TestSetArmourForm::saveFaults() {
@@ -834,8 +838,8 @@ void TestSetArmourForm::saveFaults() {
   const QString target = dir.filePath(QStringLiteral("old.scp"));
   const std::string old_bytes = "old script\r\n[EOF]\r\n";
   WriteBytes(target, old_bytes);
-  f.PageControl1->setCurrentIndex(4);
-  Retype(f.Memo6, QStringLiteral("[ITEMDEF i_new]\nID=0eed\n"));
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Retype(f.Controls().Memo6, QStringLiteral("[ITEMDEF i_new]\nID=0eed\n"));
   const std::string new_bytes = "[ITEMDEF i_new]\r\nID=0eed\r\n";
   w.dialogs.save_file = target;
   w.dialogs.answer = TAnswer::Yes;
@@ -844,7 +848,7 @@ void TestSetArmourForm::saveFaults() {
   for (long n = 0; n < static_cast<long>(new_bytes.size()); ++n) {
     w.dialogs.shown.clear();
     g_room = n;
-    Click(f.BitBtn3);
+    Click(f.Controls().BitBtn3);
     QVERIFY2(ReadBytes(target) == old_bytes, qPrintable(QString::number(n)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({"old.scp"}));
@@ -854,7 +858,7 @@ void TestSetArmourForm::saveFaults() {
   }
   f.UseWriteCall(nullptr);
   w.dialogs.shown.clear();
-  Click(f.BitBtn3);
+  Click(f.Controls().BitBtn3);
   QCOMPARE(w.dialogs.shown.size(), 2);
   QVERIFY(ReadBytes(target) == new_bytes);
 }
