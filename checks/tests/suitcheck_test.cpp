@@ -812,6 +812,12 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          "Memo2 line 'FORCHARS' has no end: the server closes the loop at the end of "
          "the @UnEquip trigger without a word, with the call of S_PieceMoved after the "
          "memo inside it, so the call runs once for each round of the loop"}}},
+      {"a word the server reads only in other programs' world files",
+       {},
+       [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.strength>"}; },
+       {{Place::kMemo3, 1, 16,
+         "Memo3 line holds '<src.strength>', a name neither the server nor the shard "
+         "knows: the server logs \"Can't resolve <src.strength>.\""}}},
       {"a reference the server does not know, before other names",
        {},
        [](SuitState& s) {

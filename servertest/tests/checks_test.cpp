@@ -335,6 +335,13 @@ const CheckCase kCases[] = {
      [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.setbonus>"}; },
      "setbonus",
      "Can't resolve <src.setbonus>"},
+    // The server's world importer knows STRENGTH as a key of other
+    // programs' world files; no script resolves it.
+    {"a word of other programs' world files",
+     {},
+     [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.strength>"}; },
+     "<src.strength>",
+     "Can't resolve <src.strength>"},
     // A first name the server does not know stops the reading of what
     // follows it.
     {"a misspelt tag reference",
