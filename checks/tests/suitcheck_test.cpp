@@ -228,6 +228,13 @@ TEST(CheckSuit, ItemValuesTheServerMisreads) {
        {OnCell(T::kLayer,
                "Layer '014' starts with 0, so the server reads it as hex: 20, not "
                "14, without a word; write 14 if 14 is meant")}},
+      {"a carried piece too heavy for strength 100",
+       {{T::kLayer, ""}, {T::kWeight, "390.5"}},
+       {},
+       {OnCell(T::kWeight,
+               "Weight '390.5' is more than a character of strength 100 can carry (390 "
+               "stones): the giver stone puts the piece at the feet of such a character")}},
+      {"a worn piece of that weight", {{T::kWeight, "391"}}, {}, {}},
       {"a two-handed weapon and a piece on layer 1",
        {{T::kType, "t_weapon_sword"}, {T::kLayer, "2"}},
        [](SuitState& s) {
