@@ -960,6 +960,18 @@ TEST(CheckSuit, WithTheShardsNames) {
       {
           {"defined by the shard", {{T::kType, "t_custom"}, {T::kColour, "color_red"}}, {}, {}},
           {"a type from the list", {{T::kType, "t_listed"}}, {}, {}},
+          {"definition values",
+           {},
+           [](SuitState& s) {
+             s.Memo3 = {"src.sysmessage <def.color_red> <def.i_custom>",
+                        "src.color=<def0.colour_red>"};
+           },
+           {{Place::kMemo3, 1, 32,
+             "Memo3 line holds '<def.i_custom>', but no [DEFNAME] section of the shard holds "
+             "i_custom: the server reads it as nothing without a word"},
+            {Place::kMemo3, 2, 11,
+             "Memo3 line holds '<def0.colour_red>', but no [DEFNAME] section of the shard "
+             "holds colour_red: the server reads it as 0 without a word"}}},
           {"named by DEFNAME", {{T::kId, "i_helm_open"}}, {}, {}},
           {"named by its header", {{T::kId, "I_CUSTOM"}}, {}, {}},
           {"an item of the suit itself", {{T::kId, "i_S_helm"}}, {}, {}},
