@@ -29,6 +29,17 @@ void AppendTitle(std::string_view title, ChunkedWriter& out) {
   out.Line(kBanner);
 }
 
+// `text` without the characters of code 32 or less at either end, as Trim
+// cuts them, as a view into it: a long name is never copied.
+std::string_view TrimmedView(std::string_view text) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  std::size_t start = 0;
+  while (start < text.size() && blank(text[start])) ++start;
+  std::size_t end = text.size();
+  while (end > start && blank(text[end - 1])) --end;
+  return text.substr(start, end - start);
+}
+
 std::string Join(std::initializer_list<std::string_view> parts) {
   std::string text;
   for (std::string_view part : parts) text.append(part);
@@ -101,17 +112,6 @@ class RowValue {
  private:
   std::string_view field_;
 };
-
-// `text` without its leading and trailing characters of code 32 or less,
-// as Trim cuts them, viewed where it is.
-std::string_view TrimmedView(std::string_view text) {
-  const auto kept = [](char c) { return static_cast<unsigned char>(c) > 32; };
-  const auto first = std::find_if(text.begin(), text.end(), kept);
-  const auto last = std::find_if(text.rbegin(), text.rend(), kept).base();
-  if (first >= last) return {};
-  return text.substr(static_cast<std::size_t>(first - text.begin()),
-                     static_cast<std::size_t>(last - first));
-}
 
 // The triggers that check the set when a carried piece moves.
 constexpr std::array<std::string_view, 7> kCarriedTriggers = {

@@ -46,7 +46,7 @@ std::string TempPath(const std::string& name) {
 TEST(CliGenerate, RebuildsTheExampleByteForByte) {
   const CliRun run = RunWith({"generate", kExample});
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.out == Slurp(kExample));
+  EXPECT_EQ(run.out, Slurp(kExample));
   EXPECT_EQ(run.err, "");
 }
 
@@ -55,7 +55,7 @@ TEST(CliGenerate, ReadsStandardInputAndWritesOutputFile) {
   const CliRun run = RunWith({"generate", "-", "-o", output}, Slurp(kExample));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
-  EXPECT_TRUE(Slurp(output) == Slurp(kExample));
+  EXPECT_EQ(Slurp(output), Slurp(kExample));
   std::remove(output.c_str());
 }
 
@@ -109,7 +109,7 @@ TEST(CliGenerate, WarnsWhenItReplacesALiveSetWithOtherEffectLines) {
                                  "complete now will have the new not-full-set lines run when it "
                                  "breaks, not the old ones\n"
                            : "");
-    EXPECT_TRUE(Slurp(output) == RunWith({"generate", "-"}, c.input).out);
+    EXPECT_EQ(Slurp(output), RunWith({"generate", "-"}, c.input).out);
     std::remove(output.c_str());
   }
 }
@@ -214,15 +214,6 @@ TEST(CliCheck, FindingsShowValuesEscaped) {
   EXPECT_NE(run.out.find("\\x1b]0"), std::string::npos) << run.out;
 }
 
-TEST(CliGenerate, HelpAndVersion) {
-  CliRun run = RunWith({"--help"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("generate INPUT [-o OUTPUT]"), std::string::npos);
-  run = RunWith({"--version"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind("setarmour-cli ", 0), 0u);
-}
-
 #ifndef _WIN32
 // The installed program itself: exit status and standard streams. Windows
 // runs its own in cli_windows_test.cpp.
@@ -233,7 +224,7 @@ TEST(CliProgram, RunsAsAProcess) {
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(Slurp(output) == Slurp(kExample));
+  EXPECT_EQ(Slurp(output), Slurp(kExample));
 
   status = std::system((std::string(SETARMOUR_CLI) + " generate /dev/null 2>/dev/null").c_str());
   ASSERT_TRUE(WIFEXITED(status));

@@ -16,16 +16,23 @@
 
 namespace setarmour::servertest {
 
+// `text` with every character but ASCII letters, digits and those of
+// `also` as "_": "a trigger, twice" gives "a_trigger__twice", a name
+// GoogleTest takes for a case and a file system for a folder.
+inline std::string PlainName(std::string text, std::string_view also = {}) {
+  for (char& c : text) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       also.find(c) != std::string_view::npos;
+    if (!plain) c = '_';
+  }
+  return text;
+}
+
 // A fresh world for the running case, named after it.
 inline SphereWorld CaseWorld() {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  for (char& c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '.' || c == '_';
-    if (!plain) c = '_';
-  }
-  return SphereWorld(SETARMOUR_SPHERE_HOME, SETARMOUR_SPHERE_CASES, name);
+  return SphereWorld(SETARMOUR_SPHERE_HOME, SETARMOUR_SPHERE_CASES,
+                     PlainName(std::string(info->test_suite_name()) + "." + info->name(), "._"));
 }
 
 // The suit's script as Generate writes it, as file `name`.

@@ -631,14 +631,7 @@ INSTANTIATE_TEST_SUITE_P(Checks, BaseStatProven, ::testing::ValuesIn(kStatCases)
 
 INSTANTIATE_TEST_SUITE_P(Checks, CheckProven, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<CheckCase>& param) {
-                           std::string name = param.param.title;
-                           for (char& ch : name) {
-                             if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
-                                   (ch >= '0' && ch <= '9'))) {
-                               ch = '_';
-                             }
-                           }
-                           return name;
+                           return PlainName(param.param.title);
                          });
 
 }  // namespace
