@@ -184,6 +184,18 @@ void TSetArmourForm::OpenFile(const QString& name) {
   OpenPath(setarmour::ui::EngineFileName(name));
 }
 
+void TSetArmourForm::OpenRecentFile(const QString& name) {
+  // A recent file that is a folder now is told for what it is.
+  if (QFileInfo(name).isDir()) {
+    dialogs_->ShowError(
+        this,
+        FileErrorText(QStringLiteral("Cannot open file"),
+                      setarmour::FileError{setarmour::ui::EngineFileName(name), "is a folder"}));
+    return;
+  }
+  OpenFile(name);
+}
+
 void TSetArmourForm::OpenPath(const std::string& path) {
   if (MaySetSuitAside(setarmour::ui::TSetAside::Open)) LoadFile(path);
 }
@@ -341,7 +353,7 @@ bool TSetArmourForm::SaveCommand() {
     files_.PrepareSaveDialog(SD1, Edit1->text());
     const QString chosen = dialogs_->ChooseSaveFile(this, SD1);
     if (chosen.isEmpty()) return false;
-    const std::string path = setarmour::ScriptFileName(setarmour::ui::EngineFileName(chosen));
+    const std::string path = setarmour::ScriptFileName(files_.EngineNameOf(chosen));
     // A pipe or device would block the save or never hold the script, and
     // a name Windows maps elsewhere would write another file: refused
     // before anything is asked.
@@ -356,7 +368,8 @@ bool TSetArmourForm::SaveCommand() {
       const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
           this, QStringLiteral("Please Confirm"),
           TUnsavedWork::OverwriteQuestion(full, setarmour::FileStoresSuit(path),
-                                          LiveSetWarningFor(path, *preview)));
+                                          LiveSetWarningFor(path, *preview),
+                                          files_.ChangedOnDisk(path)));
       if (answer != setarmour::ui::TAnswer::Yes) return false;
       // An empty preview is never written over a script.
       if (preview->empty()) {

@@ -175,6 +175,9 @@ class TSetArmourForm : public QWidget {
   void NewSuitCommand();
   // Opens `path` without asking: OpenPath once the suit may be set aside.
   void LoadFile(const std::string& path);
+  // A file of the recent files' menu: a folder by now is told as "is a
+  // folder"; anything else opens as OpenFile opens it.
+  void OpenRecentFile(const QString& name);
   // Generate; false when the controls could not be read or the suit has
   // no items, the preview then as it was.
   bool GenerateCommand();
@@ -233,7 +236,7 @@ class TSetArmourForm : public QWidget {
   // The file last opened or saved, the title naming it, where the file
   // dialogs start, and the open button's recent files, whose choice opens
   // as OpenFile opens.
-  setarmour::ui::TWindowFiles files_{*this, [this](const QString& name) { OpenFile(name); }};
+  setarmour::ui::TWindowFiles files_{*this, [this](const QString& name) { OpenRecentFile(name); }};
   // The shard's names of the file last opened or saved, for the checks.
   setarmour::ui::TScriptFolder* script_folder_ = nullptr;
   // The labels over the right-hand memos of pages 2 and 3, which move with

@@ -181,8 +181,13 @@ std::optional<QString> TUnsavedWork::StaleQuestion(bool preview_empty) const {
 }
 
 QString TUnsavedWork::OverwriteQuestion(const QString& full_path, bool target_holds_suit,
-                                        std::string_view live_set_warning) {
+                                        std::string_view live_set_warning, bool changed_on_disk) {
   QString text = QStringLiteral("Overwrite file") + full_path + QStringLiteral(" ?");
+  if (changed_on_disk) {
+    text += QStringLiteral(
+        "\n\nThe file has changed on disk since it was opened or saved here: "
+        "what another program wrote to it is replaced.");
+  }
   if (!target_holds_suit) {
     text += QStringLiteral(
         "\n\nThe file stores no suit: SetArmour did not write it, and "

@@ -133,10 +133,12 @@ class TUnsavedWork {
   // than the suit, or nothing; `preview_empty` tells which words.
   [[nodiscard]] std::optional<QString> StaleQuestion(bool preview_empty) const;
   // The overwrite question for the file `full_path`: it also says when the
-  // file stores no suit, and ends with `live_set_warning` (the engine's
+  // file stores no suit, or `changed_on_disk` since the window opened or
+  // saved it, and ends with `live_set_warning` (the engine's
   // LiveSetWarning, ASCII) as a warning when that is not empty.
   [[nodiscard]] static QString OverwriteQuestion(const QString& full_path, bool target_holds_suit,
-                                                 std::string_view live_set_warning = {});
+                                                 std::string_view live_set_warning = {},
+                                                 bool changed_on_disk = false);
   // The question before an empty preview would replace the file
   // `full_path`: Generate and save, or Cancel.
   [[nodiscard]] static QString EmptyOverQuestion(const QString& full_path);
