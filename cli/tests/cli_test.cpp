@@ -87,6 +87,13 @@ TEST(CliGenerate, WarnsWhenItReplacesALiveSetWithOtherEffectLines) {
        with("[#Memo3]\r\nsrc.sysmessage Full set\r\n", "[#Memo3]\r\n"), true},
       {"the old file is another suit's", other_suit, stronger, false},
       {"the old file stores no suit", "[ITEMDEF i_x]\r\n", stronger, false},
+      // A file that holds the script more than once, as a log appended to
+      // does, stores each memo that many times over.
+      {"the same script twice", example + example, example, false},
+      {"the same script three times", example + example + example, example, false},
+      {"the same script twice, other lines now", example + example, stronger, true},
+      {"two versions of the set", example + stronger, example, true},
+      {"two versions, the new one again", example + stronger, stronger, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
