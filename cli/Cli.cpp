@@ -269,11 +269,15 @@ int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
     // out of memory for it leaves the old file as it was.
     std::string warning;
     if (to_file && FileExists(*parsed.output)) {
+      // Its memos are compared as they are read, never kept.
       SavedSuitReader old_reader;
+      old_reader.ReadToCompareWith(suit);
       const PieceCall take = [&old_reader](std::string_view piece) { old_reader.Feed(piece); };
       if (!ReadFilePieces(*parsed.output, InputKind::kRegularFile, take)) {
         const SavedSuit replaced = old_reader.Finish();
-        const std::string why = LiveSetWarning(replaced.View(), suit.View());
+        MemoCopies copies;
+        for (std::size_t m = 0; m < copies.size(); ++m) copies[m] = replaced.memos[m].Copies();
+        const std::string why = LiveSetWarning(replaced.View(), suit.View(), copies);
         if (!why.empty()) {
           warning = std::string(kProgram) + ": " + EscapedText(*parsed.output) +
                     ": warning: " + why + "\n";

@@ -42,20 +42,29 @@ std::optional<std::size_t> Copies(const MemoView& stored, const MemoView& memo) 
 }  // namespace
 
 std::string LiveSetWarning(const SuitView& replaced, const SuitView& saved) {
+  MemoCopies copies;
+  for (std::size_t m = 0; m < copies.size(); ++m) {
+    copies[m] = Copies(replaced.memos[m], saved.memos[m]);
+  }
+  return LiveSetWarning(replaced, saved, copies);
+}
+
+std::string LiveSetWarning(const SuitView& replaced, const SuitView& saved,
+                           const MemoCopies& copies) {
   if (CountItems(*replaced.SG1) == 0 || CountItems(*saved.SG1) == 0) return {};
   if (SuitKeyOf(replaced) != SuitKeyOf(saved)) return {};
-  const std::optional<std::size_t> full = Copies(replaced.memos[2], saved.memos[2]);
-  const std::optional<std::size_t> broken = Copies(replaced.memos[3], saved.memos[3]);
+  const std::optional<std::size_t>& full = copies[2];
+  const std::optional<std::size_t>& broken = copies[3];
   if (full && broken && (*full == 0 || *broken == 0 || *full == *broken)) {
-    const std::size_t copies = std::max(*full, *broken);
+    const std::size_t times = std::max(*full, *broken);
     // The same lines: once, or as often as a file that holds the same
     // script several times (appended to a log) stores them, which every
     // memo then shows.
     bool same_script = true;
     for (const std::size_t memo : {std::size_t{0}, std::size_t{1}, std::size_t{4}}) {
-      if (copies <= 1) break;
-      const std::optional<std::size_t> each = Copies(replaced.memos[memo], saved.memos[memo]);
-      if (!each || (*each != 0 && *each != copies)) same_script = false;
+      if (times <= 1) break;
+      const std::optional<std::size_t>& each = copies[memo];
+      if (!each || (*each != 0 && *each != times)) same_script = false;
     }
     if (same_script) return {};
   }

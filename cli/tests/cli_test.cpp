@@ -73,6 +73,12 @@ TEST(CliGenerate, WarnsWhenItReplacesALiveSetWithOtherEffectLines) {
       with("[#Memo3]\r\nsrc.sysmessage Full set\r\n", "[#Memo3]\r\nsrc.str += 9\r\n");
   const std::string broken = with("[#Memo4]\r\n", "[#Memo4]\r\nsrc.str -= 9\r\n");
   const std::string other_suit = with("Edit1=Dark Plate", "Edit1=Dark Mail");
+  // A memo line longer than a read, which the reader takes in pieces.
+  const std::string long_line(300'000, 'L');
+  const std::string long_memo = with("[#Memo3]\r\nsrc.sysmessage Full set\r\n",
+                                     "[#Memo3]\r\nsrc.sysmessage " + long_line + "\r\n");
+  const std::string long_memo_changed = with("[#Memo3]\r\nsrc.sysmessage Full set\r\n",
+                                             "[#Memo3]\r\nsrc.sysmessage " + long_line + "!\r\n");
   struct Case {
     const char* name;
     std::string old_file;
@@ -94,6 +100,9 @@ TEST(CliGenerate, WarnsWhenItReplacesALiveSetWithOtherEffectLines) {
       {"the same script twice, other lines now", example + example, stronger, true},
       {"two versions of the set", example + stronger, example, true},
       {"two versions, the new one again", example + stronger, stronger, true},
+      {"a long memo line, the same", long_memo, long_memo, false},
+      {"a long memo line, twice", long_memo + long_memo, long_memo, false},
+      {"a long memo line, changed at its end", long_memo, long_memo_changed, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
