@@ -56,6 +56,9 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
       script_folder_(new setarmour::ui::TScriptFolder(this)) {
   InitPictures();
   setObjectName(QStringLiteral("SetArmourForm"));
+  settle_timer_.setSingleShot(true);
+  settle_timer_.setInterval(300);
+  connect(&settle_timer_, &QTimer::timeout, this, &TSetArmourForm::ShowMark);
   files_.ShowTitle();
   setWindowIcon(QIcon(QStringLiteral(":/setarmour/images/setarmour.png")));
   setAcceptDrops(true);

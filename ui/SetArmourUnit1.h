@@ -7,6 +7,7 @@
 // The caption marks changes not yet saved, and no command drops them
 // without asking.
 
+#include <QTimer>
 #include <QWidget>
 
 #include <cstddef>
@@ -231,6 +232,8 @@ class TSetArmourForm : public QWidget {
   setarmour::WriteCall write_call_ = nullptr;
   // What would be lost and what to ask first.
   setarmour::ui::TUnsavedWork work_;
+  // Shows the unsaved mark once typing in a memo pauses (SuitEdited).
+  QTimer settle_timer_;
   // The item rows as the file last opened stores them, for the checks.
   setarmour::ui::TStoredRows stored_rows_;
   // The file last opened or saved, the title naming it, where the file

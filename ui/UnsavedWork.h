@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -106,6 +107,10 @@ class TUnsavedWork {
   // The user changed `part`, which now holds `now`; nothing while
   // filling.
   void Edited(TPart part, const TPrint& now);
+  // The user changed `part` again; its print is taken by `print` only when
+  // a question needs it, so that a key typed into a long memo costs no
+  // pass over the memo. Nothing while filling.
+  void EditedLater(TPart part, std::function<TPrint()> print);
 
   // The unsaved mark: a control differs from the last open or save (the
   // preview also matches the opened file's bytes), or the last save left
@@ -154,9 +159,12 @@ class TUnsavedWork {
  private:
   [[nodiscard]] bool SuitPartsDiffer() const;
   void Baseline(const TPrints& shown);
+  // Takes the prints that EditedLater left for later.
+  void Settle() const;
 
   bool filling_ = false;
-  TPrints shown_{};
+  mutable TPrints shown_{};
+  mutable std::array<std::function<TPrint()>, kParts> pending_{};
   // What the last open or save left in the controls.
   TPrints baseline_{};
   // The opened file's bytes, which the preview may also match.
