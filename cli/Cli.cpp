@@ -65,8 +65,11 @@ std::string CheckHelp() {
          "Lists what in the suit saved in INPUT (- for standard input) would trip\n"
          "the server, one line per finding: INPUT:ROW:COLUMN: message\n"
          "With --scripts, the suit is also checked against the names that the\n"
-         "shard's scripts define: every .scp file under the folder DIR and its\n"
-         "subfolders. A script file that cannot be read is named and skipped.\n"
+         "shard's scripts define, as the server loads them: where DIR or its\n"
+         "parent holds spheretables.scp, the files and folders it lists; a name\n"
+         "defined only in another .scp file of the shard is told as such.\n"
+         "Otherwise every .scp file under DIR and its subfolders. A script file\n"
+         "that cannot be read is named and skipped.\n"
          "\n" +
          InputLimitText() +
          "\n"
@@ -235,6 +238,28 @@ std::optional<FileError> RefusedOutput([[maybe_unused]] const std::string& outpu
   return std::nullopt;
 }
 
+// Returns the live-set warning for writing `suit` over the file `output`,
+// or empty. The file is first read with its memos compared as they come,
+// never kept, so that a file of the same set costs no memory; only a real
+// replacement reads it again, whole, for the warning's lines.
+std::string LiveSetWarningOver(const std::string& output, const SavedSuit& suit) {
+  SavedSuitReader compared;
+  compared.ReadToCompareWith(suit);
+  const PieceCall compare = [&compared](std::string_view piece) { compared.Feed(piece); };
+  if (ReadFilePieces(output, InputKind::kRegularFile, compare)) return {};
+  const SavedSuit replaced_compared = compared.Finish();
+  MemoCopies copies;
+  for (std::size_t m = 0; m < copies.size(); ++m) {
+    copies[m] = replaced_compared.memos[m].Copies();
+  }
+  if (!ReplacesLiveSet(replaced_compared.View(), suit.View(), copies)) return {};
+  SavedSuitReader whole;
+  const PieceCall take = [&whole](std::string_view piece) { whole.Feed(piece); };
+  if (ReadFilePieces(output, InputKind::kRegularFile, take)) return {};
+  const SavedSuit replaced = whole.Finish();
+  return LiveSetWarning(replaced.View(), suit.View());
+}
+
 int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
   GenerateArgs parsed;
   if (auto problem = ParseGenerate(args, parsed)) {
@@ -269,19 +294,10 @@ int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
     // out of memory for it leaves the old file as it was.
     std::string warning;
     if (to_file && FileExists(*parsed.output)) {
-      // Its memos are compared as they are read, never kept.
-      SavedSuitReader old_reader;
-      old_reader.ReadToCompareWith(suit);
-      const PieceCall take = [&old_reader](std::string_view piece) { old_reader.Feed(piece); };
-      if (!ReadFilePieces(*parsed.output, InputKind::kRegularFile, take)) {
-        const SavedSuit replaced = old_reader.Finish();
-        MemoCopies copies;
-        for (std::size_t m = 0; m < copies.size(); ++m) copies[m] = replaced.memos[m].Copies();
-        const std::string why = LiveSetWarning(replaced.View(), suit.View(), copies);
-        if (!why.empty()) {
-          warning = std::string(kProgram) + ": " + EscapedText(*parsed.output) +
-                    ": warning: " + why + "\n";
-        }
+      const std::string why = LiveSetWarningOver(*parsed.output, suit);
+      if (!why.empty()) {
+        warning =
+            std::string(kProgram) + ": " + EscapedText(*parsed.output) + ": warning: " + why + "\n";
       }
     }
     const std::unique_ptr<CliOutput> out =
@@ -337,6 +353,11 @@ std::optional<FileError> ReadScriptsOption(const CheckArgs& parsed, CliStreams& 
   if (!parsed.scripts) return std::nullopt;
   shard = ReadShardScripts(*parsed.scripts, parsed.input == "-" ? "" : parsed.input);
   if (shard->error) return shard->error;
+  if (shard->tables.empty()) {
+    streams.WriteError(std::string(kProgram) + ": " + EscapedText(*parsed.scripts) +
+                       ": no spheretables.scp in the folder or its parent: every script file "
+                       "under it is read, as if the server loaded them all\n");
+  }
   for (const FileError& skipped : shard->unreadable) {
     streams.WriteError(std::string(kProgram) + ": " + EscapedText(skipped.path) + ": " +
                        EscapedText(skipped.reason) + " (skipped)\n");

@@ -16,17 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "FileDrop.h"
-#include "FindingsDisplay.h"
 #include "FormDialogs.h"
 #include "InputRefusal.h"
-#include "SessionEnd.h"
-#include "StoredRows.h"
 #include "SuitMapping.h"
-#include "UnsavedWork.h"
-#include "WindowFiles.h"
-#include "WindowPlace.h"
 #include "files/SuitFile.h"
+#include "findings/FindingsDisplay.h"
+#include "formfiles/FileDrop.h"
+#include "formfiles/StoredRows.h"
+#include "formfiles/WindowFiles.h"
+#include "formfiles/WindowPlace.h"
+#include "unsaved/SessionEnd.h"
+#include "unsaved/UnsavedWork.h"
 
 class QCheckBox;
 class QCloseEvent;
@@ -51,6 +51,7 @@ struct SuitState;
 
 namespace setarmour::ui {
 class TMemo;
+struct TSaveChoice;
 class TScriptFolder;
 class TStringGrid;
 }  // namespace setarmour::ui
@@ -95,9 +96,10 @@ class TSetArmourForm : public QWidget {
 
   // What the session manager lets the window do as the session ends.
   using TSessionEnd = setarmour::ui::TSessionEnd;
-  // The session manager's hook: nothing while no unsaved work would be
-  // lost or the session lets no one ask; otherwise MayEndSession, then the
-  // session released, and cancelled when the answer keeps the window.
+  // The session manager's hook. Does nothing when no unsaved work would be
+  // lost or the session does not let the window ask; otherwise asks as
+  // MayEndSession does, then releases the session, and cancels the end
+  // when the answer keeps the window.
   void EndSession(TSessionEnd& session);
 
   // The system call saving writes with, so that tests can make it fail;
@@ -168,45 +170,59 @@ class TSetArmourForm : public QWidget {
 
  private:
   void BuildPanel();
+  // The page control and its six pages, one function a page.
   void BuildPages();
+  void BuildSuitPage();
+  void BuildEquipPage();
+  void BuildSetPage();
+  void BuildTriggersPage();
+  void BuildGeneratePage();
+  void BuildFindingsPage();
+  void SetTabOrder();
   // Places the controls for the window's size (FormGrowth.h).
   void LayOut();
+  // Names, guards, checks, edits and buttons bound, one function each.
   void BindEvents();
+  void NameControls();
+  void BindGuards();
+  void BindChecks();
+  void BindEdits();
+  void BindButtons();
   void BindShortcuts();
   void NewSuitCommand();
-  // Opens `path` without asking: OpenPath once the suit may be set aside.
+  // Opens `path` without asking; OpenPath calls it once the suit may be
+  // set aside.
   void LoadFile(const std::string& path);
   // A file of the recent files' menu: a folder by now is told as "is a
   // folder"; anything else opens as OpenFile opens it.
   void OpenRecentFile(const QString& name);
   // Generate; false when the controls could not be read or the suit has
-  // no items, the preview then as it was.
+  // no items, and then the preview stays as it was.
   bool GenerateCommand();
   // Save; true only when the file was written.
   bool SaveCommand();
-  // The engine's warning for the overwrite question when the file at
-  // `path` holds the same set as `preview` with other full-set or
-  // not-full-set lines; empty otherwise.
-  [[nodiscard]] std::string LiveSetWarningFor(const std::string& path,
-                                              const std::string& preview) const;
+  // Writes the preview as `choice` says, once Save's questions are
+  // answered; true only when the file was written.
+  bool WriteSave(const setarmour::ui::TSaveChoice& choice);
   // Whether `command` may replace the suit or close the window: at once
   // when nothing would be lost (a cell being typed in is stored first and
   // counts as a change), otherwise as the user answers Save (true once
   // the file written holds the suit), Discard (true) or Cancel (false).
   bool MaySetSuitAside(setarmour::ui::TSetAside command);
-  // A control of the suit changed by the user: the mark follows whether
+  // The user changed a control of the suit: the mark shows whether
   // anything now differs from the last open or save.
   void SuitEdited(setarmour::ui::TPart part);
   // The preview changed by the user.
   void PreviewEdited();
-  // The unsaved mark as the unsaved work tells it.
+  // Shows the unsaved mark (the title's "*") when the unsaved work says
+  // something differs from the last open or save.
   void ShowMark();
   // The error box for a command `what` names ("open the file") that ran
   // out of memory; each command catches it and leaves the suit as it was.
   void ShowOutOfMemory(const QString& what);
   // Shows an opened suit with the fields its file stores for each item
-  // row; should memory run out half-way, shows the suit of before again
-  // and passes the failure on.
+  // row. If memory runs out half-way, shows the earlier suit again and
+  // throws on.
   void ShowOpened(const setarmour::SuitState& suit, std::vector<std::size_t> stored_fields);
   void ShowStatus(const QString& text);
   // The status box's tooltip: its line when wider than the box, then the
@@ -219,8 +235,8 @@ class TSetArmourForm : public QWidget {
   // rows.
   [[nodiscard]] setarmour::CheckContext CheckingContext() const;
   // Forgets what the opened file stores for item row `row`, or for every
-  // row when `row` is 0; a status line telling it then tells the next
-  // stored row's fault, if any.
+  // row when `row` is 0; a status line showing that row's fault then
+  // shows the next stored row's fault, if any.
   void ForgetStoredRows(std::size_t row);
   // Checks the one-line boxes and the item rows again after an edit; the
   // memos keep the findings of the last command, as checking them is not
@@ -237,8 +253,8 @@ class TSetArmourForm : public QWidget {
   // The item rows as the file last opened stores them, for the checks.
   setarmour::ui::TStoredRows stored_rows_;
   // The file last opened or saved, the title naming it, where the file
-  // dialogs start, and the open button's recent files, whose choice opens
-  // as OpenFile opens.
+  // dialogs start, and the open button's recent files; choosing one opens
+  // it through OpenRecentFile.
   setarmour::ui::TWindowFiles files_{*this, [this](const QString& name) { OpenRecentFile(name); }};
   // The shard's names of the file last opened or saved, for the checks.
   setarmour::ui::TScriptFolder* script_folder_ = nullptr;
@@ -252,8 +268,8 @@ class TSetArmourForm : public QWidget {
   std::unique_ptr<setarmour::ui::TSuitMapping> mapping_;
   // The server's findings, on the controls and on their page.
   std::unique_ptr<setarmour::ui::TFindingsDisplay> findings_display_;
-  // Refused characters and pastes, told where the user types.
+  // Refused characters and pastes, shown where the user types.
   std::unique_ptr<setarmour::ui::TInputRefusal> input_refusal_;
-  // A file dropped anywhere on the window opens as OpenPath opens it.
+  // A file dropped anywhere on the window opens through OpenPath.
   setarmour::ui::TFileDrop file_drop_{*this, [this](const std::string& path) { OpenPath(path); }};
 };

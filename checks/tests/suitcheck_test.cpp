@@ -209,12 +209,41 @@ TEST(CheckSuit, ItemValuesTheServerMisreads) {
        {{T::kLayer, "26"}},
        {},
        {OnCell(T::kLayer,
-               "Layer 26 is one of the server's internal layers (above "
-               "24; 40 is a spell layer): the piece is silently \"worn\"")}},
+               "Layer 26 is above the 24 layers a client shows on a character (40 "
+               "is a spell layer): the server wears the piece there and the set "
+               "works, but no client shows the piece")}},
       {"spell layer",
        {{T::kLayer, "40"}},
        {},
-       {OnCell(T::kLayer, "Layer 40 is one of the server's internal")}},
+       {OnCell(T::kLayer, "Layer 40 is above the 24 layers a client shows")}},
+      {"dragging layer",
+       {{T::kLayer, "31"}},
+       {},
+       {OnCell(T::kLayer,
+               "Layer 31 is the layer of a piece being dragged: the server wears "
+               "the piece there, but runs no @UnEquip when it leaves that layer")}},
+      {"hex by its leading zero",
+       {{T::kLayer, "014"}},
+       {},
+       {OnCell(T::kLayer,
+               "Layer '014' starts with 0, so the server reads it as hex: 20, not "
+               "14, without a word; write 14 if 14 is meant")}},
+      {"a two-handed weapon and a piece on layer 1",
+       {{T::kType, "t_weapon_sword"}, {T::kLayer, "2"}},
+       [](SuitState& s) {
+         const char* blade[] = {"blade", "013b9", "t_weapon_sword", "Blade", "1"};
+         for (int c = 0; c < 5; ++c) s.SG1.Cell(c, 2) = blade[c];
+       },
+       {OnCell(T::kLayer,
+               "Layer 2 holds the weapon helm in both hands: wearing it pushes off the piece "
+               "on layer 1 (row 2, blade), and wearing that pushes the weapon off")}},
+      {"a shield on layer 2 and a weapon on layer 1",
+       {{T::kType, "t_shield"}, {T::kLayer, "2"}},
+       [](SuitState& s) {
+         const char* blade[] = {"blade", "013b9", "t_weapon_sword", "Blade", "1"};
+         for (int c = 0; c < 5; ++c) s.SG1.Cell(c, 2) = blade[c];
+       },
+       {}},
       {"past the stored layers",
        {{T::kLayer, "300"}},
        {},
@@ -585,6 +614,16 @@ TEST(CheckSuit, FindingsThatBreakTheSet) {
        Severity::kBreaksSet},
       {"a number the server misreads",
        [](SuitState& s) { s.SG1.Cell(ItemTable::kValue, 1) = "1.5"; }, Severity::kWarning},
+      {"a number read as hex by its leading zero",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kArmour, 1) = "030"; }, Severity::kWarning},
+      {"a layer above the client's", [](SuitState& s) { s.SG1.Cell(ItemTable::kLayer, 1) = "40"; },
+       Severity::kWarning},
+      {"the dragging layer", [](SuitState& s) { s.SG1.Cell(ItemTable::kLayer, 1) = "31"; },
+       Severity::kBreaksSet},
+      {"a loop left open before the check", [](SuitState& s) { s.Memo1 = {"WHILE 0"}; },
+       Severity::kWarning},
+      {"a return before the check", [](SuitState& s) { s.Memo2 = {"return 1"}; },
+       Severity::kBreaksSet},
       {"an empty suit name", [](SuitState& s) { s.Edit1 = ""; }, Severity::kWarning},
       {"an undefined ID", [](SuitState& s) { s.SG1.Cell(ItemTable::kId, 1) = "eed"; },
        Severity::kWarning},
@@ -611,6 +650,8 @@ TEST(CheckSuit, FindingsThatBreakTheSet) {
        },
        Severity::kWarning},
       {"a trigger no item has", [](SuitState& s) { s.Memo5 = {"on=@Clik"}; }, Severity::kWarning},
+      {"a set effect on a base stat", [](SuitState& s) { s.Memo3 = {"src.str += 5"}; },
+       Severity::kWarning},
   };
   for (const SeverityCase& c : cases) {
     SCOPED_TRACE(c.title);
@@ -649,8 +690,7 @@ TEST(CheckSuit, MemoLinesTheServerRunsAsMeant) {
                     "src.tag.worn=1",
                     "local.n=0",
                     "src.tag0.sets=<eval <src.tag0.sets>+1>",
-                    "S_linkSet",
-                    "return 1"};
+                    "S_linkSet"};
          s.Memo3 = {"IF (<src.str> > 50)",
                     "  src.sysmessage strong",
                     "ELSEIF 1",
@@ -681,6 +721,54 @@ TEST(CheckSuit, MemoLinesTheServerRunsAsMeant) {
   });
 }
 
+// A set effect that adds to or takes from a base stat: the server reads the
+// stat with its modifiers and writes the base, so the modifier is what the
+// set effect writes.
+TEST(CheckSuit, SetEffectsThatWriteABaseStat) {
+  ExpectFindings({
+      {"strength raised when the set completes",
+       {},
+       [](SuitState& s) {
+         s.Memo3 = {"src.sysmessage Complete", "src.str += 5"};
+       },
+       {{Place::kMemo3, 2, 5,
+         "Memo3 line changes 'src.str' with '+=': the server reads STR as the strength with "
+         "its modifiers (a curse, a spell) and writes the result as the base strength, without "
+         "a word, so a modifier active when the set completes stays in the character's "
+         "strength for good; write 'src.modstr += 5', which changes the modifier MODSTR "
+         "alone"}}},
+      {"dexterity taken back when it breaks, in capitals, with a comment",
+       {},
+       [](SuitState& s) { s.Memo4 = {"  SRC.DEX -= 5 // back"}; },
+       {{Place::kMemo4, 1, 7,
+         "Memo4 line changes 'SRC.DEX' with '-=': the server reads DEX as the dexterity with "
+         "its modifiers (a curse, a spell) and writes the result as the base dexterity, "
+         "without a word, so a modifier active when the set breaks stays in the character's "
+         "dexterity for good; write 'SRC.MODDEX -= 5', which changes the modifier MODDEX "
+         "alone"}}},
+      {"every stat the server reads adjusted and writes as base",
+       {},
+       [](SuitState& s) {
+         s.Memo3 = {"src.int += 5", "ref1.maxhits += 10", "src.maxstam += 10", "src.maxmana += 10"};
+       },
+       {{Place::kMemo3, 1, 5, "Memo3 line changes 'src.int' with '+=': the server reads INT "},
+        {Place::kMemo3, 2, 6, "Memo3 line changes 'ref1.maxhits' with '+='"},
+        {Place::kMemo3, 3, 5, "Memo3 line changes 'src.maxstam' with '+='"},
+        {Place::kMemo3, 4, 5, "Memo3 line changes 'src.maxmana' with '+='"}}},
+      {"the modifiers, the base read as base, and what is no change of a set effect",
+       {},
+       [](SuitState& s) {
+         s.Memo3 = {"src.modstr += 5", "src.moddex -= 5", "src.modmaxhits += 5",
+                    "src.ostr += 5",   "src.str = 50",    "IF (<src.str> += 5)",
+                    "ENDIF",           "str += 5",        "src.strength_bonus += 5"};
+         s.Memo4 = {"src.modstr -= 5"};
+         s.Memo1 = {"src.str += 5"};
+         s.Memo2 = {"src.str -= 5"};
+       },
+       {{Place::kMemo3, 9, 5, "Memo3 line starts with 'src.strength_bonus'"}}},
+  });
+}
+
 TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
   ExpectFindings({
       {"a misspelt verb",
@@ -696,13 +784,13 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
       {"an expression nothing resolves",
        {},
        [](SuitState& s) {
-         s.Memo3 = {"src.dex += <src.setbonus>"};
+         s.Memo3 = {"src.moddex += <src.setbonus>"};
          s.Memo2 = {"src.sysmessage <b>Bold</b>"};
        },
        {{Place::kMemo2, 1, 16,
          "Memo2 line holds '<b>', a name neither the server nor "
          "the shard knows: the server logs \"Can't resolve <b>.\""},
-        {Place::kMemo3, 1, 12,
+        {Place::kMemo3, 1, 15,
          "Memo3 line holds '<src.setbonus>', a name neither the "
          "server nor the shard knows: the server logs \"Can't "
          "resolve <src.setbonus>.\""}}},
@@ -713,7 +801,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
        },
        {{Place::kMemo1, 1, 1,
          "Memo1 line 'IF' has no ENDIF: the server reads the call "
-         "of S_LinkSet after the memo as part of the IF, so it "
+         "of S_PieceMoved after the memo as part of the IF, so it "
          "runs only when the condition holds"}}},
       {"a loop left open before the delink call",
        {},
@@ -721,8 +809,30 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo2 = {"IF 1", "ENDIF", "FORCHARS 5"};
        },
        {{Place::kMemo2, 3, 1,
-         "Memo2 line 'FORCHARS' has no end: the server reads the "
-         "call of S_DeLinkSet after the memo as part of the loop"}}},
+         "Memo2 line 'FORCHARS' has no end: the server closes the loop at the end of "
+         "the @UnEquip trigger without a word, with the call of S_PieceMoved after the "
+         "memo inside it, so the call runs once for each round of the loop"}}},
+      {"a reference the server does not know, before other names",
+       {},
+       [](SuitState& s) {
+         s.Memo3 = {"src.sysmessage <src.tago.x> <src.tag0.x> <src.findlayer(6).name>"};
+       },
+       {{Place::kMemo3, 1, 16,
+         "Memo3 line holds '<src.tago.x>', a name neither the server nor the shard knows: "
+         "the server logs \"Can't resolve <src.tago.x>.\""}}},
+      {"a return before the check, and a trigger line in a function",
+       {},
+       [](SuitState& s) {
+         s.Memo1 = {"IF 1", "  return 1", "ENDIF", "return 0"};
+         s.Memo3 = {"ON=@Click", "say x"};
+         s.Memo4 = {"say y", "return 1"};
+       },
+       {{Place::kMemo1, 4, 1,
+         "Memo1 line 'return' outside any block: the server ends the @Equip trigger there "
+         "without a word, so the call of S_PieceMoved after the memo never runs"},
+        {Place::kMemo3, 1, 1,
+         "Memo3 line 'ON=@Click' is a trigger line: the server ends the link function "
+         "there without a word, so the memo's lines after it never run"}}},
       {"a DORAND or DOSWITCH left open",
        {},
        [](SuitState& s) {
@@ -746,8 +856,9 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
        {{Place::kMemo2, 1, 1,
          "Memo2 line 'ENDIF' closes no block: the server ends the "
          "@UnEquip trigger there without a word, so the call of "
-         "S_DeLinkSet after the memo never runs, so taking a piece "
-         "off never breaks the set"},
+         "S_PieceMoved after the memo never runs, so taking a piece "
+         "off does not break the set: it breaks only when a piece is next put on "
+         "while the set is incomplete"},
         {Place::kMemo3, 2, 1,
          "Memo3 line 'ELSE' closes no block: the server ends the "
          "link function there without a word, so the memo's lines "
@@ -760,7 +871,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
        },
        {{Place::kMemo1, 2, 1,
          "Memo1 line 'on=@Click' starts another trigger inside the "
-         "@Equip trigger: the call of S_LinkSet after the memo now "
+         "@Equip trigger: the call of S_PieceMoved after the memo now "
          "runs on @Click"},
         {Place::kMemo5, 1, 1,
          "Memo5 line 'on=@Clik' names '@Clik', a trigger no item "
@@ -865,10 +976,126 @@ TEST(CheckSuit, WithTheShardsNames) {
              s.SG1.Cell(ItemTable::kId, 2) = "01515";
            },
            {{Place::kSuitName, 0, 0,
-             "R_DelinkSet is already defined at old.scp:12: the server keeps the "
-             "later of the two and logs \"WARNING: Redefinition of resource with "
-             "DEFNAME='R_DelinkSet'\""},
-            {Place::kGrid, 2, 1, "i_R_Boots is already defined at old.scp:11"}}},
+             "R_DelinkSet is already defined at old.scp:12: the server takes the function "
+             "of the file it loads later, without a word; the set of whichever file loads "
+             "first stops working: this one if spheretables.scp lists this script before "
+             "old.scp; give the suit another name"},
+            {Place::kGrid, 2, 1,
+             "i_R_Boots is already defined at old.scp:11: the server keeps the definition of "
+             "the file it loads later and logs \"WARNING: Redefinition of resource with "
+             "DEFNAME='i_R_Boots'\"; the item of whichever file loads first stops working"}}},
+      },
+      context);
+}
+
+// Two suits whose names differ only by blank and underscore write the same
+// definitions: the server warns of the stone and the items, not of the
+// functions, and the file it loads later wins.
+TEST(CheckSuit, ClashWithAnotherSuitSaysWhichSetStopsWorking) {
+  const std::string other =
+      "[ITEMDEF i_Dark_Plate_helm]\n[FUNCTION Dark_Plate_linkSet]\n"
+      "[FUNCTION Dark_Plate_DelinkSet]\n[ITEMDEF i_Dark_Plate_Give_Stone]\n[ITEMDEF 0140a]\n";
+  struct Order {
+    const char* title;
+    bool other_first;
+    const char* clause;
+  };
+  const Order orders[] = {
+      {"the other file loads first", true,
+       "; this script loads after sets/b.scp, so the set of sets/b.scp stops working"},
+      {"the other file loads later", false,
+       "; sets/b.scp loads after this script, so this set stops working"},
+  };
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.title);
+    ShardNames shard;
+    if (order.other_first) shard.AddScript(other, "sets/b.scp");
+    shard.MarkCheckedScript();
+    if (!order.other_first) shard.AddScript(other, "sets/b.scp");
+    CheckContext context;
+    context.shard = &shard;
+    SuitState suit = GoodSuit();
+    suit.Edit1 = "Dark Plate";
+    std::vector<std::string> messages;
+    for (const Finding& finding : CheckSuit(suit, context)) messages.push_back(finding.message);
+    ASSERT_EQ(messages.size(), 4u);
+    const std::string clause = order.clause;
+    const std::string set_end = "; give the suit another name, or remove the old definition";
+    EXPECT_EQ(messages[0],
+              "Dark_Plate_linkSet is already defined at sets/b.scp:2: the server takes the "
+              "function of the file it loads later, without a word" +
+                  clause + set_end);
+    EXPECT_EQ(messages[1].rfind("Dark_Plate_DelinkSet is already defined at sets/b.scp:3: "
+                                "the server takes the function of the file it loads later, "
+                                "without a word" +
+                                    clause,
+                                0),
+              0u)
+        << messages[1];
+    EXPECT_EQ(messages[2],
+              "i_Dark_Plate_Give_Stone is already defined at sets/b.scp:4: the "
+              "server keeps the definition of the file it loads later and logs "
+              "\"WARNING: Redefinition of resource with "
+              "DEFNAME='i_Dark_Plate_Give_Stone'\"" +
+                  clause + set_end);
+    std::string item_clause = clause;
+    item_clause.replace(item_clause.find(" set "), 5, " item ");
+    EXPECT_EQ(messages[3].rfind("i_Dark_Plate_helm is already defined at sets/b.scp:1: the "
+                                "server keeps the definition of the file it loads later and "
+                                "logs \"WARNING: Redefinition of resource with "
+                                "DEFNAME='i_Dark_Plate_helm'\"" +
+                                    item_clause,
+                                0),
+              0u)
+        << messages[3];
+  }
+}
+
+// Names defined only in a script of the shard's folder that the server does
+// not load: the server does not know them, and the finding names the file.
+TEST(CheckSuit, NamesDefinedOnlyInAScriptTheServerDoesNotLoad) {
+  ShardNames shard;
+  shard.AddScript("[ITEMDEF i_loaded]\n[ITEMDEF 0140a]\n", "/srv/scripts/items/armour.scp");
+  shard.AddUnloadedScript(
+      "[ITEMDEF i_unloaded]\n[ITEMDEF 035e7]\n[TYPEDEF t_unloaded]\n"
+      "[FUNCTION f_unloaded]\n[ITEMDEF i_loaded]\n",
+      "items/not_complete/x.scp");
+  CheckContext context;
+  context.shard = &shard;
+  using T = ItemTable;
+  const std::string only =
+      "defined only in items/not_complete/x.scp, which spheretables.scp "
+      "does not load";
+  ExpectFindings(
+      {
+          {"a name the server loads elsewhere too", {{T::kId, "i_loaded"}}, {}, {}},
+          {"an item",
+           {{T::kId, "i_unloaded"}},
+           {},
+           {OnCell(T::kId, "ID 'i_unloaded' is " + only +
+                               ": the server logs \"Undefined symbol 'i_unloaded'\" and the "
+                               "item falls back to a default graphic; list "
+                               "items/not_complete/x.scp in spheretables.scp")}},
+          {"a graphic",
+           {{T::kId, "035e7"}},
+           {},
+           {OnCell(T::kId, "ID '035e7': [ITEMDEF 035e7] is " + only +
+                               ": the server logs \"Setting unknown base ID=035e7\"")}},
+          {"a type",
+           {{T::kType, "t_unloaded"}},
+           {},
+           {OnCell(T::kType, "Type 't_unloaded' is " + only +
+                                 ": the server logs \"Undefined symbol 't_unloaded'\"")}},
+          {"a function and an item in the memos",
+           {},
+           [](SuitState& s) {
+             s.Memo3 = {"f_unloaded", "src.newitem i_unloaded"};
+           },
+           {{Place::kMemo3, 1, 1,
+             "Memo3 line starts with 'f_unloaded': the server logs \"Undefined keyword "
+             "'f_unloaded'.\" and skips the line, as f_unloaded is " +
+                 only},
+            {Place::kMemo3, 2, 13, "Memo3 line names 'i_unloaded', " + only}}},
       },
       context);
 }

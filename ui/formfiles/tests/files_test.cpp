@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "FileHistory.h"
+#include "formfiles/FileHistory.h"
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
 #include "tests/TestWindow.h"

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "FileHistory.h"
 #include "FormDialogs.h"
 #include "files/SuitFile.h"
+#include "formfiles/FileHistory.h"
 
 class QMenu;
 class QSettings;

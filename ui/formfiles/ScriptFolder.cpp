@@ -1,4 +1,4 @@
-#include "ScriptFolder.h"
+#include "formfiles/ScriptFolder.h"
 
 #include <QThread>
 
@@ -79,8 +79,8 @@ void TScriptFolder::StartRead() {
   auto result = std::make_shared<Result>();
   result->folder = waiting_.folder;
   std::unique_ptr<QThread> thread(QThread::create([file = waiting_.file, result] {
-    // Memory that runs out in the background is told as the folder's error;
-    // nothing may leave the thread.
+    // Memory that runs out in the background is reported as the folder's
+    // error; no exception may leave the thread.
     try {
       result->scripts = ReadShardScripts(result->folder, file);
     } catch (const std::bad_alloc&) {
@@ -117,6 +117,13 @@ QString TScriptFolder::Note() const {
   QString note = QStringLiteral("Names from the script folder %1 (%2 files)")
                      .arg(ShownFileName(result_->folder))
                      .arg(scripts.files);
+  if (scripts.unloaded_files > 0) {
+    note += (scripts.unloaded_files == 1
+                 ? QStringLiteral("\n1 more script file that spheretables.scp does not load")
+                 : QStringLiteral("\n%1 more script files that spheretables.scp does not load")
+                       .arg(scripts.unloaded_files)) +
+            QStringLiteral(": a name defined only there counts as undefined");
+  }
   auto could_not_read = [&](const FileError& error) {
     note += QStringLiteral("\nCould not read %1: %2")
                 .arg(ShownFileName(error.path), ReasonText(error.reason));

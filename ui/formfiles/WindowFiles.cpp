@@ -1,4 +1,4 @@
-#include "WindowFiles.h"
+#include "formfiles/WindowFiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -88,7 +88,7 @@ std::string TWindowFiles::EngineNameOf(const QString& chosen) const {
 }
 
 QString TWindowFiles::StartFolder() {
-  const QString last = history_.LastFolder();
+  QString last = history_.LastFolder();
   if (!last.isEmpty() && QDir(last).exists()) return last;
   return DefaultScriptFolder();
 }

@@ -135,7 +135,7 @@ class TUnsavedWork {
   TGoOn Answer(TSetAside command, TUnsavedAnswer answer);
 
   // The question Save asks before its dialog when the preview is older
-  // than the suit, or nothing; `preview_empty` tells which words.
+  // than the suit, or nothing; `preview_empty` picks the words.
   [[nodiscard]] std::optional<QString> StaleQuestion(bool preview_empty) const;
   // The overwrite question for the file `full_path`: it also says when the
   // file stores no suit, or `changed_on_disk` since the window opened or
