@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextBlock>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -229,6 +231,57 @@ void BM_TypeInHighlightedMemo(benchmark::State& state) {
   SetCounters(state, scale);
 }
 
+// The lines of a memo of about `megabytes` MiB.
+QString MemoText(int megabytes) {
+  QString text;
+  const qsizetype wanted = static_cast<qsizetype>(megabytes) * 1024 * 1024;
+  text.reserve(wanted + 64);
+  for (long line = 0; text.size() < wanted; ++line) {
+    text += QStringLiteral("src.sysmessage Equipped ") + QString::number(line) + QLatin1Char('\n');
+  }
+  return text;
+}
+
+// 200 keys typed one by one in the middle of `editor`, each painted before
+// the next.
+void Type200Keys(QWidget* editor) {
+  for (int key = 0; key < 200; ++key) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(editor, &press);
+    Settle();
+  }
+}
+
+// 200 keys typed into a memo of the window that holds `megabytes` MiB.
+void BM_Type200Keys(benchmark::State& state) {
+  const auto megabytes = static_cast<int>(state.range(0));
+  TWindow window(InputPath(1), true);
+  window.form.PageControl1->setCurrentIndex(1);
+  TMemo* memo = window.form.Memo1;
+  memo->SetText(MemoText(megabytes));
+  Settle();
+  memo->setFocus();
+  memo->MoveCaretTo(memo->LineCount() / 2, 0);
+  Settle();
+  for (auto _ : state) Type200Keys(memo);
+}
+
+// The peer: the same keys typed into a plain QPlainTextEdit of the same
+// text, in a window of its own.
+void BM_Type200KeysPlainEditor(benchmark::State& state) {
+  const auto megabytes = static_cast<int>(state.range(0));
+  QPlainTextEdit editor;
+  editor.resize(500, 300);
+  editor.setPlainText(MemoText(megabytes));
+  editor.show();
+  Settle();
+  editor.setFocus();
+  QTextCursor middle(editor.document()->findBlockByNumber(editor.blockCount() / 2));
+  editor.setTextCursor(middle);
+  Settle();
+  for (auto _ : state) Type200Keys(&editor);
+}
+
 void Scales(benchmark::internal::Benchmark* b) {
   for (const int highlighted : {0, 1}) {
     for (const int scale : {1, 2, 4, 8}) b->Args({scale, highlighted});
@@ -245,6 +298,12 @@ BENCHMARK(BM_WindowGenerate)->Apply(Scales);
 BENCHMARK(BM_WindowReadControls)->Apply(ScalesOnly);
 BENCHMARK(BM_WindowFillPreview)->Apply(ScalesOnly);
 BENCHMARK(BM_MemoSetText)->Apply(ScalesOnly);
+BENCHMARK(BM_Type200Keys)->ArgName("MiB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Type200KeysPlainEditor)
+    ->ArgName("MiB")
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeInHighlightedMemo)
     ->ArgName("scale")
     ->Arg(1)

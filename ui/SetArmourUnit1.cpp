@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
 #include <QLineEdit>
@@ -48,6 +49,9 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
       script_folder_(new setarmour::ui::TScriptFolder(this)) {
   InitPictures();
   setObjectName(QStringLiteral("SetArmourForm"));
+  settle_timer_.setSingleShot(true);
+  settle_timer_.setInterval(300);
+  connect(&settle_timer_, &QTimer::timeout, this, &TSetArmourForm::ShowMark);
   files_.ShowTitle();
   setWindowIcon(QIcon(QStringLiteral(":/setarmour/images/setarmour.png")));
   setAcceptDrops(true);
@@ -187,6 +191,18 @@ void TSetArmourForm::OpenFile(const QString& name) {
   OpenPath(setarmour::ui::EngineFileName(name));
 }
 
+void TSetArmourForm::OpenRecentFile(const QString& name) {
+  // A recent file that is a folder now is told for what it is.
+  if (QFileInfo(name).isDir()) {
+    dialogs_->ShowError(
+        this, setarmour::ui::FileErrorText(
+                  QStringLiteral("Cannot open file"),
+                  setarmour::FileError{setarmour::ui::EngineFileName(name), "is a folder"}));
+    return;
+  }
+  OpenFile(name);
+}
+
 void TSetArmourForm::OpenPath(const std::string& path) {
   if (MaySetSuitAside(setarmour::ui::TSetAside::Open)) LoadFile(path);
 }
@@ -321,7 +337,9 @@ bool TSetArmourForm::SaveCommand() {
          [this] {
            files_.PrepareSaveDialog(SD1, Edit1->text());
            return dialogs_->ChooseSaveFile(this, SD1);
-         }});
+         },
+         [this](const QString& chosen) { return files_.EngineNameOf(chosen); },
+         [this](const std::string& path) { return files_.ChangedOnDisk(path); }});
     const std::optional<setarmour::ui::TSaveChoice> choice =
         questions.Ask(work_, mapping_->PreviewEmpty());
     return choice && WriteSave(*choice);

@@ -7,6 +7,7 @@
 // The caption marks changes not yet saved, and no command drops them
 // without asking.
 
+#include <QTimer>
 #include <QWidget>
 
 #include <cstddef>
@@ -202,6 +203,9 @@ class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   // Opens `path` without asking; OpenPath calls it once the suit may be
   // set aside.
   void LoadFile(const std::string& path);
+  // A file of the recent files' menu: a folder by now is told as "is a
+  // folder"; anything else opens as OpenFile opens it.
+  void OpenRecentFile(const QString& name);
   // Generate; false when the controls could not be read or the suit has
   // no items, and then the preview stays as it was.
   bool GenerateCommand();
@@ -254,12 +258,14 @@ class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   setarmour::WriteCall write_call_ = nullptr;
   // What would be lost and what to ask first.
   setarmour::ui::TUnsavedWork work_;
+  // Shows the unsaved mark once typing in a memo pauses (SuitEdited).
+  QTimer settle_timer_;
   // The item rows as the file last opened stores them, for the checks.
   setarmour::ui::TStoredRows stored_rows_;
   // The file last opened or saved, the title naming it, where the file
   // dialogs start, and the open button's recent files; choosing one opens
-  // it through OpenFile.
-  setarmour::ui::TWindowFiles files_{*this, [this](const QString& name) { OpenFile(name); }};
+  // it through OpenRecentFile.
+  setarmour::ui::TWindowFiles files_{*this, [this](const QString& name) { OpenRecentFile(name); }};
   // The shard's names of the file last opened or saved, for the checks.
   setarmour::ui::TScriptFolder* script_folder_ = nullptr;
   // The labels over the right-hand memos of pages 2 and 3, which move with

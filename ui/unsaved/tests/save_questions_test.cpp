@@ -177,7 +177,9 @@ void SaveQuestionsTest::Sequence() {
                             [&] {
                               dialogs.shown << QStringLiteral("save: ");
                               return chosen.isEmpty() ? QString() : folder.filePath(chosen);
-                            }});
+                            },
+                            {},
+                            {}});
   const TUnsavedWork work = Work(stale);
   const std::optional<TSaveChoice> choice = questions.Ask(work, shown_preview.empty());
 
@@ -219,9 +221,12 @@ void SaveQuestionsTest::OverwriteQuestionTellsWhatTheFileHolds() {
     WriteFile(path, c.file);
     TFakeDialogs dialogs;
     dialogs.answer = TAnswer::No;
-    TSaveQuestions questions(
-        dialogs, nullptr,
-        {[] { return true; }, [&] { return std::optional(c.preview); }, [&] { return path; }});
+    TSaveQuestions questions(dialogs, nullptr,
+                             {[] { return true; },
+                              [&] { return std::optional(c.preview); },
+                              [&] { return path; },
+                              {},
+                              {}});
     QVERIFY2(!questions.Ask(Work(false), false), c.title);
     QCOMPARE(dialogs.shown.size(), 1);
     const QString& question = dialogs.shown.front();

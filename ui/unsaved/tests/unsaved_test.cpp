@@ -143,6 +143,7 @@ class TestUnsavedWork : public QObject {
   void losses_data();
   void losses();
   void boxes();
+  void markAfterTypingPauses();
   void sessionHook_data();
   void sessionHook();
 };
@@ -685,6 +686,20 @@ void TestUnsavedWork::sessionHook() {
     f.close();
     QCOMPARE(w.dialogs.shown, QStringList());
   }
+}
+
+// Keys typed into a memo once the mark shows are printed when the typing
+// pauses: the mark goes once the memo is back as it was.
+void TestUnsavedWork::markAfterTypingPauses() {
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  f.PageControl1->setCurrentIndex(1);
+  f.Memo1->setFocus();
+  QTest::keyClicks(f.Memo1, QStringLiteral("ab"));
+  QVERIFY(f.isWindowModified());
+  QTest::keyClick(f.Memo1, Qt::Key_Backspace);
+  QTest::keyClick(f.Memo1, Qt::Key_Backspace);
+  QTRY_VERIFY(!f.isWindowModified());
 }
 
 QTEST_MAIN(TestUnsavedWork)
