@@ -263,7 +263,7 @@ TEST(CliCheck, ListsFindingsInCompilerForm) {
 TEST(CliCheck, ExitStatus) {
   const std::string clean =
       "[#Settings]\r\nEdit1=S\r\n[#Settings End]\r\n[#Items]\r\n"
-      " helm, 0140a, t_armor,\r\n[#Items End]\r\n";
+      " helm, 0140a, t_armor, Helm, 6,\r\n[#Items End]\r\n";
   CliRun run = RunWith({"check", "-"}, clean);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");

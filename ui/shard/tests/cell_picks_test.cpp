@@ -28,7 +28,7 @@ constexpr char kArmour[] =
 // returns the suit's path.
 QString MakeShard(const QTemporaryDir& shard) {
   QDir(shard.path()).mkdir(QStringLiteral("sets"));
-  WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")), "[RESOURCES]\r\n");
+  WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")), "[RESOURCES]\r\narmour.scp\r\n");
   WriteBytes(shard.filePath(QStringLiteral("armour.scp")), kArmour);
   const QString suit = shard.filePath(QStringLiteral("sets/suit.scp"));
   WriteBytes(suit, "[EOF]\r\n");
