@@ -21,6 +21,7 @@
 #include "fit/WindowFit.h"
 #include "formfiles/ScriptFolder.h"
 #include "generator/Generator.h"
+#include "grid/ColumnTips.h"
 #include "grid/GridPainting.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
@@ -67,6 +68,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   BuildPanel();
   BuildPages();
   new setarmour::ui::TCellPicks(SG1, script_folder_);
+  new setarmour::ui::TColumnTips(SG1->horizontalHeader());
   for (setarmour::ui::TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
     new setarmour::ui::TMemoPicks(memo, script_folder_, memo == Memo5);
   }
