@@ -16,6 +16,7 @@
 #include "FormGrowth.h"
 #include "checks/SuitCheck.h"
 #include "files/SuitFile.h"
+#include "findings/LiveFindings.h"
 #include "fit/TextFit.h"
 #include "fit/TipWrap.h"
 #include "fit/WindowFit.h"
@@ -95,6 +96,17 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   input_refusal_ = std::make_unique<setarmour::ui::TInputRefusal>(
       [this](const QString& text) { ShowStatus(text); }, *SG1,
       [this] { ShowOutOfMemory(QStringLiteral("paste")); });
+  // Memo findings worked out again a moment after the user stops typing,
+  // with the whole suit, as Generate works them out.
+  new setarmour::ui::TLiveFindings(
+      {Memo1, Memo2, Memo3, Memo4, Memo5},
+      [this] {
+        if (work_.Filling()) return;
+        const std::optional<SuitState> suit =
+            mapping_->Read(setarmour::ui::TSuitParts::kWithMemos).suit;
+        if (suit) ShowFindings(setarmour::CheckSuit(*suit, CheckingContext()));
+      },
+      this);
   // The set as the server will see it, worked out from the whole suit when
   // its page is shown.
   new setarmour::ui::TOverviewPage(
@@ -322,7 +334,8 @@ bool TSetArmourForm::SaveCommand() {
          [this] {
            files_.PrepareSaveDialog(SD1, Edit1->text());
            return dialogs_->ChooseSaveFile(this, SD1);
-         }});
+         },
+         [this] { return setarmour::ui::StopsQuestion(findings_display_->Findings()); }});
     const std::optional<setarmour::ui::TSaveChoice> choice =
         questions.Ask(work_, mapping_->PreviewEmpty());
     return choice && WriteSave(*choice);
@@ -354,6 +367,11 @@ bool TSetArmourForm::WriteSave(const setarmour::ui::TSaveChoice& choice) {
   } else if (!notes.empty()) {
     // Saved; a file an earlier, ended save left beside it is told.
     ShowStatus(setarmour::ui::FileErrorText(QStringLiteral("Saved, but left"), notes.front()));
+  } else if (const QString saved =
+                 setarmour::ui::SavedWithStopsStatus(findings_display_->Findings());
+             !saved.isEmpty()) {
+    // Work in progress saves without a question, but never silently.
+    ShowStatus(saved);
   }
   files_.SetFile(choice.path);
   script_folder_->Follow(choice.path);
@@ -368,6 +386,10 @@ void TSetArmourForm::ShowStatus(const QString& text) {
 void TSetArmourForm::UpdateStatusTip() {
   const QString tip = findings_display_->StatusTip(*Edit2, script_folder_->Note());
   if (Edit2->toolTip() != tip) Edit2->setToolTip(tip);
+  // The Findings page's tab counts them too.
+  const int page = PageControl1->indexOf(TabSheet6);
+  const QString tab = setarmour::ui::FindingsTabText(findings_display_->Findings().size());
+  if (page >= 0 && PageControl1->tabText(page) != tab) PageControl1->setTabText(page, tab);
 }
 
 setarmour::CheckContext TSetArmourForm::CheckingContext() const {

@@ -68,10 +68,12 @@ bool TSaveQuestions::AskOverwrite(const std::string& path, std::string& preview)
   // The full path, its controls escaped as every shown name.
   const QString full =
       ShownFileName(EngineFileName(QFileInfo(DecodedFileName(path)).absoluteFilePath()));
+  QString question =
+      TUnsavedWork::OverwriteQuestion(full, FileStoresSuit(path), LiveSetWarningFor(path, preview));
+  const QString stops = steps_.stops ? steps_.stops() : QString();
+  if (!stops.isEmpty()) question += QStringLiteral("\n\n") + stops;
   const TAnswer answer =
-      dialogs_.AskYesNoCancel(parent_, QStringLiteral("Please Confirm"),
-                              TUnsavedWork::OverwriteQuestion(full, FileStoresSuit(path),
-                                                              LiveSetWarningFor(path, preview)));
+      dialogs_.AskYesNoCancel(parent_, QStringLiteral("Please Confirm"), question);
   if (answer != TAnswer::Yes) return false;
   if (!preview.empty()) return true;
   // An empty preview is never written over a script.

@@ -30,6 +30,9 @@ struct TSaveSteps {
   // The save dialog, ready for the suit; the file chosen, or empty when
   // cancelled.
   std::function<QString()> choose_file;
+  // The findings that stop the set, told in the overwrite question: a
+  // line for each, or empty when there are none. May be empty.
+  std::function<QString()> stops;
 };
 
 // What the save then writes.
