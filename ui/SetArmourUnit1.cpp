@@ -43,6 +43,13 @@ static void InitPictures() { Q_INIT_RESOURCE(setarmour); }
 
 using setarmour::SuitState;
 
+namespace {
+
+// The most memo lines checked again as the user types.
+constexpr int kLiveCheckLines = 20000;
+
+}  // namespace
+
 TSetArmourForm::TSetArmourForm(QWidget* parent)
     : QWidget(parent),
       own_dialogs_(std::make_unique<setarmour::ui::TQtDialogs>()),
@@ -102,6 +109,13 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
       {Memo1, Memo2, Memo3, Memo4, Memo5},
       [this] {
         if (work_.Filling()) return;
+        // Memos of many lines are checked at Generate alone, so that they
+        // type as fast as ever.
+        int lines = 0;
+        for (const setarmour::ui::TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
+          lines += memo->LineCount();
+        }
+        if (lines > kLiveCheckLines) return;
         const std::optional<SuitState> suit =
             mapping_->Read(setarmour::ui::TSuitParts::kWithMemos).suit;
         if (suit) ShowFindings(setarmour::CheckSuit(*suit, CheckingContext()));
