@@ -27,6 +27,7 @@
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "shard/CellPicks.h"
+#include "shard/LookUp.h"
 #include "shard/MemoPicks.h"
 #include "shard/OverviewPage.h"
 #include "suit/SuitState.h"
@@ -77,6 +78,9 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   BuildPages();
   new setarmour::ui::TCellPicks(SG1, script_folder_);
   new setarmour::ui::TColumnTips(SG1->horizontalHeader());
+  new setarmour::ui::TLookUp(
+      {Memo1, Memo2, Memo3, Memo4, Memo5}, SG1, script_folder_,
+      [this](const QString& answer) { dialogs_->ShowMessage(this, answer); }, this);
   for (setarmour::ui::TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
     new setarmour::ui::TMemoPicks(memo, script_folder_, memo == Memo5);
   }
