@@ -441,6 +441,17 @@ std::vector<Finding> CheckSuit(const SuitState& suit, const CheckContext& contex
   return Checker(suit, context).Run();
 }
 
+std::string BaseIdTaken(std::string_view suit_name, std::string_view base_id,
+                        const CheckContext& context) {
+  const std::string id = StripChar(base_id, ' ');
+  if (context.shard == nullptr || id.empty() || id == "0") return {};
+  const std::string name = "i_" + ReplaceChar(Trim(suit_name), ' ', '_') + "_" + id;
+  const auto* definition = context.shard->Find(name);
+  if (definition == nullptr) return {};
+  return Redefinition(name, *context.shard, *definition, false, "item") +
+         "; give the item another BaseID, or remove the old definition";
+}
+
 std::optional<Finding> FirstBlockMarker(const SuitView& suit) {
   const std::pair<std::string_view, const char*> settings[] = {
       {suit.Edit1, "the suit name"}, {suit.Edit3, "the category"}, {suit.Edit4, "the subsection"}};

@@ -76,7 +76,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
 
   BuildPanel();
   BuildPages();
-  new setarmour::ui::TCellPicks(SG1, script_folder_);
+  new setarmour::ui::TCellPicks(SG1, script_folder_, [this] { return Edit1->text(); });
   new setarmour::ui::TColumnTips(SG1->horizontalHeader());
   new setarmour::ui::TLookUp(
       {Memo1, Memo2, Memo3, Memo4, Memo5}, SG1, script_folder_,

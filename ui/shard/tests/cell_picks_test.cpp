@@ -96,6 +96,7 @@ class TestCellPicks : public QObject {
   void escapeClosesTheListAndTypingGoesOn();
   void ctrlSpaceOpensTheListInACell();
   void serversWordsWithoutAShard();
+  void aBaseIdTheShardTakesIsToldAtOnce();
 };
 
 void TestCellPicks::listsFilteredAsTheUserTypes_data() {
@@ -233,6 +234,22 @@ void TestCellPicks::serversWordsWithoutAShard() {
   editor = StartTyping(f, ItemTable::kId, 1, QStringLiteral("i_"));
   QVERIFY(editor != nullptr);
   QVERIFY(!Showing(f));
+}
+
+void TestCellPicks::aBaseIdTheShardTakesIsToldAtOnce() {
+  TShardWindow s;
+  TSetArmourForm& f = s.w.form;
+  // The shard's armour defines i_platemail_helm: a suit named "platemail"
+  // with the BaseID "helm" would make it again.
+  Retype(f.Edit1, QStringLiteral("platemail"));
+  QLineEdit* editor = StartTyping(f, ItemTable::kBaseId, 1, QStringLiteral("hel"));
+  QVERIFY(editor != nullptr);
+  QCOMPARE(editor->toolTip(), QString());
+  Type(editor, QStringLiteral("m"));
+  QVERIFY2(editor->toolTip().startsWith(QStringLiteral("i_platemail_helm is already defined at ")),
+           qPrintable(editor->toolTip()));
+  Type(editor, QStringLiteral("2"));
+  QCOMPARE(editor->toolTip(), QString());
 }
 
 QTEST_MAIN(TestCellPicks)
