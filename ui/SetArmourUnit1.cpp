@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -27,6 +28,7 @@
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "shard/CellPicks.h"
+#include "shard/ImportDialog.h"
 #include "shard/LookUp.h"
 #include "shard/MemoPicks.h"
 #include "shard/OverviewPage.h"
@@ -78,6 +80,18 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   BuildPages();
   new setarmour::ui::TCellPicks(SG1, script_folder_, [this] { return Edit1->text(); });
   new setarmour::ui::TColumnTips(SG1->horizontalHeader());
+  // New rows from the shard's items, chosen by category and subsection.
+  auto* import = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), this);
+  import->setContext(Qt::WindowShortcut);
+  connect(import, &QShortcut::activated, this, [this] {
+    const setarmour::ShardIndex* index = script_folder_->Index();
+    if (index == nullptr) {
+      ShowStatus(QStringLiteral("No shard's script folder is read: open or save the suit in one"));
+      return;
+    }
+    const std::vector<std::size_t> chosen = dialogs_->ChooseShardItems(this, *index);
+    if (!chosen.empty()) ShowStatus(setarmour::ui::PasteShardItems(*SG1, *index, chosen));
+  });
   new setarmour::ui::TLookUp(
       {Memo1, Memo2, Memo3, Memo4, Memo5}, SG1, script_folder_,
       [this](const QString& answer) { dialogs_->ShowMessage(this, answer); }, this);
