@@ -26,6 +26,7 @@ Word WordOf(std::string_view key) {
     if (upper == end) return Word::kEnd;
   }
   if (upper == "BREAK" || upper == "CONTINUE") return Word::kJump;
+  if (upper == "RETURN") return Word::kReturn;
   return Word::kOther;
 }
 
@@ -39,12 +40,16 @@ void MemoReader::Read(int memo) {
   std::optional<Open> stray;
   bool after_stray = false;
   bool call_moved = false;
-  bool called = false;  // the memo calls the set function itself
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int row = static_cast<int>(i + 1);
     const Code code = CodeOf(lines[i]);
     if (code.text.empty() || code.text.front() == '[') continue;
     const std::string_view key = KeyOf(code.text);
+    if (!item_trigger && EqualsIgnoringCase(key, "ON")) {
+      // In a function a trigger line marks its end.
+      stray = Open{Word::kReturn, std::string(code.text), row, static_cast<int>(code.offset)};
+      continue;
+    }
     if (item_trigger && EqualsIgnoringCase(key, "ON")) {
       // A new trigger: the blocks of the one before end here.
       if (stray) ReportStray(memo, *stray, setting, after_stray, false);
@@ -71,6 +76,7 @@ void MemoReader::Read(int memo) {
         break;
       case Word::kMiddle:
       case Word::kJump:
+      case Word::kReturn:
         if (open.empty()) stray = here;
         break;
       case Word::kEnd:
@@ -81,17 +87,6 @@ void MemoReader::Read(int memo) {
         }
         break;
       case Word::kOther:
-        if (!item_trigger && EqualsIgnoringCase(key, "ON")) {
-          ReadFunctionTrigger(memo, row, code, setting);
-          break;
-        }
-        // A memo may call the set function itself before it returns.
-        if (!setting.call.empty() && open.empty() && EqualsIgnoringCase(key, setting.call)) {
-          called = true;
-        }
-        if (!setting.call.empty() && !call_moved && !called && EqualsIgnoringCase(key, "RETURN")) {
-          ReadReturn(memo, row, code, setting, open.empty());
-        }
         ReadKey(memo, row, code, key);
         if (memo == 3 || memo == 4) ReadBaseStatWrite(memo, row, code, key);
         break;
@@ -120,9 +115,20 @@ void MemoReader::ReportStray(int memo, const Open& stray, const Setting& setting
   } else {
     lost = call + " never runs, " + std::string(setting.without_call);
   }
+  const std::string ends =
+      "the server ends " + std::string(setting.runs_in) + " there without a word, so " + lost;
+  if (stray.word == Word::kReturn) {
+    const bool trigger_line = EqualsIgnoringCase(KeyOf(stray.key), "ON");
+    Add(memo, stray.line, static_cast<std::size_t>(stray.column),
+        Quoted(stray.key) + (trigger_line ? " is a trigger line: " : " outside any block: ") +
+            ends +
+            (trigger_line ? "; write extra triggers in Memo5"
+                          : "; put it inside an IF, or after the lines that must run"),
+        call_follows ? Finding::Severity::kBreaksSet : Finding::Severity::kWarning);
+    return;
+  }
   Add(memo, stray.line, static_cast<std::size_t>(stray.column),
-      Quoted(stray.key) + " closes no block: the server ends " + std::string(setting.runs_in) +
-          " there without a word, so " + lost + "; remove it, or open its block before it",
+      Quoted(stray.key) + " closes no block: " + ends + "; remove it, or open its block before it",
       call_follows ? Finding::Severity::kBreaksSet : Finding::Severity::kWarning);
 }
 
@@ -154,43 +160,14 @@ void MemoReader::ReportOpen(int memo, const std::vector<Open>& open, const Setti
               std::string(setting.without_call) + "; close the block with ENDIF");
     } else if (call_follows && block.word == Word::kLoop) {
       Add(memo, block.line, column,
-          what + " has no end: the server reads the call of " + setting.call +
-              " after the memo as part of the loop, so it does not run when the "
-              "loop does not, without a word, " +
-              std::string(setting.without_call) + "; close the loop with END" +
-              (EqualsIgnoringCase(block.key, "WHILE") ? "WHILE" : "FOR"));
+          what + " has no end: the server closes the loop at the end of " +
+              std::string(setting.runs_in) + " without a word, with the call of " + setting.call +
+              " after the memo inside it, so the call runs once for each round of the "
+              "loop, and not at all when the loop runs none; close the loop with END" +
+              (EqualsIgnoringCase(block.key, "WHILE") ? "WHILE" : "FOR"),
+          Finding::Severity::kWarning);
     }
   }
-}
-
-// RETURN before the call of the set function: it ends the trigger there.
-// Outside any block it always does, so the call never runs; inside one,
-// only when its block runs.
-void MemoReader::ReadReturn(int memo, int row, const Code& code, const Setting& setting,
-                            bool always) {
-  const std::string what = Quoted(code.text) + " ends " + std::string(setting.runs_in) + " ";
-  const std::string call = "the call of " + setting.call + " after the memo";
-  if (always) {
-    Add(memo, row, code.offset,
-        what + "here: the server runs no line after it, so " + call + " never runs, " +
-            std::string(setting.without_call) +
-            "; remove it, or put it inside an IF for the cases that must stop");
-  } else {
-    Add(memo, row, code.offset,
-        what + "whenever its block runs: " + call + " then does not run, " +
-            std::string(setting.without_call) + " in those cases; make sure that is meant",
-        Finding::Severity::kWarning);
-  }
-}
-
-// A trigger line in the link or delink function's memo: the server stops
-// running a function at a line starting with ON, as at the next trigger.
-void MemoReader::ReadFunctionTrigger(int memo, int row, const Code& code, const Setting& setting) {
-  Add(memo, row, code.offset,
-      Quoted(code.text) + " is a trigger line inside " + std::string(setting.runs_in) +
-          ": the server ends the function at a line starting with ON, so this line and the " +
-          (memo == 3 ? "full-set" : "not-full-set") +
-          " lines after it never run; write the item's extra triggers in Memo5");
 }
 
 }  // namespace setarmour::memo

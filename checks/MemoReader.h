@@ -66,6 +66,7 @@ enum class Word {
   kChoice,  // DORAND, DOSWITCH
   kEnd,     // END, ENDIF, ENDDO, ENDFOR, ENDRAND, ENDSWITCH, ENDWHILE
   kJump,    // BREAK, CONTINUE
+  kReturn,  // RETURN
 };
 
 Word WordOf(std::string_view key);
@@ -119,11 +120,6 @@ class MemoReader {
   void ReportOpen(int memo, const std::vector<Open>& open, const Setting& setting,
                   bool call_follows);
 
-  // RETURN before the call of the set function, and trigger lines inside
-  // a function's memo (MemoBlocks.cpp).
-  void ReadReturn(int memo, int row, const Code& code, const Setting& setting, bool always);
-  void ReadFunctionTrigger(int memo, int row, const Code& code, const Setting& setting);
-
   // ON= lines (MemoTriggers.cpp).
   void ReadTrigger(int memo, int row, const Code& code, const Setting& setting, bool call_moved);
   bool Named(std::string_view event, int memo) const;
@@ -144,6 +140,8 @@ class MemoReader {
   // "<...>" (MemoExpressions.cpp).
   void ReadExpressions(int memo, int row, const Code& code);
   void ReadExpression(int memo, int row, std::size_t column, std::string_view inside);
+  bool ReadDefinitionValue(int memo, int row, std::size_t column, std::string_view inside,
+                           std::string_view name);
 
   const std::array<const LineList*, 5>& memos_;
   const MemoContext& context_;

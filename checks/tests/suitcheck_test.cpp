@@ -24,14 +24,6 @@ SuitState GoodSuit() {
   return suit;
 }
 
-// A second item row, worn as a helm, so that the set can complete.
-void WornSecondPiece(SuitState& suit) {
-  suit.SG1.Cell(ItemTable::kBaseId, 2) = "helm2";
-  suit.SG1.Cell(ItemTable::kId, 2) = "01412";
-  suit.SG1.Cell(ItemTable::kType, 2) = "t_armor";
-  suit.SG1.Cell(ItemTable::kLayer, 2) = "6";
-}
-
 struct Cell {
   int column;
   std::string value;
@@ -90,8 +82,8 @@ TEST(CheckSuit, ValuesTheServerReadsAsMeant) {
       {"shield hit points", {{T::kType, "t_shield"}}, {}, {}},
       {"wand hit points", {{T::kType, "t_wand"}}, {}, {}},
       {"hit points 0 are not written", {{T::kType, "t_normal"}, {T::kHitpoints, "0"}}, {}, {}},
-      {"carried: no layer", {{T::kLayer, ""}}, WornSecondPiece, {}},
-      {"carried: layer 0", {{T::kLayer, "0"}}, WornSecondPiece, {}},
+      {"carried: no layer", {{T::kLayer, ""}}, {}, {}},
+      {"carried: layer 0", {{T::kLayer, "0"}}, {}, {}},
       {"layers 1 and 24",
        {{T::kLayer, "1"}},
        [](SuitState& s) {
@@ -217,12 +209,48 @@ TEST(CheckSuit, ItemValuesTheServerMisreads) {
        {{T::kLayer, "26"}},
        {},
        {OnCell(T::kLayer,
-               "Layer 26 is one of the server's internal layers (above "
-               "24; 40 is a spell layer): the piece is silently \"worn\"")}},
+               "Layer 26 is above the 24 layers a client shows on a character (40 "
+               "is a spell layer): the server wears the piece there and the set "
+               "works, but no client shows the piece")}},
       {"spell layer",
        {{T::kLayer, "40"}},
        {},
-       {OnCell(T::kLayer, "Layer 40 is one of the server's internal")}},
+       {OnCell(T::kLayer, "Layer 40 is above the 24 layers a client shows")}},
+      {"dragging layer",
+       {{T::kLayer, "31"}},
+       {},
+       {OnCell(T::kLayer,
+               "Layer 31 is the layer of a piece being dragged: the server wears "
+               "the piece there, but runs no @UnEquip when it leaves that layer")}},
+      {"hex by its leading zero",
+       {{T::kLayer, "014"}},
+       {},
+       {OnCell(T::kLayer,
+               "Layer '014' starts with 0, so the server reads it as hex: 20, not "
+               "14, without a word; write 14 if 14 is meant")}},
+      {"a carried piece too heavy for strength 100",
+       {{T::kLayer, ""}, {T::kWeight, "390.5"}},
+       {},
+       {OnCell(T::kWeight,
+               "Weight '390.5' is more than a character of strength 100 can carry (390 "
+               "stones): the giver stone puts the piece at the feet of such a character")}},
+      {"a worn piece of that weight", {{T::kWeight, "391"}}, {}, {}},
+      {"a two-handed weapon and a piece on layer 1",
+       {{T::kType, "t_weapon_sword"}, {T::kLayer, "2"}},
+       [](SuitState& s) {
+         const char* blade[] = {"blade", "013b9", "t_weapon_sword", "Blade", "1"};
+         for (int c = 0; c < 5; ++c) s.SG1.Cell(c, 2) = blade[c];
+       },
+       {OnCell(T::kLayer,
+               "Layer 2 holds the weapon helm in both hands: wearing it pushes off the piece "
+               "on layer 1 (row 2, blade), and wearing that pushes the weapon off")}},
+      {"a shield on layer 2 and a weapon on layer 1",
+       {{T::kType, "t_shield"}, {T::kLayer, "2"}},
+       [](SuitState& s) {
+         const char* blade[] = {"blade", "013b9", "t_weapon_sword", "Blade", "1"};
+         for (int c = 0; c < 5; ++c) s.SG1.Cell(c, 2) = blade[c];
+       },
+       {}},
       {"past the stored layers",
        {{T::kLayer, "300"}},
        {},
@@ -573,122 +601,6 @@ TEST(StoredRowFindings, AreWhatCheckSuitGivesForTheStoredRows) {
 
 // What breaks the set (the server rejects it, or the set never completes)
 // stands apart from what only works otherwise than written.
-TEST(CheckSuit, SetsThatCanNeverComplete) {
-  using T = ItemTable;
-  auto hands = [](const char* second_type) {
-    return [second_type](SuitState& s) {
-      s.SG1.Cell(T::kType, 1) = "t_weapon_sword";
-      s.SG1.Cell(T::kLayer, 1) = "1";
-      s.SG1.Cell(T::kBaseId, 2) = "bow";
-      s.SG1.Cell(T::kId, 2) = "013b2";
-      s.SG1.Cell(T::kType, 2) = second_type;
-      s.SG1.Cell(T::kLayer, 2) = "2";
-    };
-  };
-  const Expected on_bow{Place::kGrid, 2, T::kLayer + 1,
-                        "Layer: row 2 (bow, t_weapon_bow) is a "
-                        "two-handed weapon on layer 2 and row 1"};
-  ExpectFindings({
-      {"no piece worn",
-       {{T::kLayer, ""}},
-       {},
-       {OnCell(T::kLayer,
-               "Every Layer is empty or 0, so no piece is worn: only an item's "
-               "@Equip runs S_LinkSet")}},
-      {"no piece worn, the first piece named",
-       {{T::kLayer, "0"}},
-       [](SuitState& s) {
-         s.SG1.Cell(T::kBaseId, 3) = "token";
-         s.SG1.Cell(T::kId, 3) = "0eed";
-       },
-       {OnCell(T::kLayer, "Every Layer is empty or 0")}},
-      {"a two-handed weapon on layer 2 and a piece on layer 1",
-       {},
-       hands("t_weapon_bow"),
-       {on_bow}},
-      {"letter case aside",
-       {},
-       hands("T_Weapon_Bow"),
-       {{Place::kGrid, 2, T::kLayer + 1, "Layer: row 2 (bow, T_Weapon_Bow) is a two-handed"}}},
-      {"a shield on layer 2", {}, hands("t_shield"), {}},
-      {"a shard's own type on layer 2 is not judged",
-       {},
-       hands("t_custom_bow"),
-       {{Place::kGrid, 2, T::kType + 1, "Type 't_custom_bow'"}}},
-      {"a carried weapon pushes nothing off",
-       {},
-       [&hands](SuitState& s) {
-         hands("t_weapon_bow")(s);
-         s.SG1.Cell(T::kLayer, 2) = "";
-       },
-       {}},
-      {"a RETURN before the link call",
-       {},
-       [](SuitState& s) {
-         s.Memo1 = {"src.sysmessage x", "return 1", "say after"};
-       },
-       {{Place::kMemo1, 2, 1,
-         "Memo1 line 'return 1' ends the @Equip trigger here: the server "
-         "runs no line after it, so the call of S_LinkSet after the memo "
-         "never runs"}}},
-      {"a RETURN before the delink call",
-       {},
-       [](SuitState& s) { s.Memo2 = {"  RETURN"}; },
-       {{Place::kMemo2, 1, 3, "Memo2 line 'RETURN' ends the @UnEquip trigger here"}}},
-      {"a RETURN inside a block returns only sometimes",
-       {},
-       [](SuitState& s) {
-         s.Memo1 = {"IF (<src.str> < 10)", "  return 1", "ENDIF"};
-       },
-       {{Place::kMemo1, 2, 3,
-         "Memo1 line 'return 1' ends the @Equip trigger whenever its block "
-         "runs"}}},
-      {"a RETURN after the memo's own call of the link function",
-       {},
-       [](SuitState& s) {
-         s.Memo1 = {"S_LinkSet", "return 1"};
-       },
-       {}},
-      {"a RETURN in another trigger of Memo1",
-       {},
-       [](SuitState& s) {
-         s.Memo1 = {"on=@DClick", "return 1"};
-       },
-       {{Place::kMemo1, 1, 1, "Memo1 line 'on=@DClick' starts another trigger"}}},
-      {"a trigger line in the full-set memo",
-       {},
-       [](SuitState& s) {
-         s.Memo3 = {"say full", "on=@Click", "say never"};
-       },
-       {{Place::kMemo3, 2, 1,
-         "Memo3 line 'on=@Click' is a trigger line inside the link "
-         "function: the server ends the function at a line starting with "
-         "ON, so this line and the full-set lines after it never run"}}},
-      {"a trigger line in the not-full-set memo",
-       {},
-       [](SuitState& s) { s.Memo4 = {"ON=@Timer"}; },
-       {{Place::kMemo4, 1, 1,
-         "Memo4 line 'ON=@Timer' is a trigger line inside the delink "
-         "function"}}},
-  });
-  // Each stops the set, but for the RETURN that runs only sometimes.
-  for (const auto& [memo1, severity] :
-       {std::pair{std::vector<std::string>{"return 1"}, Finding::Severity::kBreaksSet},
-        std::pair{std::vector<std::string>{"IF 1", "return 1", "ENDIF"},
-                  Finding::Severity::kWarning}}) {
-    SuitState suit = GoodSuit();
-    suit.Memo1 = LineList(memo1.begin(), memo1.end());
-    const std::vector<Finding> findings = CheckSuit(suit);
-    ASSERT_EQ(findings.size(), 1u);
-    EXPECT_EQ(findings[0].severity, severity) << findings[0].message;
-  }
-  // With no layer a piece can still go on by its graphic's own layer.
-  SuitState carried = GoodSuit();
-  carried.SG1.Cell(T::kLayer, 1) = "";
-  ASSERT_EQ(CheckSuit(carried).size(), 1u);
-  EXPECT_EQ(CheckSuit(carried)[0].severity, Finding::Severity::kWarning);
-}
-
 TEST(CheckSuit, ABaseIdTheShardTakesIsToldAsItIsTyped) {
   ShardNames shard;
   shard.AddScript("[ITEMDEF i_Dark_Plate_helm]\n", "old.scp");
@@ -726,6 +638,16 @@ TEST(CheckSuit, FindingsThatBreakTheSet) {
        Severity::kBreaksSet},
       {"a number the server misreads",
        [](SuitState& s) { s.SG1.Cell(ItemTable::kValue, 1) = "1.5"; }, Severity::kWarning},
+      {"a number read as hex by its leading zero",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kArmour, 1) = "030"; }, Severity::kWarning},
+      {"a layer above the client's", [](SuitState& s) { s.SG1.Cell(ItemTable::kLayer, 1) = "40"; },
+       Severity::kWarning},
+      {"the dragging layer", [](SuitState& s) { s.SG1.Cell(ItemTable::kLayer, 1) = "31"; },
+       Severity::kBreaksSet},
+      {"a loop left open before the check", [](SuitState& s) { s.Memo1 = {"WHILE 0"}; },
+       Severity::kWarning},
+      {"a return before the check", [](SuitState& s) { s.Memo2 = {"return 1"}; },
+       Severity::kBreaksSet},
       {"an empty suit name", [](SuitState& s) { s.Edit1 = ""; }, Severity::kWarning},
       {"an undefined ID", [](SuitState& s) { s.SG1.Cell(ItemTable::kId, 1) = "eed"; },
        Severity::kWarning},
@@ -792,8 +714,7 @@ TEST(CheckSuit, MemoLinesTheServerRunsAsMeant) {
                     "src.tag.worn=1",
                     "local.n=0",
                     "src.tag0.sets=<eval <src.tag0.sets>+1>",
-                    "S_linkSet",
-                    "return 1"};
+                    "S_linkSet"};
          s.Memo3 = {"IF (<src.str> > 50)",
                     "  src.sysmessage strong",
                     "ELSEIF 1",
@@ -904,7 +825,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
        },
        {{Place::kMemo1, 1, 1,
          "Memo1 line 'IF' has no ENDIF: the server reads the call "
-         "of S_LinkSet after the memo as part of the IF, so it "
+         "of S_PieceMoved after the memo as part of the IF, so it "
          "runs only when the condition holds"}}},
       {"a loop left open before the delink call",
        {},
@@ -912,8 +833,36 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo2 = {"IF 1", "ENDIF", "FORCHARS 5"};
        },
        {{Place::kMemo2, 3, 1,
-         "Memo2 line 'FORCHARS' has no end: the server reads the "
-         "call of S_DeLinkSet after the memo as part of the loop"}}},
+         "Memo2 line 'FORCHARS' has no end: the server closes the loop at the end of "
+         "the @UnEquip trigger without a word, with the call of S_PieceMoved after the "
+         "memo inside it, so the call runs once for each round of the loop"}}},
+      {"a word the server reads only in other programs' world files",
+       {},
+       [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.strength>"}; },
+       {{Place::kMemo3, 1, 16,
+         "Memo3 line holds '<src.strength>', a name neither the server nor the shard "
+         "knows: the server logs \"Can't resolve <src.strength>.\""}}},
+      {"a reference the server does not know, before other names",
+       {},
+       [](SuitState& s) {
+         s.Memo3 = {"src.sysmessage <src.tago.x> <src.tag0.x> <src.findlayer(6).name>"};
+       },
+       {{Place::kMemo3, 1, 16,
+         "Memo3 line holds '<src.tago.x>', a name neither the server nor the shard knows: "
+         "the server logs \"Can't resolve <src.tago.x>.\""}}},
+      {"a return before the check, and a trigger line in a function",
+       {},
+       [](SuitState& s) {
+         s.Memo1 = {"IF 1", "  return 1", "ENDIF", "return 0"};
+         s.Memo3 = {"ON=@Click", "say x"};
+         s.Memo4 = {"say y", "return 1"};
+       },
+       {{Place::kMemo1, 4, 1,
+         "Memo1 line 'return' outside any block: the server ends the @Equip trigger there "
+         "without a word, so the call of S_PieceMoved after the memo never runs"},
+        {Place::kMemo3, 1, 1,
+         "Memo3 line 'ON=@Click' is a trigger line: the server ends the link function "
+         "there without a word, so the memo's lines after it never run"}}},
       {"a DORAND or DOSWITCH left open",
        {},
        [](SuitState& s) {
@@ -937,8 +886,9 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
        {{Place::kMemo2, 1, 1,
          "Memo2 line 'ENDIF' closes no block: the server ends the "
          "@UnEquip trigger there without a word, so the call of "
-         "S_DeLinkSet after the memo never runs, so taking a piece "
-         "off never breaks the set"},
+         "S_PieceMoved after the memo never runs, so taking a piece "
+         "off does not break the set: it breaks only when a piece is next put on "
+         "while the set is incomplete"},
         {Place::kMemo3, 2, 1,
          "Memo3 line 'ELSE' closes no block: the server ends the "
          "link function there without a word, so the memo's lines "
@@ -951,7 +901,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
        },
        {{Place::kMemo1, 2, 1,
          "Memo1 line 'on=@Click' starts another trigger inside the "
-         "@Equip trigger: the call of S_LinkSet after the memo now "
+         "@Equip trigger: the call of S_PieceMoved after the memo now "
          "runs on @Click"},
         {Place::kMemo5, 1, 1,
          "Memo5 line 'on=@Clik' names '@Clik', a trigger no item "
@@ -1027,6 +977,18 @@ TEST(CheckSuit, WithTheShardsNames) {
       {
           {"defined by the shard", {{T::kType, "t_custom"}, {T::kColour, "color_red"}}, {}, {}},
           {"a type from the list", {{T::kType, "t_listed"}}, {}, {}},
+          {"definition values",
+           {},
+           [](SuitState& s) {
+             s.Memo3 = {"src.sysmessage <def.color_red> <def.i_custom>",
+                        "src.color=<def0.colour_red>"};
+           },
+           {{Place::kMemo3, 1, 32,
+             "Memo3 line holds '<def.i_custom>', but no [DEFNAME] section of the shard holds "
+             "i_custom: the server reads it as nothing without a word"},
+            {Place::kMemo3, 2, 11,
+             "Memo3 line holds '<def0.colour_red>', but no [DEFNAME] section of the shard "
+             "holds colour_red: the server reads it as 0 without a word"}}},
           {"named by DEFNAME", {{T::kId, "i_helm_open"}}, {}, {}},
           {"named by its header", {{T::kId, "I_CUSTOM"}}, {}, {}},
           {"an item of the suit itself", {{T::kId, "i_S_helm"}}, {}, {}},

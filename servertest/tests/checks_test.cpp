@@ -32,6 +32,8 @@ struct CheckCase {
   // The piece is handed out by the giver stone rather than made by the
   // driver, so that the suit's own script names it.
   bool by_stone = false;
+  // Driver lines run after the piece is put on, before the probe.
+  const char* then = nullptr;
 };
 
 void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.title; }
@@ -54,10 +56,7 @@ const CheckCase kCases[] = {
     {"a defined item's name as ID", {{T::kId, "i_helm_open"}}, {}, nullptr, nullptr},
     {"decimal ID", {{T::kId, "1409"}}, {}, nullptr, nullptr, "<ref2.id>", "0581"},
     {"type in capitals", {{T::kType, "T_Armor"}}, {}, nullptr, nullptr},
-    // With no layer the piece goes on by its graphic's own layer, and its
-    // @Equip then runs the link function: the finding says the set
-    // completes only so.
-    {"carried", {{T::kLayer, ""}}, {}, "Every Layer is empty or 0", nullptr},
+    {"carried", {{T::kLayer, ""}}, {}, nullptr, nullptr},
     {"tenths", {{T::kWeight, "1.5"}}, {}, nullptr, nullptr, "<ref2.weight>", "15"},
     {"hex colour", {{T::kColour, "0ABC"}}, {}, nullptr, nullptr, "<ref2.color>", "0ABC"},
     {"decimal colour", {{T::kColour, "481"}}, {}, nullptr, nullptr, "<ref2.color>", "01E1"},
@@ -301,7 +300,7 @@ const CheckCase kCases[] = {
     {"layer 40 wears the piece out of sight",
      {{T::kLayer, "40"}},
      {},
-     "Layer 40 is one of the server's internal",
+     "Layer 40 is above the 24 layers a client shows",
      nullptr,
      "<eval <ref2.cont.uid>==<ref1.uid>>,<ref1.tag0.Probe_set>",
      "1,01"},
@@ -336,6 +335,38 @@ const CheckCase kCases[] = {
      [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.setbonus>"}; },
      "setbonus",
      "Can't resolve <src.setbonus>"},
+    // A carried piece heavier than the character, strength 100, can carry:
+    // the stone drops it at the feet of a game master out of GM mode.
+    {"a carried piece too heavy to carry",
+     {{T::kLayer, ""}, {T::kWeight, "500"}},
+     {},
+     "is more than a character of strength 100 can carry (390 stones)",
+     nullptr,
+     "<ref1.isgm>,<ref1.restest 1 i_Probe_helm>,<ref1.tag0.Probe_set>",
+     "0,0,0",
+     true},
+    {"a carried piece the character can carry",
+     {{T::kLayer, ""}, {T::kWeight, "300"}},
+     {},
+     nullptr,
+     nullptr,
+     "<ref1.restest 1 i_Probe_helm>,<ref1.tag0.Probe_set>,<ref1.maxweight>",
+     "1,01,3900",
+     true},
+    // The server's world importer knows STRENGTH as a key of other
+    // programs' world files; no script resolves it.
+    {"a word of other programs' world files",
+     {},
+     [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.strength>"}; },
+     "<src.strength>",
+     "Can't resolve <src.strength>"},
+    // A first name the server does not know stops the reading of what
+    // follows it.
+    {"a misspelt tag reference",
+     {},
+     [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.tago.worn>"}; },
+     "<src.tago.worn>",
+     "Can't resolve <src.tago.worn>"},
     // Left open, an IF whose condition is false swallows the rest of the
     // trigger; one that holds runs it.
     {"an IF left open before the link call",
@@ -361,6 +392,17 @@ const CheckCase kCases[] = {
      nullptr,
      "<ref1.tag0.Probe_set>",
      "0"},
+    // The same in the @UnEquip lines: taking the piece off leaves the set
+    // on.
+    {"a closing word before the check in the @UnEquip lines",
+     {},
+     [](SuitState& s) { s.Memo2 = {"ENDIF"}; },
+     "so taking a piece off does not break the set",
+     nullptr,
+     "<ref1.findlayer(6)>,<ref1.tag0.Probe_set>",
+     "0,01",
+     false,
+     "ref1.unequip <ref2>"},
     {"an IF closed by another closing word",
      {},
      [](SuitState& s) {
@@ -385,6 +427,65 @@ const CheckCase kCases[] = {
      "Duplicate trigger '@EQUIP' in 'i_Probe_helm'",
      "<ref1.tag0.Probe_set>",
      "0"},
+    // Decimal digits after a leading 0 are read as hex.
+    {"a layer with a leading zero",
+     {{T::kLayer, "014"}},
+     {},
+     "Layer '014' starts with 0, so the server reads it as hex: 20, not 14",
+     nullptr,
+     "<ref2.layer>,<ref1.tag0.Probe_set>",
+     "20,01"},
+    {"a weight with a leading zero",
+     {{T::kWeight, "010"}},
+     {},
+     "Weight '010' starts with 0, so the server reads it as hex: 16, not 10",
+     nullptr,
+     "<ref2.weight>",
+     "160"},
+    {"an armour with a leading zero",
+     {{T::kArmour, "030"}},
+     {},
+     "Armour '030' starts with 0, so the server reads it as hex: 48, not 30",
+     nullptr,
+     "<ref2.armor>",
+     "48,48"},
+    // The dragging layer runs no @UnEquip: taken off, the piece leaves the
+    // set on.
+    {"layer 31 runs no unequip",
+     {{T::kLayer, "31"}},
+     {},
+     "runs no @UnEquip when it leaves that layer",
+     nullptr,
+     "<eval <ref1.findlayer(31)>==<ref2>>,<ref1.tag0.Probe_set>",
+     "0,01",
+     false,
+     "ref1.unequip <ref2>"},
+    // A return ends the trigger before the check of the set.
+    {"a return before the check",
+     {},
+     [](SuitState& s) { s.Memo1 = {"return 0"}; },
+     "outside any block: the server ends the @Equip trigger there",
+     nullptr,
+     "<ref1.tag0.Probe_set>",
+     "0"},
+    // A trigger line ends the function: the full-set lines after it never
+    // run.
+    {"a trigger line in the full-set lines",
+     {},
+     [](SuitState& s) {
+       s.Memo3 = {"ON=@Click", "src.tag.after=1"};
+     },
+     "is a trigger line: the server ends the link function there",
+     nullptr,
+     "<ref1.tag0.Probe_set>,<ref1.tag0.after>",
+     "01,0"},
+    // A loop left open in the @Equip lines is closed at the end of the
+    // trigger: with one round the set completes.
+    {"a loop left open before the check",
+     {},
+     [](SuitState& s) { s.Memo1 = {"FOR 1"}; },
+     "the call runs once for each round of the loop",
+     nullptr},
     {"a trigger in the @Equip lines",
      {},
      [](SuitState& s) { s.Memo1 = {"on=@Click"}; },
@@ -423,7 +524,9 @@ TEST_P(CheckProven, TheServerDoesWhatTheFindingSays) {
                 "serv.newitem i_Probe_Give_Stone\nref2=<new.uid>\n"
                 "ref1.bounce <ref2>\nref2.trysrc <ref1> trigger @DClick\n")
           : GiveItem("i_Probe_" + base_id, "piece") + "ref2=<serv.var.piece>\nref1.equip <ref2>\n";
-  const RunResult run = world.Run(NewCharacter(7) + piece + "serv.log T:probe=" + c.probe + "\n");
+  const std::string then = c.then != nullptr ? std::string(c.then) + "\n" + NextTick() : "";
+  const RunResult run =
+      world.Run(NewCharacter(7) + piece + NextTick() + then + "serv.log T:probe=" + c.probe + "\n");
   ASSERT_FALSE(run.timed_out);
   const std::vector<std::string> problems = SuitProblems(run.log);
   if (c.logged != nullptr) {
@@ -437,118 +540,6 @@ TEST_P(CheckProven, TheServerDoesWhatTheFindingSays) {
   EXPECT_EQ(Trace(run.log), (std::vector<std::string>{std::string("probe=") + c.reads, "end"}))
       << LogText(run.log);
 }
-
-// Sets that never complete: every piece is put on (or tried), then the
-// set's mark and what the case reads are logged. Row 1 is the probe's helm
-// unless the case changes it.
-struct CompletionCase {
-  const char* title;
-  std::function<void(SuitState&)> change;
-  const char* finding;  // held by a finding's message; null: no finding
-  const char* probe;
-  const char* reads;
-  bool unequip = false;  // take the pieces off again before the probe
-};
-
-void PrintTo(const CompletionCase& c, std::ostream* out) { *out << c.title; }
-
-void Hands(SuitState& s, const char* second_type, const char* second_id) {
-  const char* sword[] = {"sword", "013b9", "t_weapon_sword", "Sword", "1", "6", "", "", "", "", ""};
-  const char* second[] = {"second", second_id, second_type, "Second", "2", "7", "", "", "", "", ""};
-  for (int c = 0; c < T::kColumns; ++c) {
-    s.SG1.Cell(c, 1) = sword[c];
-    s.SG1.Cell(c, 2) = second[c];
-  }
-}
-
-const CompletionCase kCompletionCases[] = {
-    {"a two-handed weapon beside a one-handed one",
-     [](SuitState& s) { Hands(s, "t_weapon_axe", "0f4d"); }, "two-handed weapon on layer 2",
-     "<ref1.tag0.Probe_set>,<eval <ref1.findlayer(1).uid>==0>", "0,1"},
-    {"a shield beside a one-handed weapon", [](SuitState& s) { Hands(s, "t_shield", "01b76"); },
-     nullptr, "<ref1.tag0.Probe_set>", "01"},
-    {"a token that cannot be worn, and no piece with a layer",
-     [](SuitState& s) {
-       const char* token[] = {"token", "0eed", "t_normal", "Token", "", "1", "", "", "", "", ""};
-       for (int c = 0; c < T::kColumns; ++c) s.SG1.Cell(c, 1) = token[c];
-     },
-     "Every Layer is empty or 0", "<ref1.tag0.Probe_set>", "0"},
-    {"a RETURN before the link call", [](SuitState& s) { s.Memo1 = {"return 1"}; },
-     "'return 1' ends the @Equip trigger here", "<ref1.tag0.Probe_set>", "0"},
-    {"a RETURN in a block that runs",
-     [](SuitState& s) {
-       s.Memo1 = {"IF 1", "return 1", "ENDIF"};
-     },
-     "whenever its block runs", "<ref1.tag0.Probe_set>", "0"},
-    {"a RETURN after the memo's own call of the link function",
-     [](SuitState& s) {
-       s.Memo1 = {"Probe_LinkSet", "return 1"};
-     },
-     nullptr, "<ref1.tag0.Probe_set>", "01"},
-    {"a RETURN before the delink call", [](SuitState& s) { s.Memo2 = {"return 1"}; },
-     "'return 1' ends the @UnEquip trigger here", "<ref1.tag0.Probe_set>", "01", true},
-    {"a trigger line in the full-set memo",
-     [](SuitState& s) {
-       s.Memo3 = {"src.tag.before=1", "on=@Click", "src.tag.after=1"};
-     },
-     "is a trigger line inside the link function",
-     "<ref1.tag0.Probe_set>,<ref1.tag0.before>,<ref1.tag0.after>", "01,01,0"},
-    {"a trigger line in the not-full-set memo",
-     [](SuitState& s) {
-       s.Memo4 = {"src.tag.before=1", "ON=@Timer", "src.tag.after=1"};
-     },
-     "is a trigger line inside the delink function", "<ref1.tag0.before>,<ref1.tag0.after>", "01,0",
-     true},
-};
-
-class CompletionProven : public ::testing::TestWithParam<CompletionCase> {};
-
-TEST_P(CompletionProven, TheSetNeverCompletesWhereTheFindingSays) {
-  const CompletionCase& c = GetParam();
-  SuitState suit = ProbeSuit();
-  c.change(suit);
-  std::string messages;
-  bool found = false;
-  for (const Finding& finding : CheckSuit(suit)) {
-    messages += "\n  " + finding.message;
-    found = found || (c.finding != nullptr && finding.message.find(c.finding) != std::string::npos);
-  }
-  if (c.finding != nullptr) {
-    EXPECT_TRUE(found) << "no finding holds \"" << c.finding << "\":" << messages;
-  } else {
-    EXPECT_EQ(messages, "");
-  }
-
-  SphereWorld world = CaseWorld();
-  world.SetSuits({SuitFile(suit, "probe.scp")});
-  std::string driver = NewCharacter(7) + "ref1.str=200\n";
-  std::string off;
-  for (int row = 1; row <= ItemTable::kItemRows; ++row) {
-    const std::string base_id = StripChar(suit.SG1.Cell(T::kBaseId, row), ' ');
-    if (base_id.empty()) continue;
-    const std::string var = "piece" + std::to_string(row);
-    driver += GiveItem("i_Probe_" + base_id, var) + "ref1.equip <serv.var." + var + ">\n";
-    off += "ref1.unequip <serv.var." + var + ">\n";
-  }
-  if (c.unequip) driver += off;
-  const RunResult run = world.Run(driver + "serv.log T:probe=" + c.probe + "\n");
-  ASSERT_FALSE(run.timed_out);
-  EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
-  EXPECT_EQ(Trace(run.log), (std::vector<std::string>{std::string("probe=") + c.reads, "end"}))
-      << LogText(run.log);
-}
-
-INSTANTIATE_TEST_SUITE_P(Checks, CompletionProven, ::testing::ValuesIn(kCompletionCases),
-                         [](const ::testing::TestParamInfo<CompletionCase>& param) {
-                           std::string name = param.param.title;
-                           for (char& ch : name) {
-                             if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
-                                   (ch >= '0' && ch <= '9'))) {
-                               ch = '_';
-                             }
-                           }
-                           return name;
-                         });
 
 // A set effect on a base stat and on its modifier, played with a curse of
 // 40 on that stat's modifier: first active when the set completes and lifted
@@ -614,12 +605,13 @@ TEST_P(BaseStatProven, ACurseStaysInTheBaseOnlyWhenTheSetWritesIt) {
   const std::string probe = std::string("serv.log T:<ref1.") + c.base + "> <ref1." + c.stat + ">\n";
   const std::string curse = ref + " -= 40\n";
   const std::string lifted = ref + " += 40\n";
-  const std::string on = "ref1.equip <ref2>\n";
-  const std::string off = "ref1.unequip <ref2>\n";
+  // Each move lets the set's check run, at the server's next tick.
+  const auto on = [] { return "ref1.equip <ref2>\n" + NextTick(); };
+  const auto off = [] { return "ref1.unequip <ref2>\n" + NextTick(); };
   std::string driver = NewCharacter(7) + "ref1.str=200\nref1.dex=200\nref1.int=200\n" +
                        GiveItem("i_Probe_helm", "piece") + "ref2=<serv.var.piece>\n" + probe;
-  driver += curse + probe + on + lifted + off + probe;  // the curse active when it completes
-  driver += on + curse + off + lifted + probe;          // the curse active when it breaks
+  driver += curse + probe + on() + lifted + off() + probe;  // the curse active when it completes
+  driver += on() + curse + off() + lifted + probe;          // the curse active when it breaks
   const RunResult run = world.Run(driver);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
@@ -639,14 +631,7 @@ INSTANTIATE_TEST_SUITE_P(Checks, BaseStatProven, ::testing::ValuesIn(kStatCases)
 
 INSTANTIATE_TEST_SUITE_P(Checks, CheckProven, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<CheckCase>& param) {
-                           std::string name = param.param.title;
-                           for (char& ch : name) {
-                             if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
-                                   (ch >= '0' && ch <= '9'))) {
-                               ch = '_';
-                             }
-                           }
-                           return name;
+                           return PlainName(param.param.title);
                          });
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST(Shard, ANameDefinedOnlyInAFolderTheListCommentsOut) {
 
   const RunResult run = world.Run(
       NewCharacter(7) + GiveItem("i_Probe_boots", "boots") + GiveItem("i_Probe_gem", "gem") +
-      GiveItem("i_Probe_helm", "helm") + "ref1.equip <serv.var.helm>\n");
+      GiveItem("i_Probe_helm", "helm") + "ref1.equip <serv.var.helm>\n" + NextTick());
   ASSERT_FALSE(run.timed_out);
   const std::vector<std::string> problems = SuitProblems(run.log);
   for (const char* text :
@@ -126,6 +126,38 @@ TEST(Shard, ANameDefinedOnlyInAFolderTheListCommentsOut) {
   }
   EXPECT_EQ(Trace(run.log), (std::vector<std::string>{"loaded ran", "set complete", "end"}))
       << LogText(run.log);
+}
+
+// <def.NAME> reads an entry of a [DEFNAME] section: the pack's
+// ShurikenMaxRange is 10; a name no such section holds, an item's name
+// included, reads as nothing, without a word.
+TEST(Shard, ADefinitionValueThatNoDefnameSectionHolds) {
+  SphereWorld world = CaseWorld();
+  SuitState suit = MakeNewSuit();
+  suit.Edit1 = "Probe";
+  SetRow(suit, 1, {"helm", "01412", "t_armor", "Helm", "6"});
+  suit.Memo3 = {
+      "serv.log T:<def.ShurikenMaxRange>,<def.setarmour_none>,<def0.setarmour_none>,"
+      "<def.i_Probe_helm>"};
+  world.SetSuits({SuitFile(suit, "probe.scp")});
+  const fs::path scripts = world.folder() / "scripts";
+  const ShardScripts shard =
+      ReadShardScripts(scripts.string(), (scripts / "suits" / "probe.scp").string());
+  CheckContext context;
+  context.shard = &shard.names;
+  const std::vector<Finding> findings = CheckSuit(suit, context);
+  for (const char* read : {"<def.setarmour_none>", "<def0.setarmour_none>", "<def.i_Probe_helm>"}) {
+    EXPECT_EQ(
+        Holding(findings, std::string("holds '") + read + "', but no [DEFNAME] section").size(), 1u)
+        << read << AllMessages(findings);
+  }
+  EXPECT_EQ(Holding(findings, "ShurikenMaxRange").size(), 0u) << AllMessages(findings);
+
+  const RunResult run = world.Run(NewCharacter(7) + GiveItem("i_Probe_helm", "helm") +
+                                  "ref1.equip <serv.var.helm>\n" + NextTick());
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
+  EXPECT_EQ(Trace(run.log), (std::vector<std::string>{"0A,,0,", "end"})) << LogText(run.log);
 }
 
 // A suit whose pieces log "NAME on" when the set completes.
@@ -177,7 +209,7 @@ TEST(Shard, TwoSuitsWhoseNamesDifferOnlyByBlankAndUnderscore) {
                       "without a word" +
                           side.clause)
                   .size(),
-              2u)
+              4u)
         << AllMessages(findings);
     EXPECT_EQ(Holding(findings, "i_Dark_Plate_Give_Stone'\"" + side.clause).size(), 1u)
         << AllMessages(findings);
@@ -186,11 +218,11 @@ TEST(Shard, TwoSuitsWhoseNamesDifferOnlyByBlankAndUnderscore) {
         << AllMessages(findings);
   }
 
-  const RunResult run =
-      world.Run(NewCharacter(7) + GiveItem("i_Dark_Plate_helm", "helm") +
-                GiveItem("i_Dark_Plate_chest", "chest") + GiveItem("i_Dark_Plate_legs", "legs") +
-                "ref1.equip <serv.var.helm>\nref1.equip <serv.var.chest>\n"
-                "serv.log T:set=<ref1.tag0.Dark_Plate_set>\nref1.equip <serv.var.legs>\n");
+  const RunResult run = world.Run(
+      NewCharacter(7) + GiveItem("i_Dark_Plate_helm", "helm") +
+      GiveItem("i_Dark_Plate_chest", "chest") + GiveItem("i_Dark_Plate_legs", "legs") +
+      "ref1.equip <serv.var.helm>\nref1.equip <serv.var.chest>\n" + NextTick() +
+      "serv.log T:set=<ref1.tag0.Dark_Plate_set>\nref1.equip <serv.var.legs>\n" + NextTick());
   ASSERT_FALSE(run.timed_out);
   const std::vector<std::string> problems = SuitProblems(run.log);
   EXPECT_TRUE(Logged(problems, "Redefinition of resource with DEFNAME='i_Dark_Plate_helm'"))

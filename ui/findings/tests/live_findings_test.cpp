@@ -76,7 +76,8 @@ void TestLiveFindings::savingASetThatCannotWorkSaysSo() {
   Click(f.BitBtn3);
   const QString asked = w.dialogs.shown.filter(QStringLiteral("ask: Please Confirm")).value(0);
   QVERIFY2(asked.contains(QStringLiteral("This finding stops the set from working:\n- Memo1 line "
-                                         "'return 1' ends the @Equip trigger")),
+                                         "'return' outside any block: the server ends the "
+                                         "@Equip trigger")),
            qPrintable(asked));
 }
 
