@@ -24,6 +24,8 @@ namespace {
 
 constexpr std::string_view kDriverFile = "setarmour_proof_driver.scp";
 constexpr std::string_view kOutputFile = "server.out";
+constexpr std::string_view kShardLink = "shard";
+constexpr std::string_view kClientLink = "mul";
 constexpr int kBindTries = 3;
 
 std::string Native(const fs::path& path) { return path.string(); }
@@ -119,7 +121,7 @@ struct Shard {
   std::string ini;
   fs::path scripts;
   std::string tables;
-  std::string client_files;  // empty: as the shard's settings say
+  fs::path client_files;  // empty: as the shard's settings say
 };
 
 std::optional<FileError> ReadShard(const fs::path& server, Shard& shard) {
@@ -138,7 +140,7 @@ std::optional<FileError> ReadShard(const fs::path& server, Shard& shard) {
   shard.scripts = ShardPath(server, SettingOf(shard.ini, "ScpFiles").value_or("scripts/"));
   if (auto failed = ReadAll(shard.scripts / "spheretables.scp", shard.tables)) return failed;
   if (const std::optional<std::string> mul = SettingOf(shard.ini, "MulFiles")) {
-    shard.client_files = FolderName(ShardPath(server, *mul));
+    shard.client_files = ShardPath(server, *mul);
   }
   return std::nullopt;
 }
@@ -162,12 +164,29 @@ std::optional<FileError> WriteScratch(const fs::path& scratch, const Shard& shar
   if (auto failed = WriteAll(own / std::string(kDriverFile), WriteProofDriver(view).text)) {
     return failed;
   }
+  // The shard's scripts and client files are named through links in the
+  // scratch folder: the server cuts longer paths short.
+  const fs::path linked = scratch / "scripts" / std::string(kShardLink);
+  std::error_code link_error;
+  fs::create_directory_symlink(shard.scripts, linked, link_error);
+  if (link_error) return FileError{Native(linked), link_error.message()};
+  if (!shard.client_files.empty()) {
+    const fs::path client = scratch / std::string(kClientLink);
+    fs::create_directory_symlink(shard.client_files, client, link_error);
+    if (link_error) return FileError{Native(client), link_error.message()};
+  }
+  const std::string link = std::string(kShardLink) + "/";
+  const FolderFiles files_of = [&shard, &link](std::string_view folder) {
+    return ScriptFilesOf(Native(shard.scripts / std::string(folder.substr(link.size()))));
+  };
   // The driver loads before the suit: a line too long for the server
   // stops it reading every later file.
-  RewrittenList list =
-      RewrittenTables(shard.tables, FolderName(shard.scripts), file_name, ScriptFilesOf,
+  const RewrittenList list =
+      RewrittenTables(shard.tables, link, file_name, files_of,
                       {"setarmour/" + std::string(kDriverFile), "setarmour/" + file_name});
-  result.left_out = std::move(list.left_out);
+  for (const std::string& left : list.left_out) {
+    result.left_out.push_back(Native(shard.scripts / left.substr(link.size())));
+  }
   if (auto failed = WriteAll(scratch / "scripts" / "spheretables.scp", list.text)) return failed;
   std::error_code error;
   if (fs::exists(server / "sphereCrypt.ini", error)) {
@@ -192,8 +211,8 @@ ServerRun RunOnFreePort(const fs::path& scratch, const Shard& shard, const Proof
     fs::remove_all(scratch / "logs", error);
     fs::create_directories(scratch / "logs", error);
     const std::string ini = RewrittenSettings(
-        shard.ini,
-        ProofSettings(kProofAddress, port, FolderName(scratch / "scripts"), shard.client_files));
+        shard.ini, ProofSettings(kProofAddress, port, FolderName(scratch / "scripts"),
+                                 shard.client_files.empty() ? "" : std::string(kClientLink) + "/"));
     if (auto failed = WriteAll(scratch / "sphere.ini", ini)) {
       run.error = failed;
       return run;

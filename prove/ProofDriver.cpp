@@ -12,10 +12,11 @@ std::string SuitKey(const SuitView& suit) { return ReplaceChar(Trim(suit.Edit1),
 
 class DriverWriter {
  public:
-  void Line(std::string_view line, int row = 0) {
+  void Line(std::string_view line, int row = 0, int column = ItemTable::kBaseId + 1) {
     driver_.text.append(line);
     driver_.text += '\n';
     driver_.rows.push_back(row);
+    driver_.columns.push_back(row > 0 ? column : 0);
   }
   void Log(std::string_view what, int row = 0) {
     Line("serv.log T:" + std::string(kProofTrace) + std::string(what), row);
@@ -29,6 +30,8 @@ class DriverWriter {
 std::string PieceVar(const ProofPiece& piece) {
   return "<serv.var.setarmour_proof_" + std::to_string(piece.row) + ">";
 }
+
+constexpr int kLayerColumn = ItemTable::kLayer + 1;
 
 constexpr std::string_view kStats = "<ref1.str> <ref1.dex> <ref1.int>";
 
@@ -50,6 +53,11 @@ std::vector<ProofPiece> ProofPieces(const SuitView& suit) {
 int ProofDriver::RowAt(int line) const {
   if (line < 1 || line > static_cast<int>(rows.size())) return 0;
   return rows[static_cast<std::size_t>(line - 1)];
+}
+
+int ProofDriver::ColumnAt(int line) const {
+  if (line < 1 || line > static_cast<int>(columns.size())) return 0;
+  return columns[static_cast<std::size_t>(line - 1)];
 }
 
 ProofDriver WriteProofDriver(const SuitView& suit) {
@@ -85,18 +93,18 @@ ProofDriver WriteProofDriver(const SuitView& suit) {
   for (const ProofPiece& piece : pieces) {
     if (!piece.worn) continue;
     if (first == nullptr) first = &piece;
-    out.Line("ref1.equip " + PieceVar(piece), piece.row);
+    out.Line("ref1.equip " + PieceVar(piece), piece.row, kLayerColumn);
     out.Log("on " + std::to_string(piece.row), piece.row);
   }
   out.Log("stats complete " + std::string(kStats));
   if (first != nullptr) {
-    out.Line("ref1.unequip " + PieceVar(*first), first->row);
+    out.Line("ref1.unequip " + PieceVar(*first), first->row, kLayerColumn);
     out.Log("off " + std::to_string(first->row), first->row);
-    out.Line("ref1.equip " + PieceVar(*first), first->row);
+    out.Line("ref1.equip " + PieceVar(*first), first->row, kLayerColumn);
     out.Log("back " + std::to_string(first->row), first->row);
     for (const ProofPiece& piece : pieces) {
       if (!piece.worn) continue;
-      out.Line("ref1.unequip " + PieceVar(piece), piece.row);
+      out.Line("ref1.unequip " + PieceVar(piece), piece.row, kLayerColumn);
       out.Log("taken off " + std::to_string(piece.row), piece.row);
     }
   }

@@ -36,10 +36,14 @@ struct ProofPiece {
 struct ProofDriver {
   std::string text;  // the driver script, lines ended by LF
   // The item row each line of `text` is about (index 0 is line 1), kStone
-  // for the lines that make and use the giver stone, 0 for the driver's own.
+  // for the lines that make and use the giver stone, 0 for the driver's own;
+  // and the grid column (from 1) of the cell the line tries: the BaseID
+  // for making a piece, the Layer for putting it on and taking it off.
   std::vector<int> rows;
+  std::vector<int> columns;
   static constexpr int kStone = -1;
   [[nodiscard]] int RowAt(int line) const;
+  [[nodiscard]] int ColumnAt(int line) const;
 };
 
 // The driver for `suit`. It defines f_onserver_start, the function the

@@ -55,7 +55,7 @@ ScriptPlace PlaceOf(const NamedLine& named, const ProofScripts& scripts) {
   }
   if (EqualsNoCase(named.file, scripts.driver_file) && scripts.driver != nullptr) {
     const int row = scripts.driver->RowAt(named.line);
-    if (row > 0) return {Place::kGrid, row, ItemTable::kBaseId + 1};
+    if (row > 0) return {Place::kGrid, row, scripts.driver->ColumnAt(named.line)};
   }
   return {};
 }

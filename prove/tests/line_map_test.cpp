@@ -188,13 +188,15 @@ TEST(ProofDriver, PlaysEveryPieceAndNamesTheRowOfEachLine) {
       }
     }
     if (lines[i].substr(0, 11) == "ref1.equip ") {
-      equipped.push_back(std::string(lines[i]) + " row " + std::to_string(row));
+      equipped.push_back(std::string(lines[i]) + " row " + std::to_string(row) + " column " +
+                         std::to_string(driver.ColumnAt(static_cast<int>(i) + 1)));
     }
   }
   // The worn pieces in row order, then the first one put back.
-  EXPECT_EQ(equipped, (std::vector<std::string>{"ref1.equip <serv.var.setarmour_proof_1> row 1",
-                                                "ref1.equip <serv.var.setarmour_proof_16> row 16",
-                                                "ref1.equip <serv.var.setarmour_proof_1> row 1"}));
+  EXPECT_EQ(equipped,
+            (std::vector<std::string>{"ref1.equip <serv.var.setarmour_proof_1> row 1 column 5",
+                                      "ref1.equip <serv.var.setarmour_proof_16> row 16 column 5",
+                                      "ref1.equip <serv.var.setarmour_proof_1> row 1 column 5"}));
   const std::vector<ProofPiece> pieces = ProofPieces(ViewOf(suit));
   ASSERT_EQ(pieces.size(), 4u);
   EXPECT_EQ(pieces[1].defname, "i_Full_Set_token");
