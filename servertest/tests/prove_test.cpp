@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "cli/tests/CliStreams.h"
+#include "servertest/tests/ProofShard.h"
 #include "servertest/tests/ServerCase.h"
 #include "testing/ExampleSuit.h"
 #include "toolkit/Fields.h"
@@ -61,23 +62,6 @@ std::string Slurp(const fs::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// A shard's server folder: the tests' server as SphereSvrX64_nightly, the
-// server's sphere.ini with the client files in mul/, the pack in scripts/.
-fs::path ShardFolder(const fs::path& at) {
-  const fs::path home = SETARMOUR_SPHERE_HOME;
-  const fs::path shard = at / "shard";
-  fs::create_directories(shard);
-  fs::create_symlink(home / "bin" / "sphere", shard / "SphereSvrX64_nightly");
-  std::string ini = Slurp(home / "sphere.ini");
-  const std::size_t mul = ini.find("//MulFiles=mul/");
-  if (mul != std::string::npos) ini.erase(mul, 2);
-  Write(shard / "sphere.ini", ini);
-  fs::copy_file(home / "sphereCrypt.ini", shard / "sphereCrypt.ini");
-  LinkTree(home / "scripts", shard / "scripts");
-  LinkTree(SharedClientFiles(SETARMOUR_SPHERE_CASES), shard / "mul");
-  return shard;
-}
-
 // Every file and folder under `folder` with its size and time of change.
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   std::map<std::string, std::string> files;
@@ -99,34 +83,6 @@ void SetWritable(const fs::path& folder, bool writable) {
   fs::permissions(folder, write, change);
 }
 
-// The proof's scratch folders go into a folder of the running case, made
-// in the system's temporary folder (the server cuts paths longer than 139
-// characters short, and the cases folder is deep) and removed with it.
-class ScratchParent {
- public:
-  ScratchParent() {
-    const char* tmp = getenv("TMPDIR");
-    folder_ = fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") /
-              ("setarmour-prove-test-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    old_ = tmp != nullptr ? tmp : "";
-    setenv("TMPDIR", folder_.c_str(), 1);
-  }
-  ~ScratchParent() {
-    std::error_code error;
-    fs::remove_all(folder_, error);
-    setenv("TMPDIR", old_.c_str(), 1);
-  }
-  ScratchParent(const ScratchParent&) = delete;
-  ScratchParent& operator=(const ScratchParent&) = delete;
-  [[nodiscard]] const fs::path& folder() const { return folder_; }
-
- private:
-  fs::path folder_;
-  std::string old_;
-};
-
 // One worn piece, the helm on layer 6, whose full set adds 5 to strength.
 SuitState ProbeSuit() {
   SuitState suit = MakeNewSuit();
@@ -134,8 +90,8 @@ SuitState ProbeSuit() {
   suit.Edit4 = "Tests";
   suit.Memo3 = {"src.str += 5"};
   suit.Memo4 = {"src.str -= 5"};
-  testing_support::SetRow(suit, 1, {"helm", "01412", "t_armor", "Helm", "6", "5", "200", "30", "",
-                                    "40", "0481"});
+  testing_support::SetRow(
+      suit, 1, {"helm", "01412", "t_armor", "Helm", "6", "5", "200", "30", "", "40", "0481"});
   testing_support::SetRow(suit, 2, {"chest", "01415", "t_armor", "Chest", "13", "10"});
   return suit;
 }
@@ -159,55 +115,49 @@ const char* const kRanRight = "Memo3 (the full set) ran once when the last piece
 
 const ProveCase kProveCases[] = {
     {"a clean suit", {}, 0, "", "", kRanRight},
-    {"empty ID",
-     [](SuitState& s) { s.SG1.Cell(T::kId, 2) = ""; },
-     1, "2:2: ID (script line ", "Setting unknown base ID", kRanRight},
-    {"hex letters only as ID",
-     [](SuitState& s) { s.SG1.Cell(T::kId, 1) = "eed"; },
-     1, "1:2: ID (script line ", "Undefined symbol 'eed'", kRanRight},
-    {"unknown type",
-     [](SuitState& s) { s.SG1.Cell(T::kType, 2) = "t_armorr"; },
-     1, "2:3: Type (script line ", "Undefined symbol 't_armorr'", kRanRight},
-    {"hit points on t_normal",
-     [](SuitState& s) { s.SG1.Cell(T::kType, 1) = "t_normal"; },
-     1, "1:10: Hitpoints (script line ", "Hitpoints assigned for non-weapon", kRanRight},
-    {"no number as armour",
-     [](SuitState& s) { s.SG1.Cell(T::kArmour, 2) = "lots"; },
-     1, "2:8: Armour (script line ", "Undefined symbol 'lots'", kRanRight},
-    {"one BaseID twice",
-     [](SuitState& s) { s.SG1.Cell(T::kBaseId, 2) = "helm"; },
-     1, "2:1: BaseID (script line ", "Redefinition of resource with DEFNAME='i_Probe_helm'", ""},
+    {"empty ID", [](SuitState& s) { s.SG1.Cell(T::kId, 2) = ""; }, 1, "2:2: ID (script line ",
+     "Setting unknown base ID", kRanRight},
+    {"hex letters only as ID", [](SuitState& s) { s.SG1.Cell(T::kId, 1) = "eed"; }, 1,
+     "1:2: ID (script line ", "Undefined symbol 'eed'", kRanRight},
+    {"unknown type", [](SuitState& s) { s.SG1.Cell(T::kType, 2) = "t_armorr"; }, 1,
+     "2:3: Type (script line ", "Undefined symbol 't_armorr'", kRanRight},
+    {"hit points on t_normal", [](SuitState& s) { s.SG1.Cell(T::kType, 1) = "t_normal"; }, 1,
+     "1:10: Hitpoints (script line ", "Hitpoints assigned for non-weapon", kRanRight},
+    {"no number as armour", [](SuitState& s) { s.SG1.Cell(T::kArmour, 2) = "lots"; }, 1,
+     "2:8: Armour (script line ", "Undefined symbol 'lots'", kRanRight},
+    {"one BaseID twice", [](SuitState& s) { s.SG1.Cell(T::kBaseId, 2) = "helm"; }, 1,
+     "2:1: BaseID (script line ", "Redefinition of resource with DEFNAME='i_Probe_helm'", ""},
     {"a misspelt verb in the full-set lines",
-     [](SuitState& s) { s.Memo3 = {"src.str += 5", "src.sysmesage hi"}; },
+     [](SuitState& s) {
+       s.Memo3 = {"src.str += 5", "src.sysmesage hi"};
+     },
      1, "2:1: Memo3 line (script line ", "Undefined keyword 'sysmesage'", kRanRight},
     {"a function no script defines in the @Equip lines",
-     [](SuitState& s) { s.Memo1 = {"f_no_such_function"}; },
-     1, "1:1: Memo1 line (script line ", "Undefined keyword 'f_no_such_function'", kRanRight},
+     [](SuitState& s) { s.Memo1 = {"f_no_such_function"}; }, 1, "1:1: Memo1 line (script line ",
+     "Undefined keyword 'f_no_such_function'", kRanRight},
     {"an expression the server cannot resolve in the not-full-set lines",
-     [](SuitState& s) { s.Memo4 = {"src.str -= 5", "src.sysmessage <src.setbonus>"}; },
+     [](SuitState& s) {
+       s.Memo4 = {"src.str -= 5", "src.sysmessage <src.setbonus>"};
+     },
      1, "2:1: Memo4 line (script line ", "Can't resolve <src.setbonus>", kRanRight},
-    {"a memo line that ends the definition",
-     [](SuitState& s) { s.Memo1 = {"[x]"}; },
-     1, "1:1: Memo1 line (script line ", "Unknown section 'x'",
+    {"a memo line that ends the definition", [](SuitState& s) { s.Memo1 = {"[x]"}; }, 1,
+     "1:1: Memo1 line (script line ", "Unknown section 'x'",
      "Memo3 (the full set) ran 0 times when the last piece went on."},
-    {"a trigger named twice in Memo5",
-     [](SuitState& s) { s.Memo5 = {"ON=@Equip"}; },
+    {"a trigger named twice in Memo5", [](SuitState& s) { s.Memo5 = {"ON=@Equip"}; },
      // The server names the item's own @Equip line, after Memo5's.
      1, "1:1: BaseID (script line 20)", "Duplicate trigger '@EQUIP'",
      "Memo3 (the full set) ran 0 times when the last piece went on."},
     {"a line longer than the server reads",
-     [](SuitState& s) { s.SG1.Cell(T::kName, 1) = std::string(5000, 'n'); },
-     1, "", "uiFileCursorRemainingLegth == 0", "The giver stone handed out 0 of 2 pieces."},
+     [](SuitState& s) { s.SG1.Cell(T::kName, 1) = std::string(5000, 'n'); }, 1, "",
+     "uiFileCursorRemainingLegth == 0", "The giver stone handed out 0 of 2 pieces."},
     // Without a word from the server: what the set did tells.
     {"an IF left open before the link call",
-     [](SuitState& s) { s.Memo1 = {"IF (<src.str> > 1000)"}; },
-     1, "", "", "Memo3 (the full set) ran 0 times when the last piece went on."},
-    {"an effect the broken set does not undo",
-     [](SuitState& s) { s.Memo4 = {}; },
-     1, "", "", "The stats did not come back to where they were."},
-    {"the backpack as a layer",
-     [](SuitState& s) { s.SG1.Cell(T::kLayer, 2) = "21"; },
-     1, "2:5: Layer: the server logged while the pieces were put on and taken off: ",
+     [](SuitState& s) { s.Memo1 = {"IF (<src.str> > 1000)"}; }, 1, "", "",
+     "Memo3 (the full set) ran 0 times when the last piece went on."},
+    {"an effect the broken set does not undo", [](SuitState& s) { s.Memo4 = {}; }, 1, "", "",
+     "The stats did not come back to where they were."},
+    {"the backpack as a layer", [](SuitState& s) { s.SG1.Cell(T::kLayer, 2) = "21"; }, 1,
+     "2:5: Layer: the server logged while the pieces were put on and taken off: ",
      "Undefined keyword 'ref1.equip'",
      "Memo3 (the full set) ran 0 times when the last piece went on."},
 };
@@ -356,7 +306,8 @@ bool Ends(const std::string& pid) {
     std::string line;
     if (!std::getline(stat, line)) return true;
     const std::size_t close = line.rfind(')');
-    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') return true;
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z')
+      return true;
     std::this_thread::yield();
   }
   return false;
@@ -371,10 +322,10 @@ TEST(Prove, AServerThatHangsIsEndedAtTheTimeLimit) {
   Write(shard / "sphere.ini", "[SPHERE]\nScpFiles=scripts/\n");
   Write(shard / "scripts" / "spheretables.scp", "[RESOURCES]\n");
   const fs::path pids = at / "pids";
-  Write(shard / "SphereSvrHang",
-        "#!/bin/sh\nsleep 600 &\necho $! > " + pids.string() + ".child\necho $$ > " +
-            pids.string() + ".tmp\nmv " + pids.string() + ".tmp " + pids.string() +
-            "\nexec sleep 600\n");
+  Write(shard / "SphereSvrHang", "#!/bin/sh\nsleep 600 &\necho $! > " + pids.string() +
+                                     ".child\necho $$ > " + pids.string() + ".tmp\nmv " +
+                                     pids.string() + ".tmp " + pids.string() +
+                                     "\nexec sleep 600\n");
   fs::permissions(shard / "SphereSvrHang", fs::perms::owner_all);
   const ScratchParent scratch;
   const fs::path& tmp = scratch.folder();
