@@ -123,13 +123,13 @@ void TServerTrial::BuildReportWindow() {
   older_->hide();
   report_ = new QPlainTextEdit(report_window_);
   report_->setReadOnly(true);
-  report_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  report_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   report_->setAccessibleName(QStringLiteral("What the server said"));
   auto* layout = new QVBoxLayout(report_window_);
   layout->addWidget(progress_);
   layout->addWidget(older_);
   layout->addWidget(report_);
-  report_window_->resize(720, 320);
+  report_window_->resize(760, 360);
   report_window_->installEventFilter(this);
 }
 
