@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "FileDrop.h"
-#include "FindingsDisplay.h"
 #include "FormDialogs.h"
 #include "InputRefusal.h"
-#include "SessionEnd.h"
-#include "StoredRows.h"
 #include "SuitMapping.h"
-#include "UnsavedWork.h"
-#include "WindowFiles.h"
-#include "WindowPlace.h"
 #include "files/SuitFile.h"
+#include "findings/FindingsDisplay.h"
+#include "formfiles/FileDrop.h"
+#include "formfiles/StoredRows.h"
+#include "formfiles/WindowFiles.h"
+#include "formfiles/WindowPlace.h"
+#include "unsaved/SessionEnd.h"
+#include "unsaved/UnsavedWork.h"
 
 class QCheckBox;
 class QCloseEvent;
@@ -50,6 +50,7 @@ struct SuitState;
 
 namespace setarmour::ui {
 class TMemo;
+struct TSaveChoice;
 class TScriptFolder;
 class TStringGrid;
 }  // namespace setarmour::ui
@@ -167,10 +168,24 @@ class TSetArmourForm : public QWidget {
 
  private:
   void BuildPanel();
+  // The page control and its six pages, one function a page.
   void BuildPages();
+  void BuildSuitPage();
+  void BuildEquipPage();
+  void BuildSetPage();
+  void BuildTriggersPage();
+  void BuildGeneratePage();
+  void BuildFindingsPage();
+  void SetTabOrder();
   // Places the controls for the window's size (FormGrowth.h).
   void LayOut();
+  // Names, guards, checks, edits and buttons bound, one function each.
   void BindEvents();
+  void NameControls();
+  void BindGuards();
+  void BindChecks();
+  void BindEdits();
+  void BindButtons();
   void BindShortcuts();
   void NewSuitCommand();
   // Opens `path` without asking: OpenPath once the suit may be set aside.
@@ -180,11 +195,9 @@ class TSetArmourForm : public QWidget {
   bool GenerateCommand();
   // Save; true only when the file was written.
   bool SaveCommand();
-  // The engine's warning for the overwrite question when the file at
-  // `path` holds the same set as `preview` with other full-set or
-  // not-full-set lines; empty otherwise.
-  [[nodiscard]] std::string LiveSetWarningFor(const std::string& path,
-                                              const std::string& preview) const;
+  // Writes the preview as `choice` says, once Save's questions are
+  // answered; true only when the file was written.
+  bool WriteSave(const setarmour::ui::TSaveChoice& choice);
   // Whether `command` may replace the suit or close the window: at once
   // when nothing would be lost (a cell being typed in is stored first and
   // counts as a change), otherwise as the user answers Save (true once

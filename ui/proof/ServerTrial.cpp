@@ -61,8 +61,9 @@ QString FindingText(const Finding& finding) {
 
 TServerTrial::TServerTrial(TSetArmourForm& form) : QObject(&form), form_(form) {
   button_ = new QPushButton(QStringLiteral("&Try in the Server"), form_.TabSheet5);
-  button_->setToolTip(QStringLiteral("Play the suit in a scratch copy of the shard's own server "
-                                     "(Ctrl+T)"));
+  button_->setToolTip(
+      QStringLiteral("Play the suit in a scratch copy of the shard's own server "
+                     "(Ctrl+T)"));
   button_->setAccessibleName(QStringLiteral("Try in the Server"));
   folder_button_ = new QPushButton(QStringLiteral("..."), form_.TabSheet5);
   folder_button_->setToolTip(QStringLiteral("Choose the shard's server folder"));
@@ -100,7 +101,9 @@ void TServerTrial::RememberIn(QSettings& settings) {
   folder_ = settings.value(kFolderKey).toString();
 }
 
-void TServerTrial::UseFolderChooser(std::function<QString()> choose) { choose_ = std::move(choose); }
+void TServerTrial::UseFolderChooser(std::function<QString()> choose) {
+  choose_ = std::move(choose);
+}
 
 QString TServerTrial::Progress() const { return progress_->text(); }
 
@@ -141,7 +144,8 @@ void TServerTrial::PlaceButton() {
 }
 
 bool TServerTrial::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == form_.BitBtn3 && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+  if (watched == form_.BitBtn3 &&
+      (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
     PlaceButton();
   }
   if (watched == report_window_ && event->type() == QEvent::WindowActivate) MarkIfOlder();
@@ -175,7 +179,8 @@ void TServerTrial::TryInServer() {
   request.cancel = &cancel_;
   request.progress = [this](ProofStage stage) {
     const QString words = QString::fromUtf8(ProofStageWords(stage).data());
-    QMetaObject::invokeMethod(this, [this, words] { ShowProgress(words); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, words] { ShowProgress(words); }, Qt::QueuedConnection);
   };
   auto result = std::make_shared<ProofResult>();
   thread_ = QThread::create([suit = std::move(*suit), request, result] {
@@ -201,7 +206,7 @@ void TServerTrial::ShowResult(const ProofResult& result) {
   if (result.error) {
     ShowProgress(QStringLiteral("The proof could not run"));
     report_->setPlainText(ShownFileName(result.error->path) + QStringLiteral(": ") +
-                         ReasonText(result.error->reason));
+                          ReasonText(result.error->reason));
     return;
   }
   const ProofOutcome& outcome = result.outcome;
@@ -216,8 +221,9 @@ void TServerTrial::ShowResult(const ProofResult& result) {
     text += QStringLiteral("Left out of the scratch copy, as this script replaces it: %1\n")
                 .arg(ShownFileName(file));
   }
-  text += QStringLiteral("The server loaded and played it in %1 s; the proof's own work took %2 s.\n")
-              .arg(Seconds(result.server_time), Seconds(result.tool_time));
+  text +=
+      QStringLiteral("The server loaded and played it in %1 s; the proof's own work took %2 s.\n")
+          .arg(Seconds(result.server_time), Seconds(result.tool_time));
   report_->setPlainText(text);
   MarkIfOlder();
 }

@@ -1,4 +1,4 @@
-#include "WindowFiles.h"
+#include "formfiles/WindowFiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -63,7 +63,7 @@ void TWindowFiles::ShowTitle() {
 }
 
 QString TWindowFiles::StartFolder() {
-  const QString last = history_.LastFolder();
+  QString last = history_.LastFolder();
   if (!last.isEmpty() && QDir(last).exists()) return last;
   return DefaultScriptFolder();
 }
