@@ -30,6 +30,7 @@ class WindowProofTest : public QObject {
  private slots:
   void TriesTheSuitInTheServerAndRemembersTheFolder();
   void AFolderThatIsNoServersSaysSo();
+  void ClosingTheReportEndsTheProof();
 };
 
 namespace {
@@ -113,6 +114,25 @@ void WindowProofTest::AFolderThatIsNoServersSaysSo() {
   QVERIFY2(trial.ReportText().endsWith(
                QStringLiteral(": Holds no sphere.ini: it is no Sphere server's folder")),
            qPrintable(trial.ReportText()));
+}
+
+void WindowProofTest::ClosingTheReportEndsTheProof() {
+  const fs::path shard = ShardFolder(CaseFolder("window.Closing"));
+  const ScratchParent scratch;
+  TSetArmourForm form;
+  TServerTrial trial(form);
+  trial.UseFolderChooser([&] { return QString::fromStdString(shard.string()); });
+  form.OpenFile(QStringLiteral(SETARMOUR_TESTDATA "/dark_plate.scp"));
+  QSignalSpy finished(&trial, &TServerTrial::Finished);
+  trial.TryInServer();
+  QVERIFY(trial.Running());
+  trial.reportWindow()->close();
+  QVERIFY(finished.wait(120000));
+  QCOMPARE(trial.Progress(), QStringLiteral("The proof could not run"));
+  QVERIFY2(trial.ReportText().endsWith(
+               QStringLiteral(": The proof was cancelled; the server was ended")),
+           qPrintable(trial.ReportText()));
+  QVERIFY(fs::is_empty(scratch.folder()));
 }
 
 QTEST_MAIN(WindowProofTest)

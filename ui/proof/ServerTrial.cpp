@@ -149,6 +149,10 @@ bool TServerTrial::eventFilter(QObject* watched, QEvent* event) {
     PlaceButton();
   }
   if (watched == report_window_ && event->type() == QEvent::WindowActivate) MarkIfOlder();
+  // Closing the report's window while the server runs ends the proof.
+  if (watched == report_window_ && event->type() == QEvent::Close && thread_ != nullptr) {
+    cancel_ = true;
+  }
   return QObject::eventFilter(watched, event);
 }
 
@@ -168,6 +172,7 @@ void TServerTrial::TryInServer() {
   std::optional<SuitState> suit = form_.ReadControls();
   if (!suit) return;
   proved_ = *suit;
+  cancel_ = false;
   older_->hide();
   report_->clear();
   report_window_->show();

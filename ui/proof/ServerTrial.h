@@ -61,7 +61,8 @@ class TServerTrial : public QObject {
 
  public slots:
   // Proves the suit in the controls; asks for the server folder first when
-  // none is known. A proof still running is left to finish.
+  // none is known. A proof still running is left to finish; closing the
+  // report's window ends it, and its server.
   void TryInServer();
   // Asks for the server folder again.
   void ChooseServerFolder();
