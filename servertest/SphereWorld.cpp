@@ -99,7 +99,7 @@ void LinkTree(const fs::path& from, const fs::path& to) {
 // linked into each: parallel cases each write a folder of their own and the
 // first to finish puts it in place.
 fs::path SharedClientFiles(const fs::path& cases) {
-  const fs::path shared = cases / "client-files";
+  fs::path shared = cases / "client-files";
   if (fs::exists(shared / "tiledata.mul")) return shared;
   const fs::path mine = cases / ("client-files." + std::to_string(getpid()));
   fs::remove_all(mine);
@@ -111,8 +111,8 @@ fs::path SharedClientFiles(const fs::path& cases) {
   return shared;
 }
 
-SphereWorld::SphereWorld(const fs::path& home, const fs::path& cases, std::string_view name)
-    : home_(home), folder_(cases / name) {
+SphereWorld::SphereWorld(fs::path home, const fs::path& cases, std::string_view name)
+    : home_(std::move(home)), folder_(cases / name) {
   fs::remove_all(folder_);
   for (const char* sub : {"mul", "save", "accounts", "logs"}) {
     fs::create_directories(folder_ / sub);

@@ -38,7 +38,7 @@ class SphereWorld {
  public:
   // A fresh world folder `name` under the cases folder; the server and the
   // pack come from `home` (what build-server.sh made).
-  SphereWorld(const std::filesystem::path& home, const std::filesystem::path& cases,
+  SphereWorld(std::filesystem::path home, const std::filesystem::path& cases,
               std::string_view name);
 
   // Replaces the scripts under test, loaded in this order.

@@ -42,7 +42,7 @@ QString Seconds(std::chrono::milliseconds time) {
 
 // A finding's line for a person: where it stands, then the message.
 QString FindingText(const Finding& finding) {
-  const QString message = DecodeCp1252(finding.message);
+  QString message = DecodeCp1252(finding.message);
   switch (finding.place) {
     case Finding::Place::kGrid:
       return QStringLiteral("Row %1, %2").arg(finding.row).arg(message);
