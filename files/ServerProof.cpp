@@ -179,11 +179,22 @@ std::optional<FileError> WriteScratch(const fs::path& scratch, const Shard& shar
   const FolderFiles files_of = [&shard, &link](std::string_view folder) {
     return ScriptFilesOf(Native(shard.scripts / std::string(folder.substr(link.size()))));
   };
-  // The driver loads before the suit: a line too long for the server
-  // stops it reading every later file.
-  const RewrittenList list =
-      RewrittenTables(shard.tables, link, file_name, files_of,
-                      {"setarmour/" + std::string(kDriverFile), "setarmour/" + file_name});
+  // The server also reads every script file at the top of its script
+  // folder, after the list: those of the shard's, then the driver, then
+  // the suit (a line too long for the server stops it reading every later
+  // file).
+  std::vector<std::string> added;
+  for (const std::string& name : ScriptFilesOf(Native(shard.scripts))) {
+    if (StartsWithNoCase(name, "spheretables")) continue;
+    if (EqualsNoCase(name, file_name)) {
+      result.left_out.push_back(Native(shard.scripts / name));
+    } else {
+      added.push_back(link + name);
+    }
+  }
+  added.push_back("setarmour/" + std::string(kDriverFile));
+  added.push_back("setarmour/" + file_name);
+  const RewrittenList list = RewrittenTables(shard.tables, link, file_name, files_of, added);
   for (const std::string& left : list.left_out) {
     result.left_out.push_back(Native(shard.scripts / left.substr(link.size())));
   }

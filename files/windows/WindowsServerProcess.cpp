@@ -1,4 +1,9 @@
+#include <filesystem>
+#include <system_error>
+
 #include "files/ServerProcess.h"
+#include "files/windows/WindowsText.h"
+#include "prove/ScriptText.h"
 
 namespace setarmour {
 
@@ -8,7 +13,16 @@ namespace setarmour {
 
 int FreeLoopbackPort(std::string_view) { return 0; }
 
-bool IsProgramFile(const std::string&) { return false; }
+// A regular file named *.exe, so that a server folder is known for one and
+// the proof says why it does not run.
+bool IsProgramFile(const std::string& path) {
+  std::wstring wide;
+  if (!WideFromUtf8(path, wide)) return false;
+  const std::filesystem::path name(wide);
+  std::error_code error;
+  return std::filesystem::is_regular_file(name, error) &&
+         EqualsNoCase(name.extension().string(), ".exe");
+}
 
 ServerRun RunServer(const std::string& program, const std::string&, std::string_view,
                     std::chrono::milliseconds, const std::atomic<bool>*) {

@@ -278,6 +278,9 @@ TEST(Prove, TheShardFolderStaysUntouched) {
   const fs::path shard = ShardFolder(at);
   const ScratchParent scratch;
   const fs::path& tmp = scratch.folder();
+  // A script at the top of the script folder, which the server reads
+  // without a list.
+  proof_shard::Write(shard / "scripts" / "zz_top.scp", "[FUNCTION f_zz_top]\nreturn 1\n");
   const auto before = Snapshot(shard);
   SetWritable(shard, false);
   const std::string input = (fs::path(SETARMOUR_EXAMPLES) / "knight_plate.scp").string();
@@ -295,6 +298,11 @@ TEST(Prove, TheShardFolderStaysUntouched) {
   EXPECT_NE(ini.find("Log=logs/\n"), std::string::npos);
   EXPECT_NE(ini.find("ScpFiles=" + (kept[0] / "scripts").string() + "/\n"), std::string::npos);
   EXPECT_EQ(ini.find("[SERVERS]"), std::string::npos);
+  const std::string tables = Slurp(kept[0] / "scripts" / "spheretables.scp");
+  EXPECT_NE(tables.find("\nshard/zz_top.scp\nsetarmour/setarmour_proof_driver.scp\n"
+                        "setarmour/knight_plate.scp\n"),
+            std::string::npos)
+      << tables;
 }
 
 // True once the process `pid` is gone or ended (a zombie no one reaped
