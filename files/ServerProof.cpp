@@ -293,7 +293,10 @@ ProofResult ProveInServer(const SuitState& suit, const ProofRequest& request) {
   result.scratch_folder = Native(*scratch);
   std::vector<std::string> log;
   ServerRun run;
-  if (auto failed = WriteScratch(*scratch, shard, server, suit, request.file_name, result)) {
+  // The server reads a listed name without an extension as NAME.scp.
+  std::string file_name = request.file_name;
+  if (file_name.find('.') == std::string::npos) file_name += ".scp";
+  if (auto failed = WriteScratch(*scratch, shard, server, suit, file_name, result)) {
     result.error = failed;
   } else {
     report(ProofStage::kRunning);
@@ -317,7 +320,7 @@ ProofResult ProveInServer(const SuitState& suit, const ProofRequest& request) {
     const SuitView view = ViewOf(suit);
     const ScriptLineMap map = MapScriptLines(view);
     const ProofDriver driver = WriteProofDriver(view);
-    result.outcome = ReadProof(log, {request.file_name, std::string(kDriverFile), &map, &driver});
+    result.outcome = ReadProof(log, {file_name, std::string(kDriverFile), &map, &driver});
   }
   if (!request.keep) {
     fs::remove_all(*scratch, error);

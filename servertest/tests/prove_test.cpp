@@ -233,10 +233,12 @@ TEST(Prove, TheExamplesAndTheWorkedExample) {
               std::string::npos)
         << run.out;
   }
-  const std::string worked = (fs::path(SETARMOUR_TESTDATA) / "dark_plate.scp").string();
-  const auto run = RunWith({"prove", "--server", shard.string(), worked});
+  // Without an extension too: the server reads the listed name as NAME.scp.
+  const fs::path worked = at / "dark_plate";
+  fs::copy_file(fs::path(SETARMOUR_TESTDATA) / "dark_plate.scp", worked);
+  const auto run = RunWith({"prove", "--server", shard.string(), worked.string()});
   EXPECT_EQ(run.status, 1);
-  const std::vector<std::string> findings = FindingLines(run.out, worked);
+  const std::vector<std::string> findings = FindingLines(run.out, worked.string());
   ASSERT_EQ(findings.size(), 4u) << run.out;
   for (const std::string& line : findings) {
     EXPECT_EQ(line.rfind("2:2: ID (script line 30): the server logged while the giver stone", 0),
