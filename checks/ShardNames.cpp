@@ -45,16 +45,6 @@ KeyLine SplitKeyLine(std::string_view line) {
   return {key, value};
 }
 
-// What the lines after a section header define.
-enum class Section {
-  kNone,        // nothing (functions, unknown sections, before the first)
-  kItem,        // an item definition: DEFNAME= names the item
-  kSkill,       // a skill: KEY= names it too, as a character's property
-  kDefinition,  // another definition: DEFNAME= names something else
-  kTypeList,    // [TYPEDEFS]: one type per line
-  kNameList,    // [DEFNAME ...]: one name per line
-};
-
 }  // namespace
 
 void ShardNames::AddScript(std::string_view bytes, std::string_view file) {
@@ -88,72 +78,83 @@ void ShardNames::Read(Table& table, std::string_view bytes, std::string_view fil
     if (line.empty()) continue;
 
     if (line.front() == '[') {
-      std::string_view inside = line.substr(1);
-      const std::size_t close = inside.find(']');
-      if (close != std::string_view::npos) inside = inside.substr(0, close);
-      inside = TrimView(inside);
-      const std::string_view keyword = FirstWord(inside);
-      const std::string_view argument = FirstWord(TrimView(inside.substr(keyword.size())));
-      section = Section::kNone;
+      section = ReadHeader(table, line, line_number);
+      if (section == Section::kEnd) return;
       keys_open = true;
-      if (EqualsUpper(keyword, "EOF")) return;
-      if (EqualsUpper(keyword, "ITEMDEF")) {
-        section = Section::kItem;
-        const ServerNumber number = ReadServerNumber(argument);
-        if (number.kind == ServerNumber::Kind::kName) {
-          Add(table, argument, kItem, line_number);
-        } else if (number.kind != ServerNumber::Kind::kEmpty) {
-          AddGraphic(table, number.value);
-        }
-      } else if (EqualsUpper(keyword, "TYPEDEF")) {
-        section = Section::kDefinition;
-        Add(table, argument, kType, line_number);
-      } else if (EqualsUpper(keyword, "TYPEDEFS")) {
-        section = Section::kTypeList;
-      } else if (EqualsUpper(keyword, "DEFNAME")) {
-        section = Section::kNameList;
-      } else if (EqualsUpper(keyword, "EVENTS")) {
-        section = Section::kDefinition;
-        Add(table, argument, kOther, line_number);
-      } else if (EqualsUpper(keyword, "SKILL")) {
-        section = Section::kSkill;
-      } else if (EqualsUpper(keyword, "FUNCTION")) {
-        Add(table, argument, kFunction, line_number);
-      } else if (EqualsUpper(keyword, "CHARDEF")) {
-        section = Section::kDefinition;
-        if (ReadServerNumber(argument).kind == ServerNumber::Kind::kName) {
-          Add(table, argument, kOther, line_number);
-        }
-      } else if (!argument.empty()) {
-        section = Section::kDefinition;
-      }
-      continue;
+    } else {
+      ReadLine(table, section, keys_open, line, line_number);
     }
+  }
+}
 
-    switch (section) {
-      case Section::kNone:
-        break;
-      case Section::kItem:
-      case Section::kSkill:
-      case Section::kDefinition: {
-        if (!keys_open) break;
-        const KeyLine key = SplitKeyLine(line);
-        if (EqualsUpper(key.key, "ON")) {
-          keys_open = false;
-        } else if (section == Section::kSkill && EqualsUpper(key.key, "KEY")) {
-          Add(table, FirstWord(key.value), kOther, line_number);
-        } else if (EqualsUpper(key.key, "DEFNAME")) {
-          Add(table, FirstWord(key.value), section == Section::kItem ? kItem : kOther, line_number);
-        }
-        break;
-      }
-      case Section::kTypeList:
-        Add(table, FirstWord(line), kType, line_number);
-        break;
-      case Section::kNameList:
-        Add(table, FirstWord(line), kOther, line_number);
-        break;
+ShardNames::Section ShardNames::ReadHeader(Table& table, std::string_view line,
+                                           std::size_t line_number) {
+  std::string_view inside = line.substr(1);
+  const std::size_t close = inside.find(']');
+  if (close != std::string_view::npos) inside = inside.substr(0, close);
+  inside = TrimView(inside);
+  const std::string_view keyword = FirstWord(inside);
+  const std::string_view argument = FirstWord(TrimView(inside.substr(keyword.size())));
+  if (EqualsUpper(keyword, "EOF")) return Section::kEnd;
+  if (EqualsUpper(keyword, "ITEMDEF")) {
+    const ServerNumber number = ReadServerNumber(argument);
+    if (number.kind == ServerNumber::Kind::kName) {
+      Add(table, argument, kItem, line_number);
+    } else if (number.kind != ServerNumber::Kind::kEmpty) {
+      AddGraphic(table, number.value);
     }
+    return Section::kItem;
+  }
+  if (EqualsUpper(keyword, "TYPEDEF")) {
+    Add(table, argument, kType, line_number);
+    return Section::kDefinition;
+  }
+  if (EqualsUpper(keyword, "TYPEDEFS")) return Section::kTypeList;
+  if (EqualsUpper(keyword, "DEFNAME")) return Section::kNameList;
+  if (EqualsUpper(keyword, "EVENTS")) {
+    Add(table, argument, kOther, line_number);
+    return Section::kDefinition;
+  }
+  if (EqualsUpper(keyword, "SKILL")) return Section::kSkill;
+  if (EqualsUpper(keyword, "FUNCTION")) {
+    Add(table, argument, kFunction, line_number);
+    return Section::kNone;
+  }
+  if (EqualsUpper(keyword, "CHARDEF")) {
+    if (ReadServerNumber(argument).kind == ServerNumber::Kind::kName) {
+      Add(table, argument, kOther, line_number);
+    }
+    return Section::kDefinition;
+  }
+  return argument.empty() ? Section::kNone : Section::kDefinition;
+}
+
+void ShardNames::ReadLine(Table& table, Section section, bool& keys_open, std::string_view line,
+                          std::size_t line_number) {
+  switch (section) {
+    case Section::kNone:
+    case Section::kEnd:
+      break;
+    case Section::kItem:
+    case Section::kSkill:
+    case Section::kDefinition: {
+      if (!keys_open) break;
+      const KeyLine key = SplitKeyLine(line);
+      if (EqualsUpper(key.key, "ON")) {
+        keys_open = false;
+      } else if (section == Section::kSkill && EqualsUpper(key.key, "KEY")) {
+        Add(table, FirstWord(key.value), kOther, line_number);
+      } else if (EqualsUpper(key.key, "DEFNAME")) {
+        Add(table, FirstWord(key.value), section == Section::kItem ? kItem : kOther, line_number);
+      }
+      break;
+    }
+    case Section::kTypeList:
+      Add(table, FirstWord(line), kType, line_number);
+      break;
+    case Section::kNameList:
+      Add(table, FirstWord(line), kOther, line_number);
+      break;
   }
 }
 

@@ -99,7 +99,21 @@ class ShardNames {
     table.keeps_graphic_files = true;
     return table;
   }
+  // What the lines after a section header define.
+  enum class Section {
+    kNone,        // nothing (functions, unknown sections, before the first)
+    kItem,        // an item definition: DEFNAME= names the item
+    kSkill,       // a skill: KEY= names it too, as a character's property
+    kDefinition,  // another definition: DEFNAME= names something else
+    kTypeList,    // [TYPEDEFS]: one type per line
+    kNameList,    // [DEFNAME ...]: one name per line
+    kEnd,         // [EOF]: the file ends
+  };
+
   static void Read(Table& table, std::string_view bytes, std::string_view file);
+  static Section ReadHeader(Table& table, std::string_view line, std::size_t line_number);
+  static void ReadLine(Table& table, Section section, bool& keys_open, std::string_view line,
+                       std::size_t line_number);
   static void Add(Table& table, std::string_view name, Kind kind, std::size_t line);
   static void AddGraphic(Table& table, std::int64_t id);
 
