@@ -21,10 +21,21 @@ class DriverWriter {
   void Log(std::string_view what, int row = 0) {
     Line("serv.log T:" + std::string(kProofTrace) + std::string(what), row);
   }
+  // Lets the server finish what the lines before set off: the set is
+  // checked at its next tick, from timers of 1 ms that the pieces' triggers
+  // set; the driver goes on from a timer of 2 ms, in a function of its own,
+  // with ref1 the character again.
+  void NextTick() {
+    const std::string next = "f_setarmour_proof_tick_" + std::to_string(++ticks_);
+    Line("ref1.timerfms 2, " + next);
+    Line("[FUNCTION " + next + "]");
+    Line("ref1=<serv.var.setarmour_proof_char>");
+  }
   ProofDriver Take() { return std::move(driver_); }
 
  private:
   ProofDriver driver_;
+  int ticks_ = 0;
 };
 
 std::string PieceVar(const ProofPiece& piece) {
@@ -68,7 +79,7 @@ ProofDriver WriteProofDriver(const SuitView& suit) {
   for (std::string_view line :
        {"serv.account add setarmour_proof proof", "serv.account setarmour_proof plevel 7",
         "serv.newnpc c_man", "ref1=<new.uid>", "ref1.account=setarmour_proof",
-        "ref1.p=1000,1000,0,0", "ref1.str=100"}) {
+        "ref1.p=1000,1000,0,0", "ref1.str=100", "serv.var.setarmour_proof_char=<ref1.uid>"}) {
     out.Line(line);
   }
   out.Log("stats before " + std::string(kStats));
@@ -78,6 +89,7 @@ ProofDriver WriteProofDriver(const SuitView& suit) {
        {"ref2=<new.uid>", "ref1.bounce <ref2>", "ref2.trysrc <ref1> trigger @DClick"}) {
     out.Line(line, ProofDriver::kStone);
   }
+  out.NextTick();
   for (const ProofPiece& piece : pieces) {
     out.Log("handed " + std::to_string(piece.row) + "=<ref1.restest 1 " + piece.defname + ">",
             piece.row);
@@ -89,22 +101,27 @@ ProofDriver WriteProofDriver(const SuitView& suit) {
     out.Line("serv.var.setarmour_proof_" + std::to_string(piece.row) + "=<new.uid>", piece.row);
     out.Line("ref1.bounce <new.uid>", piece.row);
   }
+  out.NextTick();
   const ProofPiece* first = nullptr;
   for (const ProofPiece& piece : pieces) {
     if (!piece.worn) continue;
     if (first == nullptr) first = &piece;
     out.Line("ref1.equip " + PieceVar(piece), piece.row, kLayerColumn);
+    out.NextTick();
     out.Log("on " + std::to_string(piece.row), piece.row);
   }
   out.Log("stats complete " + std::string(kStats));
   if (first != nullptr) {
     out.Line("ref1.unequip " + PieceVar(*first), first->row, kLayerColumn);
+    out.NextTick();
     out.Log("off " + std::to_string(first->row), first->row);
     out.Line("ref1.equip " + PieceVar(*first), first->row, kLayerColumn);
+    out.NextTick();
     out.Log("back " + std::to_string(first->row), first->row);
     for (const ProofPiece& piece : pieces) {
       if (!piece.worn) continue;
       out.Line("ref1.unequip " + PieceVar(piece), piece.row, kLayerColumn);
+      out.NextTick();
       out.Log("taken off " + std::to_string(piece.row), piece.row);
     }
   }

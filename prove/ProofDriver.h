@@ -4,8 +4,9 @@
 // it makes a game master, has the suit's giver stone hand out the set,
 // puts on each worn piece in row order with the carried ones in the pack,
 // takes the first worn piece off and puts it back, takes every worn piece
-// off, and logs each step and the character's stats; then it stops the
-// server.
+// off, and logs each step and the character's stats, letting the server run
+// a tick after each move (the set is checked at the next tick); then it
+// stops the server.
 
 #include <string>
 #include <string_view>

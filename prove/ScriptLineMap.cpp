@@ -1,5 +1,8 @@
 #include "prove/ScriptLineMap.h"
 
+#include <array>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "suit/SuitView.h"
@@ -37,15 +40,35 @@ bool IsAbsentOrZero(std::string_view value) {
   return IsEmpty(value) || StripChar(value, ' ') == "0";
 }
 
-// The script lines a memo writes, as the server counts them: one per line,
-// and one more per LF a line holds (the server reads up to each LF).
-int WrittenLines(const MemoView& memo) {
-  int count = 0;
-  memo.ForEachLine([&count](std::string_view line) {
-    ++count;
-    for (const char c : line) count += c == '\n' ? 1 : 0;
-    return true;
-  });
+// The triggers by which a carried piece checks the set, as Generate
+// writes them.
+constexpr std::array<std::string_view, 7> kCarriedTriggers = {
+    "@DROPON_GROUND", "@DROPON_ITEM", "@DROPON_CHAR", "@DROPON_TRADE",
+    "@PICKUP_GROUND", "@PICKUP_PACK", "@DESTROY"};
+
+// The trigger an ON= line names, as Generate reads it (blanks and "="
+// after ON, the word up to a blank), upper-cased; empty for other lines.
+std::string TriggerOf(std::string_view line) {
+  std::size_t at = line.find_first_not_of(" \t");
+  if (at == std::string_view::npos || line.size() - at < 2) return {};
+  if (UpperCase(line.substr(at, 2)) != "ON") return {};
+  at = line.find_first_not_of(" \t=", at + 2);
+  if (at == std::string_view::npos) return {};
+  const std::size_t end = line.find_first_of(" \t", at);
+  return UpperCase(line.substr(at, end == std::string_view::npos ? end : end - at));
+}
+
+bool IsCarriedTrigger(std::string_view trigger) {
+  for (std::string_view carried : kCarriedTriggers) {
+    if (trigger == carried) return true;
+  }
+  return false;
+}
+
+// The script lines one written line makes, as the server counts them.
+int LinesOf(std::string_view line) {
+  int count = 1;
+  for (const char c : line) count += c == '\n' ? 1 : 0;
   return count;
 }
 
@@ -55,6 +78,7 @@ class MapWriter {
 
   ScriptLineMap Map() {
     for (int row = 1; row <= ItemTable::kItemRows; ++row) MapItem(row);
+    MapCheckFunctions();
     MapLinkFunction();
     map_.after_memo3 = Next();
     MapDelinkFunction();
@@ -75,9 +99,13 @@ class MapWriter {
   void Add(ScriptPlace place, int count) {
     for (int i = 0; i < count; ++i) map_.lines.push_back(place);
   }
+  // A memo's lines, each as many script lines as the server counts in it.
   void Memo(int index, Place place) {
-    const int count = WrittenLines(suit_.memos[static_cast<std::size_t>(index)]);
-    for (int line = 1; line <= count; ++line) map_.lines.push_back({place, line, 1});
+    int number = 0;
+    suit_.memos[static_cast<std::size_t>(index)].ForEachLine([&](std::string_view line) {
+      Add({place, ++number, 1}, LinesOf(line));
+      return true;
+    });
   }
 
   void MapItem(int row) {
@@ -105,15 +133,49 @@ class MapWriter {
     if (!IsAbsentOrZero(value(ItemTable::kHitpoints))) Cell(row, ItemTable::kHitpoints);
     if (!IsEmpty(value(ItemTable::kColour))) Cell(row, ItemTable::kColour);
     Cell(row, ItemTable::kBaseId);  // Attr=0b
-    Memo(4, Place::kMemo5);
+    if (links_.back().worn) {
+      Memo(4, Place::kMemo5);
+    } else {
+      MapCarriedMemo5(row);
+    }
     Cell(row, ItemTable::kBaseId);  // ON=@Equip
     Memo(0, Place::kMemo1);
-    Cell(row, ItemTable::kBaseId, 2);  // the link call, ON=@UnEquip
+    Cell(row, ItemTable::kBaseId, 2);  // the check's call, ON=@UnEquip
     Memo(1, Place::kMemo2);
-    Cell(row, ItemTable::kBaseId);  // the delink call
-    // A carried piece's triggers for leaving the character.
-    if (!links_.back().worn) Cell(row, ItemTable::kLayer, 8);
+    Cell(row, ItemTable::kBaseId);  // the check's call
+    // A carried piece's triggers for moving: two lines each, but for those
+    // Memo5 names, which carry the call at their end.
+    if (!links_.back().worn) {
+      Cell(row, ItemTable::kLayer, 2 * static_cast<int>(kCarriedTriggers.size() - merged_.size()));
+    }
   }
+
+  // Memo5 as a carried piece writes it: after the lines of each trigger
+  // that the piece also needs for the set, the line that calls the check.
+  void MapCarriedMemo5(int row) {
+    merged_.clear();
+    const MemoView& memo = suit_.memos[4];
+    if (!memo.Holds("@")) {
+      Memo(4, Place::kMemo5);
+      return;
+    }
+    bool in_merged = false;
+    int number = 0;
+    memo.ForEachLine([&](std::string_view line) {
+      const std::string trigger = TriggerOf(line);
+      if (!trigger.empty() && in_merged) Cell(row, ItemTable::kBaseId);
+      if (!trigger.empty()) {
+        in_merged = IsCarriedTrigger(trigger) && merged_.insert(trigger).second;
+      }
+      ++number;
+      Add({Place::kMemo5, number, 1}, LinesOf(line));
+      return true;
+    });
+    if (in_merged) Cell(row, ItemTable::kBaseId);
+  }
+
+  // The function a piece's triggers call, and the check it sets off.
+  void MapCheckFunctions() { Own(13); }
 
   void MapLinkFunction() {
     Own(7);  // banner, head, the mark's test
@@ -133,7 +195,14 @@ class MapWriter {
   }
 
   void MapDelinkFunction() {
-    Own(8);  // banner, head, the mark's test, the mark cleared
+    Own(8);  // banner, head, the mark's test, the local
+    for (const Link& link : links_) {
+      if (link.worn) Cell(link.row, ItemTable::kLayer, 3);
+    }
+    for (const Link& link : links_) {
+      if (!link.worn && !suit_.CheckBox2) Cell(link.row, ItemTable::kBaseId, 3);
+    }
+    Own(4);  // the local's test, the mark cleared
     Memo(3, Place::kMemo4);
   }
 
@@ -145,6 +214,7 @@ class MapWriter {
 
   const SuitView& suit_;
   std::vector<Link> links_;
+  std::set<std::string> merged_;  // the carried triggers Memo5 names
   ScriptLineMap map_;
 };
 

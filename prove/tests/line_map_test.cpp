@@ -50,14 +50,23 @@ std::vector<MapCase> Cases() {
   SuitState commas = bare;
   commas.SG1.Cell(ItemTable::kName, 2) = "Ring, 9";
   cases.push_back({"a comma in a cell", commas});
+  SuitState merged = full;
+  merged.Memo5 = {"ON=@DropOn_Ground", " src.sysmessage dropped",
+                  "on = @click",       " say x",
+                  "on=@destroy",       " say gone"};
+  cases.push_back({"Memo5 naming triggers that a carried piece needs", merged});
+  SuitState consumed = merged;
+  consumed.CheckBox2 = false;
+  consumed.Memo5 = {"ON=@Click", " say x"};
+  cases.push_back({"Memo5 with a trigger, the carried pieces kept", consumed});
   SuitState breaks = bare;
   breaks.Memo1 = {"src.sysmessage a\nsrc.sysmessage b"};
   cases.push_back({"a memo line holding a line break", breaks});
   return cases;
 }
 
-// What a line of the script from `place` starts with, when that is known.
-std::string ExpectedStart(const SuitState& suit, const ScriptPlace& place) {
+// The text of the memo line `place` names; empty for other places.
+std::string MemoLine(const SuitState& suit, const ScriptPlace& place) {
   const auto memo = [&suit](Place p) -> const LineList* {
     switch (p) {
       case Place::kMemo1:
@@ -75,11 +84,13 @@ std::string ExpectedStart(const SuitState& suit, const ScriptPlace& place) {
     }
   };
   if (const LineList* lines = memo(place.place)) {
-    // The first line of the memo line's text: a line break in it makes two.
-    std::string joined;
-    for (const std::string& line : *lines) joined += line + "\n";
-    return std::string(ScriptLines(joined)[static_cast<std::size_t>(place.row - 1)]);
+    return (*lines)[static_cast<std::size_t>(place.row - 1)];
   }
+  return {};
+}
+
+// What a line of the script from `place` starts with, when that is known.
+std::string ExpectedStart(const SuitState& suit, const ScriptPlace& place) {
   if (place.place == Place::kCategory) return "Category=" + suit.Edit3;
   if (place.place == Place::kSubsection) return "Subsection=" + suit.Edit4;
   return {};
@@ -115,6 +126,11 @@ TEST(ScriptLineMap, EveryLineFromWhereTheMapSays) {
     for (std::size_t i = 0; i < eof; ++i) {
       SCOPED_TRACE("script line " + std::to_string(i + 1) + ": " + std::string(lines[i]));
       const ScriptPlace& place = map.lines[i];
+      // A memo line holding a line break makes two script lines.
+      const std::string memo_line = MemoLine(c.suit, place);
+      if (!memo_line.empty()) {
+        EXPECT_NE(memo_line.find(std::string(lines[i])), std::string::npos) << memo_line;
+      }
       const std::string start = ExpectedStart(c.suit, place);
       if (!start.empty()) {
         EXPECT_EQ(lines[i].substr(0, start.size()), start);
