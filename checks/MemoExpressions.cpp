@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "checks/MemoReader.h"
+#include "checks/ShardNames.h"
 
 namespace setarmour::memo {
 
@@ -43,6 +44,7 @@ void MemoReader::ReadExpression(int memo, int row, std::size_t column, std::stri
       break;
     }
   }
+  if (ReadDefinitionValue(memo, row, column, inside, name)) return;
   // A reference and what follows it (<src.tago.x>): the server resolves
   // the first name before it reads on, so one it does not know is "Can't
   // resolve" whatever follows.
@@ -66,6 +68,29 @@ void MemoReader::ReadExpression(int memo, int row, std::size_t column, std::stri
           std::string(inside) + ">.\"" + Unless("the name " + std::string(name)) +
           " and reads it as nothing; write a property or function the server "
           "or the shard defines, or leave out the \"<\" and \">\"");
+}
+
+// <def.NAME> reads the value of an entry of a [DEFNAME] section; for a
+// name no such section holds the server reads nothing, without a word.
+// Known only with the shard's names. Returns true when `name` is such a
+// read.
+bool MemoReader::ReadDefinitionValue(int memo, int row, std::size_t column, std::string_view inside,
+                                     std::string_view name) {
+  const std::vector<std::string_view> steps = StepsOf(name);
+  if (steps.size() != 2) return false;
+  const std::string_view head = steps.front();
+  if (!EqualsIgnoringCase(head, "DEF") && !EqualsIgnoringCase(head, "DEF0")) return false;
+  const std::string_view entry = steps.back();
+  if (context_.shard == nullptr || !IsPlainName(entry) || ShardDefines(entry, ShardNames::kOther)) {
+    return true;
+  }
+  const bool zero = EqualsIgnoringCase(head, "DEF0");
+  Add(memo, row, column,
+      "holds " + Quoted("<" + std::string(inside) + ">") + ", but no [DEFNAME] section of the " +
+          "shard holds " + std::string(entry) + ": the server reads it as " +
+          (zero ? "0" : "nothing") + " without a word; write a name a [DEFNAME] section defines",
+      Finding::Severity::kWarning);
+  return true;
 }
 
 }  // namespace setarmour::memo

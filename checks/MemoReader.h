@@ -140,6 +140,8 @@ class MemoReader {
   // "<...>" (MemoExpressions.cpp).
   void ReadExpressions(int memo, int row, const Code& code);
   void ReadExpression(int memo, int row, std::size_t column, std::string_view inside);
+  bool ReadDefinitionValue(int memo, int row, std::size_t column, std::string_view inside,
+                           std::string_view name);
 
   const std::array<const LineList*, 5>& memos_;
   const MemoContext& context_;

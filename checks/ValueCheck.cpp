@@ -437,6 +437,17 @@ class RowChecker {
                        " is 65535 tenths of a stone, which the server reads "
                        "as \"cannot be moved\"; write at most 6553 unless "
                        "the item should not move");
+      return;
+    }
+    // A character carries 40 stones and 3.5 for each point of strength.
+    constexpr std::int64_t kCarriedAtStrength100 = 3900;
+    const bool carried = row_.values[static_cast<std::size_t>(ItemTable::kLayer)].empty();
+    if (carried && tenths > kCarriedAtStrength100) {
+      Add(kColumn, what +
+                       " is more than a character of strength 100 can carry (390 stones): "
+                       "the giver stone puts the piece at the feet of such a character, "
+                       "not in the pack, and there it does not count for the set, unless "
+                       "a game master's GM mode is on; make the piece lighter");
     }
   }
 

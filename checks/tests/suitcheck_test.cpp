@@ -228,6 +228,13 @@ TEST(CheckSuit, ItemValuesTheServerMisreads) {
        {OnCell(T::kLayer,
                "Layer '014' starts with 0, so the server reads it as hex: 20, not "
                "14, without a word; write 14 if 14 is meant")}},
+      {"a carried piece too heavy for strength 100",
+       {{T::kLayer, ""}, {T::kWeight, "390.5"}},
+       {},
+       {OnCell(T::kWeight,
+               "Weight '390.5' is more than a character of strength 100 can carry (390 "
+               "stones): the giver stone puts the piece at the feet of such a character")}},
+      {"a worn piece of that weight", {{T::kWeight, "391"}}, {}, {}},
       {"a two-handed weapon and a piece on layer 1",
        {{T::kType, "t_weapon_sword"}, {T::kLayer, "2"}},
        [](SuitState& s) {
@@ -812,6 +819,12 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          "Memo2 line 'FORCHARS' has no end: the server closes the loop at the end of "
          "the @UnEquip trigger without a word, with the call of S_PieceMoved after the "
          "memo inside it, so the call runs once for each round of the loop"}}},
+      {"a word the server reads only in other programs' world files",
+       {},
+       [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.strength>"}; },
+       {{Place::kMemo3, 1, 16,
+         "Memo3 line holds '<src.strength>', a name neither the server nor the shard "
+         "knows: the server logs \"Can't resolve <src.strength>.\""}}},
       {"a reference the server does not know, before other names",
        {},
        [](SuitState& s) {
@@ -947,6 +960,18 @@ TEST(CheckSuit, WithTheShardsNames) {
       {
           {"defined by the shard", {{T::kType, "t_custom"}, {T::kColour, "color_red"}}, {}, {}},
           {"a type from the list", {{T::kType, "t_listed"}}, {}, {}},
+          {"definition values",
+           {},
+           [](SuitState& s) {
+             s.Memo3 = {"src.sysmessage <def.color_red> <def.i_custom>",
+                        "src.color=<def0.colour_red>"};
+           },
+           {{Place::kMemo3, 1, 32,
+             "Memo3 line holds '<def.i_custom>', but no [DEFNAME] section of the shard holds "
+             "i_custom: the server reads it as nothing without a word"},
+            {Place::kMemo3, 2, 11,
+             "Memo3 line holds '<def0.colour_red>', but no [DEFNAME] section of the shard "
+             "holds colour_red: the server reads it as 0 without a word"}}},
           {"named by DEFNAME", {{T::kId, "i_helm_open"}}, {}, {}},
           {"named by its header", {{T::kId, "I_CUSTOM"}}, {}, {}},
           {"an item of the suit itself", {{T::kId, "i_S_helm"}}, {}, {}},

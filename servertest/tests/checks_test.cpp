@@ -335,6 +335,31 @@ const CheckCase kCases[] = {
      [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.setbonus>"}; },
      "setbonus",
      "Can't resolve <src.setbonus>"},
+    // A carried piece heavier than the character, strength 100, can carry:
+    // the stone drops it at the feet of a game master out of GM mode.
+    {"a carried piece too heavy to carry",
+     {{T::kLayer, ""}, {T::kWeight, "500"}},
+     {},
+     "is more than a character of strength 100 can carry (390 stones)",
+     nullptr,
+     "<ref1.isgm>,<ref1.restest 1 i_Probe_helm>,<ref1.tag0.Probe_set>",
+     "0,0,0",
+     true},
+    {"a carried piece the character can carry",
+     {{T::kLayer, ""}, {T::kWeight, "300"}},
+     {},
+     nullptr,
+     nullptr,
+     "<ref1.restest 1 i_Probe_helm>,<ref1.tag0.Probe_set>,<ref1.maxweight>",
+     "1,01,3900",
+     true},
+    // The server's world importer knows STRENGTH as a key of other
+    // programs' world files; no script resolves it.
+    {"a word of other programs' world files",
+     {},
+     [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.strength>"}; },
+     "<src.strength>",
+     "Can't resolve <src.strength>"},
     // A first name the server does not know stops the reading of what
     // follows it.
     {"a misspelt tag reference",

@@ -128,6 +128,38 @@ TEST(Shard, ANameDefinedOnlyInAFolderTheListCommentsOut) {
       << LogText(run.log);
 }
 
+// <def.NAME> reads an entry of a [DEFNAME] section: the pack's
+// ShurikenMaxRange is 10; a name no such section holds, an item's name
+// included, reads as nothing, without a word.
+TEST(Shard, ADefinitionValueThatNoDefnameSectionHolds) {
+  SphereWorld world = CaseWorld();
+  SuitState suit = MakeNewSuit();
+  suit.Edit1 = "Probe";
+  SetRow(suit, 1, {"helm", "01412", "t_armor", "Helm", "6"});
+  suit.Memo3 = {
+      "serv.log T:<def.ShurikenMaxRange>,<def.setarmour_none>,<def0.setarmour_none>,"
+      "<def.i_Probe_helm>"};
+  world.SetSuits({SuitFile(suit, "probe.scp")});
+  const fs::path scripts = world.folder() / "scripts";
+  const ShardScripts shard =
+      ReadShardScripts(scripts.string(), (scripts / "suits" / "probe.scp").string());
+  CheckContext context;
+  context.shard = &shard.names;
+  const std::vector<Finding> findings = CheckSuit(suit, context);
+  for (const char* read : {"<def.setarmour_none>", "<def0.setarmour_none>", "<def.i_Probe_helm>"}) {
+    EXPECT_EQ(
+        Holding(findings, std::string("holds '") + read + "', but no [DEFNAME] section").size(), 1u)
+        << read << AllMessages(findings);
+  }
+  EXPECT_EQ(Holding(findings, "ShurikenMaxRange").size(), 0u) << AllMessages(findings);
+
+  const RunResult run = world.Run(NewCharacter(7) + GiveItem("i_Probe_helm", "helm") +
+                                  "ref1.equip <serv.var.helm>\n" + NextTick());
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
+  EXPECT_EQ(Trace(run.log), (std::vector<std::string>{"0A,,0,", "end"})) << LogText(run.log);
+}
+
 // A suit whose pieces log "NAME on" when the set completes.
 SuitState Named(const std::string& name, const std::string& tag,
                 std::initializer_list<std::initializer_list<const char*>> rows) {
