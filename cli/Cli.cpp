@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "checks/SuitCheck.h"
+#include "cli/CliParts.h"
 #include "cli/Console.h"
+#include "cli/ProveCommand.h"
 #include "files/OutputFile.h"
 #include "files/ShardScripts.h"
 #include "files/SuitFile.h"
@@ -21,10 +23,9 @@
 
 namespace setarmour {
 
-namespace {
+namespace cli {
 
-constexpr const char* kProgram = "setarmour-cli";
-constexpr const char* kVersion = "1.0.0";
+const char* const kProgram = "setarmour-cli";
 
 std::string InputLimitText() {
   return "An INPUT may hold at most " + MaxInputText() +
@@ -41,6 +42,15 @@ std::string ClosedReaderText() {
          "size limit of ulimit -f (\"File too large\"); a replaced file then\n"
          "keeps its old bytes.\n";
 }
+
+}  // namespace cli
+
+namespace {
+
+using cli::ClosedReaderText;
+using cli::InputLimitText;
+using cli::kProgram;
+constexpr const char* kVersion = "1.0.0";
 
 std::string GenerateHelp() {
   return "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n"
@@ -82,6 +92,7 @@ std::string CheckHelp() {
 std::string Usage() {
   return "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n"
          "       setarmour-cli check [--scripts DIR] INPUT\n"
+         "       setarmour-cli prove --server DIR [--time-limit SECONDS] [--keep] INPUT\n"
          "       setarmour-cli COMMAND --help\n"
          "       setarmour-cli --help | --version\n"
          "\n"
@@ -95,6 +106,9 @@ std::string Usage() {
          "                   line per finding: INPUT:ROW:COLUMN: message\n"
          "  --scripts DIR    also check against the names that the shard's\n"
          "                   scripts in the folder DIR define\n"
+         "  prove INPUT      play the suit in a scratch copy of the shard's own\n"
+         "                   server and list what the server said about it\n"
+         "  --server DIR     the folder of the shard's server and its sphere.ini\n"
          "\n" +
          InputLimitText() +
          "\n"
@@ -103,6 +117,10 @@ std::string Usage() {
          "or written or the command line is wrong.\n" +
          ClosedReaderText();
 }
+
+}  // namespace
+
+namespace cli {
 
 int UsageError(CliStreams& streams, const std::string& problem) {
   streams.WriteError(std::string(kProgram) + ": " + EscapedText(problem) + "\n" + Usage());
@@ -194,6 +212,22 @@ std::optional<FileError> ReadWholeInput(const std::string& input, CliStreams& st
   if (nul.found()) return FileError{InputName(input), NulByteReason(nul.line(), nul.column())};
   return std::nullopt;
 }
+
+}  // namespace cli
+
+namespace {
+
+using cli::FileFailure;
+using cli::FileOutput;
+using cli::FindingLine;
+using cli::InputName;
+using cli::IsHelp;
+using cli::OutputSink;
+using cli::ReadInput;
+using cli::ReadWholeInput;
+using cli::Report;
+using cli::UsageError;
+using cli::WriteText;
 
 struct GenerateArgs {
   std::string input;
@@ -426,16 +460,18 @@ int RunCli(const std::vector<std::string>& args, CliStreams& streams) {
     if (command == "--version") {
       return WriteText(streams, std::string(kProgram) + " " + kVersion + "\n");
     }
-    if (command != "generate" && command != "check") {
+    if (command != "generate" && command != "check" && command != "prove") {
       return UsageError(streams, "unknown command " + command);
     }
     for (std::size_t i = 1; i < args.size(); ++i) {
       if (IsHelp(args[i])) {
+        if (command == "prove") return WriteText(streams, cli::ProveHelp());
         return WriteText(streams, command == "generate" ? GenerateHelp() : CheckHelp());
       }
       if (args[i] == "-o" || args[i] == "--output") ++i;  // a file named --help
     }
     if (command == "generate") return RunGenerate(args, streams);
+    if (command == "prove") return cli::RunProve(args, streams);
     return RunCheck(args, streams);
   } catch (const std::bad_alloc&) {
     streams.WriteError(kOutOfMemory);

@@ -7,6 +7,7 @@
 
 #include "SetArmourUnit1.h"
 #include "files/SuitFile.h"
+#include "proof/ServerTrial.h"
 #include "text/FileNames.h"
 
 int main(int argc, char* argv[]) {
@@ -25,6 +26,9 @@ int main(int argc, char* argv[]) {
   QSettings settings;
   form.RememberPlaceIn(settings);
   form.RememberFilesIn(settings);
+  // "Try in the Server", and the shard's server folder it uses.
+  setarmour::ui::TServerTrial trial(form);
+  trial.RememberIn(settings);
   form.show();
   // `setarmour FILE` starts with FILE opened, after the window shows, so
   // that "Invalid Filename" stands over it.
