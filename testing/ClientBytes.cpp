@@ -1,0 +1,206 @@
+#include "testing/ClientBytes.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "client/Index.h"
+
+namespace setarmour::testing_support {
+
+namespace {
+
+template <typename Unsigned>
+void Put(std::string& out, Unsigned value) {
+  for (std::size_t i = 0; i < sizeof(Unsigned); ++i) {
+    out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  }
+}
+
+template <typename Unsigned>
+void PutAt(std::string& out, std::size_t at, Unsigned value) {
+  for (std::size_t i = 0; i < sizeof(Unsigned); ++i) {
+    out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+}
+
+void PutName(std::string& out, std::string_view name) {
+  std::string field(name.substr(0, 20));
+  field.resize(20, '\0');
+  out += field;
+}
+
+std::uint16_t Colour(std::uint16_t pixel) { return pixel & 0x7FFF; }
+
+}  // namespace
+
+std::string TileDataBytes(std::span<const TileRecord> items, std::size_t item_count, bool wide) {
+  const std::size_t flag_bytes = wide ? 8 : 4;
+  const std::size_t land_record = flag_bytes + 2 + 20;
+  const std::size_t item_record = flag_bytes + 1 + 1 + 4 + 2 + 2 + 2 + 1 + 20;
+  std::string out;
+  for (std::size_t group = 0; group < 0x4000 / 32; ++group) out.append(4 + 32 * land_record, '\0');
+  const std::size_t items_at = out.size();
+  out.append(item_count / 32 * (4 + 32 * item_record), '\0');
+  for (const TileRecord& record : items) {
+    std::string bytes;
+    if (wide) {
+      Put<std::uint64_t>(bytes, record.tile.flags);
+    } else {
+      Put<std::uint32_t>(bytes, static_cast<std::uint32_t>(record.tile.flags));
+    }
+    Put<std::uint8_t>(bytes, record.tile.weight);
+    Put<std::uint8_t>(bytes, record.tile.layer);
+    Put<std::uint32_t>(bytes, 0);
+    Put<std::uint16_t>(bytes, record.tile.animation);
+    Put<std::uint16_t>(bytes, 0);
+    Put<std::uint16_t>(bytes, 0);
+    Put<std::uint8_t>(bytes, record.tile.height);
+    PutName(bytes, record.tile.name);
+    const std::size_t at =
+        items_at + record.id / 32 * (4 + 32 * item_record) + 4 + record.id % 32 * item_record;
+    out.replace(at, bytes.size(), bytes);
+  }
+  return out;
+}
+
+std::string HuesBytes(std::span<const client::Hue> hues) {
+  std::string out;
+  for (std::size_t i = 0; i < hues.size(); ++i) {
+    if (i % 8 == 0) Put<std::uint32_t>(out, 0);
+    for (std::uint16_t colour : hues[i].colours) Put<std::uint16_t>(out, colour);
+    Put<std::uint16_t>(out, hues[i].table_start);
+    Put<std::uint16_t>(out, hues[i].table_end);
+    PutName(out, hues[i].name);
+  }
+  return out;
+}
+
+client::Hue RampHue(std::uint16_t brightest, std::string_view name) {
+  client::Hue hue;
+  const unsigned red = (brightest >> 10) & 0x1F;
+  const unsigned green = (brightest >> 5) & 0x1F;
+  const unsigned blue = brightest & 0x1F;
+  for (unsigned i = 0; i < 32; ++i) {
+    hue.colours[i] = static_cast<std::uint16_t>(((red * i / 31) << 10) | ((green * i / 31) << 5) |
+                                                (blue * i / 31));
+  }
+  hue.name = std::string(name);
+  return hue;
+}
+
+std::string ItemArtBytes(const client::Image& image) {
+  std::string rows;
+  std::vector<std::uint16_t> starts;
+  for (int y = 0; y < image.height; ++y) {
+    starts.push_back(static_cast<std::uint16_t>(rows.size() / 2));
+    int x = 0;
+    int last_end = 0;
+    while (x < image.width) {
+      if ((image.At(x, y) & client::kOpaque) == 0) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < image.width && (image.At(end, y) & client::kOpaque) != 0) ++end;
+      Put<std::uint16_t>(rows, static_cast<std::uint16_t>(x - last_end));
+      Put<std::uint16_t>(rows, static_cast<std::uint16_t>(end - x));
+      for (int i = x; i < end; ++i) Put<std::uint16_t>(rows, Colour(image.At(i, y)));
+      last_end = end;
+      x = end;
+    }
+    Put<std::uint32_t>(rows, 0);
+  }
+  std::string out;
+  Put<std::uint32_t>(out, 0x1234);
+  Put<std::uint16_t>(out, static_cast<std::uint16_t>(image.width));
+  Put<std::uint16_t>(out, static_cast<std::uint16_t>(image.height));
+  for (std::uint16_t start : starts) Put<std::uint16_t>(out, start);
+  return out + rows;
+}
+
+std::string GumpBytes(const client::Image& image) {
+  std::string out(4 * static_cast<std::size_t>(image.height), '\0');
+  for (int y = 0; y < image.height; ++y) {
+    PutAt<std::uint32_t>(out, 4 * static_cast<std::size_t>(y),
+                         static_cast<std::uint32_t>(out.size() / 4));
+    int x = 0;
+    while (x < image.width) {
+      const std::uint16_t pixel = image.At(x, y);
+      int end = x;
+      while (end < image.width && image.At(end, y) == pixel) ++end;
+      Put<std::uint16_t>(out, (pixel & client::kOpaque) == 0 ? std::uint16_t{0} : Colour(pixel));
+      Put<std::uint16_t>(out, static_cast<std::uint16_t>(end - x));
+      x = end;
+    }
+  }
+  return out;
+}
+
+MulPair MulBytes(std::span<const GraphicEntry> graphics, std::size_t entries) {
+  MulPair pair;
+  pair.index.assign(entries * 12, '\xFF');
+  for (const GraphicEntry& graphic : graphics) {
+    const std::size_t at = graphic.index * 12;
+    PutAt<std::uint32_t>(pair.index, at, static_cast<std::uint32_t>(pair.data.size()));
+    PutAt<std::uint32_t>(pair.index, at + 4, static_cast<std::uint32_t>(graphic.bytes.size()));
+    PutAt<std::uint32_t>(pair.index, at + 8, graphic.extra);
+    pair.data += graphic.bytes;
+  }
+  return pair;
+}
+
+std::string UopBytes(std::span<const GraphicEntry> graphics, std::string_view folder,
+                     std::size_t block_capacity) {
+  constexpr std::size_t kEntry = 34;
+  const std::size_t blocks =
+      std::max<std::size_t>(1, (graphics.size() + block_capacity - 1) / block_capacity);
+  std::string out;
+  Put<std::uint32_t>(out, 0x50594D);
+  Put<std::uint32_t>(out, 5);
+  Put<std::uint32_t>(out, 0xFD23EC43);
+  Put<std::uint64_t>(out, 0x200);
+  Put<std::uint32_t>(out, static_cast<std::uint32_t>(block_capacity));
+  Put<std::uint32_t>(out, static_cast<std::uint32_t>(graphics.size()));
+  out.resize(0x200, '\0');
+  // The tables first, each block full size as the clients' packages are,
+  // then the data.
+  const std::size_t block_bytes = 12 + block_capacity * kEntry;
+  std::size_t data_at = 0x200 + blocks * block_bytes;
+  std::string data;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    const std::size_t first = block * block_capacity;
+    const std::size_t count =
+        std::min(block_capacity, graphics.size() - std::min(first, graphics.size()));
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(count));
+    Put<std::uint64_t>(out, block + 1 < blocks ? 0x200 + (block + 1) * block_bytes : 0);
+    for (std::size_t i = 0; i < block_capacity; ++i) {
+      if (i >= count) {
+        out.append(kEntry, '\0');
+        continue;
+      }
+      const GraphicEntry& graphic = graphics[first + i];
+      Put<std::uint64_t>(out, data_at + data.size());
+      Put<std::uint32_t>(out, 0);
+      Put<std::uint32_t>(out, static_cast<std::uint32_t>(graphic.bytes.size()));
+      Put<std::uint32_t>(out, static_cast<std::uint32_t>(graphic.bytes.size()));
+      Put<std::uint64_t>(out, client::UopHash(client::UopEntryName(folder, graphic.index)));
+      Put<std::uint32_t>(out, 0);
+      Put<std::uint16_t>(out, 0);
+      data += graphic.bytes;
+    }
+  }
+  return out + data;
+}
+
+std::string UopGumpBytes(const client::Image& image) {
+  std::string out;
+  Put<std::uint32_t>(out, static_cast<std::uint32_t>(image.width));
+  Put<std::uint32_t>(out, static_cast<std::uint32_t>(image.height));
+  return out + GumpBytes(image);
+}
+
+std::uint32_t GumpExtra(const client::Image& image) {
+  return (static_cast<std::uint32_t>(image.width) << 16) | static_cast<std::uint32_t>(image.height);
+}
+
+}  // namespace setarmour::testing_support
