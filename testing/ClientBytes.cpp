@@ -138,6 +138,7 @@ std::string GumpBytes(const client::Image& image) {
 
 MulPair MulBytes(std::span<const GraphicEntry> graphics, std::size_t entries) {
   MulPair pair;
+  for (const GraphicEntry& graphic : graphics) entries = std::max(entries, graphic.index + 1);
   pair.index.assign(entries * 12, '\xFF');
   for (const GraphicEntry& graphic : graphics) {
     const std::size_t at = graphic.index * 12;
@@ -201,6 +202,105 @@ std::string UopGumpBytes(const client::Image& image) {
 
 std::uint32_t GumpExtra(const client::Image& image) {
   return (static_cast<std::uint32_t>(image.width) << 16) | static_cast<std::uint32_t>(image.height);
+}
+
+}  // namespace setarmour::testing_support
+
+namespace setarmour::testing_support {
+
+namespace {
+
+struct Piece {
+  std::uint32_t id;
+  client::ItemTile tile;
+  int width;
+  int height;
+};
+
+const Piece kPieces[] = {
+    {0x1412, {client::kTileEquip2, 5, 6, 0x204, 1, "plate helm"}, 22, 24},
+    {0x1415, {client::kTileEquip | client::kTileEquip2, 10, 13, 0x206, 2, "platemail"}, 36, 40},
+    {0x1b76, {client::kTileEquip2, 8, 2, 0x207, 2, "heater shield"}, 28, 30},
+    {0x0eed, {client::kTileStackable, 0, 0, 0, 0, "gold coin"}, 12, 10},
+};
+
+// A grey shape with a lighter rim, so that hues show on it.
+client::Image PieceArt(int width, int height) {
+  return MakeImage(width, height, [&](int x, int y) {
+    const int dx = 2 * x - width + 1;
+    const int dy = 2 * y - height + 1;
+    const int r2 = dx * dx * height * height + dy * dy * width * width;
+    const int edge = width * width * height * height;
+    if (r2 > edge) return 0;
+    const int level = r2 > edge * 3 / 4 ? 28 : 12 + (x + y) % 6;
+    return (level << 10) | (level << 5) | level;
+  });
+}
+
+client::Image BodyGump(bool female) {
+  return MakeImage(120, 200, [female](int x, int y) {
+    const int cx = 60;
+    const bool head = (x - cx) * (x - cx) + (y - 20) * (y - 20) < 15 * 15;
+    const int half = y < 40 ? 0 : y < 120 ? (female ? 26 : 30) : 18;
+    const bool body = y >= 36 && y < 196 && x > cx - half && x < cx + half;
+    if (!head && !body) return 0;
+    return (24 << 10) | (18 << 5) | 14;
+  });
+}
+
+}  // namespace
+
+std::vector<ClientFile> SyntheticClient(ClientForm form, bool mixed_case) {
+  const auto name = [mixed_case](const char* mixed) {
+    std::string text = mixed;
+    if (!mixed_case) {
+      for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      }
+    }
+    return text;
+  };
+  std::vector<TileRecord> records;
+  std::vector<GraphicEntry> art;
+  std::vector<GraphicEntry> gumps;
+  const auto add_gump = [&](std::size_t id, const client::Image& image) {
+    gumps.push_back({id, form == ClientForm::kUop ? UopGumpBytes(image) : GumpBytes(image),
+                     form == ClientForm::kUop ? 0 : GumpExtra(image)});
+  };
+  add_gump(12, BodyGump(false));
+  add_gump(13, BodyGump(true));
+  for (const Piece& piece : kPieces) {
+    records.push_back({piece.id, piece.tile});
+    art.push_back({0x4000 + piece.id, ItemArtBytes(PieceArt(piece.width, piece.height))});
+    if (piece.tile.animation != 0) {
+      add_gump(50000 + piece.tile.animation, PieceArt(piece.width * 2, piece.height * 2));
+      add_gump(60000 + piece.tile.animation, PieceArt(piece.width * 2 - 4, piece.height * 2));
+    }
+  }
+  std::sort(art.begin(), art.end(),
+            [](const GraphicEntry& a, const GraphicEntry& b) { return a.index < b.index; });
+  std::sort(gumps.begin(), gumps.end(),
+            [](const GraphicEntry& a, const GraphicEntry& b) { return a.index < b.index; });
+  std::vector<client::Hue> hues;
+  for (std::size_t number = 1; number <= 3000; ++number) {
+    const auto brightest = static_cast<std::uint16_t>((number * 2654435761U) & 0x7FFF);
+    hues.push_back(RampHue(brightest, "hue " + std::to_string(number)));
+  }
+  std::vector<ClientFile> files;
+  files.push_back({name("tiledata.mul"), TileDataBytes(records)});
+  files.push_back({name("hues.mul"), HuesBytes(hues)});
+  if (form == ClientForm::kUop) {
+    files.push_back({name("artLegacyMUL.uop"), UopBytes(art, "artlegacymul")});
+    files.push_back({name("gumpartLegacyMUL.uop"), UopBytes(gumps, "gumpartlegacymul")});
+  } else {
+    MulPair art_files = MulBytes(art, 0x4000 + 0x10000);
+    MulPair gump_files = MulBytes(gumps, 0x10000);
+    files.push_back({name("Art.mul"), std::move(art_files.data)});
+    files.push_back({name("Artidx.mul"), std::move(art_files.index)});
+    files.push_back({name("Gumpart.mul"), std::move(gump_files.data)});
+    files.push_back({name("Gumpidx.mul"), std::move(gump_files.index)});
+  }
+  return files;
 }
 
 }  // namespace setarmour::testing_support

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/Hues.h"
 #include "client/Image.h"
@@ -63,7 +64,8 @@ struct GraphicEntry {
   std::uint32_t extra = 0;
 };
 
-// A .mul file and its index of `entries` entries, empty but for `graphics`.
+// A .mul file and its index of `entries` entries (more when a graphic
+// needs them), empty but for `graphics`.
 struct MulPair {
   std::string index;
   std::string data;
@@ -81,5 +83,27 @@ struct MulPair {
 
 // The extra number of a gump in gumpidx.mul.
 [[nodiscard]] std::uint32_t GumpExtra(const client::Image& image);
+
+}  // namespace setarmour::testing_support
+
+namespace setarmour::testing_support {
+
+// A client folder of either form, as file names and bytes: the tile data
+// of the graphics below (all 0x10000 records), 3000 hues (number N a ramp
+// up to a colour picked by N, named "hue N"), the item art of the graphics
+// and the paperdoll gumps (male bodies 12, female 13, and each worn
+// graphic's gump 50000 + its animation, female 60000 + its animation).
+//   0x1412 "plate helm", wearable on layer 6, 5 stones, animation 0x204
+//   0x1415 "platemail", wearable on layer 13, 10 stones, animation 0x206
+//   0x1b76 "heater shield", wearable on layer 2, 8 stones, animation 0x207
+//   0x0eed "gold coin", stackable, not wearable
+// With `mixed_case` the file names are written as the clients ship them
+// ("Art.mul", "ArtLegacyMUL.uop"); otherwise in lower case.
+enum class ClientForm { kMul, kUop };
+struct ClientFile {
+  std::string name;
+  std::string bytes;
+};
+[[nodiscard]] std::vector<ClientFile> SyntheticClient(ClientForm form, bool mixed_case = false);
 
 }  // namespace setarmour::testing_support

@@ -82,7 +82,7 @@ TEST(ItemArt, CountsTheItemsTheFileHasRoomFor) {
   const std::vector<GraphicEntry> graphics = {{0x4000 + 0x20, ItemArtBytes(Shapes()[0])},
                                               {5, std::string(2024, '\0')}};
   EXPECT_EQ(OpenArt(Form::kMul, graphics, 0x4000 + 0x1000).Count(), 0x1000);
-  EXPECT_EQ(OpenArt(Form::kMul, graphics, 0x100).Count(), 0);
+  EXPECT_EQ(OpenArt(Form::kMul, {graphics[1]}, 0x100).Count(), 0U);
   // A package names only what it holds: one past the highest item.
   EXPECT_EQ(OpenArt(Form::kUop, graphics, 0).Count(), 0x21);
 }
