@@ -75,7 +75,8 @@ Parsed<Image> DecodeLandArt(std::string_view bytes) {
   for (int y = 0; y < kLandSide; ++y) {
     const int half = y < kLandSide / 2 ? y + 1 : kLandSide - y;
     for (int x = kLandSide / 2 - half; x < kLandSide / 2 + half; ++x, at += 2) {
-      image.pixels[static_cast<std::size_t>(y * kLandSide + x)] =
+      image.pixels[static_cast<std::size_t>(y) * std::size_t{kLandSide} +
+                   static_cast<std::size_t>(x)] =
           static_cast<std::uint16_t>(kOpaque | (LittleAt<std::uint16_t>(bytes, at) & 0x7FFF));
     }
   }
@@ -90,7 +91,7 @@ Parsed<Image> DecodeGump(std::string_view bytes, int width, int height) {
   if (bytes.size() < table) return Bad("the gump's row table is cut short");
   Image image = Blank(width, height);
   for (int y = 0; y < height; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y);
+    const auto row = static_cast<std::size_t>(y);
     const std::size_t start = 4 * std::size_t{LittleAt<std::uint32_t>(bytes, 4 * row)};
     const std::size_t end = y + 1 < height
                                 ? 4 * std::size_t{LittleAt<std::uint32_t>(bytes, 4 * (row + 1))}
@@ -100,7 +101,7 @@ Parsed<Image> DecodeGump(std::string_view bytes, int width, int height) {
     }
     int x = 0;
     for (std::size_t at = start; at + 4 <= end; at += 4) {
-      const std::uint16_t colour = LittleAt<std::uint16_t>(bytes, at);
+      const auto colour = LittleAt<std::uint16_t>(bytes, at);
       const int count = LittleAt<std::uint16_t>(bytes, at + 2);
       if (x + count > width) {
         return Bad("row " + std::to_string(y) + " of the gump runs past its width " +

@@ -58,8 +58,8 @@ std::optional<Extent> MulIndex::Find(std::size_t index) const {
   if (index >= Count()) return std::nullopt;
   const std::string_view bytes = bytes_;
   const std::size_t at = index * kEntryBytes;
-  const std::uint32_t offset = LittleAt<std::uint32_t>(bytes, at);
-  const std::uint32_t length = LittleAt<std::uint32_t>(bytes, at + 4);
+  const auto offset = LittleAt<std::uint32_t>(bytes, at);
+  const auto length = LittleAt<std::uint32_t>(bytes, at + 4);
   if (offset == kNone || length == kNone || length == 0) return std::nullopt;
   return Extent{offset, length, LittleAt<std::uint32_t>(bytes, at + 8), false};
 }
@@ -89,14 +89,14 @@ Parsed<UopIndex> ReadUopIndex(const ByteSource& package, std::string_view file) 
   }
   UopIndex index;
   std::unordered_set<std::uint64_t> seen;
-  std::uint64_t block = LittleAt<std::uint64_t>(*header, 12);
+  auto block = LittleAt<std::uint64_t>(*header, 12);
   while (block != 0) {
     if (!seen.insert(block).second) {
       return Parsed<UopIndex>::Fail(Where(file, block) + "the blocks link in a circle");
     }
     const std::optional<std::string> head = package.Read(block, kBlockHeaderBytes);
     if (!head) return Parsed<UopIndex>::Fail(Where(file, block) + "a block lies past the end");
-    const std::uint32_t count = LittleAt<std::uint32_t>(*head, 0);
+    const auto count = LittleAt<std::uint32_t>(*head, 0);
     const std::uint64_t entries_at = block + kBlockHeaderBytes;
     if (std::uint64_t{count} * kUopEntryBytes > size - entries_at) {
       return Parsed<UopIndex>::Fail(Where(file, block) + "a block's " + std::to_string(count) +
@@ -107,11 +107,11 @@ Parsed<UopIndex> ReadUopIndex(const ByteSource& package, std::string_view file) 
     if (!table) return Parsed<UopIndex>::Fail(Where(file, entries_at) + "cannot be read");
     for (std::size_t i = 0; i < count; ++i) {
       const std::string_view entry = std::string_view(*table).substr(i * kUopEntryBytes);
-      const std::uint64_t offset = LittleAt<std::uint64_t>(entry, 0);
+      const auto offset = LittleAt<std::uint64_t>(entry, 0);
       if (offset == 0) continue;
-      const std::uint32_t header_length = LittleAt<std::uint32_t>(entry, 8);
-      const std::uint32_t compressed_length = LittleAt<std::uint32_t>(entry, 12);
-      const std::uint16_t flag = LittleAt<std::uint16_t>(entry, 32);
+      const auto header_length = LittleAt<std::uint32_t>(entry, 8);
+      const auto compressed_length = LittleAt<std::uint32_t>(entry, 12);
+      const auto flag = LittleAt<std::uint16_t>(entry, 32);
       const std::uint64_t data = offset + header_length;
       if (offset > size || data > size || compressed_length > size - data) {
         return Parsed<UopIndex>::Fail(Where(file, entries_at + i * kUopEntryBytes) +

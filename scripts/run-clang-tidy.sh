@@ -18,7 +18,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # expected bytes with escapes on purpose. The Windows files are checked
 # only where they are compiled.
 mapfile -t files < <(git ls-files 'toolkit/*.cpp' 'suit/*.cpp' 'suitfile/*.cpp' \
-                                  'generator/*.cpp' 'checks/*.cpp' 'files/*.cpp' 'cli/*.cpp' |
+                                  'generator/*.cpp' 'checks/*.cpp' 'client/*.cpp' 'files/*.cpp' 'cli/*.cpp' |
                      grep -v '/tests/' | grep -v '/Windows[^/]*\.cpp$')
 # clang-tidy counts the warnings of system headers that it hides; only the
 # findings are shown.
