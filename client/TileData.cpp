@@ -34,12 +34,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
-std::optional<int> ServerWeight(const ItemTile& tile) {
-  const bool immovable = tile.weight == kTileImmovable || (tile.flags & kTileWet) != 0;
-  if (!immovable) return tile.weight;
-  if (IsWearable(tile) && tile.layer != 0) return 1;
-  return std::nullopt;
-}
+int ServerWeight(const ItemTile& tile) { return IsMovable(tile) ? tile.weight : 1; }
 
 std::optional<ItemTile> TileData::Item(std::size_t id) const {
   if (id >= item_count_) return std::nullopt;

@@ -44,10 +44,16 @@ struct ItemTile {
   return (tile.flags & (kTileEquip | kTileEquip2)) != 0;
 }
 
+// False for a graphic that cannot be picked up: weight 255, or wet.
+[[nodiscard]] constexpr bool IsMovable(const ItemTile& tile) {
+  return tile.weight != kTileImmovable && (tile.flags & kTileWet) == 0;
+}
+
 // The weight in stones that the server gives a definition of the graphic
-// with no Weight line; nothing when it cannot be picked up (weight 255, or
-// wet), except that a wearable graphic with a layer weighs 1 stone then.
-[[nodiscard]] std::optional<int> ServerWeight(const ItemTile& tile);
+// with no Weight line: the tile data's, but 1 stone for a graphic that
+// cannot be picked up (weight 255, or wet), which the server still lets a
+// piece of be carried.
+[[nodiscard]] int ServerWeight(const ItemTile& tile);
 
 class TileData {
  public:

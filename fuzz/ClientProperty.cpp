@@ -88,7 +88,7 @@ std::string CheckTileData(std::string_view bytes) {
     if (tile.has_value() != (id < data.ItemCount()))
       return "an item record is there or not wrongly";
     if (tile && tile->name.size() > 20) return "a name longer than 20 bytes";
-    if (tile) (void)client::ServerWeight(*tile);
+    if (tile && client::ServerWeight(*tile) > 254) return "a weight the server cannot give";
   }
   return "";
 }

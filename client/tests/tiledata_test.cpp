@@ -72,16 +72,16 @@ TEST(TileData, TheServersWearableFlagsAndWeights) {
   struct Case {
     ItemTile tile;
     bool wearable;
-    std::optional<int> weight;
+    int weight;
   };
   const Case cases[] = {
       {{0, 5, 0, 0, 0, ""}, false, 5},
       {{kTileEquip, 5, 6, 0, 0, ""}, true, 5},
       {{kTileEquip2, 0, 6, 0, 0, ""}, true, 0},
-      {{kTileStackable, 255, 0, 0, 0, ""}, false, std::nullopt},
+      {{kTileStackable, 255, 0, 0, 0, ""}, false, 1},
       {{kTileEquip, 255, 6, 0, 0, ""}, true, 1},
-      {{kTileEquip, 255, 0, 0, 0, ""}, true, std::nullopt},
-      {{kTileWet, 3, 0, 0, 0, ""}, false, std::nullopt},
+      {{kTileEquip, 255, 0, 0, 0, ""}, true, 1},
+      {{kTileWet, 3, 0, 0, 0, ""}, false, 1},
       {{kTileWet | kTileEquip2, 3, 4, 0, 0, ""}, true, 1},
   };
   for (const Case& c : cases) {
