@@ -81,6 +81,7 @@ void MemoReader::Read(int memo) {
         break;
       case Word::kOther:
         ReadKey(memo, row, code, key);
+        if (memo == 3 || memo == 4) ReadBaseStatWrite(memo, row, code, key);
         break;
     }
     ReadExpressions(memo, row, code);

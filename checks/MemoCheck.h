@@ -54,6 +54,10 @@ struct MemoFinding {
 // - ON= lines: a trigger an item does not have never runs; a trigger named
 //   twice logs "Duplicate trigger"; in Memo1 and Memo2 an ON= line moves
 //   the call of the set function into another trigger.
+// - in Memo3 and Memo4, "+=" or "-=" on a character's STR, DEX, INT,
+//   MAXHITS, MAXSTAM or MAXMANA ("src.str += 5"): the server reads the stat
+//   with its modifiers and writes the base, so a modifier active then stays
+//   in the base; MODSTR and its kin keep the stats exact (a warning).
 [[nodiscard]] std::vector<MemoFinding> CheckMemoLines(const std::array<const LineList*, 5>& memos,
                                                       const MemoContext& context);
 

@@ -3,7 +3,8 @@
 // The memo reader behind CheckMemoLines, shared by the files that each read
 // one thing in the memos' lines: the first words and the definitions they
 // name (MemoWords.cpp), "<...>" (MemoExpressions.cpp), blocks
-// (MemoBlocks.cpp) and ON= lines (MemoTriggers.cpp). Not part of the
+// (MemoBlocks.cpp), ON= lines (MemoTriggers.cpp) and the set effect's
+// writes of base stats (MemoStats.cpp). Not part of the
 // library's contract: MemoCheck.h is.
 
 #include <array>
@@ -127,6 +128,9 @@ class MemoReader {
                               std::string_view verb);
   void ReadDefinitionName(int memo, int row, std::size_t column, std::string_view args,
                           std::string_view verb);
+
+  // A full-set or not-full-set line that writes a base stat (MemoStats.cpp).
+  void ReadBaseStatWrite(int memo, int row, const Code& code, std::string_view key);
 
   // "<...>" (MemoExpressions.cpp).
   void ReadExpressions(int memo, int row, const Code& code);

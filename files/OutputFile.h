@@ -20,11 +20,11 @@ struct SaveCalls;
 // target's folder, which replaces the target only at Commit: until then the
 // target keeps its old bytes, and an output dropped uncommitted, or a
 // killed program, leaves no file behind. The new file is unnamed where the
-// system offers it (Linux); otherwise it is a hidden file, on POSIX systems
-// ".setarmour-XXXXXX", on Windows ".setarmour-" with eight hexadecimal
-// digits. A hidden file survives only a kill, and the next save in that
-// folder removes it: a save holds its file locked while it writes, and
-// removes this user's files of that pattern that no one holds.
+// system offers it (Linux); otherwise it is a hidden file named as
+// HiddenSaveName.h describes, holding exactly the target's new bytes. A
+// hidden file survives only a kill, and the next save in that folder
+// removes it: a save holds its file locked while it writes, and removes
+// only the files of ended saves (RemoveLeftHiddenFiles of the platform).
 // The target is found as WriteFileAtomically describes. A name that leads
 // to one of the program's descriptors ("/dev/stdout" in any spelling, a
 // link to it, "/dev/fd/N", "/proc/self/fd/N"), a device and a pipe are

@@ -131,6 +131,12 @@ inline constexpr std::string_view kNotRegularSaveTarget =
     "not a regular file (a pipe, device or socket): a script is saved only into a "
     "regular file";
 
+// The reason of a save whose new file, written beside the target, was
+// removed by another program before it could take the target's place.
+inline constexpr std::string_view kNewFileRemoved =
+    "the save's new file beside it was removed by another program before it could take its "
+    "place, so it is left as it was";
+
 // Returns why a saved script that holds a NUL byte is refused, naming
 // where the first one stands (no script text holds one, and a reader that
 // stopped there would drop the rest of the suit without a word):

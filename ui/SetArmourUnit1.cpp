@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "ScriptFolder.h"
 #include "checks/SuitCheck.h"
 #include "files/SuitFile.h"
 #include "fit/TextFit.h"
 #include "fit/TipWrap.h"
 #include "fit/WindowFit.h"
+#include "formfiles/ScriptFolder.h"
 #include "generator/Generator.h"
 #include "generator/LiveSet.h"
 #include "grid/GridPainting.h"

@@ -611,6 +611,8 @@ TEST(CheckSuit, FindingsThatBreakTheSet) {
        },
        Severity::kWarning},
       {"a trigger no item has", [](SuitState& s) { s.Memo5 = {"on=@Clik"}; }, Severity::kWarning},
+      {"a set effect on a base stat", [](SuitState& s) { s.Memo3 = {"src.str += 5"}; },
+       Severity::kWarning},
   };
   for (const SeverityCase& c : cases) {
     SCOPED_TRACE(c.title);
@@ -681,6 +683,54 @@ TEST(CheckSuit, MemoLinesTheServerRunsAsMeant) {
   });
 }
 
+// A set effect that adds to or takes from a base stat: the server reads the
+// stat with its modifiers and writes the base, so the modifier is what the
+// set effect writes.
+TEST(CheckSuit, SetEffectsThatWriteABaseStat) {
+  ExpectFindings({
+      {"strength raised when the set completes",
+       {},
+       [](SuitState& s) {
+         s.Memo3 = {"src.sysmessage Complete", "src.str += 5"};
+       },
+       {{Place::kMemo3, 2, 5,
+         "Memo3 line changes 'src.str' with '+=': the server reads STR as the strength with "
+         "its modifiers (a curse, a spell) and writes the result as the base strength, without "
+         "a word, so a modifier active when the set completes stays in the character's "
+         "strength for good; write 'src.modstr += 5', which changes the modifier MODSTR "
+         "alone"}}},
+      {"dexterity taken back when it breaks, in capitals, with a comment",
+       {},
+       [](SuitState& s) { s.Memo4 = {"  SRC.DEX -= 5 // back"}; },
+       {{Place::kMemo4, 1, 7,
+         "Memo4 line changes 'SRC.DEX' with '-=': the server reads DEX as the dexterity with "
+         "its modifiers (a curse, a spell) and writes the result as the base dexterity, "
+         "without a word, so a modifier active when the set breaks stays in the character's "
+         "dexterity for good; write 'SRC.MODDEX -= 5', which changes the modifier MODDEX "
+         "alone"}}},
+      {"every stat the server reads adjusted and writes as base",
+       {},
+       [](SuitState& s) {
+         s.Memo3 = {"src.int += 5", "ref1.maxhits += 10", "src.maxstam += 10", "src.maxmana += 10"};
+       },
+       {{Place::kMemo3, 1, 5, "Memo3 line changes 'src.int' with '+=': the server reads INT "},
+        {Place::kMemo3, 2, 6, "Memo3 line changes 'ref1.maxhits' with '+='"},
+        {Place::kMemo3, 3, 5, "Memo3 line changes 'src.maxstam' with '+='"},
+        {Place::kMemo3, 4, 5, "Memo3 line changes 'src.maxmana' with '+='"}}},
+      {"the modifiers, the base read as base, and what is no change of a set effect",
+       {},
+       [](SuitState& s) {
+         s.Memo3 = {"src.modstr += 5", "src.moddex -= 5", "src.modmaxhits += 5",
+                    "src.ostr += 5",   "src.str = 50",    "IF (<src.str> += 5)",
+                    "ENDIF",           "str += 5",        "src.strength_bonus += 5"};
+         s.Memo4 = {"src.modstr -= 5"};
+         s.Memo1 = {"src.str += 5"};
+         s.Memo2 = {"src.str -= 5"};
+       },
+       {{Place::kMemo3, 9, 5, "Memo3 line starts with 'src.strength_bonus'"}}},
+  });
+}
+
 TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
   ExpectFindings({
       {"a misspelt verb",
@@ -696,13 +746,13 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
       {"an expression nothing resolves",
        {},
        [](SuitState& s) {
-         s.Memo3 = {"src.dex += <src.setbonus>"};
+         s.Memo3 = {"src.moddex += <src.setbonus>"};
          s.Memo2 = {"src.sysmessage <b>Bold</b>"};
        },
        {{Place::kMemo2, 1, 16,
          "Memo2 line holds '<b>', a name neither the server nor "
          "the shard knows: the server logs \"Can't resolve <b>.\""},
-        {Place::kMemo3, 1, 12,
+        {Place::kMemo3, 1, 15,
          "Memo3 line holds '<src.setbonus>', a name neither the "
          "server nor the shard knows: the server logs \"Can't "
          "resolve <src.setbonus>.\""}}},

@@ -26,6 +26,10 @@ struct SaveCalls {
   // renameat within one folder.
   int (*rename)(int folder_fd, const char* from, const char* to);
   int (*fsync)(int fd);
+  // Locks the new file `fd` against other saves' cleanup, waiting for the
+  // lock (flock); tests leave it unlocked, as a network share whose locks
+  // other machines do not see.
+  void (*lock)(int fd);
   // True for the window's save: a target that is no regular file (a pipe,
   // a device, a socket), also one swapped in after the window looked, is
   // refused and never opened, so that the save cannot wait on it.

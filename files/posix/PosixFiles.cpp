@@ -17,6 +17,7 @@
 #include "files/ReadStream.h"
 #include "files/SuitFile.h"
 #include "files/posix/PosixCalls.h"
+#include "files/posix/PosixSaveParts.h"
 
 namespace setarmour {
 
@@ -163,6 +164,7 @@ int OpenInput(const std::string& path, InputKind kind, struct stat& info,
     const int now = ::fcntl(fd, F_GETFL);
     if (now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
   }
+  RememberInput(fd, path);
   return fd;
 }
 

@@ -64,9 +64,9 @@ bool IsKernelFolder(int folder_fd) {
 }
 
 // Locks a new file of this save against other saves' removal of left
-// files. A file system without locks leaves it unlocked: then another save
-// may remove it, and this one fails rather than lose anything.
-void HoldLocked(int fd) {
+// files. A file system without locks leaves it unlocked: the cleanup still
+// leaves the files of running saves, which their names tell.
+void PosixLock(int fd) {
   while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
   }
 }
@@ -108,13 +108,8 @@ mode_t CurrentUmask() {
 }  // namespace
 
 SaveCalls PosixSaveCalls() {
-  return SaveCalls{&PosixWrite,
-                   &PosixOpenUnnamed,
-                   &PosixCanNameUnnamed,
-                   &PosixNameUnnamed,
-                   &PosixRename,
-                   &PosixFsync,
-                   false};
+  return SaveCalls{&PosixWrite,  &PosixOpenUnnamed, &PosixCanNameUnnamed, &PosixNameUnnamed,
+                   &PosixRename, &PosixFsync,       &PosixLock,           false};
 }
 
 FileError SystemError(const std::string& path, int error_number) {
@@ -143,6 +138,7 @@ struct OutputFile::Target {
     return SystemError(name, error_number);
   }
 
+  [[nodiscard]] FileError RenameFailure(int error_number) const;
   std::optional<FileError> Open(const std::string& path);
   std::optional<FileError> OpenInPlace(int descriptor, bool owned);
   std::optional<FileError> RefusedSpecial(int descriptor) const;
@@ -163,6 +159,19 @@ struct OutputFile::Target {
   std::string temporary;  // a hidden name of the new file while it has one
   std::vector<FileError> notes;
 };
+
+// The failure of the rename that puts the new file in place. When the new
+// file's hidden name is gone, another program removed it: the target is
+// not what is missing, and the message says so.
+FileError OutputFile::Target::RenameFailure(int error_number) const {
+  struct stat info {};
+  if (error_number == ENOENT &&
+      ::fstatat(where.folder.get(), temporary.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 &&
+      errno == ENOENT) {
+    return FileError{name, std::string(kNewFileRemoved)};
+  }
+  return Failure(error_number);
+}
 
 std::optional<FileError> OutputFile::Target::OpenInPlace(int descriptor, bool owned) {
   const int flags = ::fcntl(descriptor, F_GETFL);
@@ -247,7 +256,7 @@ std::optional<FileError> OutputFile::Target::OpenFile() {
                                             ": the folder may not be written, and a "
                                             "save writes its new file there"};
   }
-  notes = RemoveLeftHiddenFiles(folder, where.folder_name);
+  notes = RemoveLeftHiddenFiles(folder, where.folder_name, where.leaf);
   return OpenNew(exists ? &old_info : nullptr);
 }
 
@@ -267,7 +276,7 @@ std::optional<FileError> OutputFile::Target::OpenHidden() {
       return Failure(error_number);
     }
     fd = opened;
-    HoldLocked(opened);
+    calls.lock(opened);
     // Another save may have taken it for a left-over before the lock.
     struct stat info {};
     if (::fstat(opened, &info) != 0) return Failure(errno);
@@ -294,7 +303,7 @@ std::optional<FileError> OutputFile::Target::OpenNew(const struct stat* old_info
   if (fd >= 0) {
     kind = Kind::kUnnamed;
     // Locked before it ever has a name beside the target.
-    HoldLocked(fd);
+    calls.lock(fd);
   } else {
     kind = Kind::kTemporary;
     if (auto error = OpenHidden()) return error;
@@ -336,7 +345,7 @@ std::optional<FileError> OutputFile::Target::GiveUnnamedItsName() {
       return Failure(error_number);
     }
     if (calls.rename(folder, temporary.c_str(), where.leaf.c_str()) != 0) {
-      return Failure(errno);
+      return RenameFailure(errno);
     }
     temporary.clear();
     return std::nullopt;
@@ -370,7 +379,7 @@ std::optional<FileError> OutputFile::Target::Finish() {
     if (auto error = GiveUnnamedItsName()) return error;
   } else {
     if (calls.rename(where.folder.get(), temporary.c_str(), where.leaf.c_str()) != 0) {
-      return Failure(errno);
+      return RenameFailure(errno);
     }
     temporary.clear();
   }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/HiddenSaveName.h"
 #include "files/SuitFile.h"
 
 namespace setarmour {
@@ -62,19 +63,24 @@ struct SaveTarget {
 // error, reported on `path`.
 [[nodiscard]] std::optional<FileError> FindSaveTarget(const std::string& path, SaveTarget& target);
 
-// True for a name of the program's own hidden files: ".setarmour-" and six
-// letters or digits.
-[[nodiscard]] bool IsHiddenSaveName(std::string_view name);
-
-// A new name of that pattern, different for every call and process.
+// A new hidden name made by this process, different for every call.
 [[nodiscard]] std::string NewHiddenSaveName();
 
-// Removes the hidden files of earlier saves from the folder `folder_fd`:
-// those of the program's own pattern, that belong to this user and that no
-// running save holds locked (a save locks its new file while it writes).
-// Returns the ones that could not be removed, with the reason.
+// Notes the input `fd`, opened as `path`, when its name (as given, or as
+// the file has it) has the hidden form: a save never takes it for a
+// left-over, even after it is closed.
+void RememberInput(int fd, std::string_view path);
+
+// Removes the hidden files of ended saves from the folder `folder_fd`:
+// those whose name has the hidden form and tells a maker that has ended
+// (HiddenSaveMakerEnded), that are regular files of this user with one
+// name, that no save holds locked (a save locks its new file while it
+// writes), and that are neither the target `target_leaf` nor an input this
+// program read. Nothing else is opened: a pipe or device of such a name is
+// left alone. Returns the ones that could not be removed, with the reason.
 [[nodiscard]] std::vector<FileError> RemoveLeftHiddenFiles(int folder_fd,
-                                                           const std::string& folder_name);
+                                                           const std::string& folder_name,
+                                                           const std::string& target_leaf);
 
 // Gives the new file `new_fd` what the replaced file (`old_info`, named
 // `leaf` in `folder_fd`) has: owner and group, extended attributes with the

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "files/HiddenSaveName.h"
 #include "files/OutputFile.h"
 #include "files/SuitFile.h"
 #include "files/posix/PosixCalls.h"
@@ -272,25 +273,43 @@ TEST(SaveTarget, AFolderDefaultListIsNotAddedToAFileThatHadNone) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+// A hidden file's name that an ended save (on this machine, of a process
+// that no system gives) would have left.
+std::string EndedSaveName(std::uint32_t salt) {
+  HiddenSaveMaker maker = ThisSaveMaker();
+  maker.process = 0x7ffffff1;
+  return HiddenSaveName(maker, salt);
+}
+
+// Of the names an ended save would leave, only this user's regular files
+// with one name that no save holds locked are removed: a pipe or device is
+// never opened, a folder, a link and another user's file never touched.
 TEST(SaveTarget, LeftHiddenFilesOfThisUserThatNoOneHoldsAreRemoved) {
   TempFolder folder;
   const std::string path = folder.File("set1.scp");
   Spit(path, "old");
-  Spit(folder.File(".setarmour-Left01"), "a killed save's");
-  Spit(folder.File(".setarmour-Held02"), "a running save's");
-  Spit(folder.File(".setarmour-toolong"), "not the pattern");
-  Spit(folder.File(".setarmour-ab-c12"), "not the pattern");
-  Spit(folder.File("setarmour-Left03"), "not hidden");
-  ::mkdir(folder.File(".setarmour-Fold04").c_str(), 0700);
-  const int held = ::open(folder.File(".setarmour-Held02").c_str(), O_RDONLY);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  Names kept = {"set1.scp",          ".setarmour-Held02", ".setarmour-toolong",
-                ".setarmour-ab-c12", "setarmour-Left03",  ".setarmour-Fold04"};
+  const std::string left = EndedSaveName(1);
+  const std::string held = EndedSaveName(2);
+  const std::string fifo = EndedSaveName(3);
+  const std::string link = EndedSaveName(4);
+  const std::string hard = EndedSaveName(5);
+  const std::string sub = EndedSaveName(6);
+  Spit(folder.File(left), "a killed save's");
+  Spit(folder.File(held), "a running save's");
+  Spit(folder.File("linked"), "the user's");
+  ASSERT_EQ(::mkfifo(folder.File(fifo).c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("linked", folder.File(link).c_str()), 0);
+  ASSERT_EQ(::link(folder.File("linked").c_str(), folder.File(hard).c_str()), 0);
+  ASSERT_EQ(::mkdir(folder.File(sub).c_str(), 0700), 0);
+  const int held_fd = ::open(folder.File(held).c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held_fd, LOCK_EX), 0);
+  Names kept = {"set1.scp", held, fifo, link, hard, sub, "linked"};
   if (::geteuid() == 0) {
     // Another user's is not this user's to remove.
-    Spit(folder.File(".setarmour-Other5"), "another user's");
-    ASSERT_EQ(::chown(folder.File(".setarmour-Other5").c_str(), 65534, 65534), 0);
-    kept.push_back(".setarmour-Other5");
+    const std::string other = EndedSaveName(7);
+    Spit(folder.File(other), "another user's");
+    ASSERT_EQ(::chown(folder.File(other).c_str(), 65534, 65534), 0);
+    kept.push_back(other);
   }
   OutputFile output(path);
   output.Write("new");
@@ -298,14 +317,15 @@ TEST(SaveTarget, LeftHiddenFilesOfThisUserThatNoOneHoldsAreRemoved) {
   EXPECT_TRUE(output.notes().empty());
   EXPECT_EQ(Slurp(path), "new");
   EXPECT_EQ(Sorted(folder.Entries()), Sorted(kept));
-  ::close(held);
-  ::rmdir(folder.File(".setarmour-Fold04").c_str());
+  EXPECT_EQ(Slurp(folder.File("linked")), "the user's");
+  ::close(held_fd);
+  ::rmdir(folder.File(sub).c_str());
 }
 
 TEST(SaveTarget, AHiddenFileThatCannotBeRemovedIsTold) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a file immutable";
   TempFolder folder;
-  const std::string stuck = folder.File(".setarmour-Stuck1");
+  const std::string stuck = folder.File(EndedSaveName(8));
   Spit(stuck, "left");
   const int fd = ::open(stuck.c_str(), O_RDONLY);
   int flags = 0;
@@ -366,6 +386,68 @@ TEST(SaveTarget, TheNextSaveRemovesWhatAKilledOneLeft) {
     output.Write("new");
     EXPECT_FALSE(output.Commit());
     EXPECT_EQ(Slurp(target), "new");
+    EXPECT_EQ(folder.Entries(), Names{"set1.scp"});
+  }
+}
+
+// On a network share whose locks other machines do not see, no save holds
+// its file locked for the others: saves running side by side in one
+// folder, with their locks taken away, still all succeed, and leave
+// nothing behind.
+TEST(SaveTarget, SavesSideBySideWithoutLocksAllSucceed) {
+  constexpr int kSavers = 8;
+  constexpr int kSaves = 30;
+  for (const SavePath path : {SavePath::kNormal, SavePath::kWithoutUnnamedFiles}) {
+    SCOPED_TRACE(static_cast<int>(path));
+    TempFolder folder;
+    std::vector<pid_t> savers;
+    for (int saver = 0; saver < kSavers; ++saver) {
+      const std::string target = folder.File("set" + std::to_string(saver) + ".scp");
+      Spit(target, "old");
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        SaveCalls calls = CallsFor(path);
+        calls.lock = [](int) {};
+        const std::string version(std::size_t{1} << 18, static_cast<char>('a' + saver));
+        int failures = 0;
+        for (int save = 0; save < kSaves; ++save) {
+          OutputFile output(target, calls);
+          output.Write(version);
+          if (output.Commit()) ++failures;
+        }
+        _exit(failures > 0 ? 1 : 0);
+      }
+      savers.push_back(child);
+    }
+    for (const pid_t saver : savers) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    EXPECT_EQ(folder.Entries().size(), static_cast<std::size_t>(kSavers));
+  }
+}
+
+// A new file that another program removes before the rename fails the
+// save with what happened, not with the target missing.
+TEST(SaveTarget, ANewFileRemovedMeanwhileIsTold) {
+  for (const SavePath path : {SavePath::kNormal, SavePath::kWithoutUnnamedFiles}) {
+    SCOPED_TRACE(static_cast<int>(path));
+    TempFolder folder;
+    const std::string target = folder.File("set1.scp");
+    Spit(target, "old");
+    SaveCalls calls = CallsFor(path);
+    calls.rename = [](int folder_fd, const char* from, const char* to) {
+      ::unlinkat(folder_fd, from, 0);
+      return ::renameat(folder_fd, from, folder_fd, to);
+    };
+    OutputFile output(target, calls);
+    output.Write("new");
+    const std::optional<FileError> error = output.Commit();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Message(), target + ": " + std::string(kNewFileRemoved));
+    EXPECT_EQ(Slurp(target), "old");
     EXPECT_EQ(folder.Entries(), Names{"set1.scp"});
   }
 }

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "files/HiddenSaveName.h"
 #include "files/OutputFile.h"
 #include "files/ScriptFiles.h"
 #include "files/SuitFile.h"
@@ -404,27 +406,59 @@ TEST(WindowsSave, DroppedUncommittedLeavesTheTargetAsItWas) {
 namespace setarmour {
 namespace {
 
+// A hidden file's name that an ended save of this machine would have left.
+std::string EndedSaveName(std::uint32_t salt) {
+  HiddenSaveMaker maker = ThisSaveMaker();
+  maker.process = 0x7ffffff1;  // no process has an id that is no multiple of four
+  return HiddenSaveName(maker, salt);
+}
+
 TEST(WindowsSave, LeftHiddenFilesThatNoOneHoldsOpenAreRemoved) {
   TempFolder folder;
   const std::string path = folder.File("set1.scp");
   Spit(path, "old");
-  Spit(folder.File(".setarmour-0123abcd"), "a killed save's");
-  Spit(folder.File(".setarmour-89abcdef"), "a running save's");
-  Spit(folder.File(".setarmour-notours"), "not the pattern");
+  const std::string left = EndedSaveName(1);
+  const std::string held = EndedSaveName(2);
+  const std::string sub = EndedSaveName(3);
+  Spit(folder.File(left), "a killed save's");
+  Spit(folder.File(held), "a running save's");
+  ASSERT_TRUE(::CreateDirectoryW(Wide(folder.File(sub)).c_str(), nullptr));
   // A running save holds its file open, shared with no one.
-  const HANDLE held = ::CreateFileW(Wide(folder.File(".setarmour-89abcdef")).c_str(), GENERIC_WRITE,
-                                    0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const HANDLE held_handle = ::CreateFileW(Wide(folder.File(held)).c_str(), GENERIC_WRITE, 0,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held_handle, INVALID_HANDLE_VALUE);
   OutputFile output(path);
   output.Write("new");
   EXPECT_FALSE(output.Commit());
   EXPECT_TRUE(output.notes().empty());
-  ::CloseHandle(held);
+  ::CloseHandle(held_handle);
   EXPECT_EQ(Slurp(path), "new");
-  std::vector<std::string> left = folder.Entries();
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left,
-            (std::vector<std::string>{".setarmour-89abcdef", ".setarmour-notours", "set1.scp"}));
+  std::vector<std::string> entries = folder.Entries();
+  std::sort(entries.begin(), entries.end());
+  std::vector<std::string> kept = {held, sub, "set1.scp"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(entries, kept);
+  ::RemoveDirectoryW(Wide(folder.File(sub)).c_str());
+}
+
+// A new file that another program removes before the move fails the save
+// with what happened, not with the target missing.
+TEST(WindowsSave, ANewFileRemovedMeanwhileIsTold) {
+  TempFolder folder;
+  const std::string target = folder.File("set1.scp");
+  Spit(target, "old");
+  SaveCalls calls = WindowsSaveCalls();
+  calls.move = [](const wchar_t* from, const wchar_t* to) {
+    ::DeleteFileW(from);
+    return WindowsSaveCalls().move(from, to);
+  };
+  OutputFile output(target, calls);
+  output.Write("new");
+  const std::optional<FileError> error = output.Commit();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message(), target + ": " + std::string(kNewFileRemoved));
+  EXPECT_EQ(Slurp(target), "old");
+  EXPECT_EQ(folder.Entries(), Names{"set1.scp"});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "files/ReadStream.h"
 #include "files/SuitFile.h"
 #include "files/windows/WindowsCalls.h"
+#include "files/windows/WindowsSaveParts.h"
 #include "files/windows/WindowsText.h"
 
 namespace setarmour {
@@ -187,6 +188,7 @@ HANDLE OpenInput(const std::string& path, InputKind kind, std::optional<FileErro
     error = FileError{path, *refusal};
     return INVALID_HANDLE_VALUE;
   }
+  RememberInput(file, wide);
   return file;
 }
 

@@ -18,6 +18,7 @@
 #include "files/OutputFile.h"
 #include "files/SaveCalls.h"
 #include "files/windows/WindowsCalls.h"
+#include "files/windows/WindowsSaveParts.h"
 #include "files/windows/WindowsText.h"
 
 namespace setarmour {
@@ -73,17 +74,6 @@ std::wstring FullPath(const std::wstring& path) {
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// A name for the new file beside the target: the process, the time and the
-// attempt, so that names differ between attempts and programs.
-std::wstring HiddenName(const std::wstring& folder, unsigned attempt) {
-  unsigned long long bits = (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^
-                            ::GetTickCount64() ^
-                            (static_cast<unsigned long long>(attempt) * 0x9e3779b97f4a7c15ULL);
-  std::wstring name = folder + L".setarmour-";
-  for (int i = 0; i < 8; ++i, bits >>= 4) name.push_back(L"0123456789abcdef"[bits & 15]);
-  return name;
-}
-
 // True when the file has data streams beside its own (`file:name`), which
 // a new file would not have.
 bool HasNamedStreams(const std::wstring& file) {
@@ -96,81 +86,6 @@ bool HasNamedStreams(const std::wstring& file) {
   } while (!named && ::FindNextStreamW(search, &stream));
   ::FindClose(search);
   return named;
-}
-
-constexpr std::wstring_view kHiddenPrefix = L".setarmour-";
-constexpr std::size_t kHiddenDigits = 8;
-
-// True for a name of the program's own hidden files: ".setarmour-" and
-// eight hexadecimal digits, as HiddenName makes them.
-bool IsHiddenSaveName(std::wstring_view name) {
-  if (name.size() != kHiddenPrefix.size() + kHiddenDigits) return false;
-  if (name.substr(0, kHiddenPrefix.size()) != kHiddenPrefix) return false;
-  for (const wchar_t c : name.substr(kHiddenPrefix.size())) {
-    if (!((c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'))) return false;
-  }
-  return true;
-}
-
-// The user this process runs as, or empty when the system does not say.
-std::vector<unsigned char> ProcessUser() {
-  HANDLE token = nullptr;
-  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
-  DWORD size = 0;
-  ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  std::vector<unsigned char> user(size);
-  if (size == 0 || !::GetTokenInformation(token, TokenUser, user.data(), size, &size)) {
-    user.clear();
-  }
-  ::CloseHandle(token);
-  return user;
-}
-
-// False only when the file's owner is known and is another user than
-// `user` (a TOKEN_USER).
-bool MayBelongTo(const std::wstring& file, const std::vector<unsigned char>& user) {
-  if (user.empty()) return true;
-  DWORD size = 0;
-  ::GetFileSecurityW(file.c_str(), OWNER_SECURITY_INFORMATION, nullptr, 0, &size);
-  if (size == 0) return true;
-  std::vector<unsigned char> security(size);
-  if (!::GetFileSecurityW(file.c_str(), OWNER_SECURITY_INFORMATION, security.data(), size, &size)) {
-    return true;
-  }
-  PSID owner = nullptr;
-  BOOL defaulted = FALSE;
-  if (!::GetSecurityDescriptorOwner(security.data(), &owner, &defaulted) || owner == nullptr) {
-    return true;
-  }
-  const auto* token_user = reinterpret_cast<const TOKEN_USER*>(user.data());
-  return ::EqualSid(owner, token_user->User.Sid) != 0;
-}
-
-// Removes the hidden files that earlier saves, killed while they wrote,
-// left in `folder`: this user's files of the program's pattern that no
-// running save holds open (a save opens its file shared with no one, so
-// that removing it fails while it writes). Returns the ones that could not
-// be removed for another reason.
-std::vector<FileError> RemoveLeftHiddenFiles(const std::wstring& folder) {
-  std::vector<FileError> left;
-  WIN32_FIND_DATAW found{};
-  const HANDLE search = ::FindFirstFileW((folder + L".setarmour-*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return left;
-  const std::vector<unsigned char> user = ProcessUser();
-  do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-    if (!IsHiddenSaveName(found.cFileName)) continue;
-    const std::wstring file = folder + found.cFileName;
-    if (!MayBelongTo(file, user)) continue;
-    if (::DeleteFileW(file.c_str())) continue;
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_FILE_NOT_FOUND) continue;
-    left.push_back(
-        FileError{Utf8FromWide(file),
-                  WindowsErrorText(error) + ": a file an earlier save left could not be removed"});
-  } while (::FindNextFileW(search, &found));
-  ::FindClose(search);
-  return left;
 }
 
 }  // namespace
@@ -264,10 +179,10 @@ std::optional<FileError> OutputFile::Target::Open(const std::string& path) {
 std::optional<FileError> OutputFile::Target::OpenNew() {
   target = FullPath(target);
   const std::wstring folder = FolderOf(target);
-  notes = RemoveLeftHiddenFiles(folder);
+  notes = RemoveLeftHiddenFiles(folder, target);
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    std::wstring candidate = HiddenName(folder, attempt);
+    std::wstring candidate = NewHiddenSavePath(folder);
     handle = ::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
@@ -320,7 +235,16 @@ std::optional<FileError> OutputFile::Target::Finish() {
                                  "left as it was"};
     }
   }
-  if (!calls.move(temporary.c_str(), target.c_str())) return LastFailure();
+  if (!calls.move(temporary.c_str(), target.c_str())) {
+    const DWORD error = ::GetLastError();
+    // The new file gone: another program removed it, and the target is not
+    // what is missing.
+    if (error == ERROR_FILE_NOT_FOUND &&
+        ::GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      return FileError{name, std::string(kNewFileRemoved)};
+    }
+    return Failure(error);
+  }
   temporary.clear();
   return std::nullopt;
 }

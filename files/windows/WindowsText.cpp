@@ -28,8 +28,8 @@ bool WideFromUtf8(std::string_view utf8, std::wstring& wide) {
 
 bool SystemPathFromUtf8(std::string_view utf8, std::wstring& wide) {
   if (!WideFromUtf8(utf8, wide)) return false;
-  // Room for the ".setarmour-XXXXXXXX" file a save makes beside the target.
-  constexpr std::size_t kRoom = 20;
+  // Room for the hidden file a save makes beside the target.
+  constexpr std::size_t kRoom = 60;
   if (wide.size() + kRoom < MAX_PATH) return true;
   if (wide.rfind(L"\\\\?\\", 0) == 0 || wide.rfind(L"\\\\.\\", 0) == 0) return true;
   const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);

@@ -1,14 +1,24 @@
 #include "grid/StringGrid.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimerEvent>
 
 #include "text/LongText.h"
 
 namespace setarmour::ui {
 namespace {
+
+// A cell's editor, which remembers the stored text it opened on.
+class TCellEditor final : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+  QString opened_on;
+  bool filled = false;
+};
 
 // Item cells: painted by the grid's DrawCell, edited in a guarded line edit.
 class TCellDelegate final : public QStyledItemDelegate {
@@ -17,7 +27,7 @@ class TCellDelegate final : public QStyledItemDelegate {
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
                         const QModelIndex& /*index*/) const override {
-    auto* editor = new QLineEdit(parent);
+    auto* editor = new TCellEditor(parent);
     editor->setFrame(false);
     const TGuardValidator* guard = GuardLineEdit(*editor, grid_->CellRefusals());
     QObject::connect(guard, &TGuardValidator::Refused, grid_, &TStringGrid::Refused);
@@ -25,10 +35,15 @@ class TCellDelegate final : public QStyledItemDelegate {
   }
 
   // A cell too long to draw whole opens read-only on its start, and its
-  // editor stores nothing back.
+  // editor stores nothing back. Another change of the open cell, such as
+  // a finding's tooltip, leaves what is being typed; only a new stored text
+  // replaces it.
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    auto* edit = static_cast<QLineEdit*>(editor);
+    auto* edit = static_cast<TCellEditor*>(editor);
     const QString text = index.data(Qt::EditRole).toString();
+    if (edit->filled && edit->opened_on == text) return;
+    edit->filled = true;
+    edit->opened_on = text;
     edit->setText(ShownPart(text));
     edit->setReadOnly(text.size() > kShownLength);
   }
@@ -191,6 +206,43 @@ void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHin
                       AtEdge(currentIndex(), forward);
   QTableWidget::closeEditor(editor, leaves ? QAbstractItemDelegate::NoHint : hint);
   if (leaves) QWidget::focusNextPrevChild(forward);
+}
+
+bool TStringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (trigger != SelectedClicked) {
+    // A key, a double click or a move opens the editor, or not, at once.
+    click_edit_.stop();
+    return QTableWidget::edit(index, trigger, event);
+  }
+  // The release of a double click that opened the editor, or a click on a
+  // cell not selected, opens nothing.
+  if (state() == EditingState || indexWidget(index) != nullptr ||
+      !(editTriggers() & SelectedClicked) || !selectionModel()->isSelected(index)) {
+    return false;
+  }
+  // Waits for a double click, as the base view does, but keys typed
+  // meanwhile open the editor themselves rather than being dropped.
+  clicked_ = index;
+  click_edit_.start(QApplication::doubleClickInterval(), this);
+  return true;
+}
+
+void TStringGrid::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != click_edit_.timerId()) {
+    QTableWidget::timerEvent(event);
+    return;
+  }
+  click_edit_.stop();
+  // Only where the keyboard still is: an editor opening elsewhere would
+  // take the keys typed into another control.
+  if (hasFocus() && clicked_.isValid() && clicked_ == currentIndex() && state() != EditingState) {
+    QTableWidget::edit(clicked_, AllEditTriggers, nullptr);
+  }
+}
+
+void TStringGrid::focusOutEvent(QFocusEvent* event) {
+  click_edit_.stop();
+  QTableWidget::focusOutEvent(event);
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {

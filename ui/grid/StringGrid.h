@@ -3,7 +3,9 @@
 // The item grid: a Qt table with the look and keyboard of the window's
 // design, refusing characters no script file can hold.
 
+#include <QBasicTimer>
 #include <QHeaderView>
+#include <QPersistentModelIndex>
 #include <QTableWidget>
 #include <QUndoStack>
 
@@ -44,7 +46,11 @@ struct TCellChange {
 // the first); Ctrl+Tab and Ctrl+Shift+Tab leave it at once. The context
 // menu adds row operations. Every edit the user makes is one step of the
 // grid's own undo history (Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z redo), apart
-// from the undo of an open cell editor.
+// from the undo of an open cell editor. Every key typed reaches the cell
+// it is typed into, however soon after a click: a click on the selected
+// cell opens its editor once the double-click interval has passed, unless
+// a key or a double click opens it first, and never once the keyboard has
+// gone elsewhere.
 class TStringGrid : public QTableWidget {
   Q_OBJECT
  public:
@@ -118,6 +124,9 @@ class TStringGrid : public QTableWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -140,6 +149,10 @@ class TStringGrid : public QTableWidget {
 
   TRefusals refusals_;
   QUndoStack edits_;
+  // The selected cell clicked again, whose editor opens when the timer
+  // ends: the base view would drop the keys typed before then.
+  QBasicTimer click_edit_;
+  QPersistentModelIndex clicked_;
 };
 
 }  // namespace setarmour::ui

@@ -1,4 +1,4 @@
-#include "WindowFiles.h"
+#include "formfiles/WindowFiles.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "FindingsDisplay.h"
+#include "findings/FindingsDisplay.h"
 
 #include <QLineEdit>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "UnsavedWork.h"
+#include "unsaved/UnsavedWork.h"
 
 #include <algorithm>
 

@@ -15,7 +15,7 @@
 #include <windows.h>
 #endif
 
-#include "ScriptFolder.h"
+#include "formfiles/ScriptFolder.h"
 #include "tests/TestWindow.h"
 
 using namespace setarmour::ui;

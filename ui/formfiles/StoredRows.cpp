@@ -1,4 +1,4 @@
-#include "StoredRows.h"
+#include "formfiles/StoredRows.h"
 
 #include "checks/SuitCheck.h"
 #include "text/LongText.h"

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "FileHistory.h"
+#include "formfiles/FileHistory.h"
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
 #include "tests/TestWindow.h"

@@ -1,4 +1,4 @@
-#include "SessionEnd.h"
+#include "unsaved/SessionEnd.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "UnsavedWork.h"
+#include "unsaved/UnsavedWork.h"
 
 using namespace setarmour::ui;
 

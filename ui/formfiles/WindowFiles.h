@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "FileHistory.h"
 #include "FormDialogs.h"
+#include "formfiles/FileHistory.h"
 
 class QMenu;
 class QSettings;

@@ -1,4 +1,4 @@
-#include "ScriptFolder.h"
+#include "formfiles/ScriptFolder.h"
 
 #include <QThread>
 

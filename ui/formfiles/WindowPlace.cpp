@@ -1,4 +1,4 @@
-#include "WindowPlace.h"
+#include "formfiles/WindowPlace.h"
 
 #include <QByteArray>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "FileHistory.h"
+#include "formfiles/FileHistory.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "FileDrop.h"
+#include "formfiles/FileDrop.h"
 
 #include <QDropEvent>
 #include <QMetaObject>

@@ -5,10 +5,10 @@
 
 #include <utility>
 
-#include "ScriptFolder.h"
 #include "SetArmourUnit1.h"
 #include "checks/SuitCheck.h"
 #include "fit/WindowFit.h"
+#include "formfiles/ScriptFolder.h"
 #include "grid/StringGrid.h"
 #include "suit/SuitState.h"
 #include "text/LongText.h"

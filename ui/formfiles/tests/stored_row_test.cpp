@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "StoredRows.h"
 #include "checks/SuitCheck.h"
+#include "formfiles/StoredRows.h"
 #include "suitfile/CompilerInfo.h"
 #include "tests/TestWindow.h"
 

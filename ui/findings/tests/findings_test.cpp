@@ -29,6 +29,7 @@ class TestFindings : public QObject {
   void statusCounts();
   void listAndGoTo();
   void tooltipsWrap();
+  void setEffectOnABaseStat();
 };
 
 void TestFindings::statusCounts_data() {
@@ -109,6 +110,33 @@ void TestFindings::listAndGoTo() {
 
   emit list.itemActivated(list.topLevelItem(0), 0);
   QCOMPARE(QApplication::focusWidget(), f.Edit1);
+}
+
+// A full-set line that writes the strength itself: a warning in the list and
+// on the memo, which names the modifier to write; the not-full-set line that
+// writes the modifier has none.
+void TestFindings::setEffectOnABaseStat() {
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  Retype(f.Edit1, QStringLiteral("Valor Plate"));
+  TypeCell(f, 0, 1, QStringLiteral("helm"));
+  TypeCell(f, 1, 1, QStringLiteral("0140a"));
+  TypeCell(f, 4, 1, QStringLiteral("6"));
+  f.PageControl1->setCurrentIndex(2);
+  Retype(f.Memo3, QStringLiteral("src.str += 5"));
+  Retype(f.Memo4, QStringLiteral("src.modstr -= 5"));
+  f.PageControl1->setCurrentWidget(f.TabSheet5);
+  Click(f.BitBtn2);
+  QCOMPARE(f.Edit2->text(), QStringLiteral("Done: 1 warning"));
+  QTreeWidget& list = *f.ListView1;
+  QCOMPARE(list.topLevelItemCount(), 1);
+  QCOMPARE(list.topLevelItem(0)->text(0), QStringLiteral("Wearing Full Set, line 1"));
+  const QString message = list.topLevelItem(0)->text(1);
+  QVERIFY2(message.contains(QStringLiteral("changes 'src.str' with '+='")), qPrintable(message));
+  QVERIFY2(message.contains(QStringLiteral("write 'src.modstr += 5'")), qPrintable(message));
+  QVERIFY2(f.Memo3->toolTip().startsWith(QStringLiteral("Line 1: ")),
+           qPrintable(f.Memo3->toolTip()));
+  QVERIFY(f.Memo4->toolTip().isEmpty());
 }
 
 void TestFindings::tooltipsWrap() {
