@@ -25,6 +25,7 @@
 #include "grid/GridPainting.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
+#include "pieces/ClientFolderSetting.h"
 #include "suit/SuitState.h"
 #include "suit/SuitView.h"
 #include "suitfile/CompilerInfo.h"
@@ -53,7 +54,8 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
     : QWidget(parent),
       own_dialogs_(std::make_unique<setarmour::ui::TQtDialogs>()),
       dialogs_(own_dialogs_.get()),
-      script_folder_(new setarmour::ui::TScriptFolder(this)) {
+      script_folder_(new setarmour::ui::TScriptFolder(this)),
+      client_folder_(new setarmour::ui::TClientFolder(this)) {
   InitPictures();
   setObjectName(QStringLiteral("SetArmourForm"));
   files_.ShowTitle();
@@ -99,6 +101,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
       [this] { ShowOutOfMemory(QStringLiteral("paste")); });
   BindEvents();
   BindShortcuts();
+  BindClient();
   files_.BindRecentMenu(*Panel1, *SpeedButton1);
   setarmour::ui::KeepTextsFitted(*this);
   setarmour::ui::WrapToolTips(*this);

@@ -26,6 +26,9 @@ int main(int argc, char* argv[]) {
   form.RememberPlaceIn(settings);
   form.RememberFilesIn(settings);
   form.show();
+  // The game client's folder, when the settings or the usual places give
+  // one, once the window shows.
+  form.RememberClientIn(settings);
   // `setarmour FILE` starts with FILE opened, after the window shows, so
   // that "Invalid Filename" stands over it.
   form.OpenStartupFile(setarmour::ui::ProgramArguments(argc, argv));

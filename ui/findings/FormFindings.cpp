@@ -10,6 +10,7 @@
 #include "fit/WindowFit.h"
 #include "formfiles/ScriptFolder.h"
 #include "grid/StringGrid.h"
+#include "pieces/ClientFolderSetting.h"
 #include "suit/SuitState.h"
 #include "text/LongText.h"
 #include "text/TextGuard.h"
@@ -48,6 +49,7 @@ void TSetArmourForm::UpdateStatusTip() {
 setarmour::CheckContext TSetArmourForm::CheckingContext() const {
   setarmour::CheckContext context = script_folder_->Context();
   context.stored_fields = stored_rows_.Fields();
+  context.client = client_folder_->Facts();
   return context;
 }
 
@@ -77,4 +79,5 @@ void TSetArmourForm::ShowFindings(std::vector<Finding> findings) {
   const setarmour::ui::TUnsavedWork::TFilling filling(work_);
   findings_display_->Show(std::move(findings));
   UpdateStatusTip();
+  ShowPieces();
 }

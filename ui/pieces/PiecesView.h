@@ -1,0 +1,65 @@
+#pragma once
+
+// The pieces of the suit as the game shows them: each item row's art from
+// the client's files in the row's colour, with the piece's name and hue in
+// words for screen readers. Without client files it says "no client
+// files" and offers the folder's dialog.
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace setarmour::ui {
+
+class TClientFolder;
+
+// One item row as the view shows it.
+struct TPieceRow {
+  int row = 0;     // the grid's item row, from 1
+  QString name;    // the Name cell
+  QString id;      // the ID cell
+  QString colour;  // the Colour cell
+};
+
+class TPiecesView : public QWidget {
+  Q_OBJECT
+ public:
+  // Shows the pieces of `folder`'s files; `parent` is the main window,
+  // beside which the view stands as a tool window.
+  TPiecesView(TClientFolder& folder, QWidget* parent);
+
+  // Shows `rows`, each with its piece when its ID and Colour are numbers
+  // the client's files know.
+  void ShowRows(std::vector<TPieceRow> rows);
+
+  // Where the folder button asks for a folder; by default the system's
+  // folder dialog. An empty answer changes nothing.
+  void UseFolderChooser(std::function<QString(QWidget*, const QString&)> chooser);
+
+  // The side of each piece's picture, in pixels.
+  static constexpr int kPictureSide = 64;
+
+  QLabel* Status = nullptr;             // "no client files", or the folder
+  QPushButton* FolderButton = nullptr;  // "Client &Folder..."
+  QListWidget* Pieces = nullptr;        // one entry per item row
+
+ private:
+  void ChooseFolder();
+  void Refresh();
+
+  TClientFolder& folder_;
+  std::vector<TPieceRow> rows_;
+  std::function<QString(QWidget*, const QString&)> chooser_;
+};
+
+// The graphic or colour number a cell holds as the server reads it (hex
+// after a leading 0, else decimal), or -1 when it holds no plain number.
+[[nodiscard]] long long CellNumber(const QString& cell);
+
+}  // namespace setarmour::ui
