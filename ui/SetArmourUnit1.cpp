@@ -26,6 +26,7 @@
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "pieces/ClientFolderSetting.h"
+#include "pieces/PiecesView.h"
 #include "suit/SuitState.h"
 #include "suit/SuitView.h"
 #include "suitfile/CompilerInfo.h"

@@ -123,8 +123,9 @@ class TSetArmourForm : public QWidget {
   // Opens the game client's files in `folder` for the checks and the
   // pieces view; an empty name closes them.
   void UseClientFolder(const QString& folder);
-  // The pieces of the suit in the client's art (F7 shows it).
-  [[nodiscard]] setarmour::ui::TPiecesView* PiecesView() const { return pieces_; }
+  // The pieces of the suit in the client's art, a window of its own made
+  // when first asked for (F7 shows it).
+  [[nodiscard]] setarmour::ui::TPiecesView* PiecesView();
 
   // The controls, named as the window's designer named them; the names of
   // those holding the suit are also the keys of the compiler-info block
@@ -240,6 +241,9 @@ class TSetArmourForm : public QWidget {
   void BindClient();
   // The pieces view shows the grid's item rows.
   void ShowPieces();
+  // Item row `row`'s Colour from the client's hues, in the colour picker;
+  // nothing without the client's hues.
+  void ChooseColour(int row);
 
   std::unique_ptr<setarmour::ui::TQtDialogs> own_dialogs_;
   setarmour::ui::TFormDialogs* dialogs_ = nullptr;
@@ -257,7 +261,7 @@ class TSetArmourForm : public QWidget {
   // The game client's files, for the checks and the pieces view, and the
   // settings that keep its folder.
   setarmour::ui::TClientFolder* client_folder_ = nullptr;
-  setarmour::ui::TPiecesView* pieces_ = nullptr;
+  std::unique_ptr<setarmour::ui::TPiecesView> pieces_;
   QSettings* client_settings_ = nullptr;
   // The labels over the right-hand memos of pages 2 and 3, which move with
   // their memo as the window grows.

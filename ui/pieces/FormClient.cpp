@@ -10,11 +10,23 @@
 #include "SetArmourUnit1.h"
 #include "grid/StringGrid.h"
 #include "pieces/ClientFolderSetting.h"
+#include "pieces/ColourPicker.h"
 #include "pieces/PiecesView.h"
 #include "suit/SuitState.h"
 
+setarmour::ui::TPiecesView* TSetArmourForm::PiecesView() {
+  // A window of its own rather than a child, so that the form's controls
+  // stay as they are without client files.
+  if (!pieces_) {
+    pieces_ = std::make_unique<setarmour::ui::TPiecesView>(*client_folder_, nullptr);
+    pieces_->setWindowFlag(Qt::Tool);
+    connect(pieces_.get(), &setarmour::ui::TPiecesView::ColourAsked, this,
+            &TSetArmourForm::ChooseColour);
+  }
+  return pieces_.get();
+}
+
 void TSetArmourForm::BindClient() {
-  pieces_ = new setarmour::ui::TPiecesView(*client_folder_, this);
   connect(client_folder_, &setarmour::ui::TClientFolder::Changed, this, [this] {
     if (client_settings_ != nullptr) {
       client_settings_->setValue(QLatin1String(setarmour::ui::TClientFolder::kSettingKey),
@@ -23,17 +35,43 @@ void TSetArmourForm::BindClient() {
     RecheckItems();
     ShowPieces();
   });
+  // F8 on a Colour cell picks it from the client's hues.
+  auto* colour = new QShortcut(QKeySequence(Qt::Key_F8), this);
+  colour->setContext(Qt::WindowShortcut);
+  connect(colour, &QShortcut::activated, this, [this] {
+    if (SG1->hasFocus() && SG1->currentColumn() == setarmour::ItemTable::kColour) {
+      ChooseColour(SG1->currentRow() + 1);
+    }
+  });
   auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F7), this);
   shortcut->setContext(Qt::WindowShortcut);
   connect(shortcut, &QShortcut::activated, this, [this] {
-    if (!pieces_->isVisible()) {
-      pieces_->move(frameGeometry().topRight() + QPoint(8, 0));
-      pieces_->show();
+    setarmour::ui::TPiecesView* view = PiecesView();
+    if (!view->isVisible()) {
+      view->move(frameGeometry().topRight() + QPoint(8, 0));
+      view->show();
     }
-    pieces_->raise();
-    pieces_->activateWindow();
+    view->raise();
+    view->activateWindow();
     ShowPieces();
   });
+}
+
+void TSetArmourForm::ChooseColour(int row) {
+  const setarmour::ClientFiles* files = client_folder_->Files();
+  if (files == nullptr || !files->hues || row < 1 || row > setarmour::ItemTable::kItemRows) return;
+  using setarmour::ItemTable;
+  const long long id = setarmour::ui::CellNumber(SG1->Cell(ItemTable::kId, row));
+  const long long colour = setarmour::ui::CellNumber(SG1->Cell(ItemTable::kColour, row));
+  setarmour::ui::TColourPicker picker(
+      *client_folder_, id > 0 && id <= 0xFFFF ? static_cast<std::uint32_t>(id) : 0,
+      colour > 0 ? static_cast<std::uint32_t>(colour) : 0,
+      pieces_ && pieces_->isActiveWindow() ? static_cast<QWidget*>(pieces_.get()) : this);
+  picker.setWindowTitle(QStringLiteral("Choose the Colour of Row %1").arg(row));
+  if (picker.exec() != QDialog::Accepted) return;
+  if (const std::optional<std::uint32_t> chosen = picker.Chosen()) {
+    SG1->EditCell(ItemTable::kColour, row, setarmour::ui::ColourText(*chosen));
+  }
 }
 
 void TSetArmourForm::RememberClientIn(QSettings& settings) {
@@ -45,7 +83,7 @@ void TSetArmourForm::RememberClientIn(QSettings& settings) {
 void TSetArmourForm::UseClientFolder(const QString& folder) { client_folder_->Open(folder); }
 
 void TSetArmourForm::ShowPieces() {
-  if (pieces_ == nullptr || (!pieces_->isVisible() && client_folder_->Files() == nullptr)) return;
+  if (!pieces_) return;
   using setarmour::ItemTable;
   std::vector<setarmour::ui::TPieceRow> rows;
   for (int row = 1; row <= ItemTable::kItemRows; ++row) {

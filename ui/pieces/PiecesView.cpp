@@ -49,7 +49,7 @@ long long CellNumber(const QString& cell) {
 }
 
 TPiecesView::TPiecesView(TClientFolder& folder, QWidget* parent)
-    : QWidget(parent, Qt::Tool), folder_(folder) {
+    : QWidget(parent, parent != nullptr ? Qt::Tool : Qt::Window), folder_(folder) {
   setObjectName(QStringLiteral("PiecesView"));
   setWindowTitle(QStringLiteral("Pieces"));
   setAccessibleName(QStringLiteral("Pieces"));
@@ -58,6 +58,7 @@ TPiecesView::TPiecesView(TClientFolder& folder, QWidget* parent)
   Status->setWordWrap(true);
   FolderButton = new QPushButton(QStringLiteral("Client &Folder..."), this);
   FolderButton->setToolTip(QStringLiteral("Choose the folder of the game client's files"));
+  setToolTip(QStringLiteral("Enter or a double click on a piece chooses its colour"));
   Pieces = new QListWidget(this);
   Pieces->setAccessibleName(QStringLiteral("Pieces of the suit"));
   Pieces->setIconSize(QSize(kPictureSide, kPictureSide));
@@ -72,6 +73,8 @@ TPiecesView::TPiecesView(TClientFolder& folder, QWidget* parent)
   };
   connect(FolderButton, &QPushButton::clicked, this, &TPiecesView::ChooseFolder);
   connect(&folder_, &TClientFolder::Changed, this, &TPiecesView::Refresh);
+  connect(Pieces, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { emit ColourAsked(item->data(Qt::UserRole).toInt()); });
   resize(360, 420);
   Refresh();
 }
@@ -135,6 +138,7 @@ void TPiecesView::Refresh() {
                                    picture.isNull() ? QStringLiteral(", no art") : QString());
     auto* item = new QListWidgetItem(QIcon(Square(picture, kPictureSide)), words, Pieces);
     item->setData(Qt::AccessibleTextRole, words);
+    item->setData(Qt::UserRole, row.row);
     item->setToolTip(words);
   }
 }

@@ -30,8 +30,8 @@ struct TPieceRow {
 class TPiecesView : public QWidget {
   Q_OBJECT
  public:
-  // Shows the pieces of `folder`'s files; `parent` is the main window,
-  // beside which the view stands as a tool window.
+  // Shows the pieces of `folder`'s files, in a window of its own, or as a
+  // tool window of `parent` when there is one.
   TPiecesView(TClientFolder& folder, QWidget* parent);
 
   // Shows `rows`, each with its piece when its ID and Colour are numbers
@@ -48,6 +48,11 @@ class TPiecesView : public QWidget {
   QLabel* Status = nullptr;             // "no client files", or the folder
   QPushButton* FolderButton = nullptr;  // "Client &Folder..."
   QListWidget* Pieces = nullptr;        // one entry per item row
+
+ signals:
+  // A piece was activated (Enter, double click): its row's colour is to
+  // be chosen.
+  void ColourAsked(int row);
 
  private:
   void ChooseFolder();

@@ -3,18 +3,25 @@
 // each row's art in its colour, the folder setting and its dialog, and the
 // window as before without a client folder.
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <functional>
 
 #include "SetArmourUnit1.h"
 #include "client/Hues.h"
 #include "files/ClientFolder.h"
 #include "grid/StringGrid.h"
 #include "pieces/ClientFolderSetting.h"
+#include "pieces/ColourPicker.h"
 #include "pieces/PiecesView.h"
 #include "testing/ClientBytes.h"
 #include "tests/TestWindow.h"
@@ -80,6 +87,7 @@ class TestPieces : public QObject {
   void findingsAndPiecesFromTheClientsFiles_data();
   void findingsAndPiecesFromTheClientsFiles();
   void theFolderIsChosenAndKept();
+  void theColourPickerShowsTheClientsHuesOnThePiece();
   void cellNumbersAsTheServerReadsThem();
 };
 
@@ -186,6 +194,69 @@ void TestPieces::theFolderIsChosenAndKept() {
     view->close();
   }
   QCOMPARE(kept, dir.path());
+}
+
+// Runs `steps` on the colour picker once it is open.
+void OnPicker(std::function<void(setarmour::ui::TColourPicker&)> steps) {
+  QTimer::singleShot(0, [steps] {
+    auto* picker = qobject_cast<setarmour::ui::TColourPicker*>(QApplication::activeModalWidget());
+    QVERIFY(picker != nullptr);
+    steps(*picker);
+  });
+}
+
+void TestPieces::theColourPickerShowsTheClientsHuesOnThePiece() {
+  QTemporaryDir dir;
+  WriteClient(dir, ClientForm::kUop);
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  TypeRow(f, 1, QStringLiteral("01412"), QStringLiteral("6"), QStringLiteral("0482"));
+  f.UseClientFolder(dir.path());
+  QVERIFY(QTest::qWaitForWindowActive(&f));
+  QTest::keyClick(&f, Qt::Key_F7);
+  TPiecesView* view = f.PiecesView();
+  QTRY_VERIFY(view->isVisible());
+
+  // Enter on a piece: the picker starts on the row's hue; a search by name
+  // keeps the hues it names, one by number that hue, each on the piece.
+  int shown = 0;
+  QString first_found;
+  OnPicker([&](setarmour::ui::TColourPicker& picker) {
+    QCOMPARE(picker.Hues->currentIndex().data(Qt::UserRole).toUInt(), 0x482U);
+    shown = picker.Hues->model()->rowCount();
+    QTest::keyClicks(picker.Search, QStringLiteral("hue 299"));
+    first_found = picker.Hues->model()->index(0, 0).data(Qt::AccessibleTextRole).toString();
+    picker.Search->clear();
+    QTest::keyClicks(picker.Search, QStringLiteral("0BB8"));
+    QCOMPARE(picker.Hues->model()->rowCount(), 1);
+    const QPixmap icon =
+        qvariant_cast<QPixmap>(picker.Hues->model()->index(0, 0).data(Qt::DecorationRole));
+    QVERIFY(!icon.isNull());
+    QTest::keyClick(picker.Hues, Qt::Key_Return);
+  });
+  view->Pieces->setCurrentRow(0);
+  view->activateWindow();
+  QTest::keyClick(view->Pieces, Qt::Key_Return);
+  QCOMPARE(shown, 3000);
+  QCOMPARE(first_found, QStringLiteral("Hue 299, colour 012B, hue 299"));
+  QCOMPARE(f.SG1->Cell(ItemTable::kColour, 1), QStringLiteral("0BB8"));
+  QTRY_COMPARE(view->Pieces->item(0)->data(Qt::AccessibleTextRole).toString(),
+               QStringLiteral("Row 1: Piece 1, ID 01412, colour 0BB8 (hue 3000)"));
+
+  // F8 on the Colour cell opens it too; Escape leaves the cell.
+  f.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&f));
+  f.SG1->setFocus();
+  f.SG1->setCurrentCell(0, ItemTable::kColour);
+  bool opened = false;
+  OnPicker([&](setarmour::ui::TColourPicker& picker) {
+    opened = true;
+    QTest::keyClick(&picker, Qt::Key_Escape);
+  });
+  QTest::keyClick(f.SG1, Qt::Key_F8);
+  QVERIFY(opened);
+  QCOMPARE(f.SG1->Cell(ItemTable::kColour, 1), QStringLiteral("0BB8"));
+  view->close();
 }
 
 void TestPieces::cellNumbersAsTheServerReadsThem() {
