@@ -215,14 +215,29 @@ struct Piece {
   client::ItemTile tile;
   int width;
   int height;
+  // Where the piece's gump stands on the body's 120 by 200.
+  int gump_x;
+  int gump_y;
+  int gump_width;
+  int gump_height;
 };
 
 const Piece kPieces[] = {
-    {0x1412, {client::kTileEquip2, 5, 6, 0x204, 1, "plate helm"}, 22, 24},
-    {0x1415, {client::kTileEquip | client::kTileEquip2, 10, 13, 0x206, 2, "platemail"}, 36, 40},
-    {0x1b76, {client::kTileEquip2, 8, 2, 0x207, 2, "heater shield"}, 28, 30},
-    {0x0eed, {client::kTileStackable, 0, 0, 0, 0, "gold coin"}, 12, 10},
+    {0x1412, {client::kTileEquip2, 5, 6, 0x204, 1, "plate helm"}, 22, 24, 44, 2, 32, 34},
+    {0x1415,
+     {client::kTileEquip | client::kTileEquip2, 10, 13, 0x206, 2, "platemail"},
+     36,
+     40,
+     28,
+     38,
+     64,
+     84},
+    {0x1b76, {client::kTileEquip2, 8, 2, 0x207, 2, "heater shield"}, 28, 30, 2, 84, 36, 48},
+    {0x0eed, {client::kTileStackable, 0, 0, 0, 0, "gold coin"}, 12, 10, 0, 0, 0, 0},
 };
+
+// A piece's gump: its shape at its place on a clear body-sized canvas.
+client::Image PieceGump(const Piece& piece, int narrower);
 
 // A grey shape with a lighter rim, so that hues show on it.
 client::Image PieceArt(int width, int height) {
@@ -234,6 +249,16 @@ client::Image PieceArt(int width, int height) {
     if (r2 > edge) return 0;
     const int level = r2 > edge * 3 / 4 ? 28 : 12 + (x + y) % 6;
     return (level << 10) | (level << 5) | level;
+  });
+}
+
+client::Image PieceGump(const Piece& piece, int narrower) {
+  const client::Image shape = PieceArt(piece.gump_width - narrower, piece.gump_height);
+  return MakeImage(120, 200, [&](int x, int y) {
+    const int sx = x - piece.gump_x - narrower / 2;
+    const int sy = y - piece.gump_y;
+    if (sx < 0 || sy < 0 || sx >= shape.width || sy >= shape.height) return 0;
+    return shape.At(sx, sy) & 0x7FFF;
   });
 }
 
@@ -273,8 +298,8 @@ std::vector<ClientFile> SyntheticClient(ClientForm form, bool mixed_case) {
     records.push_back({piece.id, piece.tile});
     art.push_back({0x4000 + piece.id, ItemArtBytes(PieceArt(piece.width, piece.height))});
     if (piece.tile.animation != 0) {
-      add_gump(50000 + piece.tile.animation, PieceArt(piece.width * 2, piece.height * 2));
-      add_gump(60000 + piece.tile.animation, PieceArt(piece.width * 2 - 4, piece.height * 2));
+      add_gump(50000 + piece.tile.animation, PieceGump(piece, 0));
+      add_gump(60000 + piece.tile.animation, PieceGump(piece, 4));
     }
   }
   std::sort(art.begin(), art.end(),

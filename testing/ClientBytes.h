@@ -92,7 +92,8 @@ namespace setarmour::testing_support {
 // of the graphics below (all 0x10000 records), 3000 hues (number N a ramp
 // up to a colour picked by N, named "hue N"), the item art of the graphics
 // and the paperdoll gumps (male bodies 12, female 13, and each worn
-// graphic's gump 50000 + its animation, female 60000 + its animation).
+// graphic's gump 50000 + its animation, female 60000 + its animation, each
+// of the body's size with the piece at its place).
 //   0x1412 "plate helm", wearable on layer 6, 5 stones, animation 0x204
 //   0x1415 "platemail", wearable on layer 13, 10 stones, animation 0x206
 //   0x1b76 "heater shield", wearable on layer 2, 8 stones, animation 0x207

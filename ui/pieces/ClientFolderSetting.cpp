@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <string>
 
 #include "client/Hues.h"
@@ -19,6 +21,14 @@ std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 bool HoldsTileData(const QString& folder) {
   const QDir dir(folder);
   return dir.exists() && !dir.entryList({QStringLiteral("tiledata.mul")}, QDir::Files).isEmpty();
+}
+
+// True when the tile data has the client hue only the grey pixels of
+// `graphic`.
+bool PartialHue(const ClientFiles& files, std::uint32_t graphic) {
+  if (!files.tiles) return false;
+  const std::optional<client::ItemTile> tile = files.tiles->Item(graphic);
+  return tile && (tile->flags & client::kTilePartialHue) != 0;
 }
 
 }  // namespace
@@ -53,33 +63,69 @@ QStringList TClientFolder::Errors() const {
   return errors;
 }
 
+QImage TClientFolder::Hued(const client::Image& art, std::uint32_t colour, bool partial_hue) const {
+  client::Image image = art;
+  const client::HueChoice choice = client::ChooseHue(colour);
+  const ClientFiles* files = Files();
+  if (files != nullptr && files->hues && choice.number != 0) {
+    if (const std::optional<client::Hue> hue = files->hues->Find(choice.number)) {
+      image = client::ApplyHue(image, *hue, choice.only_grey || partial_hue);
+    }
+  }
+  QImage picture(image.width, image.height, QImage::Format_ARGB32);
+  for (int y = 0; y < image.height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < image.width; ++x) line[x] = client::ToArgb(image.At(x, y));
+  }
+  return picture;
+}
+
 QImage TClientFolder::Picture(std::uint32_t graphic, std::uint32_t colour) const {
   const ClientFiles* files = Files();
   if (files == nullptr || !files->art) return {};
   const auto key = std::pair{graphic, colour};
   if (const auto found = pictures_.find(key); found != pictures_.end()) return found->second;
   const client::Parsed<client::Image>& art = files->art->Item(graphic);
-  QImage picture;
-  if (art) {
-    client::Image image = *art.value;
-    const client::HueChoice choice = client::ChooseHue(colour);
-    if (files->hues && choice.number != 0) {
-      if (const std::optional<client::Hue> hue = files->hues->Find(choice.number)) {
-        bool only_grey = choice.only_grey;
-        if (files->tiles) {
-          const std::optional<client::ItemTile> tile = files->tiles->Item(graphic);
-          only_grey = only_grey || (tile && (tile->flags & client::kTilePartialHue) != 0);
-        }
-        image = client::ApplyHue(image, *hue, only_grey);
-      }
-    }
-    picture = QImage(image.width, image.height, QImage::Format_ARGB32);
-    for (int y = 0; y < image.height; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-      for (int x = 0; x < image.width; ++x) line[x] = client::ToArgb(image.At(x, y));
-    }
-  }
+  const QImage picture = art ? Hued(*art.value, colour, PartialHue(*files, graphic)) : QImage();
   return pictures_.emplace(key, picture).first->second;
+}
+
+const std::vector<int>& TClientFolder::LayerOrder() {
+  // Cloak, shirt, pants, shoes, legs, arms, torso, tunic, ring, bracelet,
+  // face, gloves, skirt, robe, waist, necklace, hair, beard, earrings,
+  // helm, the hands, talisman.
+  static const std::vector<int> order = {20, 5,  4,  3,  24, 19, 13, 17, 8, 14, 15, 7,
+                                         23, 22, 12, 10, 11, 16, 18, 6,  1, 2,  9};
+  return order;
+}
+
+QImage TClientFolder::Paperdoll(bool female, const std::vector<TWorn>& worn) const {
+  const ClientFiles* files = Files();
+  if (files == nullptr || !files->gumps) return {};
+  const client::Parsed<client::Image>& body = files->gumps->Gump(female ? 13 : 12);
+  if (!body) return {};
+  QImage doll = Hued(*body.value, 0, false);
+  std::vector<TWorn> stacked = worn;
+  const auto rank = [](int layer) {
+    const std::vector<int>& order = LayerOrder();
+    const auto at = std::find(order.begin(), order.end(), layer);
+    return at == order.end() ? static_cast<long>(order.size())
+                             : static_cast<long>(at - order.begin());
+  };
+  std::stable_sort(stacked.begin(), stacked.end(),
+                   [&](const TWorn& a, const TWorn& b) { return rank(a.layer) < rank(b.layer); });
+  QPainter painter(&doll);
+  for (const TWorn& piece : stacked) {
+    if (!files->tiles) break;
+    const std::optional<client::ItemTile> tile = files->tiles->Item(piece.graphic);
+    if (!tile || tile->animation == 0) continue;
+    std::uint32_t gump = (female ? 60000U : 50000U) + tile->animation;
+    if (female && !files->gumps->Has(gump)) gump = 50000U + tile->animation;
+    const client::Parsed<client::Image>& image = files->gumps->Gump(gump);
+    if (!image) continue;
+    painter.drawImage(0, 0, Hued(*image.value, piece.colour, PartialHue(*files, piece.graphic)));
+  }
+  return doll;
 }
 
 QString TClientFolder::HueName(std::uint32_t number) const {

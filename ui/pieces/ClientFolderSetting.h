@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "checks/ClientCheck.h"
 #include "files/ClientFolder.h"
@@ -42,6 +43,21 @@ class TClientFolder : public QObject {
   // The piece of item graphic `graphic` in Colour `colour` as the client
   // draws it; a null image without art for it.
   [[nodiscard]] QImage Picture(std::uint32_t graphic, std::uint32_t colour) const;
+  // A worn piece for the paperdoll.
+  struct TWorn {
+    std::uint32_t graphic = 0;
+    std::uint32_t colour = 0;
+    int layer = 0;
+  };
+  // The body (gump 12, female 13) with `worn` on it as the client's
+  // paperdoll draws them: each piece's gump (50000, female 60000, plus the
+  // tile data's animation; a female body takes the male gump when it has
+  // none of its own) in its hue, over the body in the order the layers
+  // stack. A null image without the body's gump.
+  [[nodiscard]] QImage Paperdoll(bool female, const std::vector<TWorn>& worn) const;
+  // The paperdoll's order of the layers, from the one drawn first.
+  [[nodiscard]] static const std::vector<int>& LayerOrder();
+
   // Hue `number`'s name, or empty.
   [[nodiscard]] QString HueName(std::uint32_t number) const;
 
@@ -59,6 +75,9 @@ class TClientFolder : public QObject {
   std::unique_ptr<ClientFiles> files_;
   ClientFacts facts_;
   mutable std::map<std::pair<std::uint32_t, std::uint32_t>, QImage> pictures_;
+  // The image of `art` in Colour `colour`, only grey pixels with
+  // `partial_hue`.
+  [[nodiscard]] QImage Hued(const client::Image& art, std::uint32_t colour, bool partial_hue) const;
 };
 
 // The places a classic client is installed to: the install paths the

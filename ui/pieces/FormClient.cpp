@@ -90,7 +90,7 @@ void TSetArmourForm::ShowPieces() {
     const QString base_id = SG1->Cell(ItemTable::kBaseId, row).trimmed();
     if (base_id.isEmpty() || base_id == QLatin1String("0")) continue;
     rows.push_back({row, SG1->Cell(ItemTable::kName, row), SG1->Cell(ItemTable::kId, row),
-                    SG1->Cell(ItemTable::kColour, row)});
+                    SG1->Cell(ItemTable::kColour, row), SG1->Cell(ItemTable::kLayer, row)});
   }
   pieces_->ShowRows(std::move(rows));
 }

@@ -1,13 +1,18 @@
 #include "pieces/PiecesView.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -39,6 +44,57 @@ QString Hex(long long number) {
 
 }  // namespace
 
+TPaperdoll::TPaperdoll(QWidget* parent) : QWidget(parent) {
+  setAccessibleName(QStringLiteral("Paperdoll"));
+  setFocusPolicy(Qt::TabFocus);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void TPaperdoll::Show(const QImage& doll, const std::vector<QImage>& carried,
+                      const QString& words) {
+  int width = doll.width();
+  int height = doll.height();
+  constexpr int kGap = 8;
+  int carried_height = 0;
+  int carried_width = 0;
+  for (const QImage& piece : carried) {
+    carried_height += piece.height() + kGap;
+    carried_width = std::max(carried_width, piece.width());
+  }
+  if (carried_width > 0) width += kGap + carried_width;
+  height = std::max(height, carried_height);
+  shown_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32);
+  shown_.fill(Qt::transparent);
+  QPainter painter(&shown_);
+  painter.drawImage(0, 0, doll);
+  int y = 0;
+  for (const QImage& piece : carried) {
+    painter.drawImage(doll.width() + kGap, y, piece);
+    y += piece.height() + kGap;
+  }
+  painter.end();
+  setAccessibleDescription(words);
+  setToolTip(words);
+  updateGeometry();
+  update();
+}
+
+QSize TPaperdoll::sizeHint() const { return shown_.isNull() ? QSize(160, 200) : shown_.size(); }
+
+void TPaperdoll::paintEvent(QPaintEvent*) {
+  if (shown_.isNull()) return;
+  QPainter painter(this);
+  const QImage fitted = shown_.width() > width() || shown_.height() > height()
+                            ? shown_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                            : shown_;
+  painter.drawImage((width() - fitted.width()) / 2, 0, fitted);
+  if (hasFocus()) {
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+  }
+}
+
 long long CellNumber(const QString& cell) {
   const std::string text = cell.trimmed().toStdString();
   const ServerNumber number = ReadServerNumber(text);
@@ -53,7 +109,22 @@ TPiecesView::TPiecesView(TClientFolder& folder, QWidget* parent)
   setObjectName(QStringLiteral("PiecesView"));
   setWindowTitle(QStringLiteral("Pieces"));
   setAccessibleName(QStringLiteral("Pieces"));
-  auto* layout = new QVBoxLayout(this);
+  auto* columns = new QHBoxLayout(this);
+  auto* doll_column = new QVBoxLayout;
+  auto* layout = new QVBoxLayout;
+  columns->addLayout(doll_column);
+  columns->addLayout(layout, 1);
+  auto* body_label = new QLabel(QStringLiteral("&Body:"), this);
+  Body = new QComboBox(this);
+  Body->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
+  body_label->setBuddy(Body);
+  Doll = new TPaperdoll(this);
+  auto* body_row = new QHBoxLayout;
+  body_row->addWidget(body_label);
+  body_row->addWidget(Body, 1);
+  doll_column->addLayout(body_row);
+  doll_column->addWidget(Doll, 1);
+  connect(Body, &QComboBox::currentIndexChanged, this, &TPiecesView::Refresh);
   Status = new QLabel(this);
   Status->setWordWrap(true);
   FolderButton = new QPushButton(QStringLiteral("Client &Folder..."), this);
@@ -63,6 +134,8 @@ TPiecesView::TPiecesView(TClientFolder& folder, QWidget* parent)
   Pieces->setAccessibleName(QStringLiteral("Pieces of the suit"));
   Pieces->setIconSize(QSize(kPictureSide, kPictureSide));
   Pieces->setUniformItemSizes(true);
+  Pieces->setWordWrap(true);
+  Pieces->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   layout->addWidget(Status);
   layout->addWidget(FolderButton);
   layout->addWidget(Pieces, 1);
@@ -75,7 +148,7 @@ TPiecesView::TPiecesView(TClientFolder& folder, QWidget* parent)
   connect(&folder_, &TClientFolder::Changed, this, &TPiecesView::Refresh);
   connect(Pieces, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { emit ColourAsked(item->data(Qt::UserRole).toInt()); });
-  resize(360, 420);
+  resize(640, 440);
   Refresh();
 }
 
@@ -108,7 +181,13 @@ void TPiecesView::Refresh() {
   }
   Pieces->clear();
   Pieces->setVisible(files != nullptr);
+  Body->setVisible(files != nullptr);
+  Doll->setVisible(files != nullptr);
   if (files == nullptr) return;
+  std::vector<TClientFolder::TWorn> worn;
+  std::vector<QImage> carried;
+  QStringList worn_words;
+  QStringList carried_words;
   for (const TPieceRow& row : rows_) {
     const long long id = CellNumber(row.id);
     const long long colour = row.colour.trimmed().isEmpty() ? 0 : CellNumber(row.colour);
@@ -136,11 +215,35 @@ void TPiecesView::Refresh() {
                               .arg(row.row)
                               .arg(name.isEmpty() ? QStringLiteral("unnamed") : name, graphic, hue,
                                    picture.isNull() ? QStringLiteral(", no art") : QString());
+    const long long layer = CellNumber(row.layer);
+    const QString piece_words =
+        (name.isEmpty() ? QStringLiteral("unnamed") : name) + QStringLiteral(", ") + hue;
+    if (layer > 0) {
+      if (id > 0 && id <= 0xFFFF) {
+        worn.push_back({static_cast<std::uint32_t>(id),
+                        colour > 0 ? static_cast<std::uint32_t>(colour) : 0U,
+                        static_cast<int>(layer)});
+      }
+      worn_words << piece_words + QStringLiteral(" on layer %1").arg(layer);
+    } else {
+      if (!picture.isNull()) carried.push_back(picture);
+      carried_words << piece_words;
+    }
     auto* item = new QListWidgetItem(QIcon(Square(picture, kPictureSide)), words, Pieces);
     item->setData(Qt::AccessibleTextRole, words);
     item->setData(Qt::UserRole, row.row);
     item->setToolTip(words);
   }
+  const bool female = Body->currentIndex() == 1;
+  const QImage doll = folder_.Paperdoll(female, worn);
+  QString words = female ? QStringLiteral("Female body") : QStringLiteral("Male body");
+  if (doll.isNull()) words += QStringLiteral(", no gump art");
+  words += worn_words.isEmpty()
+               ? QStringLiteral(", nothing worn")
+               : QStringLiteral(" wearing ") + worn_words.join(QStringLiteral("; "));
+  if (!carried_words.isEmpty())
+    words += QStringLiteral(". Carried: ") + carried_words.join(QStringLiteral("; "));
+  Doll->Show(doll, carried, words);
 }
 
 }  // namespace setarmour::ui

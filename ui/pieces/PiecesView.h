@@ -5,12 +5,14 @@
 // words for screen readers. Without client files it says "no client
 // files" and offers the folder's dialog.
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -25,6 +27,26 @@ struct TPieceRow {
   QString name;    // the Name cell
   QString id;      // the ID cell
   QString colour;  // the Colour cell
+  QString layer;   // the Layer cell: worn when a number but 0
+};
+
+// The paperdoll: the body with the worn pieces on it and the carried
+// pieces beside it, told in words to screen readers.
+class TPaperdoll : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TPaperdoll(QWidget* parent);
+  // Shows `doll` (the body with its pieces) and `carried` beside it.
+  void Show(const QImage& doll, const std::vector<QImage>& carried, const QString& words);
+  // The body and the carried pieces side by side, as shown.
+  [[nodiscard]] const QImage& Shown() const { return shown_; }
+  [[nodiscard]] QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage shown_;
 };
 
 class TPiecesView : public QWidget {
@@ -48,6 +70,8 @@ class TPiecesView : public QWidget {
   QLabel* Status = nullptr;             // "no client files", or the folder
   QPushButton* FolderButton = nullptr;  // "Client &Folder..."
   QListWidget* Pieces = nullptr;        // one entry per item row
+  QComboBox* Body = nullptr;            // "Male", "Female"
+  TPaperdoll* Doll = nullptr;           // the set on the body
 
  signals:
   // A piece was activated (Enter, double click): its row's colour is to

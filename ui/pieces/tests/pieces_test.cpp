@@ -4,6 +4,7 @@
 // window as before without a client folder.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -88,6 +89,7 @@ class TestPieces : public QObject {
   void findingsAndPiecesFromTheClientsFiles();
   void theFolderIsChosenAndKept();
   void theColourPickerShowsTheClientsHuesOnThePiece();
+  void thePaperdollWearsThePiecesInTheirHues();
   void cellNumbersAsTheServerReadsThem();
 };
 
@@ -256,6 +258,51 @@ void TestPieces::theColourPickerShowsTheClientsHuesOnThePiece() {
   QTest::keyClick(f.SG1, Qt::Key_F8);
   QVERIFY(opened);
   QCOMPARE(f.SG1->Cell(ItemTable::kColour, 1), QStringLiteral("0BB8"));
+  view->close();
+}
+
+void TestPieces::thePaperdollWearsThePiecesInTheirHues() {
+  QTemporaryDir dir;
+  WriteClient(dir, ClientForm::kMul);
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  TypeRow(f, 1, QStringLiteral("01412"), QStringLiteral("6"), QStringLiteral("0482"));
+  TypeRow(f, 2, QStringLiteral("0eed"), QString(), QString());
+  TypeRow(f, 3, QStringLiteral("01415"), QStringLiteral("13"), QString());
+  f.UseClientFolder(dir.path());
+  QVERIFY(QTest::qWaitForWindowActive(&f));
+  QTest::keyClick(&f, Qt::Key_F7);
+  TPiecesView* view = f.PiecesView();
+  QTRY_VERIFY(view->isVisible());
+  QCOMPARE(view->Doll->accessibleName(), QStringLiteral("Paperdoll"));
+  QCOMPARE(view->Doll->accessibleDescription(),
+           QStringLiteral(
+               "Male body wearing Piece 1, colour 0482 (hue 1154) on layer 6; Piece 3, no hue "
+               "on layer 13. Carried: Piece 2, no hue"));
+
+  const setarmour::ClientFiles files = setarmour::OpenClientFolder(dir.path().toStdString());
+  const auto hue = *files.hues->Find(0x482);
+  const QImage& shown = view->Doll->Shown();
+  // The body, with the carried coin beside it.
+  const setarmour::client::Image& body = *files.gumps->Gump(12).value;
+  QVERIFY(shown.width() > body.width);
+  // The helm's gump in its hue, the chest's over the body.
+  const setarmour::client::Image& helm = *files.gumps->Gump(50000 + 0x204).value;
+  QCOMPARE(
+      shown.pixel(60, 18),
+      QRgb{setarmour::client::ToArgb(setarmour::client::HuePixel(helm.At(60, 18), hue, false))});
+  const setarmour::client::Image& chest = *files.gumps->Gump(50000 + 0x206).value;
+  QVERIFY(body.At(60, 80) != 0 && chest.At(60, 80) != 0);
+  QCOMPARE(shown.pixel(60, 80), QRgb{setarmour::client::ToArgb(chest.At(60, 80))});
+
+  // The female body wears the female gumps.
+  view->Body->setCurrentIndex(1);
+  QVERIFY(view->Doll->accessibleDescription().startsWith(QStringLiteral("Female body wearing")));
+  const setarmour::client::Image& female_chest = *files.gumps->Gump(60000 + 0x206).value;
+  QCOMPARE(view->Doll->Shown().pixel(30, 80),
+           QRgb{setarmour::client::ToArgb(female_chest.At(30, 80) != 0
+                                              ? female_chest.At(30, 80)
+                                              : files.gumps->Gump(13).value->At(30, 80))});
   view->close();
 }
 
