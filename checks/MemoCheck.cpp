@@ -147,6 +147,11 @@ bool MemoReader::KnownName(std::string_view name) const {
          ShardDefines(name, ~0u);
 }
 
+std::string MemoReader::UnloadedFile(std::string_view name, unsigned kinds) const {
+  if (context_.shard == nullptr) return {};
+  return context_.shard->UnloadedFileDefining(name, kinds);
+}
+
 std::string MemoReader::Unless(std::string_view what) const {
   if (context_.shard != nullptr) return {};
   return " (unless the shard's scripts define " + std::string(what) + ")";

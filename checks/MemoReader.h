@@ -105,6 +105,10 @@ class MemoReader {
   // A name the server can run or read: its own, the shard's or the suit's.
   bool KnownName(std::string_view name) const;
 
+  // The file, named from the shard's folder, of a script the server does
+  // not load that defines `name` as any of `kinds`; empty when none does.
+  std::string UnloadedFile(std::string_view name, unsigned kinds) const;
+
   // What the shard's names leave open, said when they are not known.
   std::string Unless(std::string_view what) const;
 

@@ -58,12 +58,35 @@ std::optional<Finding> StoredRowFinding(const std::vector<std::size_t>& stored_f
                      "check every cell of the row against its column"};
 }
 
+// A definition or function the suit writes that the shard's scripts
+// define already: the server keeps the one of the file it loads later,
+// warning of item definitions (the stone is one) but not of functions.
+// `lost` says what stops working for the file loaded first: "set" for the
+// suit's functions and stone, "item" for a piece.
 std::string Redefinition(std::string_view name, const ShardNames& shard,
-                         const ShardNames::Definition& definition) {
-  return std::string(name) + " is already defined at " + shard.Where(definition) +
-         ": the server keeps the later of the two and logs \"WARNING: "
-         "Redefinition of resource with DEFNAME='" +
-         std::string(name) + "'\"";
+                         const ShardNames::Definition& definition, bool function,
+                         std::string_view lost) {
+  std::string text = std::string(name) + " is already defined at " + shard.Where(definition);
+  if (function) {
+    text += ": the server takes the function of the file it loads later, without a word";
+  } else {
+    text +=
+        ": the server keeps the definition of the file it loads later and logs \"WARNING: "
+        "Redefinition of resource with DEFNAME='" +
+        std::string(name) + "'\"";
+  }
+  const std::string& other = shard.FileOf(definition);
+  const std::string what(lost);
+  if (!shard.CheckedScriptLoads()) {
+    text += "; the " + what + " of whichever file loads first stops working: this one if " +
+            "spheretables.scp lists this script before " + other;
+  } else if (shard.LoadsBeforeCheckedScript(definition)) {
+    text += "; this script loads after " + other + ", so the " + what + " of " + other +
+            " stops working";
+  } else {
+    text += "; " + other + " loads after this script, so this " + what + " stops working";
+  }
+  return text;
 }
 
 class Checker {
@@ -176,7 +199,7 @@ class Checker {
     for (const std::string& name : {suit_key_ + "_linkSet", suit_key_ + "_DelinkSet", stone}) {
       if (const auto* definition = context_.shard->Find(name)) {
         Add(kPlace, 0, 0,
-            Redefinition(name, *context_.shard, *definition) +
+            Redefinition(name, *context_.shard, *definition, name != stone, "set") +
                 "; give the suit another name, or remove the old definition");
       }
     }
@@ -298,7 +321,7 @@ class Checker {
     if (context_.shard == nullptr) return;
     if (const auto* definition = context_.shard->Find(name)) {
       AddCell(row, kColumn,
-              Redefinition(name, *context_.shard, *definition) +
+              Redefinition(name, *context_.shard, *definition, false, "item") +
                   "; give the item another BaseID, or remove the old definition");
     }
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "checks/ServerKnowledge.h"
+#include "checks/ServerTables.h"
 #include "checks/ShardNames.h"
 #include "toolkit/Fields.h"
 
@@ -165,7 +166,15 @@ class RowChecker {
         return;
       }
       const std::string symbol = "\"Undefined symbol " + Quoted(value) + "\"";
-      if (AllHexLetters(value)) {
+      const std::string unloaded =
+          shard_ != nullptr
+              ? shard_->UnloadedFileDefining(value, ShardNames::kItem | ShardNames::kOther)
+              : std::string();
+      if (!unloaded.empty()) {
+        Add(kColumn, Described(kColumn, value) + " is " + DefinedOnlyIn(unloaded) +
+                         ": the server logs " + symbol + std::string(kFallback) + "; list " +
+                         unloaded + " in spheretables.scp, or write an item the shard loads");
+      } else if (AllHexLetters(value)) {
         Add(kColumn, Described(kColumn, value) +
                          " is read as a name, not as hex: the server logs " + symbol +
                          std::string(kFallback) + "; write 0" + std::string(value) +
@@ -189,6 +198,16 @@ class RowChecker {
       return;
     }
     if (shard_ != nullptr && !shard_->DefinesGraphic(number.value)) {
+      const std::string unloaded = shard_->UnloadedFileDefiningGraphic(number.value);
+      if (!unloaded.empty()) {
+        Add(kColumn, Described(kColumn, value) + ": [ITEMDEF " + ScriptHex(number.value) + "] is " +
+                         DefinedOnlyIn(unloaded) +
+                         ": the server logs \"Setting unknown base ID=" + ScriptHex(number.value) +
+                         "\"" + std::string(kFallback) + "; list " + unloaded +
+                         " in spheretables.scp, or write the graphic of an item the "
+                         "shard loads");
+        return;
+      }
       Add(kColumn, Described(kColumn, value) + ": the shard's scripts hold no [ITEMDEF " +
                        ScriptHex(number.value) + "]: the server logs \"Setting unknown base ID=" +
                        ScriptHex(number.value) + "\"" + std::string(kFallback) +
@@ -200,6 +219,15 @@ class RowChecker {
     if (ReadServerNumber(value).kind != Kind::kName) return;
     if (IsBuiltinType(value)) return;
     if (shard_ != nullptr && shard_->Defines(value, ShardNames::kType)) return;
+    const std::string unloaded =
+        shard_ != nullptr ? shard_->UnloadedFileDefining(value, ShardNames::kType) : std::string();
+    if (!unloaded.empty()) {
+      Add(ItemTable::kType, Described(ItemTable::kType, value) + " is " + DefinedOnlyIn(unloaded) +
+                                ": the server logs \"Undefined symbol " + Quoted(value) +
+                                "\" when the item is made; list " + unloaded +
+                                " in spheretables.scp, or write a type such as t_armor");
+      return;
+    }
     Add(ItemTable::kType,
         Described(ItemTable::kType, value) +
             (shard_ != nullptr ? " is neither one of the server's types nor one the shard "

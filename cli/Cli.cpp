@@ -67,8 +67,11 @@ std::string CheckHelp() {
          "Lists what in the suit saved in INPUT (- for standard input) would trip\n"
          "the server, one line per finding: INPUT:ROW:COLUMN: message\n"
          "With --scripts, the suit is also checked against the names that the\n"
-         "shard's scripts define: every .scp file under the folder DIR and its\n"
-         "subfolders. A script file that cannot be read is named and skipped.\n"
+         "shard's scripts define, as the server loads them: where DIR or its\n"
+         "parent holds spheretables.scp, the files and folders it lists; a name\n"
+         "defined only in another .scp file of the shard is told as such.\n"
+         "Otherwise every .scp file under DIR and its subfolders. A script file\n"
+         "that cannot be read is named and skipped.\n"
          "With --client DIR, the suit is also checked against the game client's\n"
          "files in the folder DIR (tiledata.mul, and art.mul with artidx.mul or\n"
          "artLegacyMUL.uop): graphics that are not wearable on a worn row, layers\n"
@@ -352,6 +355,11 @@ std::optional<FileError> ReadScriptsOption(const CheckArgs& parsed, CliStreams& 
   if (!parsed.scripts) return std::nullopt;
   shard = ReadShardScripts(*parsed.scripts, parsed.input == "-" ? "" : parsed.input);
   if (shard->error) return shard->error;
+  if (shard->tables.empty()) {
+    streams.WriteError(std::string(kProgram) + ": " + EscapedText(*parsed.scripts) +
+                       ": no spheretables.scp in the folder or its parent: every script file "
+                       "under it is read, as if the server loaded them all\n");
+  }
   for (const FileError& skipped : shard->unreadable) {
     streams.WriteError(std::string(kProgram) + ": " + EscapedText(skipped.path) + ": " +
                        EscapedText(skipped.reason) + " (skipped)\n");

@@ -37,6 +37,15 @@ std::string FindScriptFolder(const std::string& file) {
   }
 }
 
+std::string ParentFolder(const std::string& folder) {
+  std::error_code error;
+  fs::path path = fs::absolute(PathOf(folder), error);
+  if (error) return {};
+  if (!path.has_filename()) path = path.parent_path();
+  if (!path.has_relative_path()) return {};
+  return NameOf(path.parent_path());
+}
+
 bool IsSameFile(const std::string& a, const std::string& b) {
   std::error_code error;
   return fs::equivalent(PathOf(a), PathOf(b), error) && !error;

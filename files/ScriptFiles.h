@@ -38,6 +38,10 @@ struct ScriptFileList {
 // ends the program when memory runs out inside it.
 [[nodiscard]] bool HoldsServerTable(const std::string& folder);
 
+// Returns the folder that holds `folder`, as an absolute path; empty when
+// there is none (a root) or the current folder is not known.
+[[nodiscard]] std::string ParentFolder(const std::string& folder);
+
 // Returns true when both paths name one existing file.
 [[nodiscard]] bool IsSameFile(const std::string& a, const std::string& b);
 

@@ -136,6 +136,19 @@ void TSetArmourForm::BuildPages() {
   PageControl1->setFocusPolicy(Qt::NoFocus);
   PageControl1->setGeometry(kPageControl1);
 
+  BuildSuitPage();
+  BuildEquipPage();
+  BuildSetPage();
+  BuildTriggersPage();
+  BuildGeneratePage();
+  BuildFindingsPage();
+  SetTabOrder();
+  // Smaller, controls would be cut off: the window does not scroll.
+  setMinimumSize(kDesignSize);
+}
+
+// Page 1: the item grid and what its columns mean.
+void TSetArmourForm::BuildSuitPage() {
   TabSheet1 = new QWidget;
   PageControl1->addTab(TabSheet1, QStringLiteral("#&1 Suit Contents"));
   QLabel* contents = AddLabel(TabSheet1,
@@ -167,7 +180,10 @@ void TSetArmourForm::BuildPages() {
   }
   SG1->setAccessibleName(QStringLiteral("Suit Contents"));
   SG1->setAccessibleDescription(contents->text());
+}
 
+// Page 2: the @Equip and @Unequip lines of every item.
+void TSetArmourForm::BuildEquipPage() {
   TabSheet2 = new QWidget;
   PageControl1->addTab(TabSheet2, QStringLiteral("S&pecifc Effects"));
   AddLabel(TabSheet2,
@@ -181,7 +197,10 @@ void TSetArmourForm::BuildPages() {
       AddLabel(TabSheet2, QStringLiteral("ON=@&Unequip"), kUnequipLabel.x(), kUnequipLabel.y());
   Memo2 = AddMemo(TabSheet2, kMemo2);
   NameAfter(unequip_label_, Memo2);
+}
 
+// Page 3: the lines run when the whole set is worn, and when it is not.
+void TSetArmourForm::BuildSetPage() {
   TabSheet3 = new QWidget;
   PageControl1->addTab(TabSheet3, QStringLiteral("Se&t Effects"));
   AddLabel(TabSheet3,
@@ -195,7 +214,10 @@ void TSetArmourForm::BuildPages() {
                              kNotFullLabel.y());
   Memo4 = AddMemo(TabSheet3, kMemo4);
   NameAfter(not_full_label_, Memo4);
+}
 
+// Page 4: other triggers added to every item.
+void TSetArmourForm::BuildTriggersPage() {
   TabSheet4 = new QWidget;
   PageControl1->addTab(TabSheet4, QStringLiteral("&Other Item Triggers"));
   QLabel* triggers = AddLabel(TabSheet4,
@@ -208,7 +230,11 @@ void TSetArmourForm::BuildPages() {
   Memo5->setAccessibleName(WithoutMnemonic(PageControl1->tabText(3)));
   Memo5->setAccessibleDescription(WithoutMnemonic(triggers->text()));
   triggers->setBuddy(Memo5);
+}
 
+// Page 5: Generate, the status line, category and subsection, Save and the
+// preview.
+void TSetArmourForm::BuildGeneratePage() {
   TabSheet5 = new QWidget;
   // "&&" shows one "&"; a single one marks the letter of the Alt key.
   PageControl1->addTab(TabSheet5, QStringLiteral("Generate && Pre&view Script"));
@@ -238,7 +264,10 @@ void TSetArmourForm::BuildPages() {
                       QRect(584, 32, 147, 25));
   Memo6 = AddMemo(TabSheet5, kMemo6);
   Memo6->setAccessibleName(QStringLiteral("Preview"));
+}
 
+// Page 6: the server's findings.
+void TSetArmourForm::BuildFindingsPage() {
   // Every server finding where it reads without hovering; a page of its
   // own after the design's five.
   TabSheet6 = new QWidget;
@@ -252,7 +281,10 @@ void TSetArmourForm::BuildPages() {
   ListView1->setUniformRowHeights(true);
   ListView1->setWordWrap(false);
   ListView1->setAccessibleName(QStringLiteral("Findings"));
+}
 
+// The keyboard's order through the controls of the panel and every page.
+void TSetArmourForm::SetTabOrder() {
   const std::array<QWidget*, 17> order = {Edit1, BitBtn1,   PageControl1->tabBar(),
                                           SG1,   CheckBox1, Memo1,
                                           Memo2, Memo3,     Memo4,
@@ -264,8 +296,6 @@ void TSetArmourForm::BuildPages() {
   for (std::size_t i = 1; i < order.size(); ++i) {
     QWidget::setTabOrder(order[i - 1], order[i]);
   }
-  // Smaller, controls would be cut off: the window does not scroll.
-  setMinimumSize(kDesignSize);
 }
 
 void TSetArmourForm::resizeEvent(QResizeEvent* event) {

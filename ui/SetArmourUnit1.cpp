@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "FormGrowth.h"
 #include "checks/SuitCheck.h"
 #include "files/SuitFile.h"
 #include "fit/TextFit.h"
@@ -21,35 +21,24 @@
 #include "fit/WindowFit.h"
 #include "formfiles/ScriptFolder.h"
 #include "generator/Generator.h"
-#include "generator/LiveSet.h"
 #include "grid/GridPainting.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "pieces/ClientFolderSetting.h"
 #include "pieces/PiecesView.h"
 #include "suit/SuitState.h"
-#include "suit/SuitView.h"
-#include "suitfile/CompilerInfo.h"
 #include "text/ControlText.h"
 #include "text/Cp1252.h"
 #include "text/FileNames.h"
 #include "text/LongText.h"
 #include "text/TextGuard.h"
+#include "unsaved/SaveQuestions.h"
 
 // Outside any namespace, as Qt's resource initialisation requires; the
 // pictures live in a static library that nothing else references.
 static void InitPictures() { Q_INIT_RESOURCE(setarmour); }
 
-namespace {
-
 using setarmour::SuitState;
-
-QString FileErrorText(const QString& what, const setarmour::FileError& error) {
-  return QStringLiteral("%1 \"%2\". %3")
-      .arg(what, setarmour::ui::ShownFileName(error.path), setarmour::ui::ReasonText(error.reason));
-}
-
-}  // namespace
 
 TSetArmourForm::TSetArmourForm(QWidget* parent)
     : QWidget(parent),
@@ -64,7 +53,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   setAcceptDrops(true);
   setFont(setarmour::ui::WindowFont());
   move(9, 124);
-  resize(746, 299);
+  resize(setarmour::ui::design::kDesignSize);
 
   OD1 = {QStringLiteral("Choose the Generated Set Armour Edit"),
          QStringLiteral("Script Files (*.scp);;All Files (*.*)"),
@@ -205,7 +194,8 @@ void TSetArmourForm::LoadFile(const std::string& path) {
         setarmour::OpenSuitFile(path, setarmour::InputKind::kRegularFile,
                                 [&script](std::string_view bytes) { script.Add(bytes); });
     if (opened.error) {
-      dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot open file"), *opened.error));
+      dialogs_->ShowError(
+          this, setarmour::ui::FileErrorText(QStringLiteral("Cannot open file"), *opened.error));
       return;
     }
     const bool holds_suit = opened.holds_suit;
@@ -310,95 +300,95 @@ void TSetArmourForm::SG1DrawCell(QPainter* Canvas, int ACol, int ARow, const QRe
   setarmour::ui::PaintItemCell(Canvas, *SG1, ACol, ARow, Rect);
 }
 
-// The overwrite question's warning when the file holds the same set with
-// other full-set or not-full-set lines; empty otherwise, or when the file
-// cannot be read.
-std::string TSetArmourForm::LiveSetWarningFor(const std::string& path,
-                                              const std::string& preview) const {
-  const setarmour::OpenResult replaced = setarmour::OpenSuitFile(path);
-  if (replaced.error) return {};
-  const setarmour::SuitState saved = setarmour::ReadSuit(preview);
-  return setarmour::LiveSetWarning(setarmour::ViewOf(replaced.suit), setarmour::ViewOf(saved));
-}
-
 bool TSetArmourForm::SaveCommand() {
-  using setarmour::ui::TStaleAnswer;
-  using setarmour::ui::TStaleChoices;
-  using setarmour::ui::TUnsavedWork;
   try {
     // A cell still being typed in makes the preview older than the suit.
     SG1->CommitEdit();
-    if (const std::optional<QString> question = work_.StaleQuestion(mapping_->PreviewEmpty())) {
-      switch (dialogs_->AskStalePreview(this, *question, TStaleChoices::GenerateOrAsIs)) {
-        case TStaleAnswer::Generate:
-          if (!GenerateCommand()) return false;
-          break;
-        case TStaleAnswer::SaveAsItIs:
-          break;
-        case TStaleAnswer::Cancel:
-          return false;
-      }
-    }
-    // Save writes the preview only.
-    std::optional<std::string> preview = ReadPreview();
-    if (!preview) return false;
-    files_.PrepareSaveDialog(SD1, Edit1->text());
-    const QString chosen = dialogs_->ChooseSaveFile(this, SD1);
-    if (chosen.isEmpty()) return false;
-    const std::string path = setarmour::ScriptFileName(setarmour::ui::EngineFileName(chosen));
-    // A pipe or device would block the save or never hold the script, and
-    // a name Windows maps elsewhere would write another file: refused
-    // before anything is asked.
-    if (const std::optional<setarmour::FileError> refusal = setarmour::RefusedSaveTarget(path)) {
-      dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"), *refusal));
-      return false;
-    }
-    if (setarmour::FileExists(path)) {
-      // The full path, its controls escaped as every shown name.
-      const QString full = setarmour::ui::ShownFileName(setarmour::ui::EngineFileName(
-          QFileInfo(setarmour::ui::DecodedFileName(path)).absoluteFilePath()));
-      const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
-          this, QStringLiteral("Please Confirm"),
-          TUnsavedWork::OverwriteQuestion(full, setarmour::FileStoresSuit(path),
-                                          LiveSetWarningFor(path, *preview)));
-      if (answer != setarmour::ui::TAnswer::Yes) return false;
-      // An empty preview is never written over a script.
-      if (preview->empty()) {
-        if (dialogs_->AskStalePreview(this, TUnsavedWork::EmptyOverQuestion(full),
-                                      TStaleChoices::GenerateOnly) != TStaleAnswer::Generate ||
-            !GenerateCommand()) {
-          return false;
-        }
-        preview = ReadPreview();
-        if (!preview) return false;
-      }
-    }
-    std::vector<setarmour::FileError> notes;
-    if (const std::optional<setarmour::FileError> error =
-            setarmour::SaveScriptFile(path, *preview, write_call_, &notes)) {
-      dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"), *error));
-      return false;
-    }
-    // The file now holds the preview: the opened file's stored rows are
-    // gone with it.
-    if (!stored_rows_.Fields().empty()) {
-      ForgetStoredRows(0);
-      RecheckItems();
-    }
-    work_.Saved(mapping_->PartPrint(setarmour::ui::TPart::Memo6),
-                mapping_->PreviewStoresSuit(*preview));
-    ShowMark();
-    if (work_.SuitLeftOut()) {
-      ShowStatus(TUnsavedWork::SuitLeftOutStatus());
-    } else if (!notes.empty()) {
-      // Saved; a file an earlier, ended save left beside it is told.
-      ShowStatus(FileErrorText(QStringLiteral("Saved, but left"), notes.front()));
-    }
-    files_.SetFile(path);
-    script_folder_->Follow(path);
-    return true;
+    setarmour::ui::TSaveQuestions questions(
+        *dialogs_, this,
+        {[this] { return GenerateCommand(); }, [this] { return ReadPreview(); },
+         [this] {
+           files_.PrepareSaveDialog(SD1, Edit1->text());
+           return dialogs_->ChooseSaveFile(this, SD1);
+         }});
+    const std::optional<setarmour::ui::TSaveChoice> choice =
+        questions.Ask(work_, mapping_->PreviewEmpty());
+    return choice && WriteSave(*choice);
   } catch (const std::bad_alloc&) {
     ShowOutOfMemory(QStringLiteral("save the script"));
     return false;
   }
+}
+
+bool TSetArmourForm::WriteSave(const setarmour::ui::TSaveChoice& choice) {
+  std::vector<setarmour::FileError> notes;
+  if (const std::optional<setarmour::FileError> error =
+          setarmour::SaveScriptFile(choice.path, choice.preview, write_call_, &notes)) {
+    dialogs_->ShowError(this,
+                        setarmour::ui::FileErrorText(QStringLiteral("Cannot create file"), *error));
+    return false;
+  }
+  // The file now holds the preview: the opened file's stored rows are
+  // gone with it.
+  if (!stored_rows_.Fields().empty()) {
+    ForgetStoredRows(0);
+    RecheckItems();
+  }
+  work_.Saved(mapping_->PartPrint(setarmour::ui::TPart::Memo6),
+              mapping_->PreviewStoresSuit(choice.preview));
+  ShowMark();
+  if (work_.SuitLeftOut()) {
+    ShowStatus(setarmour::ui::TUnsavedWork::SuitLeftOutStatus());
+  } else if (!notes.empty()) {
+    // Saved; a file an earlier, ended save left beside it is told.
+    ShowStatus(setarmour::ui::FileErrorText(QStringLiteral("Saved, but left"), notes.front()));
+  }
+  files_.SetFile(choice.path);
+  script_folder_->Follow(choice.path);
+  return true;
+}
+
+void TSetArmourForm::ShowStatus(const QString& text) {
+  setarmour::ui::SetUntoldText(*Edit2, text);
+  Edit2->setCursorPosition(0);
+}
+
+void TSetArmourForm::UpdateStatusTip() {
+  const QString tip = findings_display_->StatusTip(*Edit2, script_folder_->Note());
+  if (Edit2->toolTip() != tip) Edit2->setToolTip(tip);
+}
+
+setarmour::CheckContext TSetArmourForm::CheckingContext() const {
+  setarmour::CheckContext context = script_folder_->Context();
+  context.stored_fields = stored_rows_.Fields();
+  context.client = client_folder_->Facts();
+  return context;
+}
+
+void TSetArmourForm::ForgetStoredRows(std::size_t row) {
+  if (const std::optional<QString> status = stored_rows_.Forget(row, Edit2->text())) {
+    ShowStatus(*status);
+  }
+}
+
+void TSetArmourForm::ShowChecked(const SuitState& suit) {
+  WriteControls(suit);
+  ShowFindings(setarmour::CheckSuit(suit, CheckingContext()));
+}
+
+void TSetArmourForm::RecheckItems() {
+  if (work_.Filling()) return;
+  const std::optional<SuitState> items = mapping_->Read(setarmour::ui::TSuitParts::kItems).suit;
+  if (!items) return;
+  const setarmour::ui::TUnsavedWork::TFilling filling(work_);
+  findings_display_->ShowKeepingMemos(setarmour::CheckSuit(*items, CheckingContext()));
+  UpdateStatusTip();
+  ShowPieces();
+}
+
+void TSetArmourForm::ShowFindings(std::vector<setarmour::Finding> findings) {
+  const setarmour::ui::TUnsavedWork::TFilling filling(work_);
+  findings_display_->Show(std::move(findings));
+  UpdateStatusTip();
+  ShowPieces();
 }

@@ -52,6 +52,7 @@ namespace setarmour::ui {
 class TClientFolder;
 class TMemo;
 class TPiecesView;
+struct TSaveChoice;
 class TScriptFolder;
 class TStringGrid;
 }  // namespace setarmour::ui
@@ -181,10 +182,24 @@ class TSetArmourForm : public QWidget {
 
  private:
   void BuildPanel();
+  // The page control and its six pages, one function a page.
   void BuildPages();
+  void BuildSuitPage();
+  void BuildEquipPage();
+  void BuildSetPage();
+  void BuildTriggersPage();
+  void BuildGeneratePage();
+  void BuildFindingsPage();
+  void SetTabOrder();
   // Places the controls for the window's size (FormGrowth.h).
   void LayOut();
+  // Names, guards, checks, edits and buttons bound, one function each.
   void BindEvents();
+  void NameControls();
+  void BindGuards();
+  void BindChecks();
+  void BindEdits();
+  void BindButtons();
   void BindShortcuts();
   void NewSuitCommand();
   // Opens `path` without asking: OpenPath once the suit may be set aside.
@@ -194,11 +209,9 @@ class TSetArmourForm : public QWidget {
   bool GenerateCommand();
   // Save; true only when the file was written.
   bool SaveCommand();
-  // The engine's warning for the overwrite question when the file at
-  // `path` holds the same set as `preview` with other full-set or
-  // not-full-set lines; empty otherwise.
-  [[nodiscard]] std::string LiveSetWarningFor(const std::string& path,
-                                              const std::string& preview) const;
+  // Writes the preview as `choice` says, once Save's questions are
+  // answered; true only when the file was written.
+  bool WriteSave(const setarmour::ui::TSaveChoice& choice);
   // Whether `command` may replace the suit or close the window: at once
   // when nothing would be lost (a cell being typed in is stored first and
   // counts as a change), otherwise as the user answers Save (true once

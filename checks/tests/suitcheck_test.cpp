@@ -915,10 +915,126 @@ TEST(CheckSuit, WithTheShardsNames) {
              s.SG1.Cell(ItemTable::kId, 2) = "01515";
            },
            {{Place::kSuitName, 0, 0,
-             "R_DelinkSet is already defined at old.scp:12: the server keeps the "
-             "later of the two and logs \"WARNING: Redefinition of resource with "
-             "DEFNAME='R_DelinkSet'\""},
-            {Place::kGrid, 2, 1, "i_R_Boots is already defined at old.scp:11"}}},
+             "R_DelinkSet is already defined at old.scp:12: the server takes the function "
+             "of the file it loads later, without a word; the set of whichever file loads "
+             "first stops working: this one if spheretables.scp lists this script before "
+             "old.scp; give the suit another name"},
+            {Place::kGrid, 2, 1,
+             "i_R_Boots is already defined at old.scp:11: the server keeps the definition of "
+             "the file it loads later and logs \"WARNING: Redefinition of resource with "
+             "DEFNAME='i_R_Boots'\"; the item of whichever file loads first stops working"}}},
+      },
+      context);
+}
+
+// Two suits whose names differ only by blank and underscore write the same
+// definitions: the server warns of the stone and the items, not of the
+// functions, and the file it loads later wins.
+TEST(CheckSuit, ClashWithAnotherSuitSaysWhichSetStopsWorking) {
+  const std::string other =
+      "[ITEMDEF i_Dark_Plate_helm]\n[FUNCTION Dark_Plate_linkSet]\n"
+      "[FUNCTION Dark_Plate_DelinkSet]\n[ITEMDEF i_Dark_Plate_Give_Stone]\n[ITEMDEF 0140a]\n";
+  struct Order {
+    const char* title;
+    bool other_first;
+    const char* clause;
+  };
+  const Order orders[] = {
+      {"the other file loads first", true,
+       "; this script loads after sets/b.scp, so the set of sets/b.scp stops working"},
+      {"the other file loads later", false,
+       "; sets/b.scp loads after this script, so this set stops working"},
+  };
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.title);
+    ShardNames shard;
+    if (order.other_first) shard.AddScript(other, "sets/b.scp");
+    shard.MarkCheckedScript();
+    if (!order.other_first) shard.AddScript(other, "sets/b.scp");
+    CheckContext context;
+    context.shard = &shard;
+    SuitState suit = GoodSuit();
+    suit.Edit1 = "Dark Plate";
+    std::vector<std::string> messages;
+    for (const Finding& finding : CheckSuit(suit, context)) messages.push_back(finding.message);
+    ASSERT_EQ(messages.size(), 4u);
+    const std::string clause = order.clause;
+    const std::string set_end = "; give the suit another name, or remove the old definition";
+    EXPECT_EQ(messages[0],
+              "Dark_Plate_linkSet is already defined at sets/b.scp:2: the server takes the "
+              "function of the file it loads later, without a word" +
+                  clause + set_end);
+    EXPECT_EQ(messages[1].rfind("Dark_Plate_DelinkSet is already defined at sets/b.scp:3: "
+                                "the server takes the function of the file it loads later, "
+                                "without a word" +
+                                    clause,
+                                0),
+              0u)
+        << messages[1];
+    EXPECT_EQ(messages[2],
+              "i_Dark_Plate_Give_Stone is already defined at sets/b.scp:4: the "
+              "server keeps the definition of the file it loads later and logs "
+              "\"WARNING: Redefinition of resource with "
+              "DEFNAME='i_Dark_Plate_Give_Stone'\"" +
+                  clause + set_end);
+    std::string item_clause = clause;
+    item_clause.replace(item_clause.find(" set "), 5, " item ");
+    EXPECT_EQ(messages[3].rfind("i_Dark_Plate_helm is already defined at sets/b.scp:1: the "
+                                "server keeps the definition of the file it loads later and "
+                                "logs \"WARNING: Redefinition of resource with "
+                                "DEFNAME='i_Dark_Plate_helm'\"" +
+                                    item_clause,
+                                0),
+              0u)
+        << messages[3];
+  }
+}
+
+// Names defined only in a script of the shard's folder that the server does
+// not load: the server does not know them, and the finding names the file.
+TEST(CheckSuit, NamesDefinedOnlyInAScriptTheServerDoesNotLoad) {
+  ShardNames shard;
+  shard.AddScript("[ITEMDEF i_loaded]\n[ITEMDEF 0140a]\n", "/srv/scripts/items/armour.scp");
+  shard.AddUnloadedScript(
+      "[ITEMDEF i_unloaded]\n[ITEMDEF 035e7]\n[TYPEDEF t_unloaded]\n"
+      "[FUNCTION f_unloaded]\n[ITEMDEF i_loaded]\n",
+      "items/not_complete/x.scp");
+  CheckContext context;
+  context.shard = &shard;
+  using T = ItemTable;
+  const std::string only =
+      "defined only in items/not_complete/x.scp, which spheretables.scp "
+      "does not load";
+  ExpectFindings(
+      {
+          {"a name the server loads elsewhere too", {{T::kId, "i_loaded"}}, {}, {}},
+          {"an item",
+           {{T::kId, "i_unloaded"}},
+           {},
+           {OnCell(T::kId, "ID 'i_unloaded' is " + only +
+                               ": the server logs \"Undefined symbol 'i_unloaded'\" and the "
+                               "item falls back to a default graphic; list "
+                               "items/not_complete/x.scp in spheretables.scp")}},
+          {"a graphic",
+           {{T::kId, "035e7"}},
+           {},
+           {OnCell(T::kId, "ID '035e7': [ITEMDEF 035e7] is " + only +
+                               ": the server logs \"Setting unknown base ID=035e7\"")}},
+          {"a type",
+           {{T::kType, "t_unloaded"}},
+           {},
+           {OnCell(T::kType, "Type 't_unloaded' is " + only +
+                                 ": the server logs \"Undefined symbol 't_unloaded'\"")}},
+          {"a function and an item in the memos",
+           {},
+           [](SuitState& s) {
+             s.Memo3 = {"f_unloaded", "src.newitem i_unloaded"};
+           },
+           {{Place::kMemo3, 1, 1,
+             "Memo3 line starts with 'f_unloaded': the server logs \"Undefined keyword "
+             "'f_unloaded'.\" and skips the line, as f_unloaded is " +
+                 only},
+            {Place::kMemo3, 2, 13, "Memo3 line names 'i_unloaded', " + only}}},
       },
       context);
 }

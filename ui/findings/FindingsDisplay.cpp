@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "fit/WindowFit.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "suit/SuitState.h"
@@ -18,6 +19,12 @@
 namespace setarmour::ui {
 
 namespace {
+
+QString FindingCount(std::size_t count) {
+  if (count == 0) return QStringLiteral("No server findings");
+  if (count == 1) return QStringLiteral("1 server finding");
+  return QStringLiteral("%1 server findings").arg(count);
+}
 
 void AddLine(QString& text, const QString& line) {
   if (!text.isEmpty()) text += QLatin1Char('\n');
@@ -81,6 +88,23 @@ std::vector<Finding> TFindingsDisplay::MemoFindings() const {
     if (MemoOf(finding.place)) memo_findings.push_back(finding);
   }
   return memo_findings;
+}
+
+void TFindingsDisplay::ShowKeepingMemos(std::vector<Finding> item_findings) {
+  for (Finding& finding : MemoFindings()) item_findings.push_back(std::move(finding));
+  Show(std::move(item_findings));
+}
+
+QString TFindingsDisplay::StatusTip(const QLineEdit& status, const QString& folder_note) const {
+  QString tip;
+  // A status line wider than its box is shown whole where the user points.
+  const QString shown = ShownPart(status.text());
+  if (status.fontMetrics().horizontalAdvance(shown) > LineRoom(status).width()) {
+    tip = shown + QLatin1Char('\n');
+  }
+  tip += FindingCount(findings_.size());
+  if (!folder_note.isEmpty()) tip += QLatin1Char('\n') + folder_note;
+  return tip;
 }
 
 QString TFindingsDisplay::DoneStatus() const {
@@ -190,7 +214,8 @@ void TFindingsDisplay::Show(std::vector<Finding> findings) {
   for (std::size_t i = 0; i < box_edits.size(); ++i) box_edits[i]->setToolTip(box_notes[i]);
   for (int r = 1; r < ItemTable::kRows; ++r) {
     for (int c = 0; c < ItemTable::kColumns; ++c) {
-      const auto i = static_cast<std::size_t>(r * ItemTable::kColumns + c);
+      const auto i = static_cast<std::size_t>(r) * std::size_t{ItemTable::kColumns} +
+                     static_cast<std::size_t>(c);
       controls_.grid->SetNote(c, r, cell_notes[i]);
     }
   }

@@ -117,6 +117,13 @@ QString TScriptFolder::Note() const {
   QString note = QStringLiteral("Names from the script folder %1 (%2 files)")
                      .arg(ShownFileName(result_->folder))
                      .arg(scripts.files);
+  if (scripts.unloaded_files > 0) {
+    note += (scripts.unloaded_files == 1
+                 ? QStringLiteral("\n1 more script file that spheretables.scp does not load")
+                 : QStringLiteral("\n%1 more script files that spheretables.scp does not load")
+                       .arg(scripts.unloaded_files)) +
+            QStringLiteral(": a name defined only there counts as undefined");
+  }
   auto could_not_read = [&](const FileError& error) {
     note += QStringLiteral("\nCould not read %1: %2")
                 .arg(ShownFileName(error.path), ReasonText(error.reason));

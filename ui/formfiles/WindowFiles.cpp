@@ -63,7 +63,7 @@ void TWindowFiles::ShowTitle() {
 }
 
 QString TWindowFiles::StartFolder() {
-  const QString last = history_.LastFolder();
+  QString last = history_.LastFolder();
   if (!last.isEmpty() && QDir(last).exists()) return last;
   return DefaultScriptFolder();
 }

@@ -195,6 +195,8 @@ bool TStringGrid::AtEdge(const QModelIndex& cell, bool forward) const {
 
 void TStringGrid::Leave(bool forward) {
   CommitEdit();
+  // QWidget's, not the item view's, which moves between cells: the focus
+  // leaves the grid. NOLINTNEXTLINE(bugprone-parent-virtual-call)
   QWidget::focusNextPrevChild(forward);
 }
 
@@ -205,7 +207,8 @@ void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHin
   const bool leaves = (forward || hint == QAbstractItemDelegate::EditPreviousItem) &&
                       AtEdge(currentIndex(), forward);
   QTableWidget::closeEditor(editor, leaves ? QAbstractItemDelegate::NoHint : hint);
-  if (leaves) QWidget::focusNextPrevChild(forward);
+  // As in Leave, past the item view's move between cells.
+  if (leaves) QWidget::focusNextPrevChild(forward);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 bool TStringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

@@ -17,64 +17,13 @@
 
 #include <string>
 
-#include "FormDialogs.h"
 #include "SetArmourUnit1.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "suit/SuitState.h"
+#include "tests/FakeDialogs.h"
 
 namespace setarmour::ui {
-
-// Answers the window's dialogs as a test scripts them and records what
-// was shown.
-class TFakeDialogs final : public TFormDialogs {
- public:
-  QString open_file;
-  QString save_file;
-  TAnswer answer = TAnswer::Yes;
-  TUnsavedAnswer unsaved = TUnsavedAnswer::Discard;
-  TStaleAnswer stale = TStaleAnswer::SaveAsItIs;
-  QStringList shown;
-
-  // The settings each file dialog last opened with.
-  TFileDialogSettings open_settings;
-  TFileDialogSettings save_settings;
-
-  QString ChooseOpenFile(QWidget*, const TFileDialogSettings& s) override {
-    shown << QStringLiteral("open: ") + s.Title;
-    open_settings = s;
-    return open_file;
-  }
-  QString ChooseSaveFile(QWidget*, const TFileDialogSettings& s) override {
-    shown << QStringLiteral("save: ") + s.Title;
-    save_settings = s;
-    return save_file;
-  }
-  void ShowMessage(QWidget*, const QString& text) override {
-    shown << QStringLiteral("message: ") + text;
-  }
-  TAnswer AskYesNoCancel(QWidget*, const QString& caption, const QString& text) override {
-    shown << QStringLiteral("ask: ") + caption + QStringLiteral(" | ") + text;
-    return answer;
-  }
-  void ShowError(QWidget*, const QString& text) override {
-    shown << QStringLiteral("error: ") + text;
-  }
-  TUnsavedAnswer AskUnsaved(QWidget*, const QString& text) override {
-    shown << QStringLiteral("unsaved: ") + text;
-    return unsaved;
-  }
-  // "stale" offers Save As It Is; "generate" offers Generate or Cancel
-  // only, so that a scripted SaveAsItIs cancels there.
-  TStaleAnswer AskStalePreview(QWidget*, const QString& text, TStaleChoices choices) override {
-    if (choices == TStaleChoices::GenerateOnly) {
-      shown << QStringLiteral("generate: ") + text;
-      return stale == TStaleAnswer::Generate ? stale : TStaleAnswer::Cancel;
-    }
-    shown << QStringLiteral("stale: ") + text;
-    return stale;
-  }
-};
 
 // Settings of the test's own, in a folder that goes with them, so that no
 // test reads or writes the user's settings.

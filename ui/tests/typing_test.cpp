@@ -210,7 +210,7 @@ void TestTyping::intoACellWhileTheShardsNamesArrive() {
   // The names of the shard's scripts arrive while a cell is typed in and
   // change the finding on that very cell: the typing goes on.
   QTemporaryDir shard;
-  WriteBytes(shard.filePath(u"spheretables.scp"_s), "[RESOURCES]\r\n");
+  WriteBytes(shard.filePath(u"spheretables.scp"_s), "[RESOURCES]\r\nold.scp\r\n");
   WriteBytes(shard.filePath(u"old.scp"_s), "[ITEMDEF i_Dark_Plate_helm]\r\n");
   const QString opened = shard.filePath(u"dark_plate.scp"_s);
   QVERIFY(QFile::copy(QStringLiteral(SETARMOUR_WORKED_EXAMPLE), opened));

@@ -81,9 +81,12 @@ class TestScriptFolder : public QObject {
 void TestScriptFolder::namesOfTheFoldersScripts() {
   QTemporaryDir shard;
   QVERIFY(QDir(shard.path()).mkdir(QStringLiteral("sets")));
-  WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")), "[RESOURCES]\r\n");
+  WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")),
+             "[RESOURCES]\r\nold.scp\r\nsets/\r\n");
   WriteBytes(shard.filePath(QStringLiteral("old.scp")),
              "[ITEMDEF i_Dark_Plate_helm]\r\n[TYPEDEF t_plate]\r\n");
+  QVERIFY(QDir(shard.path()).mkdir(QStringLiteral("unused")));
+  WriteBytes(shard.filePath(QStringLiteral("unused/x.scp")), "[TYPEDEF t_unused]\r\n");
   const QString opened = shard.filePath(QStringLiteral("sets/dark_plate.scp"));
   QVERIFY(QFile::copy(ExamplePath(), opened));
   const QString broken = shard.filePath(QStringLiteral("broken.scp"));
@@ -105,6 +108,13 @@ void TestScriptFolder::namesOfTheFoldersScripts() {
            qPrintable(status));
   QVERIFY2(status.contains(QStringLiteral("Could not read ") + QDir::toNativeSeparators(broken)),
            qPrintable(status));
+  QVERIFY2(status.contains(QStringLiteral("\n1 more script file that spheretables.scp does not "
+                                          "load: a name defined only there counts as undefined")),
+           qPrintable(status));
+  TypeCell(f, 2, 1, QStringLiteral("t_unused"));
+  QVERIFY2(f.SG1->Note(2, 1).contains(QStringLiteral("defined only in unused/x.scp, which "
+                                                     "spheretables.scp does not load")),
+           qPrintable(f.SG1->Note(2, 1)));
 
   // A type the shard defines is known; edits are checked with its names.
   TypeCell(f, 2, 1, QStringLiteral("t_plate"));
@@ -143,7 +153,8 @@ void TestScriptFolder::noFolderOutsideAShard() {
 // `sets/`; returns that script's path.
 QString MakeShard(const QTemporaryDir& shard) {
   QDir(shard.path()).mkdir(QStringLiteral("sets"));
-  WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")), "[RESOURCES]\r\n");
+  WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")),
+             "[RESOURCES]\r\nold.scp\r\nsets/\r\n");
   const QString script = shard.filePath(QStringLiteral("sets/dark_plate.scp"));
   QFile::copy(ExamplePath(), script);
   return script;
