@@ -53,9 +53,9 @@ client::Parsed<client::GraphicFile> OpenGraphics(std::string_view bytes, std::st
                                         "fuzz.uop", std::move(folder));
   }
   const std::size_t index_bytes =
-      rest.empty()
-          ? 0
-          : std::min<std::size_t>(12 * static_cast<unsigned char>(rest[0]), rest.size() - 1);
+      rest.empty() ? 0
+                   : std::min<std::size_t>(std::size_t{12} * static_cast<unsigned char>(rest[0]),
+                                           rest.size() - 1);
   rest = rest.substr(rest.empty() ? 0 : 1);
   std::string index(12 * empty_entries, '\xFF');
   index.append(rest.substr(0, index_bytes));

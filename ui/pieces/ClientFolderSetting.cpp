@@ -137,7 +137,7 @@ QString TClientFolder::HueName(std::uint32_t number) const {
 }
 
 QString TClientFolder::FindFolder(const QSettings& settings) {
-  const QString set = settings.value(QLatin1String(kSettingKey)).toString();
+  QString set = settings.value(QLatin1String(kSettingKey)).toString();
   if (!set.isEmpty()) return set;
   for (const QString& folder : UsualClientFolders()) {
     if (HoldsTileData(folder)) return folder;

@@ -234,6 +234,12 @@ void TPiecesView::Refresh() {
     item->setData(Qt::UserRole, row.row);
     item->setToolTip(words);
   }
+  ShowDoll(worn, carried, worn_words, carried_words);
+}
+
+void TPiecesView::ShowDoll(const std::vector<TClientFolder::TWorn>& worn,
+                           const std::vector<QImage>& carried, const QStringList& worn_words,
+                           const QStringList& carried_words) {
   const bool female = Body->currentIndex() == 1;
   const QImage doll = folder_.Paperdoll(female, worn);
   QString words = female ? QStringLiteral("Female body") : QStringLiteral("Male body");

@@ -12,14 +12,14 @@
 #include <functional>
 #include <vector>
 
+#include "pieces/ClientFolderSetting.h"
+
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
 
 namespace setarmour::ui {
-
-class TClientFolder;
 
 // One item row as the view shows it.
 struct TPieceRow {
@@ -81,6 +81,10 @@ class TPiecesView : public QWidget {
  private:
   void ChooseFolder();
   void Refresh();
+  // The paperdoll of the worn pieces, the carried ones beside it, and the
+  // words that tell them.
+  void ShowDoll(const std::vector<TClientFolder::TWorn>& worn, const std::vector<QImage>& carried,
+                const QStringList& worn_words, const QStringList& carried_words);
 
   TClientFolder& folder_;
   std::vector<TPieceRow> rows_;
