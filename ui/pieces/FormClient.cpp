@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "SetArmourUnit1.h"
+#include "checks/ShardNames.h"
+#include "checks/SuitCheck.h"
+#include "formfiles/ScriptFolder.h"
 #include "grid/StringGrid.h"
 #include "pieces/ClientFolderSetting.h"
 #include "pieces/ColourPicker.h"
@@ -85,12 +88,21 @@ void TSetArmourForm::UseClientFolder(const QString& folder) { client_folder_->Op
 void TSetArmourForm::ShowPieces() {
   if (!pieces_) return;
   using setarmour::ItemTable;
+  // An ID that names a definition of the shard shows the graphic the
+  // shard's scripts give it.
+  const setarmour::CheckContext shard = script_folder_->Context();
   std::vector<setarmour::ui::TPieceRow> rows;
   for (int row = 1; row <= ItemTable::kItemRows; ++row) {
     const QString base_id = SG1->Cell(ItemTable::kBaseId, row).trimmed();
     if (base_id.isEmpty() || base_id == QLatin1String("0")) continue;
     rows.push_back({row, SG1->Cell(ItemTable::kName, row), SG1->Cell(ItemTable::kId, row),
                     SG1->Cell(ItemTable::kColour, row), SG1->Cell(ItemTable::kLayer, row)});
+    const QString id = rows.back().id.trimmed();
+    if (shard.shard != nullptr && setarmour::ui::CellNumber(id) < 0 && !id.isEmpty()) {
+      if (const std::optional<std::int64_t> graphic = shard.shard->GraphicOf(id.toStdString())) {
+        rows.back().named_graphic = *graphic;
+      }
+    }
   }
   pieces_->ShowRows(std::move(rows));
 }

@@ -189,7 +189,7 @@ void TPiecesView::Refresh() {
   QStringList worn_words;
   QStringList carried_words;
   for (const TPieceRow& row : rows_) {
-    const long long id = CellNumber(row.id);
+    const long long id = row.named_graphic >= 0 ? row.named_graphic : CellNumber(row.id);
     const long long colour = row.colour.trimmed().isEmpty() ? 0 : CellNumber(row.colour);
     QString name = row.name.trimmed();
     if (name.isEmpty() && id > 0 && files->tiles) {
@@ -210,7 +210,9 @@ void TPiecesView::Refresh() {
     } else if (colour < 0) {
       hue = QStringLiteral("colour %1 unknown").arg(row.colour.trimmed());
     }
-    const QString graphic = id > 0 ? QStringLiteral("ID %1").arg(Hex(id)) : QStringLiteral("no ID");
+    QString graphic = id > 0 ? QStringLiteral("ID %1").arg(Hex(id)) : QStringLiteral("no ID");
+    if (row.named_graphic >= 0)
+      graphic = QStringLiteral("ID %1 (%2)").arg(row.id.trimmed(), Hex(id));
     const QString words = QStringLiteral("Row %1: %2, %3, %4%5")
                               .arg(row.row)
                               .arg(name.isEmpty() ? QStringLiteral("unnamed") : name, graphic, hue,

@@ -28,6 +28,9 @@ struct TPieceRow {
   QString id;      // the ID cell
   QString colour;  // the Colour cell
   QString layer;   // the Layer cell: worn when a number but 0
+  // The graphic the shard's scripts give an ID that is a definition name;
+  // -1 when the ID is no such name.
+  long long named_graphic = -1;
 };
 
 // The paperdoll: the body with the worn pieces on it and the carried

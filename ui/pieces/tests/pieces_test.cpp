@@ -10,8 +10,10 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -20,6 +22,7 @@
 #include "SetArmourUnit1.h"
 #include "client/Hues.h"
 #include "files/ClientFolder.h"
+#include "formfiles/ScriptFolder.h"
 #include "grid/StringGrid.h"
 #include "pieces/ClientFolderSetting.h"
 #include "pieces/ColourPicker.h"
@@ -90,6 +93,7 @@ class TestPieces : public QObject {
   void theFolderIsChosenAndKept();
   void theColourPickerShowsTheClientsHuesOnThePiece();
   void thePaperdollWearsThePiecesInTheirHues();
+  void anIdNamingAShardsDefinitionShowsItsGraphic();
   void cellNumbersAsTheServerReadsThem();
 };
 
@@ -303,6 +307,42 @@ void TestPieces::thePaperdollWearsThePiecesInTheirHues() {
            QRgb{setarmour::client::ToArgb(female_chest.At(30, 80) != 0
                                               ? female_chest.At(30, 80)
                                               : files.gumps->Gump(13).value->At(30, 80))});
+  view->close();
+}
+
+void TestPieces::anIdNamingAShardsDefinitionShowsItsGraphic() {
+  QTemporaryDir client;
+  WriteClient(client, ClientForm::kMul);
+  QTemporaryDir shard;
+  setarmour::ui::WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")),
+                            "[RESOURCES]\r\nitems.scp\r\nsuit.scp\r\n");
+  setarmour::ui::WriteBytes(shard.filePath(QStringLiteral("items.scp")),
+                            "[ITEMDEF i_test_helm]\r\nID=01412\r\n");
+  const QString suit = shard.filePath(QStringLiteral("suit.scp"));
+  setarmour::ui::WriteBytes(suit,
+                            "[#Settings]\r\nEdit1=Test\r\n[#Settings End]\r\n[#Items]\r\n"
+                            " helm, i_test_helm, t_armor, Helm, 6, 5, , , , , 0482,\r\n"
+                            "[#Items End]\r\n");
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  f.UseClientFolder(client.path());
+  QVERIFY(QTest::qWaitForWindowActive(&f));
+  QTest::keyClick(&f, Qt::Key_F7);
+  TPiecesView* view = f.PiecesView();
+  QTRY_VERIFY(view->isVisible());
+  w.dialogs.open_file = suit;
+  auto* names = f.findChild<setarmour::ui::TScriptFolder*>();
+  QVERIFY(names != nullptr);
+  QSignalSpy read(names, &setarmour::ui::TScriptFolder::Read);
+  setarmour::ui::Click(f.SpeedButton1);
+  if (read.isEmpty()) QVERIFY(read.wait(10000));
+  QTRY_COMPARE(view->Pieces->item(0)->data(Qt::AccessibleTextRole).toString(),
+               QStringLiteral("Row 1: Helm, ID i_test_helm (01412), colour 0482 (hue 1154)"));
+  const setarmour::ClientFiles files = setarmour::OpenClientFolder(client.path().toStdString());
+  const setarmour::client::Image& helm = *files.art->Item(0x1412).value;
+  const std::uint16_t hued = setarmour::client::HuePixel(helm.At(helm.width / 2, helm.height / 2),
+                                                         *files.hues->Find(0x482), false);
+  QCOMPARE(Centre(view->Pieces->item(0)), QRgb{setarmour::client::ToArgb(hued)});
   view->close();
 }
 
