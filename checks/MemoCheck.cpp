@@ -113,11 +113,12 @@ Setting MemoReader::SettingOf(int memo) const {
   const std::string& key = context_.suit_key;
   switch (memo) {
     case 1:
-      return {"the @Equip trigger", key + "_LinkSet",
+      return {"the @Equip trigger", key + "_PieceMoved",
               "so wearing the pieces never completes the set"};
     case 2:
-      return {"the @UnEquip trigger", key + "_DeLinkSet",
-              "so taking a piece off never breaks the set"};
+      return {"the @UnEquip trigger", key + "_PieceMoved",
+              "so taking a piece off does not break the set: it breaks only when a "
+              "piece is next put on while the set is incomplete"};
     case 3:
       return {"the link function", {}, {}};
     case 4:

@@ -7,8 +7,9 @@
 
 namespace setarmour::memo {
 
-// "<...>" holding one name, alone or after SRC. or SERV.: the server
-// resolves it or logs "Can't resolve".
+// "<...>" holding one name, alone or after SRC. or SERV., or a first name
+// that leads on to others: the server resolves it or logs "Can't
+// resolve".
 void MemoReader::ReadExpressions(int memo, int row, const Code& code) {
   const std::string_view text = code.text;
   std::size_t at = 0;
@@ -42,8 +43,22 @@ void MemoReader::ReadExpression(int memo, int row, std::size_t column, std::stri
       break;
     }
   }
-  // "B" is among the server's words, but no object resolves <b>.
-  if (!IsPlainName(name) || (KnownName(name) && !EqualsIgnoringCase(name, "B"))) return;
+  // A reference and what follows it (<src.tago.x>): the server resolves
+  // the first name before it reads on, so one it does not know is "Can't
+  // resolve" whatever follows.
+  if (!IsPlainName(name)) {
+    const std::vector<std::string_view> steps = StepsOf(name);
+    if (steps.size() < 2) return;
+    const std::string_view first = StepName(steps.front());
+    if (first.size() != steps.front().size() || !IsPlainName(first) || KnownName(first) ||
+        IsNumberedKeyword(first)) {
+      return;
+    }
+    name = first;
+  } else if (KnownName(name) && !EqualsIgnoringCase(name, "B")) {
+    // "B" is among the server's words, but no object resolves <b>.
+    return;
+  }
   Add(memo, row, column,
       "holds " + Quoted("<" + std::string(inside) + ">") +
           ", a name neither the server nor the shard knows: the server logs "

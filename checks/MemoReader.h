@@ -66,6 +66,7 @@ enum class Word {
   kChoice,  // DORAND, DOSWITCH
   kEnd,     // END, ENDIF, ENDDO, ENDFOR, ENDRAND, ENDSWITCH, ENDWHILE
   kJump,    // BREAK, CONTINUE
+  kReturn,  // RETURN
 };
 
 Word WordOf(std::string_view key);

@@ -347,10 +347,16 @@ std::string_view LayerProblem(std::int64_t layer) {
     default:
       break;
   }
+  if (layer == 31) {
+    return "is the layer of a piece being dragged: the server wears the piece "
+           "there, but runs no @UnEquip when it leaves that layer, so taking it "
+           "off does not check the set, and the effect stays on until another "
+           "piece moves";
+  }
   if (layer > 24) {
-    return "is one of the server's internal layers (above 24; 40 is a spell "
-           "layer): the piece is silently \"worn\" there, out of sight, not "
-           "as equipment";
+    return "is above the 24 layers a client shows on a character (40 is a "
+           "spell layer): the server wears the piece there and the set works, "
+           "but no client shows the piece";
   }
   return {};
 }

@@ -162,7 +162,7 @@ class Checker {
     if (suit_key_.empty()) {
       Add(kPlace, 0, 0,
           "the suit name is empty: the definitions are named like i__helm and "
-          "the functions _linkSet and _DelinkSet, which works for one such "
+          "the functions _linkSet, _DelinkSet and the others, which works for one such "
           "suit only, as two of them redefine each other; give the suit a name");
     }
     CheckMarker({suit_.Edit1}, "the suit name", kPlace, 0, 0);
@@ -196,7 +196,8 @@ class Checker {
           Finding::Severity::kBreaksSet);
     }
     if (context_.shard == nullptr) return;
-    for (const std::string& name : {suit_key_ + "_linkSet", suit_key_ + "_DelinkSet", stone}) {
+    for (const std::string& name : {suit_key_ + "_PieceMoved", suit_key_ + "_CheckSet",
+                                    suit_key_ + "_linkSet", suit_key_ + "_DelinkSet", stone}) {
       if (const auto* definition = context_.shard->Find(name)) {
         Add(kPlace, 0, 0,
             Redefinition(name, *context_.shard, *definition, name != stone, "set") +
@@ -336,7 +337,9 @@ class Checker {
     memo.suit_key = suit_key_;
     if (!own_items_.empty()) memo.first_item = own_items_.front();
     memo.own_names = own_items_;
-    for (const char* own : {"_linkSet", "_DelinkSet"}) memo.own_names.push_back(suit_key_ + own);
+    for (const char* own : {"_PieceMoved", "_CheckSet", "_linkSet", "_DelinkSet"}) {
+      memo.own_names.push_back(suit_key_ + own);
+    }
     memo.own_names.push_back("i_" + suit_key_ + "_Give_Stone");
     memo.shard = context_.shard;
     return memo;
@@ -391,6 +394,38 @@ class Checker {
       }
       worn.emplace_back(row, number.value);
     }
+    CheckTwoHanded(worn);
+  }
+
+  // A weapon on layer 2 is held in both hands: wearing it pushes off the
+  // piece on layer 1, and wearing that pushes the weapon off.
+  void CheckTwoHanded(const std::vector<std::pair<int, std::int64_t>>& worn) {
+    const auto on_layer = [&](std::int64_t layer) {
+      for (const auto& [row, at] : worn) {
+        if (at == layer) return row;
+      }
+      return 0;
+    };
+    const int two_handed = on_layer(2);
+    const int one_handed = on_layer(1);
+    if (two_handed == 0 || one_handed == 0) return;
+    const std::string type = UpperCase(Value(two_handed, ItemTable::kType));
+    constexpr std::array<std::string_view, 14> kWeapons = {
+        "T_WEAPON_AXE",        "T_WEAPON_BOW",
+        "T_WEAPON_FENCE",      "T_WEAPON_MACE_CROOK",
+        "T_WEAPON_MACE_PICK",  "T_WEAPON_MACE_SHARP",
+        "T_WEAPON_MACE_SMITH", "T_WEAPON_MACE_STAFF",
+        "T_WEAPON_SWORD",      "T_WEAPON_THROWING",
+        "T_WEAPON_WHIP",       "T_WEAPON_XBOW",
+        "T_FISH_POLE",         "T_MUSICAL"};
+    if (std::find(kWeapons.begin(), kWeapons.end(), type) == kWeapons.end()) return;
+    AddCell(two_handed, ItemTable::kLayer,
+            "Layer 2 holds the weapon " + Value(two_handed, ItemTable::kBaseId) +
+                " in both hands: wearing it pushes off the piece on layer 1 (row " +
+                std::to_string(one_handed) + ", " + Value(one_handed, ItemTable::kBaseId) +
+                "), and wearing that pushes the weapon off, so the set can never be "
+                "complete; put the weapon on layer 1, or a shield on layer 2",
+            Finding::Severity::kBreaksSet);
   }
 
   void CheckMemo(const LineList& lines, std::size_t number) {

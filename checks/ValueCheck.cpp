@@ -343,6 +343,7 @@ class RowChecker {
       return;
     }
     if (!CheckDigits(column, value, number)) return;
+    CheckLeadingZero(column, value, number);
     switch (column) {
       case ItemTable::kLayer:
         CheckLayer(value, number);
@@ -357,6 +358,27 @@ class RowChecker {
         CheckSixteenBits(column, value, number);
         break;
     }
+  }
+
+  // Decimal digits after a leading 0 read as hex where the number is
+  // usually written in decimal: 014 is layer 20, an Armour of 030 is 48;
+  // 07 reads 7 either way. IDs and colours are written in hex on purpose.
+  void CheckLeadingZero(int column, std::string_view value, const ServerNumber& number) {
+    if (column == ItemTable::kId || column == ItemTable::kColour) return;
+    if (number.kind != Kind::kHex || value.size() < 2 || value.size() > 18 ||
+        value.front() != '0') {
+      return;
+    }
+    std::int64_t decimal = 0;
+    for (const char c : value) {
+      if (c < '0' || c > '9') return;
+      decimal = decimal * 10 + (c - '0');
+    }
+    if (decimal == number.value) return;
+    Add(column, Described(column, value) + " starts with 0, so the server reads it as hex: " +
+                    std::to_string(number.value) + ", not " + std::to_string(decimal) +
+                    ", without a word; write " + std::to_string(decimal) + " if " +
+                    std::to_string(decimal) + " is meant");
   }
 
   void CheckLayer(std::string_view value, const ServerNumber& number) {
@@ -377,8 +399,9 @@ class RowChecker {
     if (number.too_large) problem = LayerProblem(-1);
     if (problem.empty()) return;
     Add(kColumn, "Layer " + std::string(value) + " " + std::string(problem) + std::string(kInstead),
-        LayerLeavesPieceInPack(number.value) && !number.too_large ? Finding::Severity::kBreaksSet
-                                                                  : Finding::Severity::kWarning);
+        (LayerLeavesPieceInPack(number.value) || number.value == 31) && !number.too_large
+            ? Finding::Severity::kBreaksSet
+            : Finding::Severity::kWarning);
   }
 
   void CheckWeight(std::string_view value, const ServerNumber& number) {

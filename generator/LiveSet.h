@@ -13,9 +13,12 @@ struct SuitView;
 // Returns the warning for saving the script of `saved` over a file that
 // stores `replaced`; empty when there is nothing to warn of. It warns when
 // both have items, their suit names give the same definition names (the
-// same mark), and their full-set lines (Memo3) or not-full-set lines
-// (Memo4) differ, line by line.
-//   replaced Memo3 "src.modstr += 5", saved "src.modstr += 9": a warning.
+// same mark; the server reads names in any letter case, so "Dark Plate"
+// and "dark plate" are one set), and their full-set lines (Memo3) or
+// not-full-set lines (Memo4) differ, line by line. The warning names the
+// first three lines that differ, and how many more do.
+//   replaced Memo3 "src.modstr += 5", saved "src.modstr += 9": a warning
+//   naming "Memo3 line 1 'src.modstr += 9' was 'src.modstr += 5'".
 //   a file with no stored suit, or another suit's: none.
 [[nodiscard]] std::string LiveSetWarning(const SuitView& replaced, const SuitView& saved);
 

@@ -53,14 +53,14 @@ sed -n '/^\[EOF\]/,$p' testdata/dark_plate.scp > "$work/block.scp"
 update testdata/dark_plate_block.scp "$work/block.scp"
 
 # The README's example: the helm's definition, the token's triggers that
-# break the set, and the two set functions, each up to the banner after
-# it, with "..." between them.
+# check the set, and the set's functions, each up to the banner after it,
+# with "..." between them.
 tr -d '\r' < examples/dark_plate.scp | awk '
   function part(start) { taking = 1; if (parts++) print "..." }
   /^\/\/\*\*\*/ { taking = 0 }
   /^\[ITEMDEF i_Dark_Plate_helm\]$/ { part() }
   /^ON=@DropOn_Ground$/ { part() }
-  /^\[FUNCTION Dark_Plate_(link|Delink)Set\]$/ { part() }
+  /^\[FUNCTION Dark_Plate_(PieceMoved|linkSet|DelinkSet)\]$/ { part() }
   taking { print }
 ' > "$work/excerpt.txt"
 # The lines between the example's markers in the README are replaced.

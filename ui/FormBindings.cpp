@@ -70,7 +70,7 @@ void TSetArmourForm::NameControls() {
   }
 }
 
-// Refused characters and pastes, told where the user types; the memos
+// Refused characters and pastes, shown where the user types; the memos
 // highlighted and watched for dropped files.
 void TSetArmourForm::BindGuards() {
   using setarmour::ui::GuardLineEdit;

@@ -165,11 +165,13 @@ void TSetArmourForm::BuildSuitPage() {
                           288, 16);
   // What the server lets a held piece tell the set when it leaves.
   held->setToolTip(
-      QStringLiteral("A held item breaks the set when it is dropped on the ground or "
-                     "deleted, used up by another script included (not by the set's own "
-                     "consume lines). Handed to another character, put into a container "
-                     "or moved by a script, it breaks nothing: the effect stays until a "
-                     "worn item comes off."));
+      QStringLiteral("A held item counts while it is in the pack, in a container in the "
+                     "pack or in the hand, not in the bank box. Dropped on the ground, put "
+                     "into a container, given, traded, picked up, deleted or used up by "
+                     "another script, it checks the set, which is on exactly while it is "
+                     "complete (the set's own consume lines are its price). Moved by a "
+                     "script, or inside a container that moves, it checks nothing: the "
+                     "effect is put right at the next move of any piece of the set."));
   CheckBox1 = new QCheckBox(QStringLiteral("Preface &Item names with the suit name"), TabSheet1);
   CheckBox1->setGeometry(0, 16, 217, 17);
   SG1 = new setarmour::ui::TStringGrid(ItemTable::kColumns, ItemTable::kItemRows, kRowHeight,

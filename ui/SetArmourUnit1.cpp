@@ -269,7 +269,8 @@ bool TSetArmourForm::GenerateCommand() {
     // Generate changes only the preview and the status line; the other
     // controls already hold the suit, and refilling long memos is not cheap.
     // Without items it leaves the preview as it was, which was not read.
-    // Hand edits replaced are one Ctrl+Z away, which the status line tells.
+    // The status line says that Ctrl+Z brings back hand edits Generate
+    // replaced.
     bool edits_replaced = false;
     if (generated) {
       const bool hand_edited = work_.PreviewHandEdited();
@@ -340,7 +341,8 @@ bool TSetArmourForm::WriteSave(const setarmour::ui::TSaveChoice& choice) {
   if (work_.SuitLeftOut()) {
     ShowStatus(setarmour::ui::TUnsavedWork::SuitLeftOutStatus());
   } else if (!notes.empty()) {
-    // Saved; a file an earlier, ended save left beside it is told.
+    // Saved; the status line names a file that an earlier save, ended
+    // before it finished, left beside it.
     ShowStatus(setarmour::ui::FileErrorText(QStringLiteral("Saved, but left"), notes.front()));
   }
   files_.SetFile(choice.path);

@@ -97,9 +97,10 @@ class TSetArmourForm : public QWidget {
 
   // What the session manager lets the window do as the session ends.
   using TSessionEnd = setarmour::ui::TSessionEnd;
-  // The session manager's hook: nothing while no unsaved work would be
-  // lost or the session lets no one ask; otherwise MayEndSession, then the
-  // session released, and cancelled when the answer keeps the window.
+  // The session manager's hook. Does nothing when no unsaved work would be
+  // lost or the session does not let the window ask; otherwise asks as
+  // MayEndSession does, then releases the session, and cancels the end
+  // when the answer keeps the window.
   void EndSession(TSessionEnd& session);
 
   // The system call saving writes with, so that tests can make it fail;
@@ -202,10 +203,11 @@ class TSetArmourForm : public QWidget {
   void BindButtons();
   void BindShortcuts();
   void NewSuitCommand();
-  // Opens `path` without asking: OpenPath once the suit may be set aside.
+  // Opens `path` without asking; OpenPath calls it once the suit may be
+  // set aside.
   void LoadFile(const std::string& path);
   // Generate; false when the controls could not be read or the suit has
-  // no items, the preview then as it was.
+  // no items, and then the preview stays as it was.
   bool GenerateCommand();
   // Save; true only when the file was written.
   bool SaveCommand();
@@ -217,19 +219,20 @@ class TSetArmourForm : public QWidget {
   // counts as a change), otherwise as the user answers Save (true once
   // the file written holds the suit), Discard (true) or Cancel (false).
   bool MaySetSuitAside(setarmour::ui::TSetAside command);
-  // A control of the suit changed by the user: the mark follows whether
+  // The user changed a control of the suit: the mark shows whether
   // anything now differs from the last open or save.
   void SuitEdited(setarmour::ui::TPart part);
   // The preview changed by the user.
   void PreviewEdited();
-  // The unsaved mark as the unsaved work tells it.
+  // Shows the unsaved mark (the title's "*") when the unsaved work says
+  // something differs from the last open or save.
   void ShowMark();
   // The error box for a command `what` names ("open the file") that ran
   // out of memory; each command catches it and leaves the suit as it was.
   void ShowOutOfMemory(const QString& what);
   // Shows an opened suit with the fields its file stores for each item
-  // row; should memory run out half-way, shows the suit of before again
-  // and passes the failure on.
+  // row. If memory runs out half-way, shows the earlier suit again and
+  // throws on.
   void ShowOpened(const setarmour::SuitState& suit, std::vector<std::size_t> stored_fields);
   void ShowStatus(const QString& text);
   // The status box's tooltip: its line when wider than the box, then the
@@ -242,8 +245,8 @@ class TSetArmourForm : public QWidget {
   // rows.
   [[nodiscard]] setarmour::CheckContext CheckingContext() const;
   // Forgets what the opened file stores for item row `row`, or for every
-  // row when `row` is 0; a status line telling it then tells the next
-  // stored row's fault, if any.
+  // row when `row` is 0; a status line showing that row's fault then
+  // shows the next stored row's fault, if any.
   void ForgetStoredRows(std::size_t row);
   // Checks the one-line boxes and the item rows again after an edit; the
   // memos keep the findings of the last command, as checking them is not
@@ -266,8 +269,8 @@ class TSetArmourForm : public QWidget {
   // The item rows as the file last opened stores them, for the checks.
   setarmour::ui::TStoredRows stored_rows_;
   // The file last opened or saved, the title naming it, where the file
-  // dialogs start, and the open button's recent files, whose choice opens
-  // as OpenFile opens.
+  // dialogs start, and the open button's recent files; choosing one opens
+  // it through OpenFile.
   setarmour::ui::TWindowFiles files_{*this, [this](const QString& name) { OpenFile(name); }};
   // The shard's names of the file last opened or saved, for the checks.
   setarmour::ui::TScriptFolder* script_folder_ = nullptr;
@@ -286,8 +289,8 @@ class TSetArmourForm : public QWidget {
   std::unique_ptr<setarmour::ui::TSuitMapping> mapping_;
   // The server's findings, on the controls and on their page.
   std::unique_ptr<setarmour::ui::TFindingsDisplay> findings_display_;
-  // Refused characters and pastes, told where the user types.
+  // Refused characters and pastes, shown where the user types.
   std::unique_ptr<setarmour::ui::TInputRefusal> input_refusal_;
-  // A file dropped anywhere on the window opens as OpenPath opens it.
+  // A file dropped anywhere on the window opens through OpenPath.
   setarmour::ui::TFileDrop file_drop_{*this, [this](const std::string& path) { OpenPath(path); }};
 };

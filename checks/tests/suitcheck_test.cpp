@@ -209,12 +209,41 @@ TEST(CheckSuit, ItemValuesTheServerMisreads) {
        {{T::kLayer, "26"}},
        {},
        {OnCell(T::kLayer,
-               "Layer 26 is one of the server's internal layers (above "
-               "24; 40 is a spell layer): the piece is silently \"worn\"")}},
+               "Layer 26 is above the 24 layers a client shows on a character (40 "
+               "is a spell layer): the server wears the piece there and the set "
+               "works, but no client shows the piece")}},
       {"spell layer",
        {{T::kLayer, "40"}},
        {},
-       {OnCell(T::kLayer, "Layer 40 is one of the server's internal")}},
+       {OnCell(T::kLayer, "Layer 40 is above the 24 layers a client shows")}},
+      {"dragging layer",
+       {{T::kLayer, "31"}},
+       {},
+       {OnCell(T::kLayer,
+               "Layer 31 is the layer of a piece being dragged: the server wears "
+               "the piece there, but runs no @UnEquip when it leaves that layer")}},
+      {"hex by its leading zero",
+       {{T::kLayer, "014"}},
+       {},
+       {OnCell(T::kLayer,
+               "Layer '014' starts with 0, so the server reads it as hex: 20, not "
+               "14, without a word; write 14 if 14 is meant")}},
+      {"a two-handed weapon and a piece on layer 1",
+       {{T::kType, "t_weapon_sword"}, {T::kLayer, "2"}},
+       [](SuitState& s) {
+         const char* blade[] = {"blade", "013b9", "t_weapon_sword", "Blade", "1"};
+         for (int c = 0; c < 5; ++c) s.SG1.Cell(c, 2) = blade[c];
+       },
+       {OnCell(T::kLayer,
+               "Layer 2 holds the weapon helm in both hands: wearing it pushes off the piece "
+               "on layer 1 (row 2, blade), and wearing that pushes the weapon off")}},
+      {"a shield on layer 2 and a weapon on layer 1",
+       {{T::kType, "t_shield"}, {T::kLayer, "2"}},
+       [](SuitState& s) {
+         const char* blade[] = {"blade", "013b9", "t_weapon_sword", "Blade", "1"};
+         for (int c = 0; c < 5; ++c) s.SG1.Cell(c, 2) = blade[c];
+       },
+       {}},
       {"past the stored layers",
        {{T::kLayer, "300"}},
        {},
@@ -585,6 +614,16 @@ TEST(CheckSuit, FindingsThatBreakTheSet) {
        Severity::kBreaksSet},
       {"a number the server misreads",
        [](SuitState& s) { s.SG1.Cell(ItemTable::kValue, 1) = "1.5"; }, Severity::kWarning},
+      {"a number read as hex by its leading zero",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kArmour, 1) = "030"; }, Severity::kWarning},
+      {"a layer above the client's", [](SuitState& s) { s.SG1.Cell(ItemTable::kLayer, 1) = "40"; },
+       Severity::kWarning},
+      {"the dragging layer", [](SuitState& s) { s.SG1.Cell(ItemTable::kLayer, 1) = "31"; },
+       Severity::kBreaksSet},
+      {"a loop left open before the check", [](SuitState& s) { s.Memo1 = {"WHILE 0"}; },
+       Severity::kWarning},
+      {"a return before the check", [](SuitState& s) { s.Memo2 = {"return 1"}; },
+       Severity::kBreaksSet},
       {"an empty suit name", [](SuitState& s) { s.Edit1 = ""; }, Severity::kWarning},
       {"an undefined ID", [](SuitState& s) { s.SG1.Cell(ItemTable::kId, 1) = "eed"; },
        Severity::kWarning},
@@ -651,8 +690,7 @@ TEST(CheckSuit, MemoLinesTheServerRunsAsMeant) {
                     "src.tag.worn=1",
                     "local.n=0",
                     "src.tag0.sets=<eval <src.tag0.sets>+1>",
-                    "S_linkSet",
-                    "return 1"};
+                    "S_linkSet"};
          s.Memo3 = {"IF (<src.str> > 50)",
                     "  src.sysmessage strong",
                     "ELSEIF 1",
@@ -763,7 +801,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
        },
        {{Place::kMemo1, 1, 1,
          "Memo1 line 'IF' has no ENDIF: the server reads the call "
-         "of S_LinkSet after the memo as part of the IF, so it "
+         "of S_PieceMoved after the memo as part of the IF, so it "
          "runs only when the condition holds"}}},
       {"a loop left open before the delink call",
        {},
@@ -771,8 +809,30 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo2 = {"IF 1", "ENDIF", "FORCHARS 5"};
        },
        {{Place::kMemo2, 3, 1,
-         "Memo2 line 'FORCHARS' has no end: the server reads the "
-         "call of S_DeLinkSet after the memo as part of the loop"}}},
+         "Memo2 line 'FORCHARS' has no end: the server closes the loop at the end of "
+         "the @UnEquip trigger without a word, with the call of S_PieceMoved after the "
+         "memo inside it, so the call runs once for each round of the loop"}}},
+      {"a reference the server does not know, before other names",
+       {},
+       [](SuitState& s) {
+         s.Memo3 = {"src.sysmessage <src.tago.x> <src.tag0.x> <src.findlayer(6).name>"};
+       },
+       {{Place::kMemo3, 1, 16,
+         "Memo3 line holds '<src.tago.x>', a name neither the server nor the shard knows: "
+         "the server logs \"Can't resolve <src.tago.x>.\""}}},
+      {"a return before the check, and a trigger line in a function",
+       {},
+       [](SuitState& s) {
+         s.Memo1 = {"IF 1", "  return 1", "ENDIF", "return 0"};
+         s.Memo3 = {"ON=@Click", "say x"};
+         s.Memo4 = {"say y", "return 1"};
+       },
+       {{Place::kMemo1, 4, 1,
+         "Memo1 line 'return' outside any block: the server ends the @Equip trigger there "
+         "without a word, so the call of S_PieceMoved after the memo never runs"},
+        {Place::kMemo3, 1, 1,
+         "Memo3 line 'ON=@Click' is a trigger line: the server ends the link function "
+         "there without a word, so the memo's lines after it never run"}}},
       {"a DORAND or DOSWITCH left open",
        {},
        [](SuitState& s) {
@@ -796,8 +856,9 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
        {{Place::kMemo2, 1, 1,
          "Memo2 line 'ENDIF' closes no block: the server ends the "
          "@UnEquip trigger there without a word, so the call of "
-         "S_DeLinkSet after the memo never runs, so taking a piece "
-         "off never breaks the set"},
+         "S_PieceMoved after the memo never runs, so taking a piece "
+         "off does not break the set: it breaks only when a piece is next put on "
+         "while the set is incomplete"},
         {Place::kMemo3, 2, 1,
          "Memo3 line 'ELSE' closes no block: the server ends the "
          "link function there without a word, so the memo's lines "
@@ -810,7 +871,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
        },
        {{Place::kMemo1, 2, 1,
          "Memo1 line 'on=@Click' starts another trigger inside the "
-         "@Equip trigger: the call of S_LinkSet after the memo now "
+         "@Equip trigger: the call of S_PieceMoved after the memo now "
          "runs on @Click"},
         {Place::kMemo5, 1, 1,
          "Memo5 line 'on=@Clik' names '@Clik', a trigger no item "

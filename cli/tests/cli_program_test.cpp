@@ -108,7 +108,7 @@ void ExpectShellCases(const Cases& cases, const std::string& tag) {
       const std::string expected = c.holds == "SCRIPT"        ? script
                                    : c.holds == "old\nSCRIPT" ? "old\n" + script
                                                               : c.holds;
-      EXPECT_TRUE(Slurp(folder.File(c.file)) == expected) << c.file;
+      EXPECT_EQ(Slurp(folder.File(c.file)), expected) << c.file;
     }
     EXPECT_EQ(Sorted(folder.Entries()), Sorted(c.entries));
   }

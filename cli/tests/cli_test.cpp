@@ -46,7 +46,7 @@ std::string TempPath(const std::string& name) {
 TEST(CliGenerate, RebuildsTheExampleByteForByte) {
   const CliRun run = RunWith({"generate", kExample});
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.out == Slurp(kExample));
+  EXPECT_EQ(run.out, Slurp(kExample));
   EXPECT_EQ(run.err, "");
 }
 
@@ -55,7 +55,7 @@ TEST(CliGenerate, ReadsStandardInputAndWritesOutputFile) {
   const CliRun run = RunWith({"generate", "-", "-o", output}, Slurp(kExample));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
-  EXPECT_TRUE(Slurp(output) == Slurp(kExample));
+  EXPECT_EQ(Slurp(output), Slurp(kExample));
   std::remove(output.c_str());
 }
 
@@ -73,20 +73,26 @@ TEST(CliGenerate, WarnsWhenItReplacesALiveSetWithOtherEffectLines) {
       with("[#Memo3]\r\nsrc.sysmessage Full set\r\n", "[#Memo3]\r\nsrc.modstr += 9\r\n");
   const std::string broken = with("[#Memo4]\r\n", "[#Memo4]\r\nsrc.modstr -= 9\r\n");
   const std::string other_suit = with("Edit1=Dark Plate", "Edit1=Dark Mail");
+  // The server reads names in any letter case: the same set.
+  const std::string other_case = with("Edit1=Dark Plate", "Edit1=DARK plate");
   struct Case {
     const char* name;
     std::string old_file;
     std::string input;
-    bool warns;
+    const char* lines;  // the lines the warning names; null: no warning
   };
   const Case cases[] = {
-      {"other full-set lines", example, stronger, true},
-      {"other not-full-set lines", example, broken, true},
-      {"the same lines", example, example, false},
+      {"other full-set lines", example, stronger,
+       "Memo3 line 1 'src.modstr += 9' was 'src.sysmessage Full set'"},
+      {"other not-full-set lines", example, broken, "Memo4 line 1 'src.modstr -= 9' was not there"},
+      {"the same lines", example, example, nullptr},
       {"the full-set lines removed", example,
-       with("[#Memo3]\r\nsrc.sysmessage Full set\r\n", "[#Memo3]\r\n"), true},
-      {"the old file is another suit's", other_suit, stronger, false},
-      {"the old file stores no suit", "[ITEMDEF i_x]\r\n", stronger, false},
+       with("[#Memo3]\r\nsrc.sysmessage Full set\r\n", "[#Memo3]\r\n"),
+       "Memo3 line 1 gone was 'src.sysmessage Full set'"},
+      {"the old file is another suit's", other_suit, stronger, nullptr},
+      {"the old file is the suit in other letters", other_case, stronger,
+       "Memo3 line 1 'src.modstr += 9' was 'src.sysmessage Full set'"},
+      {"the old file stores no suit", "[ITEMDEF i_x]\r\n", stronger, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,14 +100,16 @@ TEST(CliGenerate, WarnsWhenItReplacesALiveSetWithOtherEffectLines) {
     std::ofstream(output, std::ios::binary) << c.old_file;
     const CliRun run = RunWith({"generate", "-", "-o", output}, c.input);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, c.warns
+    EXPECT_EQ(run.err, c.lines != nullptr
                            ? "setarmour-cli: " + output +
                                  ": warning: it replaces a script of the same set with other "
-                                 "full-set or not-full-set lines: characters who wear the set "
+                                 "full-set or not-full-set lines (" +
+                                 c.lines +
+                                 "): characters who wear the set "
                                  "complete now will have the new not-full-set lines run when it "
                                  "breaks, not the old ones\n"
                            : "");
-    EXPECT_TRUE(Slurp(output) == RunWith({"generate", "-"}, c.input).out);
+    EXPECT_EQ(Slurp(output), RunWith({"generate", "-"}, c.input).out);
     std::remove(output.c_str());
   }
 }
@@ -206,15 +214,6 @@ TEST(CliCheck, FindingsShowValuesEscaped) {
   EXPECT_NE(run.out.find("\\x1b]0"), std::string::npos) << run.out;
 }
 
-TEST(CliGenerate, HelpAndVersion) {
-  CliRun run = RunWith({"--help"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("generate INPUT [-o OUTPUT]"), std::string::npos);
-  run = RunWith({"--version"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind("setarmour-cli ", 0), 0u);
-}
-
 #ifndef _WIN32
 // The installed program itself: exit status and standard streams. Windows
 // runs its own in cli_windows_test.cpp.
@@ -225,7 +224,7 @@ TEST(CliProgram, RunsAsAProcess) {
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(Slurp(output) == Slurp(kExample));
+  EXPECT_EQ(Slurp(output), Slurp(kExample));
 
   status = std::system((std::string(SETARMOUR_CLI) + " generate /dev/null 2>/dev/null").c_str());
   ASSERT_TRUE(WIFEXITED(status));

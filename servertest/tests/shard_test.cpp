@@ -116,7 +116,7 @@ TEST(Shard, ANameDefinedOnlyInAFolderTheListCommentsOut) {
 
   const RunResult run = world.Run(
       NewCharacter(7) + GiveItem("i_Probe_boots", "boots") + GiveItem("i_Probe_gem", "gem") +
-      GiveItem("i_Probe_helm", "helm") + "ref1.equip <serv.var.helm>\n");
+      GiveItem("i_Probe_helm", "helm") + "ref1.equip <serv.var.helm>\n" + NextTick());
   ASSERT_FALSE(run.timed_out);
   const std::vector<std::string> problems = SuitProblems(run.log);
   for (const char* text :
@@ -177,7 +177,7 @@ TEST(Shard, TwoSuitsWhoseNamesDifferOnlyByBlankAndUnderscore) {
                       "without a word" +
                           side.clause)
                   .size(),
-              2u)
+              4u)
         << AllMessages(findings);
     EXPECT_EQ(Holding(findings, "i_Dark_Plate_Give_Stone'\"" + side.clause).size(), 1u)
         << AllMessages(findings);
@@ -186,11 +186,11 @@ TEST(Shard, TwoSuitsWhoseNamesDifferOnlyByBlankAndUnderscore) {
         << AllMessages(findings);
   }
 
-  const RunResult run =
-      world.Run(NewCharacter(7) + GiveItem("i_Dark_Plate_helm", "helm") +
-                GiveItem("i_Dark_Plate_chest", "chest") + GiveItem("i_Dark_Plate_legs", "legs") +
-                "ref1.equip <serv.var.helm>\nref1.equip <serv.var.chest>\n"
-                "serv.log T:set=<ref1.tag0.Dark_Plate_set>\nref1.equip <serv.var.legs>\n");
+  const RunResult run = world.Run(
+      NewCharacter(7) + GiveItem("i_Dark_Plate_helm", "helm") +
+      GiveItem("i_Dark_Plate_chest", "chest") + GiveItem("i_Dark_Plate_legs", "legs") +
+      "ref1.equip <serv.var.helm>\nref1.equip <serv.var.chest>\n" + NextTick() +
+      "serv.log T:set=<ref1.tag0.Dark_Plate_set>\nref1.equip <serv.var.legs>\n" + NextTick());
   ASSERT_FALSE(run.timed_out);
   const std::vector<std::string> problems = SuitProblems(run.log);
   EXPECT_TRUE(Logged(problems, "Redefinition of resource with DEFNAME='i_Dark_Plate_helm'"))

@@ -79,8 +79,8 @@ void TScriptFolder::StartRead() {
   auto result = std::make_shared<Result>();
   result->folder = waiting_.folder;
   std::unique_ptr<QThread> thread(QThread::create([file = waiting_.file, result] {
-    // Memory that runs out in the background is told as the folder's error;
-    // nothing may leave the thread.
+    // Memory that runs out in the background is reported as the folder's
+    // error; no exception may leave the thread.
     try {
       result->scripts = ReadShardScripts(result->folder, file);
     } catch (const std::bad_alloc&) {

@@ -804,13 +804,15 @@ void TestSetArmourForm::overwriteLiveSet() {
   QCOMPARE(w.dialogs.shown.last(),
            question +
                "\n\nWarning: it replaces a script of the same set with other "
-               "full-set or not-full-set lines: characters who wear the set "
+               "full-set or not-full-set lines (Memo4 line 1 'src.modstr -= 9' was "
+               "not there): characters who wear the set "
                "complete now will have the new not-full-set lines run when it "
                "breaks, not the old ones.");
   QVERIFY(ReadBytes(target).find("src.modstr -= 9") != std::string::npos);
 }
 
-// The hint on held items says which ways of leaving break the set.
+// The hint on held items says where they count and which moves check the
+// set.
 void TestSetArmourForm::heldItemTip() {
   TWindow w;
   QLabel* held = nullptr;
@@ -818,8 +820,9 @@ void TestSetArmourForm::heldItemTip() {
     if (label->text().startsWith(QStringLiteral("Layer of 0 or Blank"))) held = label;
   }
   QVERIFY(held);
-  QVERIFY(held->toolTip().contains(QStringLiteral("dropped on the ground or deleted")));
-  QVERIFY(held->toolTip().contains(QStringLiteral("Handed to another character")));
+  QVERIFY(held->toolTip().contains(QStringLiteral("not in the bank box")));
+  QVERIFY(held->toolTip().contains(QStringLiteral("on exactly while it is complete")));
+  QVERIFY(held->toolTip().contains(QStringLiteral("Moved by a script")));
 }
 
 void TestSetArmourForm::failedWrite() {

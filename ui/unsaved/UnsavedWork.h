@@ -130,7 +130,7 @@ class TUnsavedWork {
   TGoOn Answer(TSetAside command, TUnsavedAnswer answer);
 
   // The question Save asks before its dialog when the preview is older
-  // than the suit, or nothing; `preview_empty` tells which words.
+  // than the suit, or nothing; `preview_empty` picks the words.
   [[nodiscard]] std::optional<QString> StaleQuestion(bool preview_empty) const;
   // The overwrite question for the file `full_path`: it also says when the
   // file stores no suit, and ends with `live_set_warning` (the engine's
