@@ -119,7 +119,7 @@ TEST_P(ClientCheckProven, TheServerDoesWhatTheFindingSays) {
   const std::string base_id = StripChar(suit.SG1.Cell(T::kBaseId, 1), ' ');
   // A player, so that nothing a game master may do stands in for the rules.
   const RunResult run = world.Run(NewCharacter(1) + GiveItem("i_Probe_" + base_id, "piece") +
-                                  "ref2=<serv.var.piece>\nref1.equip <ref2>\n" +
+                                  "ref2=<serv.var.piece>\nref1.equip <ref2>\n" + NextTick() +
                                   "serv.log T:probe=" + c.probe + "\n");
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
