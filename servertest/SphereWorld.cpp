@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <utility>
@@ -99,7 +100,10 @@ void LinkTree(const fs::path& from, const fs::path& to) {
 // linked into each: parallel cases each write a folder of their own and the
 // first to finish puts it in place.
 fs::path SharedClientFiles(const fs::path& cases) {
-  fs::path shared = cases / "client-files";
+  // Named after the tile table, so that a build whose table changed writes
+  // the files afresh rather than reusing those of an earlier build.
+  const fs::path shared =
+      cases / ("client-files-" + std::to_string(std::hash<std::string>{}(TileDataBytes())));
   if (fs::exists(shared / "tiledata.mul")) return shared;
   const fs::path mine = cases / ("client-files." + std::to_string(getpid()));
   fs::remove_all(mine);

@@ -30,6 +30,9 @@ int main(int argc, char* argv[]) {
   setarmour::ui::TServerTrial trial(form);
   trial.RememberIn(settings);
   form.show();
+  // The game client's folder, when the settings or the usual places give
+  // one, once the window shows.
+  form.RememberClientIn(settings);
   // `setarmour FILE` starts with FILE opened, after the window shows, so
   // that "Invalid Filename" stands over it.
   form.OpenStartupFile(setarmour::ui::ProgramArguments(argc, argv));
