@@ -238,6 +238,28 @@ std::optional<FileError> RefusedOutput([[maybe_unused]] const std::string& outpu
   return std::nullopt;
 }
 
+// Returns the live-set warning for writing `suit` over the file `output`,
+// or empty. The file is first read with its memos compared as they come,
+// never kept, so that a file of the same set costs no memory; only a real
+// replacement reads it again, whole, for the warning's lines.
+std::string LiveSetWarningOver(const std::string& output, const SavedSuit& suit) {
+  SavedSuitReader compared;
+  compared.ReadToCompareWith(suit);
+  const PieceCall compare = [&compared](std::string_view piece) { compared.Feed(piece); };
+  if (ReadFilePieces(output, InputKind::kRegularFile, compare)) return {};
+  const SavedSuit replaced_compared = compared.Finish();
+  MemoCopies copies;
+  for (std::size_t m = 0; m < copies.size(); ++m) {
+    copies[m] = replaced_compared.memos[m].Copies();
+  }
+  if (!ReplacesLiveSet(replaced_compared.View(), suit.View(), copies)) return {};
+  SavedSuitReader whole;
+  const PieceCall take = [&whole](std::string_view piece) { whole.Feed(piece); };
+  if (ReadFilePieces(output, InputKind::kRegularFile, take)) return {};
+  const SavedSuit replaced = whole.Finish();
+  return LiveSetWarning(replaced.View(), suit.View());
+}
+
 int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
   GenerateArgs parsed;
   if (auto problem = ParseGenerate(args, parsed)) {
@@ -272,15 +294,10 @@ int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
     // out of memory for it leaves the old file as it was.
     std::string warning;
     if (to_file && FileExists(*parsed.output)) {
-      SavedSuitReader old_reader;
-      const PieceCall take = [&old_reader](std::string_view piece) { old_reader.Feed(piece); };
-      if (!ReadFilePieces(*parsed.output, InputKind::kRegularFile, take)) {
-        const SavedSuit replaced = old_reader.Finish();
-        const std::string why = LiveSetWarning(replaced.View(), suit.View());
-        if (!why.empty()) {
-          warning = std::string(kProgram) + ": " + EscapedText(*parsed.output) +
-                    ": warning: " + why + "\n";
-        }
+      const std::string why = LiveSetWarningOver(*parsed.output, suit);
+      if (!why.empty()) {
+        warning =
+            std::string(kProgram) + ": " + EscapedText(*parsed.output) + ": warning: " + why + "\n";
       }
     }
     const std::unique_ptr<CliOutput> out =

@@ -21,7 +21,10 @@ struct ScriptFileList {
 };
 
 // Returns the script files under `folder` and all its subfolders. Links to
-// folders are followed once: a folder reached again is not listed twice.
+// folders are followed only where they lead to a folder within `folder`
+// (the shard's own layout), and once: a folder reached again is not listed
+// twice. A link that leads out of `folder` is skipped and listed in
+// `unreadable` as "a link to a folder outside FOLDER".
 [[nodiscard]] ScriptFileList ListScriptFiles(const std::string& folder);
 
 // Returns the shard's script folder of the script `file`: the nearest

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
 #include <QLineEdit>
@@ -46,6 +47,9 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
       script_folder_(new setarmour::ui::TScriptFolder(this)) {
   InitPictures();
   setObjectName(QStringLiteral("SetArmourForm"));
+  settle_timer_.setSingleShot(true);
+  settle_timer_.setInterval(300);
+  connect(&settle_timer_, &QTimer::timeout, this, &TSetArmourForm::ShowMark);
   files_.ShowTitle();
   setWindowIcon(QIcon(QStringLiteral(":/setarmour/images/setarmour.png")));
   setAcceptDrops(true);
@@ -173,6 +177,18 @@ void TSetArmourForm::OpenStartupFile(const std::vector<std::string>& arguments) 
 
 void TSetArmourForm::OpenFile(const QString& name) {
   OpenPath(setarmour::ui::EngineFileName(name));
+}
+
+void TSetArmourForm::OpenRecentFile(const QString& name) {
+  // A recent file that is a folder now is told for what it is.
+  if (QFileInfo(name).isDir()) {
+    dialogs_->ShowError(
+        this, setarmour::ui::FileErrorText(
+                  QStringLiteral("Cannot open file"),
+                  setarmour::FileError{setarmour::ui::EngineFileName(name), "is a folder"}));
+    return;
+  }
+  OpenFile(name);
 }
 
 void TSetArmourForm::OpenPath(const std::string& path) {
@@ -310,6 +326,8 @@ bool TSetArmourForm::SaveCommand() {
            files_.PrepareSaveDialog(SD1, Edit1->text());
            return dialogs_->ChooseSaveFile(this, SD1);
          },
+         [this](const QString& chosen) { return files_.EngineNameOf(chosen); },
+         [this](const std::string& path) { return files_.ChangedOnDisk(path); },
          [this] { return setarmour::ui::StopsQuestion(findings_display_->Findings()); }});
     const std::optional<setarmour::ui::TSaveChoice> choice =
         questions.Ask(work_, mapping_->PreviewEmpty());

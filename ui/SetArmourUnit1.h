@@ -7,6 +7,7 @@
 // The caption marks changes not yet saved, and no command drops them
 // without asking.
 
+#include <QTimer>
 #include <QWidget>
 
 #include <cstddef>
@@ -55,7 +56,47 @@ class TScriptFolder;
 class TStringGrid;
 }  // namespace setarmour::ui
 
-class TSetArmourForm : public QWidget {
+namespace setarmour::ui {
+
+// The form's controls, named as the window's designer named them; the
+// names of those holding the suit are also the keys of the compiler-info
+// block that saved scripts carry. The form holds them privately.
+struct TFormControls {
+  QFrame* Panel1 = nullptr;                   // top panel
+  QToolButton* SpeedButton2 = nullptr;        // New suit
+  QToolButton* SpeedButton1 = nullptr;        // Open a saved script
+  QLabel* Label1 = nullptr;                   // "Suit Name :"
+  QLineEdit* Edit1 = nullptr;                 // suit name
+  QPushButton* BitBtn1 = nullptr;             // Close
+  QTabWidget* PageControl1 = nullptr;         // the six pages
+  QWidget* TabSheet1 = nullptr;               // suit contents
+  QWidget* TabSheet2 = nullptr;               // @Equip, @Unequip
+  QWidget* TabSheet3 = nullptr;               // set effects
+  QWidget* TabSheet4 = nullptr;               // other item triggers
+  QWidget* TabSheet5 = nullptr;               // generate and preview
+  QWidget* TabSheet6 = nullptr;               // findings
+  QCheckBox* CheckBox1 = nullptr;             // preface item names
+  setarmour::ui::TStringGrid* SG1 = nullptr;  // item grid
+  setarmour::ui::TMemo* Memo1 = nullptr;      // ON=@Equip
+  setarmour::ui::TMemo* Memo2 = nullptr;      // ON=@Unequip
+  setarmour::ui::TMemo* Memo3 = nullptr;      // wearing full set
+  setarmour::ui::TMemo* Memo4 = nullptr;      // not wearing full set
+  setarmour::ui::TMemo* Memo5 = nullptr;      // other item triggers
+  QCheckBox* CheckBox2 = nullptr;             // consume carried items
+  QPushButton* BitBtn2 = nullptr;             // Generate Script
+  QLineEdit* Edit2 = nullptr;                 // status line
+  QLineEdit* Edit3 = nullptr;                 // category
+  QLineEdit* Edit4 = nullptr;                 // subsection
+  QPushButton* BitBtn3 = nullptr;             // Save Previewed Script
+  setarmour::ui::TMemo* Memo6 = nullptr;      // preview
+  QTreeWidget* ListView1 = nullptr;           // the server's findings
+  setarmour::ui::TFileDialogSettings OD1;     // open dialog
+  setarmour::ui::TFileDialogSettings SD1;     // save dialog
+};
+
+}  // namespace setarmour::ui
+
+class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   Q_OBJECT
  public:
   explicit TSetArmourForm(QWidget* parent = nullptr);
@@ -115,39 +156,9 @@ class TSetArmourForm : public QWidget {
   // the window remembers no files. `settings` must outlive the form.
   void RememberFilesIn(QSettings& settings);
 
-  // The controls, named as the window's designer named them; the names of
-  // those holding the suit are also the keys of the compiler-info block
-  // that saved scripts carry.
-  QFrame* Panel1 = nullptr;                   // top panel
-  QToolButton* SpeedButton2 = nullptr;        // New suit
-  QToolButton* SpeedButton1 = nullptr;        // Open a saved script
-  QLabel* Label1 = nullptr;                   // "Suit Name :"
-  QLineEdit* Edit1 = nullptr;                 // suit name
-  QPushButton* BitBtn1 = nullptr;             // Close
-  QTabWidget* PageControl1 = nullptr;         // the six pages
-  QWidget* TabSheet1 = nullptr;               // suit contents
-  QWidget* TabSheet2 = nullptr;               // @Equip, @Unequip
-  QWidget* TabSheet3 = nullptr;               // set effects
-  QWidget* TabSheet4 = nullptr;               // other item triggers
-  QWidget* TabSheet5 = nullptr;               // generate and preview
-  QWidget* TabSheet6 = nullptr;               // findings
-  QCheckBox* CheckBox1 = nullptr;             // preface item names
-  setarmour::ui::TStringGrid* SG1 = nullptr;  // item grid
-  setarmour::ui::TMemo* Memo1 = nullptr;      // ON=@Equip
-  setarmour::ui::TMemo* Memo2 = nullptr;      // ON=@Unequip
-  setarmour::ui::TMemo* Memo3 = nullptr;      // wearing full set
-  setarmour::ui::TMemo* Memo4 = nullptr;      // not wearing full set
-  setarmour::ui::TMemo* Memo5 = nullptr;      // other item triggers
-  QCheckBox* CheckBox2 = nullptr;             // consume carried items
-  QPushButton* BitBtn2 = nullptr;             // Generate Script
-  QLineEdit* Edit2 = nullptr;                 // status line
-  QLineEdit* Edit3 = nullptr;                 // category
-  QLineEdit* Edit4 = nullptr;                 // subsection
-  QPushButton* BitBtn3 = nullptr;             // Save Previewed Script
-  setarmour::ui::TMemo* Memo6 = nullptr;      // preview
-  QTreeWidget* ListView1 = nullptr;           // the server's findings
-  setarmour::ui::TFileDialogSettings OD1;     // open dialog
-  setarmour::ui::TFileDialogSettings SD1;     // save dialog
+  // The controls, for tests and tools that drive the window as a user
+  // does; only the form itself builds and changes them.
+  [[nodiscard]] const setarmour::ui::TFormControls& Controls() const { return *this; }
 
  public slots:
   void FormCreate();         // window created: new suit
@@ -194,6 +205,9 @@ class TSetArmourForm : public QWidget {
   // Opens `path` without asking; OpenPath calls it once the suit may be
   // set aside.
   void LoadFile(const std::string& path);
+  // A file of the recent files' menu: a folder by now is told as "is a
+  // folder"; anything else opens as OpenFile opens it.
+  void OpenRecentFile(const QString& name);
   // Generate; false when the controls could not be read or the suit has
   // no items, and then the preview stays as it was.
   bool GenerateCommand();
@@ -246,12 +260,14 @@ class TSetArmourForm : public QWidget {
   setarmour::WriteCall write_call_ = nullptr;
   // What would be lost and what to ask first.
   setarmour::ui::TUnsavedWork work_;
+  // Shows the unsaved mark once typing in a memo pauses (SuitEdited).
+  QTimer settle_timer_;
   // The item rows as the file last opened stores them, for the checks.
   setarmour::ui::TStoredRows stored_rows_;
   // The file last opened or saved, the title naming it, where the file
   // dialogs start, and the open button's recent files; choosing one opens
-  // it through OpenFile.
-  setarmour::ui::TWindowFiles files_{*this, [this](const QString& name) { OpenFile(name); }};
+  // it through OpenRecentFile.
+  setarmour::ui::TWindowFiles files_{*this, [this](const QString& name) { OpenRecentFile(name); }};
   // The shard's names of the file last opened or saved, for the checks.
   setarmour::ui::TScriptFolder* script_folder_ = nullptr;
   // The labels over the right-hand memos of pages 2 and 3, which move with

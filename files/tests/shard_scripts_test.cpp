@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -98,6 +99,43 @@ TEST(ShardScripts, UnreadableFilesAreSkippedAndNamed) {
   const ShardScripts missing = ReadShardScripts((folder.path() / "none").string());
   ASSERT_TRUE(missing.error);
   EXPECT_EQ(missing.files, 0u);
+}
+
+// Links to folders are followed only within the folder read: the shard's
+// own layout, not the machine beyond it ("/", "/proc"), which is skipped
+// and named.
+TEST(ShardScripts, LinksOutOfTheFolderAreNotFollowed) {
+  TempFolder outside;
+  namespace fs = std::filesystem;
+  const fs::path shard = outside.path() / "shard";
+  fs::create_directories(shard / "sets");
+  fs::create_directories(outside.path() / "elsewhere");
+  const auto write = [](const fs::path& path, const char* text) {
+    std::FILE* file = std::fopen(path.string().c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(text, file);
+    std::fclose(file);
+  };
+  write(shard / "sets" / "a.scp", "[ITEMDEF i_a]\n");
+  write(outside.path() / "elsewhere" / "b.scp", "[ITEMDEF i_b]\n");
+  fs::create_directory_symlink(shard / "sets", shard / "inside");
+  fs::create_directory_symlink("../sets", shard / "sets" / "again");
+  fs::create_directory_symlink(outside.path() / "elsewhere", shard / "out");
+  fs::create_directory_symlink("/", shard / "sets" / "root");
+
+  const ShardScripts read = ReadShardScripts(shard.string());
+  ASSERT_FALSE(read.error);
+  EXPECT_EQ(read.files, 1u);
+  EXPECT_NE(read.names.Find("i_a"), nullptr);
+  EXPECT_EQ(read.names.Find("i_b"), nullptr);
+  std::vector<std::string> skipped;
+  for (const FileError& error : read.unreadable) skipped.push_back(error.Message());
+  std::sort(skipped.begin(), skipped.end());
+  const std::string outside_shard = ": a link to a folder outside " + shard.string();
+  // The shard's sets are first walked through the link "inside", which
+  // sorts before them.
+  EXPECT_EQ(skipped, (std::vector<std::string>{(shard / "inside" / "root").string() + outside_shard,
+                                               (shard / "out").string() + outside_shard}));
 }
 #endif
 

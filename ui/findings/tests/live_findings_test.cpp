@@ -17,7 +17,8 @@ using setarmour::ItemTable;
 namespace {
 
 QString FindingsTab(TSetArmourForm& form) {
-  return form.PageControl1->tabText(form.PageControl1->indexOf(form.TabSheet6));
+  return form.Controls().PageControl1->tabText(
+      form.Controls().PageControl1->indexOf(form.Controls().TabSheet6));
 }
 
 void TypeMemo(TSetArmourForm& form, TMemo* memo, const QString& text) {
@@ -45,15 +46,15 @@ void TestLiveFindings::memoFindingsFollowTheTyping() {
   TypeCell(f, ItemTable::kType, 1, QStringLiteral("t_armor"));
   TypeCell(f, ItemTable::kLayer, 1, QStringLiteral("6"));
   QCOMPARE(FindingsTab(f), QStringLiteral("&Findings"));
-  TypeMemo(f, f.Memo3, QStringLiteral("src.sysmesage full"));
+  TypeMemo(f, f.Controls().Memo3, QStringLiteral("src.sysmesage full"));
   // No Generate: the finding comes a moment after the typing.
   QTRY_COMPARE_WITH_TIMEOUT(FindingsTab(f), QStringLiteral("&Findings (1)"), 10000);
-  QVERIFY2(f.ListView1->topLevelItem(0)->text(1).contains(QStringLiteral("sysmesage")),
-           qPrintable(f.ListView1->topLevelItem(0)->text(1)));
+  QVERIFY2(f.Controls().ListView1->topLevelItem(0)->text(1).contains(QStringLiteral("sysmesage")),
+           qPrintable(f.Controls().ListView1->topLevelItem(0)->text(1)));
   // Mended, it leaves the list.
-  TypeMemo(f, f.Memo3, QStringLiteral("src.sysmessage full"));
+  TypeMemo(f, f.Controls().Memo3, QStringLiteral("src.sysmessage full"));
   QTRY_COMPARE_WITH_TIMEOUT(FindingsTab(f), QStringLiteral("&Findings"), 10000);
-  QCOMPARE(f.ListView1->topLevelItemCount(), 0);
+  QCOMPARE(f.Controls().ListView1->topLevelItemCount(), 0);
 }
 
 void TestLiveFindings::savingASetThatCannotWorkSaysSo() {
@@ -62,18 +63,18 @@ void TestLiveFindings::savingASetThatCannotWorkSaysSo() {
   TypeCell(f, ItemTable::kBaseId, 1, QStringLiteral("helm"));
   TypeCell(f, ItemTable::kId, 1, QStringLiteral("01412"));
   TypeCell(f, ItemTable::kLayer, 1, QStringLiteral("6"));
-  TypeMemo(f, f.Memo1, QStringLiteral("return 1"));
+  TypeMemo(f, f.Controls().Memo1, QStringLiteral("return 1"));
   QTRY_COMPARE_WITH_TIMEOUT(FindingsTab(f), QStringLiteral("&Findings (1)"), 10000);
   QTemporaryDir folder;
   w.dialogs.save_file = folder.filePath(QStringLiteral("set.scp"));
-  f.PageControl1->setCurrentIndex(4);
-  Click(f.BitBtn2);
-  Click(f.BitBtn3);
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Click(f.Controls().BitBtn2);
+  Click(f.Controls().BitBtn3);
   QVERIFY(QFile::exists(w.dialogs.save_file));
-  QCOMPARE(f.Edit2->text(), QStringLiteral("saved, with 1 finding that stops the set"));
+  QCOMPARE(f.Controls().Edit2->text(), QStringLiteral("saved, with 1 finding that stops the set"));
   // Over the file, the question names the finding.
   w.dialogs.shown.clear();
-  Click(f.BitBtn3);
+  Click(f.Controls().BitBtn3);
   const QString asked = w.dialogs.shown.filter(QStringLiteral("ask: Please Confirm")).value(0);
   QVERIFY2(asked.contains(QStringLiteral("This finding stops the set from working:\n- Memo1 line "
                                          "'return' outside any block: the server ends the "

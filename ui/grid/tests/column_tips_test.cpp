@@ -34,14 +34,14 @@ void TestColumnTips::titlesTellTheirMeaning() {
   QFETCH(int, column);
   QFETCH(QString, holds);
   TWindow w;
-  QHeaderView* header = w.form.SG1->horizontalHeader();
+  QHeaderView* header = w.form.Controls().SG1->horizontalHeader();
   QVERIFY(QTest::qWaitForWindowExposed(&w.form));
   const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                   header->height() / 2);
   QHelpEvent help(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
   QCoreApplication::sendEvent(header->viewport(), &help);
   QTRY_VERIFY2(QToolTip::text().contains(holds.toHtmlEscaped()), qPrintable(QToolTip::text()));
-  QCOMPARE(w.form.SG1->findChild<TColumnTips*>()->Tip(column), ColumnMeaning(column));
+  QCOMPARE(w.form.Controls().SG1->findChild<TColumnTips*>()->Tip(column), ColumnMeaning(column));
 }
 
 QTEST_MAIN(TestColumnTips)

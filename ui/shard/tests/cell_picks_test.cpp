@@ -43,13 +43,13 @@ struct TShardWindow {
     w.dialogs.open_file = MakeShard(shard);
     TScriptFolder* folder = w.form.findChild<TScriptFolder*>();
     QSignalSpy read(folder, &TScriptFolder::Read);
-    Click(w.form.SpeedButton1);
+    Click(w.form.Controls().SpeedButton1);
     if (read.isEmpty()) read.wait(10000);
   }
 };
 
 QAbstractItemView* PopupOf(TSetArmourForm& form) {
-  auto* picks = form.SG1->findChild<TCellPicks*>();
+  auto* picks = form.Controls().SG1->findChild<TCellPicks*>();
   return picks == nullptr ? nullptr : qobject_cast<QAbstractItemView*>(picks->Popup());
 }
 
@@ -71,9 +71,10 @@ QStringList Rows(TSetArmourForm& form) {
 // Opens the editor of item cell (column, row) and types `text` into it;
 // returns the editor.
 QLineEdit* StartTyping(TSetArmourForm& form, int column, int row, const QString& text) {
-  form.SG1->setCurrentCell(row - 1, column);
-  QTest::keyClick(form.SG1, Qt::Key_F2);
-  auto* editor = qobject_cast<QLineEdit*>(form.SG1->indexWidget(form.SG1->currentIndex()));
+  form.Controls().SG1->setCurrentCell(row - 1, column);
+  QTest::keyClick(form.Controls().SG1, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(
+      form.Controls().SG1->indexWidget(form.Controls().SG1->currentIndex()));
   if (editor != nullptr) Type(editor, text);
   return editor;
 }
@@ -159,9 +160,9 @@ void TestCellPicks::enterTakesTheChosenEntryAsOneUndoStep() {
   Press(f, editor, Qt::Key_Return);
   QVERIFY(!Showing(f));
   QCoreApplication::processEvents();  // the grid stores the cell queued
-  QCOMPARE(f.SG1->Cell(ItemTable::kId, 2), QStringLiteral("i_platemail_helm"));
-  f.SG1->Undo();
-  QCOMPARE(f.SG1->Cell(ItemTable::kId, 2), QStringLiteral("0eed"));
+  QCOMPARE(f.Controls().SG1->Cell(ItemTable::kId, 2), QStringLiteral("i_platemail_helm"));
+  f.Controls().SG1->Undo();
+  QCOMPARE(f.Controls().SG1->Cell(ItemTable::kId, 2), QStringLiteral("0eed"));
 }
 
 void TestCellPicks::escapeClosesTheListAndTypingGoesOn() {
@@ -175,7 +176,7 @@ void TestCellPicks::escapeClosesTheListAndTypingGoesOn() {
   Press(f, editor, Qt::Key_Escape);
   QVERIFY(!Showing(f));
   // The cell is still being edited, with what was typed.
-  QCOMPARE(f.SG1->indexWidget(f.SG1->currentIndex()), editor);
+  QCOMPARE(f.Controls().SG1->indexWidget(f.Controls().SG1->currentIndex()), editor);
   QCOMPARE(editor->text(), QStringLiteral("t_arm"));
   Type(editor, QStringLiteral("or_leather"));
   QCOMPARE(editor->text(), QStringLiteral("t_armor_leather"));
@@ -185,30 +186,31 @@ void TestCellPicks::escapeClosesTheListAndTypingGoesOn() {
   Press(f, editor, Qt::Key_Return);
   QVERIFY(!Showing(f));
   QCoreApplication::processEvents();
-  QCOMPARE(f.SG1->Cell(ItemTable::kType, 1), QStringLiteral("t_armor_leather"));
+  QCOMPARE(f.Controls().SG1->Cell(ItemTable::kType, 1), QStringLiteral("t_armor_leather"));
 }
 
 void TestCellPicks::ctrlSpaceOpensTheListInACell() {
   TShardWindow s;
   TSetArmourForm& f = s.w.form;
-  f.SG1->setFocus();
-  f.SG1->setCurrentCell(0, ItemTable::kLayer);
-  QTest::keyClick(f.SG1, Qt::Key_Space, Qt::ControlModifier);
+  f.Controls().SG1->setFocus();
+  f.Controls().SG1->setCurrentCell(0, ItemTable::kLayer);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_Space, Qt::ControlModifier);
   QTRY_VERIFY(Showing(f));
   const QStringList rows = Rows(f);
   QCOMPARE(rows.size(), 25);
   QCOMPARE(rows.value(0), QStringLiteral("0: carried"));
   QCOMPARE(rows.value(6), QStringLiteral("6: helm"));
   QCOMPARE(rows.value(13), QStringLiteral("13: chest"));
-  auto* editor = qobject_cast<QLineEdit*>(f.SG1->indexWidget(f.SG1->currentIndex()));
+  auto* editor =
+      qobject_cast<QLineEdit*>(f.Controls().SG1->indexWidget(f.Controls().SG1->currentIndex()));
   QVERIFY(editor != nullptr);
   for (int i = 0; i < 7; ++i) Press(f, editor, Qt::Key_Down);
   // Tab takes the entry, stores it and moves on.
   Press(f, editor, Qt::Key_Tab);
   QVERIFY(!Showing(f));
   QCoreApplication::processEvents();
-  QCOMPARE(f.SG1->Cell(ItemTable::kLayer, 1), QStringLiteral("6"));
-  QCOMPARE(f.SG1->currentColumn(), ItemTable::kLayer + 1);
+  QCOMPARE(f.Controls().SG1->Cell(ItemTable::kLayer, 1), QStringLiteral("6"));
+  QCOMPARE(f.Controls().SG1->currentColumn(), ItemTable::kLayer + 1);
 
   // In an open editor, Ctrl+Space lists what fits the text so far.
   editor = StartTyping(f, ItemTable::kLayer, 2, QStringLiteral("2"));
@@ -241,7 +243,7 @@ void TestCellPicks::aBaseIdTheShardTakesIsToldAtOnce() {
   TSetArmourForm& f = s.w.form;
   // The shard's armour defines i_platemail_helm: a suit named "platemail"
   // with the BaseID "helm" would make it again.
-  Retype(f.Edit1, QStringLiteral("platemail"));
+  Retype(f.Controls().Edit1, QStringLiteral("platemail"));
   QLineEdit* editor = StartTyping(f, ItemTable::kBaseId, 1, QStringLiteral("hel"));
   QVERIFY(editor != nullptr);
   QCOMPARE(editor->toolTip(), QString());

@@ -89,7 +89,7 @@ void TestImport::chosenItemsFillRowsAsOneStep() {
   WriteBytes(w.dialogs.open_file, "[EOF]\r\n");
   TScriptFolder* folder = f.findChild<TScriptFolder*>();
   QSignalSpy read(folder, &TScriptFolder::Read);
-  Click(f.SpeedButton1);
+  Click(f.Controls().SpeedButton1);
   if (read.isEmpty()) QVERIFY(read.wait(10000));
   TypeCell(f, ItemTable::kBaseId, 1, QStringLiteral("token"));
 
@@ -98,19 +98,20 @@ void TestImport::chosenItemsFillRowsAsOneStep() {
   QVERIFY(QTest::qWaitForWindowActive(&f));
   QTest::keyClick(&f, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
   QVERIFY(w.dialogs.shown.contains(QStringLiteral("shard items: 4")));
-  QCOMPARE(f.Edit2->text(), QStringLiteral("2 items added from the shard"));
-  const QStringList row2{f.SG1->Cell(0, 2), f.SG1->Cell(1, 2), f.SG1->Cell(2, 2),
-                         f.SG1->Cell(3, 2), f.SG1->Cell(4, 2), f.SG1->Cell(5, 2)};
+  QCOMPARE(f.Controls().Edit2->text(), QStringLiteral("2 items added from the shard"));
+  const QStringList row2{f.Controls().SG1->Cell(0, 2), f.Controls().SG1->Cell(1, 2),
+                         f.Controls().SG1->Cell(2, 2), f.Controls().SG1->Cell(3, 2),
+                         f.Controls().SG1->Cell(4, 2), f.Controls().SG1->Cell(5, 2)};
   QCOMPARE(row2, (QStringList{QStringLiteral("agapite_helm"), QStringLiteral("i_agapite_helm"),
                               QStringLiteral("t_armor"), QStringLiteral("Agapite Helm"),
                               QStringLiteral("6"), QStringLiteral("5.0")}));
-  QCOMPARE(f.SG1->Cell(ItemTable::kName, 3), QStringLiteral("Plate Tunic  Great"));
-  QCOMPARE(f.SG1->Cell(ItemTable::kLayer, 3), QStringLiteral("13"));
+  QCOMPARE(f.Controls().SG1->Cell(ItemTable::kName, 3), QStringLiteral("Plate Tunic  Great"));
+  QCOMPARE(f.Controls().SG1->Cell(ItemTable::kLayer, 3), QStringLiteral("13"));
   QVERIFY(f.isWindowModified());
-  f.SG1->Undo();
-  QCOMPARE(f.SG1->Cell(ItemTable::kBaseId, 2), QString());
-  QCOMPARE(f.SG1->Cell(ItemTable::kBaseId, 3), QString());
-  QCOMPARE(f.SG1->Cell(ItemTable::kBaseId, 1), QStringLiteral("token"));
+  f.Controls().SG1->Undo();
+  QCOMPARE(f.Controls().SG1->Cell(ItemTable::kBaseId, 2), QString());
+  QCOMPARE(f.Controls().SG1->Cell(ItemTable::kBaseId, 3), QString());
+  QCOMPARE(f.Controls().SG1->Cell(ItemTable::kBaseId, 1), QStringLiteral("token"));
 }
 
 void TestImport::withoutAShardTheStatusSaysSo() {
@@ -120,7 +121,7 @@ void TestImport::withoutAShardTheStatusSaysSo() {
   QVERIFY(QTest::qWaitForWindowActive(&w.form));
   QTest::keyClick(&w.form, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
   QVERIFY(!w.dialogs.shown.contains(QStringLiteral("shard items: 4")));
-  QCOMPARE(w.form.Edit2->text(),
+  QCOMPARE(w.form.Controls().Edit2->text(),
            QStringLiteral("No shard's script folder is read: open or save the suit in one"));
 }
 

@@ -33,7 +33,7 @@ struct TShardWindow {
     WriteBytes(w.dialogs.open_file, "[EOF]\r\n");
     TScriptFolder* folder = w.form.findChild<TScriptFolder*>();
     QSignalSpy read(folder, &TScriptFolder::Read);
-    Click(w.form.SpeedButton1);
+    Click(w.form.Controls().SpeedButton1);
     if (read.isEmpty()) read.wait(10000);
   }
   // What F1 on `widget` showed.
@@ -57,31 +57,32 @@ class TestLookUp : public QObject {
 void TestLookUp::namesInAMemo() {
   TShardWindow s;
   TSetArmourForm& f = s.w.form;
-  ShowPageOf(f, f.Memo3);
-  f.Memo3->setFocus();
-  Retype(f.Memo3, QStringLiteral("f_bless_set 5\nsrc.sysmessage hi\nf_nowhere"));
-  f.Memo3->MoveCaretTo(0, 4);
-  QCOMPARE(s.LookUp(f.Memo3),
+  ShowPageOf(f, f.Controls().Memo3);
+  f.Controls().Memo3->setFocus();
+  Retype(f.Controls().Memo3, QStringLiteral("f_bless_set 5\nsrc.sysmessage hi\nf_nowhere"));
+  f.Controls().Memo3->MoveCaretTo(0, 4);
+  QCOMPARE(s.LookUp(f.Controls().Memo3),
            QStringLiteral("message: f_bless_set is defined by the shard:\n\n") +
                QDir::toNativeSeparators(s.script) +
                QStringLiteral(":2\n  [FUNCTION f_bless_set]\n  SRC.STR += 5\n  SRC.DEX += 5\n  "));
-  f.Memo3->MoveCaretTo(1, 6);
-  QCOMPARE(s.LookUp(f.Memo3), QStringLiteral("message: sysmessage is the server's own word."));
-  f.Memo3->MoveCaretTo(2, 9);
-  QCOMPARE(s.LookUp(f.Memo3),
+  f.Controls().Memo3->MoveCaretTo(1, 6);
+  QCOMPARE(s.LookUp(f.Controls().Memo3),
+           QStringLiteral("message: sysmessage is the server's own word."));
+  f.Controls().Memo3->MoveCaretTo(2, 9);
+  QCOMPARE(s.LookUp(f.Controls().Memo3),
            QStringLiteral("message: f_nowhere is defined neither by the server nor by the shard."));
   // On a number, nothing.
-  f.Memo3->MoveCaretTo(0, 12);
-  QCOMPARE(s.LookUp(f.Memo3), QString());
+  f.Controls().Memo3->MoveCaretTo(0, 12);
+  QCOMPARE(s.LookUp(f.Controls().Memo3), QString());
 }
 
 void TestLookUp::namesInACell() {
   TShardWindow s;
   TSetArmourForm& f = s.w.form;
   TypeCell(f, ItemTable::kId, 1, QStringLiteral("i_platemail_helm"));
-  f.SG1->setFocus();
-  f.SG1->setCurrentCell(0, ItemTable::kId);
-  const QString answer = s.LookUp(f.SG1);
+  f.Controls().SG1->setFocus();
+  f.Controls().SG1->setCurrentCell(0, ItemTable::kId);
+  const QString answer = s.LookUp(f.Controls().SG1);
   QVERIFY2(
       answer.startsWith(QStringLiteral("message: i_platemail_helm is defined by the shard:\n\n") +
                         QDir::toNativeSeparators(s.script) +
@@ -89,9 +90,9 @@ void TestLookUp::namesInACell() {
       qPrintable(answer));
   // In an open editor, what it holds.
   TypeCell(f, ItemTable::kType, 1, QStringLiteral("t_armor"));
-  f.SG1->setCurrentCell(0, ItemTable::kType);
-  QTest::keyClick(f.SG1, Qt::Key_F2);
-  QWidget* editor = f.SG1->indexWidget(f.SG1->currentIndex());
+  f.Controls().SG1->setCurrentCell(0, ItemTable::kType);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_F2);
+  QWidget* editor = f.Controls().SG1->indexWidget(f.Controls().SG1->currentIndex());
   QVERIFY(editor != nullptr);
   QCOMPARE(s.LookUp(editor), QStringLiteral("message: t_armor is the server's own word."));
 }

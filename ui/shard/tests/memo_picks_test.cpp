@@ -34,7 +34,7 @@ struct TShardWindow {
     WriteBytes(w.dialogs.open_file, "[EOF]\r\n");
     TScriptFolder* folder = w.form.findChild<TScriptFolder*>();
     QSignalSpy read(folder, &TScriptFolder::Read);
-    Click(w.form.SpeedButton1);
+    Click(w.form.Controls().SpeedButton1);
     if (read.isEmpty()) read.wait(10000);
   }
 };
@@ -99,7 +99,7 @@ class TestMemoPicks : public QObject {
 
 void TestMemoPicks::opensByItselfAfterADotAndFollowsTheWord() {
   TShardWindow s;
-  TMemo* memo = Focused(s.w.form, s.w.form.Memo3);
+  TMemo* memo = Focused(s.w.form, s.w.form.Controls().Memo3);
   TypeOn(memo, QStringLiteral("src."));
   QTRY_VERIFY(Showing(memo));
   QVERIFY(Rows(memo).contains(QStringLiteral("Alchemy  shard skill")));
@@ -121,7 +121,7 @@ void TestMemoPicks::opensByItselfAfterADotAndFollowsTheWord() {
 
 void TestMemoPicks::functionsAfterAnAngleBracketAndTabTakesTheFirst() {
   TShardWindow s;
-  TMemo* memo = Focused(s.w.form, s.w.form.Memo1);
+  TMemo* memo = Focused(s.w.form, s.w.form.Controls().Memo1);
   TypeOn(memo, QStringLiteral("IF (<"));
   QTRY_VERIFY(Showing(memo));
   TypeOn(memo, QStringLiteral("f_bl"));
@@ -133,7 +133,7 @@ void TestMemoPicks::functionsAfterAnAngleBracketAndTabTakesTheFirst() {
 
 void TestMemoPicks::triggersAfterOnInTheTriggersMemo() {
   TShardWindow s;
-  TMemo* memo = Focused(s.w.form, s.w.form.Memo5);
+  TMemo* memo = Focused(s.w.form, s.w.form.Controls().Memo5);
   TypeOn(memo, QStringLiteral("ON=@equ"));
   QVERIFY(!Showing(memo));  // "@" opens nothing by itself
   Press(memo, Qt::Key_Space, Qt::ControlModifier);
@@ -144,7 +144,7 @@ void TestMemoPicks::triggersAfterOnInTheTriggersMemo() {
   QCOMPARE(memo->Text(), QStringLiteral("ON=@EQUIP"));
 
   // The same line in another memo is a plain word.
-  TMemo* other = Focused(s.w.form, s.w.form.Memo3);
+  TMemo* other = Focused(s.w.form, s.w.form.Controls().Memo3);
   TypeOn(other, QStringLiteral("ON=@equ"));
   Press(other, Qt::Key_Space, Qt::ControlModifier);
   QVERIFY(!Rows(other).contains(QStringLiteral("EQUIP  item trigger")));
@@ -152,7 +152,7 @@ void TestMemoPicks::triggersAfterOnInTheTriggersMemo() {
 
 void TestMemoPicks::escapeClosesAndTypingGoesOn() {
   TShardWindow s;
-  TMemo* memo = Focused(s.w.form, s.w.form.Memo4);
+  TMemo* memo = Focused(s.w.form, s.w.form.Controls().Memo4);
   TypeOn(memo, QStringLiteral("src."));
   QTRY_VERIFY(Showing(memo));
   Press(memo, Qt::Key_Escape);
@@ -171,7 +171,7 @@ void TestMemoPicks::escapeClosesAndTypingGoesOn() {
 
 void TestMemoPicks::enterWithNothingChosenBreaksTheLine() {
   TShardWindow s;
-  TMemo* memo = Focused(s.w.form, s.w.form.Memo2);
+  TMemo* memo = Focused(s.w.form, s.w.form.Controls().Memo2);
   TypeOn(memo, QStringLiteral("src."));
   QTRY_VERIFY(Showing(memo));
   Press(memo, Qt::Key_Return);

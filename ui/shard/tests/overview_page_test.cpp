@@ -30,7 +30,8 @@ void FillHelm(TSetArmourForm& form, int row, const QString& base_id, const QStri
 QString Overview(TSetArmourForm& form) {
   auto* view = form.findChild<QTextBrowser*>(QStringLiteral("Overview1"));
   if (view == nullptr) return QStringLiteral("(no overview)");
-  form.PageControl1->setCurrentIndex(form.PageControl1->indexOf(view->parentWidget()));
+  form.Controls().PageControl1->setCurrentIndex(
+      form.Controls().PageControl1->indexOf(view->parentWidget()));
   return view->toPlainText();
 }
 
@@ -48,7 +49,7 @@ void TestOverviewPage::verdictAndTotalsFollowTheSuit() {
   TWindow w;
   TSetArmourForm& f = w.form;
   QVERIFY(Overview(f).contains(QStringLiteral("No items yet")));
-  f.PageControl1->setCurrentIndex(0);
+  f.Controls().PageControl1->setCurrentIndex(0);
   FillHelm(f, 1, QStringLiteral("helm"), QStringLiteral("6"), QStringLiteral("30"));
   QString text = Overview(f);
   QVERIFY2(text.contains(QStringLiteral("The set can complete")), qPrintable(text));
@@ -60,7 +61,7 @@ void TestOverviewPage::verdictAndTotalsFollowTheSuit() {
 
   // A second helm on the chest's layer, and a ring whose armour counts for
   // nothing.
-  f.PageControl1->setCurrentIndex(0);
+  f.Controls().PageControl1->setCurrentIndex(0);
   FillHelm(f, 2, QStringLiteral("chest"), QStringLiteral("13"), QStringLiteral("40"));
   FillHelm(f, 3, QStringLiteral("ring"), QStringLiteral("8"), QStringLiteral("5"));
   text = Overview(f);
@@ -69,17 +70,17 @@ void TestOverviewPage::verdictAndTotalsFollowTheSuit() {
            qPrintable(text));
 
   // A memo line that returns before the link call: the set never completes.
-  ShowPageOf(f, f.Memo1);
-  f.Memo1->setFocus();
-  Retype(f.Memo1, QStringLiteral("return 1"));
+  ShowPageOf(f, f.Controls().Memo1);
+  f.Controls().Memo1->setFocus();
+  Retype(f.Controls().Memo1, QStringLiteral("return 1"));
   text = Overview(f);
   QVERIFY2(text.contains(QStringLiteral("The set can never complete as it is")), qPrintable(text));
   QVERIFY2(text.contains(
                QStringLiteral("Memo1 line 1: Memo1 line 'return' outside any block: the server "
                               "ends the @Equip trigger")),
            qPrintable(text));
-  ShowPageOf(f, f.Memo1);
-  Retype(f.Memo1, QStringLiteral("src.sysmessage on"));
+  ShowPageOf(f, f.Controls().Memo1);
+  Retype(f.Controls().Memo1, QStringLiteral("src.sysmessage on"));
   QVERIFY(Overview(f).contains(QStringLiteral("The set can complete")));
 }
 
@@ -94,9 +95,9 @@ void TestOverviewPage::combatSettingsOfTheShard() {
   WriteBytes(w.dialogs.open_file, "[EOF]\r\n");
   TScriptFolder* folder = f.findChild<TScriptFolder*>();
   QSignalSpy read(folder, &TScriptFolder::Read);
-  Click(f.SpeedButton1);
+  Click(f.Controls().SpeedButton1);
   if (read.isEmpty()) QVERIFY(read.wait(10000));
-  f.PageControl1->setCurrentIndex(0);
+  f.Controls().PageControl1->setCurrentIndex(0);
   FillHelm(f, 1, QStringLiteral("chest"), QStringLiteral("13"), QStringLiteral("40"));
   TypeCell(f, ItemTable::kBaseId, 2, QStringLiteral("robe"));
   TypeCell(f, ItemTable::kType, 2, QStringLiteral("t_clothing"));

@@ -178,6 +178,8 @@ void SaveQuestionsTest::Sequence() {
                               dialogs.shown << QStringLiteral("save: ");
                               return chosen.isEmpty() ? QString() : folder.filePath(chosen);
                             },
+                            {},
+                            {},
                             {}});
   const TUnsavedWork work = Work(stale);
   const std::optional<TSaveChoice> choice = questions.Ask(work, shown_preview.empty());
@@ -223,10 +225,13 @@ void SaveQuestionsTest::OverwriteQuestionTellsWhatTheFileHolds() {
     WriteFile(path, c.file);
     TFakeDialogs dialogs;
     dialogs.answer = TAnswer::No;
-    TSaveQuestions questions(
-        dialogs, nullptr,
-        {[] { return true; }, [&] { return std::optional(c.preview); }, [&] { return path; },
-         [&] { return c.stops ? QStringLiteral("Stops: x") : QString(); }});
+    TSaveQuestions questions(dialogs, nullptr,
+                             {[] { return true; },
+                              [&] { return std::optional(c.preview); },
+                              [&] { return path; },
+                              {},
+                              {},
+                              [&] { return c.stops ? QStringLiteral("Stops: x") : QString(); }});
     QVERIFY2(!questions.Ask(Work(false), false), c.title);
     QCOMPARE(dialogs.shown.size(), 1);
     const QString& question = dialogs.shown.front();
