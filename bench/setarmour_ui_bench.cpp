@@ -101,7 +101,8 @@ struct TWindow {
   }
 
   [[nodiscard]] std::array<TMemo*, 6> Memos() const {
-    return {form.Memo1, form.Memo2, form.Memo3, form.Memo4, form.Memo5, form.Memo6};
+    return {form.Controls().Memo1, form.Controls().Memo2, form.Controls().Memo3,
+            form.Controls().Memo4, form.Controls().Memo5, form.Controls().Memo6};
   }
 };
 
@@ -124,7 +125,7 @@ void BM_WindowOpen(benchmark::State& state) {
   }
   const long lines = setarmour::bench::kBaseMemoLines * scale;
   // The memo's text ends with a line break, which leaves an empty last line.
-  if (window.form.Memo1->LineCount() != lines + 1) {
+  if (window.form.Controls().Memo1->LineCount() != lines + 1) {
     state.SkipWithError("the memo does not hold the opened lines");
   }
   SetCounters(state, scale);
@@ -139,14 +140,14 @@ void BM_WindowGenerate(benchmark::State& state) {
   Settle();
   for (auto _ : state) {
     state.PauseTiming();
-    window.form.Memo6->SetText(QString());
+    window.form.Controls().Memo6->SetText(QString());
     Settle();
     malloc_trim(0);
     state.ResumeTiming();
     window.form.BitBtn2Click();
     Settle();
   }
-  if (window.form.Memo6->LineCount() < 5 * setarmour::bench::kBaseMemoLines * scale) {
+  if (window.form.Controls().Memo6->LineCount() < 5 * setarmour::bench::kBaseMemoLines * scale) {
     state.SkipWithError("the preview does not hold the script");
   }
   SetCounters(state, scale);
@@ -177,7 +178,7 @@ void BM_WindowFillPreview(benchmark::State& state) {
   setarmour::Generate(*suit);
   for (auto _ : state) {
     state.PauseTiming();
-    window.form.Memo6->SetText(QString());
+    window.form.Controls().Memo6->SetText(QString());
     Settle();
     state.ResumeTiming();
     window.form.WriteControls(*suit);
@@ -200,13 +201,13 @@ void BM_MemoSetText(benchmark::State& state) {
   Settle();
   for (auto _ : state) {
     state.PauseTiming();
-    window.form.Memo6->SetText(QString());
+    window.form.Controls().Memo6->SetText(QString());
     Settle();
     state.ResumeTiming();
-    window.form.Memo6->SetText(text);
+    window.form.Controls().Memo6->SetText(text);
     Settle();
   }
-  state.counters["lines"] = window.form.Memo6->LineCount();
+  state.counters["lines"] = window.form.Controls().Memo6->LineCount();
   SetCounters(state, scale);
 }
 
@@ -216,9 +217,9 @@ void BM_TypeInHighlightedMemo(benchmark::State& state) {
   const int scale = static_cast<int>(state.range(0));
   TWindow window(InputPath(scale), true);
   window.form.SpeedButton1Click();
-  window.form.PageControl1->setCurrentIndex(1);
+  window.form.Controls().PageControl1->setCurrentIndex(1);
   Settle();
-  TMemo* memo = window.form.Memo1;
+  TMemo* memo = window.form.Controls().Memo1;
   memo->setFocus();
   memo->MoveCaretTo(memo->LineCount() / 2, 0);
   memo->Insert(QStringLiteral("IF <src.x> // "));

@@ -11,6 +11,7 @@
 
 #include "checks/MemoCheck.h"
 #include "checks/ServerKnowledge.h"
+#include "checks/SetPieces.h"
 #include "checks/ShardNames.h"
 #include "checks/ValueCheck.h"
 #include "suit/SuitState.h"
@@ -104,6 +105,9 @@ class Checker {
     const auto grid_start = static_cast<std::ptrdiff_t>(findings_.size());
     for (int row = 1; row <= ItemTable::kItemRows; ++row) CheckRow(row);
     CheckSharedLayers();
+    for (Finding& finding : NeverCompletesFindings(SetPieces(suit_), suit_key_)) {
+      findings_.push_back(std::move(finding));
+    }
     // Cells in reading order, whichever check found them.
     std::stable_sort(findings_.begin() + grid_start, findings_.end(),
                      [](const Finding& a, const Finding& b) {

@@ -48,4 +48,17 @@ struct ScriptFileList {
 // Returns true when both paths name one existing file.
 [[nodiscard]] bool IsSameFile(const std::string& a, const std::string& b);
 
+// The server's settings file of a shard: "sphere.ini" in the script
+// folder's parent (where the server runs) or in the folder itself, the
+// parent's first.
+struct ServerSettingsFile {
+  std::string path;   // empty: none found
+  std::string bytes;  // its bytes, when found and read
+};
+
+// Returns the shard's sphere.ini beside or in `script_folder`; a file that
+// cannot be read counts as none. Memory that runs out throws
+// std::bad_alloc.
+[[nodiscard]] ServerSettingsFile ReadServerSettings(const std::string& script_folder);
+
 }  // namespace setarmour

@@ -25,6 +25,9 @@
 #include "grid/GridPainting.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
+#include "shard/CellPicks.h"
+#include "shard/MemoPicks.h"
+#include "shard/OverviewPage.h"
 #include "suit/SuitState.h"
 #include "text/ControlText.h"
 #include "text/Cp1252.h"
@@ -67,6 +70,10 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
 
   BuildPanel();
   BuildPages();
+  new setarmour::ui::TCellPicks(SG1, script_folder_);
+  for (setarmour::ui::TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
+    new setarmour::ui::TMemoPicks(memo, script_folder_, memo == Memo5);
+  }
   mapping_ = std::make_unique<setarmour::ui::TSuitMapping>(
       setarmour::ui::TSuitControls{Edit1,
                                    Edit3,
@@ -90,6 +97,13 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   input_refusal_ = std::make_unique<setarmour::ui::TInputRefusal>(
       [this](const QString& text) { ShowStatus(text); }, *SG1,
       [this] { ShowOutOfMemory(QStringLiteral("paste")); });
+  // The set as the server will see it, worked out from the whole suit when
+  // its page is shown.
+  new setarmour::ui::TOverviewPage(
+      PageControl1,
+      {[this] { return mapping_->Read(setarmour::ui::TSuitParts::kWithMemos).suit; },
+       [this](const SuitState& suit) { return setarmour::CheckSuit(suit, CheckingContext()); }},
+      script_folder_);
   BindEvents();
   BindShortcuts();
   files_.BindRecentMenu(*Panel1, *SpeedButton1);

@@ -56,7 +56,47 @@ class TScriptFolder;
 class TStringGrid;
 }  // namespace setarmour::ui
 
-class TSetArmourForm : public QWidget {
+namespace setarmour::ui {
+
+// The form's controls, named as the window's designer named them; the
+// names of those holding the suit are also the keys of the compiler-info
+// block that saved scripts carry. The form holds them privately.
+struct TFormControls {
+  QFrame* Panel1 = nullptr;                   // top panel
+  QToolButton* SpeedButton2 = nullptr;        // New suit
+  QToolButton* SpeedButton1 = nullptr;        // Open a saved script
+  QLabel* Label1 = nullptr;                   // "Suit Name :"
+  QLineEdit* Edit1 = nullptr;                 // suit name
+  QPushButton* BitBtn1 = nullptr;             // Close
+  QTabWidget* PageControl1 = nullptr;         // the six pages
+  QWidget* TabSheet1 = nullptr;               // suit contents
+  QWidget* TabSheet2 = nullptr;               // @Equip, @Unequip
+  QWidget* TabSheet3 = nullptr;               // set effects
+  QWidget* TabSheet4 = nullptr;               // other item triggers
+  QWidget* TabSheet5 = nullptr;               // generate and preview
+  QWidget* TabSheet6 = nullptr;               // findings
+  QCheckBox* CheckBox1 = nullptr;             // preface item names
+  setarmour::ui::TStringGrid* SG1 = nullptr;  // item grid
+  setarmour::ui::TMemo* Memo1 = nullptr;      // ON=@Equip
+  setarmour::ui::TMemo* Memo2 = nullptr;      // ON=@Unequip
+  setarmour::ui::TMemo* Memo3 = nullptr;      // wearing full set
+  setarmour::ui::TMemo* Memo4 = nullptr;      // not wearing full set
+  setarmour::ui::TMemo* Memo5 = nullptr;      // other item triggers
+  QCheckBox* CheckBox2 = nullptr;             // consume carried items
+  QPushButton* BitBtn2 = nullptr;             // Generate Script
+  QLineEdit* Edit2 = nullptr;                 // status line
+  QLineEdit* Edit3 = nullptr;                 // category
+  QLineEdit* Edit4 = nullptr;                 // subsection
+  QPushButton* BitBtn3 = nullptr;             // Save Previewed Script
+  setarmour::ui::TMemo* Memo6 = nullptr;      // preview
+  QTreeWidget* ListView1 = nullptr;           // the server's findings
+  setarmour::ui::TFileDialogSettings OD1;     // open dialog
+  setarmour::ui::TFileDialogSettings SD1;     // save dialog
+};
+
+}  // namespace setarmour::ui
+
+class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   Q_OBJECT
  public:
   explicit TSetArmourForm(QWidget* parent = nullptr);
@@ -116,39 +156,9 @@ class TSetArmourForm : public QWidget {
   // the window remembers no files. `settings` must outlive the form.
   void RememberFilesIn(QSettings& settings);
 
-  // The controls, named as the window's designer named them; the names of
-  // those holding the suit are also the keys of the compiler-info block
-  // that saved scripts carry.
-  QFrame* Panel1 = nullptr;                   // top panel
-  QToolButton* SpeedButton2 = nullptr;        // New suit
-  QToolButton* SpeedButton1 = nullptr;        // Open a saved script
-  QLabel* Label1 = nullptr;                   // "Suit Name :"
-  QLineEdit* Edit1 = nullptr;                 // suit name
-  QPushButton* BitBtn1 = nullptr;             // Close
-  QTabWidget* PageControl1 = nullptr;         // the six pages
-  QWidget* TabSheet1 = nullptr;               // suit contents
-  QWidget* TabSheet2 = nullptr;               // @Equip, @Unequip
-  QWidget* TabSheet3 = nullptr;               // set effects
-  QWidget* TabSheet4 = nullptr;               // other item triggers
-  QWidget* TabSheet5 = nullptr;               // generate and preview
-  QWidget* TabSheet6 = nullptr;               // findings
-  QCheckBox* CheckBox1 = nullptr;             // preface item names
-  setarmour::ui::TStringGrid* SG1 = nullptr;  // item grid
-  setarmour::ui::TMemo* Memo1 = nullptr;      // ON=@Equip
-  setarmour::ui::TMemo* Memo2 = nullptr;      // ON=@Unequip
-  setarmour::ui::TMemo* Memo3 = nullptr;      // wearing full set
-  setarmour::ui::TMemo* Memo4 = nullptr;      // not wearing full set
-  setarmour::ui::TMemo* Memo5 = nullptr;      // other item triggers
-  QCheckBox* CheckBox2 = nullptr;             // consume carried items
-  QPushButton* BitBtn2 = nullptr;             // Generate Script
-  QLineEdit* Edit2 = nullptr;                 // status line
-  QLineEdit* Edit3 = nullptr;                 // category
-  QLineEdit* Edit4 = nullptr;                 // subsection
-  QPushButton* BitBtn3 = nullptr;             // Save Previewed Script
-  setarmour::ui::TMemo* Memo6 = nullptr;      // preview
-  QTreeWidget* ListView1 = nullptr;           // the server's findings
-  setarmour::ui::TFileDialogSettings OD1;     // open dialog
-  setarmour::ui::TFileDialogSettings SD1;     // save dialog
+  // The controls, for tests and tools that drive the window as a user
+  // does; only the form itself builds and changes them.
+  [[nodiscard]] const setarmour::ui::TFormControls& Controls() const { return *this; }
 
  public slots:
   void FormCreate();         // window created: new suit

@@ -43,6 +43,15 @@ TEST(ShardScripts, ReadsEveryScriptUnderTheFolder) {
   EXPECT_EQ(shard.names.Where(*helm),
             (std::filesystem::path(kShard) / "old" / "dark_plate_v1.SCP").string() + ":2");
 
+  // The index holds the same definitions, with the files they stand in.
+  EXPECT_EQ(shard.read.size(), shard.files);
+  EXPECT_EQ(shard.index.FileCount(), shard.files);
+  const std::vector<ShardIndex::Definition> indexed = shard.index.Find("i_Dark_Plate_helm");
+  ASSERT_EQ(indexed.size(), 2u);
+  EXPECT_EQ(shard.index.Where(shard.index.PlaceOf(indexed[0])), shard.names.Where(*helm));
+  EXPECT_FALSE(shard.index.Find("color_dark").empty());
+  EXPECT_TRUE(shard.index.Find("f_after_eof").empty());
+
   // The script being checked is left out.
   const ShardScripts without = ReadShardScripts(kShard, kShard + "/old/dark_plate_v1.SCP");
   EXPECT_EQ(without.files, 5u);
@@ -196,6 +205,16 @@ TEST(ShardScripts, ReadsWhatSpheretablesLoadsInItsOrder) {
       EXPECT_EQ(shard.names.UnloadedFileDefining(u.name, ~0u), u.file);
     }
     EXPECT_EQ(shard.names.UnloadedFileDefiningGraphic(0x35e7), "items/not_complete/x.scp");
+    // The index holds what the server loads alone; every file read is
+    // watched, loaded or not.
+    for (const char* name : {"i_armour", "color_x", "f_a"}) {
+      EXPECT_FALSE(shard.index.Find(name).empty()) << name;
+    }
+    for (const char* name : {"i_deep", "i_todo", "i_other", "f_late", "f_b"}) {
+      EXPECT_TRUE(shard.index.Find(name).empty()) << name;
+    }
+    EXPECT_EQ(shard.index.FileCount(), shard.files);
+    EXPECT_EQ(shard.read.size(), shard.files + shard.unloaded_files);
     // The checked script loads after items/ and core/, before sets/a.scp.
     ASSERT_TRUE(shard.names.CheckedScriptLoads());
     EXPECT_TRUE(shard.names.LoadsBeforeCheckedScript(*shard.names.Find("i_armour")));

@@ -55,16 +55,16 @@ void Run(TWindow& w, const QStringList& steps, const QDir& folder) {
     const QString argument = step.section(QLatin1Char(' '), 1);
     if (verb == QLatin1String("open")) {
       w.dialogs.open_file = folder.filePath(argument);
-      Click(f.SpeedButton1);
+      Click(f.Controls().SpeedButton1);
     } else if (verb == QLatin1String("save")) {
-      f.PageControl1->setCurrentIndex(4);
-      Click(f.BitBtn2);
+      f.Controls().PageControl1->setCurrentIndex(4);
+      Click(f.Controls().BitBtn2);
       w.dialogs.save_file = folder.filePath(argument);
-      Click(f.BitBtn3);
+      Click(f.Controls().BitBtn3);
     } else if (verb == QLatin1String("name")) {
-      Retype(f.Edit1, argument);
+      Retype(f.Controls().Edit1, argument);
     } else if (verb == QLatin1String("new")) {
-      Click(f.SpeedButton2);
+      Click(f.Controls().SpeedButton2);
     } else {
       QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
     }
@@ -142,10 +142,10 @@ void TestFiles::dialogsStart() {
   w.dialogs.save_file.clear();
   w.dialogs.stale = TStaleAnswer::SaveAsItIs;
   if (dialog == QLatin1String("open")) {
-    Click(w.form.SpeedButton1);
+    Click(w.form.Controls().SpeedButton1);
   } else {
-    w.form.PageControl1->setCurrentIndex(4);
-    Click(w.form.BitBtn3);
+    w.form.Controls().PageControl1->setCurrentIndex(4);
+    Click(w.form.Controls().BitBtn3);
   }
   const TFileDialogSettings& shown =
       dialog == QLatin1String("open") ? w.dialogs.open_settings : w.dialogs.save_settings;
@@ -179,7 +179,7 @@ void TestFiles::nextRun() {
 
   TWindow w;
   w.form.RememberFilesIn(settings.settings);
-  Click(w.form.SpeedButton1);
+  Click(w.form.Controls().SpeedButton1);
   QCOMPARE(QDir(w.dialogs.open_settings.InitialDir).absolutePath(), work.absolutePath());
 
   // The arrow beside the open button drops the menu down, newest first.
@@ -198,7 +198,7 @@ void TestFiles::nextRun() {
   QVERIFY(menu->actions().at(1)->text().startsWith(QStringLiteral("&2 a.scp")));
   menu->actions().at(1)->trigger();
   menu->hide();
-  QCOMPARE(w.form.Edit1->text(), QStringLiteral("a.scp"));
+  QCOMPARE(w.form.Controls().Edit1->text(), QStringLiteral("a.scp"));
   QCOMPARE(w.form.windowTitle(), QStringLiteral("a.scp[*] - SetArmour"));
 
   // A file gone since: "Invalid Filename", and it leaves the list.
