@@ -40,7 +40,6 @@ void MemoReader::Read(int memo) {
   std::optional<Open> stray;
   bool after_stray = false;
   bool call_moved = false;
-  bool called = false;  // the memo calls the set function itself
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int row = static_cast<int>(i + 1);
     const Code code = CodeOf(lines[i]);
@@ -88,17 +87,6 @@ void MemoReader::Read(int memo) {
         }
         break;
       case Word::kOther:
-        if (!item_trigger && EqualsIgnoringCase(key, "ON")) {
-          ReadFunctionTrigger(memo, row, code, setting);
-          break;
-        }
-        // A memo may call the set function itself before it returns.
-        if (!setting.call.empty() && open.empty() && EqualsIgnoringCase(key, setting.call)) {
-          called = true;
-        }
-        if (!setting.call.empty() && !call_moved && !called && EqualsIgnoringCase(key, "RETURN")) {
-          ReadReturn(memo, row, code, setting, open.empty());
-        }
         ReadKey(memo, row, code, key);
         if (memo == 3 || memo == 4) ReadBaseStatWrite(memo, row, code, key);
         break;
@@ -180,36 +168,6 @@ void MemoReader::ReportOpen(int memo, const std::vector<Open>& open, const Setti
           Finding::Severity::kWarning);
     }
   }
-}
-
-// RETURN before the call of the set function: it ends the trigger there.
-// Outside any block it always does, so the call never runs; inside one,
-// only when its block runs.
-void MemoReader::ReadReturn(int memo, int row, const Code& code, const Setting& setting,
-                            bool always) {
-  const std::string what = Quoted(code.text) + " ends " + std::string(setting.runs_in) + " ";
-  const std::string call = "the call of " + setting.call + " after the memo";
-  if (always) {
-    Add(memo, row, code.offset,
-        what + "here: the server runs no line after it, so " + call + " never runs, " +
-            std::string(setting.without_call) +
-            "; remove it, or put it inside an IF for the cases that must stop");
-  } else {
-    Add(memo, row, code.offset,
-        what + "whenever its block runs: " + call + " then does not run, " +
-            std::string(setting.without_call) + " in those cases; make sure that is meant",
-        Finding::Severity::kWarning);
-  }
-}
-
-// A trigger line in the link or delink function's memo: the server stops
-// running a function at a line starting with ON, as at the next trigger.
-void MemoReader::ReadFunctionTrigger(int memo, int row, const Code& code, const Setting& setting) {
-  Add(memo, row, code.offset,
-      Quoted(code.text) + " is a trigger line inside " + std::string(setting.runs_in) +
-          ": the server ends the function at a line starting with ON, so this line and the " +
-          (memo == 3 ? "full-set" : "not-full-set") +
-          " lines after it never run; write the item's extra triggers in Memo5");
 }
 
 }  // namespace setarmour::memo

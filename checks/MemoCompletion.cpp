@@ -73,6 +73,15 @@ MemoWord WordBeforeCaret(std::string_view line, std::size_t caret, bool triggers
   return word;
 }
 
+std::pair<std::size_t, std::size_t> NameAround(std::string_view line, std::size_t caret) {
+  caret = std::min(caret, line.size());
+  std::size_t start = caret;
+  while (start > 0 && IsDefinitionNameChar(line[start - 1])) --start;
+  std::size_t end = caret;
+  while (end < line.size() && IsDefinitionNameChar(line[end])) ++end;
+  return {start, end};
+}
+
 std::vector<Pick> MemoPicks(MemoWordKind kind, const ShardIndex* shard) {
   PickListBuilder builder;
   if (kind == MemoWordKind::kTrigger) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "checks/PickLists.h"
@@ -38,6 +39,13 @@ struct MemoWord {
 //   "<src.dex> + <ev", 15 -> start 13, kWord, '<'
 //   "ON=@Cl", 6, triggers -> start 4, kTrigger, '@'
 [[nodiscard]] MemoWord WordBeforeCaret(std::string_view line, std::size_t caret, bool triggers);
+
+// Returns the name the caret at `caret` of `line` stands in or touches:
+// letters, digits and "_" on both sides of it, as [first, second) of the
+// line; an empty range where it touches none.
+//   "src.sysmessage hi", 6 -> [4, 14);  "a b", 1 -> [0, 1)
+[[nodiscard]] std::pair<std::size_t, std::size_t> NameAround(std::string_view line,
+                                                             std::size_t caret);
 
 // Returns the names that can stand as `kind`, sorted by text letter case
 // aside, with what each is; the shard's need `shard`, which may be null.

@@ -120,11 +120,6 @@ class MemoReader {
   void ReportOpen(int memo, const std::vector<Open>& open, const Setting& setting,
                   bool call_follows);
 
-  // RETURN before the call of the set function, and trigger lines inside
-  // a function's memo (MemoBlocks.cpp).
-  void ReadReturn(int memo, int row, const Code& code, const Setting& setting, bool always);
-  void ReadFunctionTrigger(int memo, int row, const Code& code, const Setting& setting);
-
   // ON= lines (MemoTriggers.cpp).
   void ReadTrigger(int memo, int row, const Code& code, const Setting& setting, bool call_moved);
   bool Named(std::string_view event, int memo) const;

@@ -44,6 +44,30 @@ bool IsName(std::string_view argument) {
 
 }  // namespace
 
+std::vector<std::string> DefinitionLines(std::string_view bytes, std::size_t line,
+                                         std::size_t most) {
+  std::vector<std::string> lines;
+  std::size_t number = 0;
+  std::size_t pos = 0;
+  while (pos < bytes.size() && lines.size() < most) {
+    std::size_t end = pos;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+    const std::string_view text = bytes.substr(pos, end - pos);
+    pos = end;
+    if (pos < bytes.size()) {
+      const bool crlf = bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n';
+      pos += crlf ? 2 : 1;
+    }
+    ++number;
+    if (number < line) continue;
+    // The next section ends the definition.
+    const std::string_view code = TrimScriptText(text);
+    if (number > line && !code.empty() && code.front() == '[') break;
+    lines.emplace_back(text);
+  }
+  return lines;
+}
+
 void ShardIndex::AddScript(std::string_view bytes, std::string_view file) {
   files_.emplace_back(file);
   Section section = Section::kNone;

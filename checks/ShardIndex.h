@@ -16,6 +16,13 @@
 
 namespace setarmour {
 
+// Returns the lines of the definition that starts at line `line` (from 1)
+// of a script's `bytes`: its header and the lines up to the next section
+// or "[EOF]", at most `most`, as written; empty when the file has no such
+// line.
+[[nodiscard]] std::vector<std::string> DefinitionLines(std::string_view bytes, std::size_t line,
+                                                       std::size_t most);
+
 class ShardIndex {
  public:
   // Where a definition stands: its file (see FileName) and its line,

@@ -11,7 +11,6 @@
 
 #include "checks/MemoCheck.h"
 #include "checks/ServerKnowledge.h"
-#include "checks/SetPieces.h"
 #include "checks/ShardNames.h"
 #include "checks/ValueCheck.h"
 #include "suit/SuitState.h"
@@ -105,9 +104,6 @@ class Checker {
     const auto grid_start = static_cast<std::ptrdiff_t>(findings_.size());
     for (int row = 1; row <= ItemTable::kItemRows; ++row) CheckRow(row);
     CheckSharedLayers();
-    for (Finding& finding : NeverCompletesFindings(SetPieces(suit_), suit_key_)) {
-      findings_.push_back(std::move(finding));
-    }
     // Cells in reading order, whichever check found them.
     std::stable_sort(findings_.begin() + grid_start, findings_.end(),
                      [](const Finding& a, const Finding& b) {
@@ -474,6 +470,17 @@ class Checker {
 
 std::vector<Finding> CheckSuit(const SuitState& suit, const CheckContext& context) {
   return Checker(suit, context).Run();
+}
+
+std::string BaseIdTaken(std::string_view suit_name, std::string_view base_id,
+                        const CheckContext& context) {
+  const std::string id = StripChar(base_id, ' ');
+  if (context.shard == nullptr || id.empty() || id == "0") return {};
+  const std::string name = "i_" + ReplaceChar(Trim(suit_name), ' ', '_') + "_" + id;
+  const auto* definition = context.shard->Find(name);
+  if (definition == nullptr) return {};
+  return Redefinition(name, *context.shard, *definition, false, "item") +
+         "; give the item another BaseID, or remove the old definition";
 }
 
 std::optional<Finding> FirstBlockMarker(const SuitView& suit) {

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -17,15 +18,19 @@
 #include "FormGrowth.h"
 #include "checks/SuitCheck.h"
 #include "files/SuitFile.h"
+#include "findings/LiveFindings.h"
 #include "fit/TextFit.h"
 #include "fit/TipWrap.h"
 #include "fit/WindowFit.h"
 #include "formfiles/ScriptFolder.h"
 #include "generator/Generator.h"
+#include "grid/ColumnTips.h"
 #include "grid/GridPainting.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "shard/CellPicks.h"
+#include "shard/ImportDialog.h"
+#include "shard/LookUp.h"
 #include "shard/MemoPicks.h"
 #include "shard/OverviewPage.h"
 #include "suit/SuitState.h"
@@ -41,6 +46,13 @@
 static void InitPictures() { Q_INIT_RESOURCE(setarmour); }
 
 using setarmour::SuitState;
+
+namespace {
+
+// The most memo lines checked again as the user types.
+constexpr int kLiveCheckLines = 20000;
+
+}  // namespace
 
 TSetArmourForm::TSetArmourForm(QWidget* parent)
     : QWidget(parent),
@@ -70,7 +82,23 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
 
   BuildPanel();
   BuildPages();
-  new setarmour::ui::TCellPicks(SG1, script_folder_);
+  new setarmour::ui::TCellPicks(SG1, script_folder_, [this] { return Edit1->text(); });
+  new setarmour::ui::TColumnTips(SG1->horizontalHeader());
+  // New rows from the shard's items, chosen by category and subsection.
+  auto* import = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), this);
+  import->setContext(Qt::WindowShortcut);
+  connect(import, &QShortcut::activated, this, [this] {
+    const setarmour::ShardIndex* index = script_folder_->Index();
+    if (index == nullptr) {
+      ShowStatus(QStringLiteral("No shard's script folder is read: open or save the suit in one"));
+      return;
+    }
+    const std::vector<std::size_t> chosen = dialogs_->ChooseShardItems(this, *index);
+    if (!chosen.empty()) ShowStatus(setarmour::ui::PasteShardItems(*SG1, *index, chosen));
+  });
+  new setarmour::ui::TLookUp(
+      {Memo1, Memo2, Memo3, Memo4, Memo5}, SG1, script_folder_,
+      [this](const QString& answer) { dialogs_->ShowMessage(this, answer); }, this);
   for (setarmour::ui::TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
     new setarmour::ui::TMemoPicks(memo, script_folder_, memo == Memo5);
   }
@@ -97,6 +125,24 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   input_refusal_ = std::make_unique<setarmour::ui::TInputRefusal>(
       [this](const QString& text) { ShowStatus(text); }, *SG1,
       [this] { ShowOutOfMemory(QStringLiteral("paste")); });
+  // Memo findings worked out again a moment after the user stops typing,
+  // with the whole suit, as Generate works them out.
+  new setarmour::ui::TLiveFindings(
+      {Memo1, Memo2, Memo3, Memo4, Memo5},
+      [this] {
+        if (work_.Filling()) return;
+        // Memos of many lines are checked at Generate alone, so that they
+        // type as fast as ever.
+        int lines = 0;
+        for (const setarmour::ui::TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
+          lines += memo->LineCount();
+        }
+        if (lines > kLiveCheckLines) return;
+        const std::optional<SuitState> suit =
+            mapping_->Read(setarmour::ui::TSuitParts::kWithMemos).suit;
+        if (suit) ShowFindings(setarmour::CheckSuit(*suit, CheckingContext()));
+      },
+      this);
   // The set as the server will see it, worked out from the whole suit when
   // its page is shown.
   new setarmour::ui::TOverviewPage(
@@ -339,7 +385,8 @@ bool TSetArmourForm::SaveCommand() {
            return dialogs_->ChooseSaveFile(this, SD1);
          },
          [this](const QString& chosen) { return files_.EngineNameOf(chosen); },
-         [this](const std::string& path) { return files_.ChangedOnDisk(path); }});
+         [this](const std::string& path) { return files_.ChangedOnDisk(path); },
+         [this] { return setarmour::ui::StopsQuestion(findings_display_->Findings()); }});
     const std::optional<setarmour::ui::TSaveChoice> choice =
         questions.Ask(work_, mapping_->PreviewEmpty());
     return choice && WriteSave(*choice);
@@ -372,6 +419,11 @@ bool TSetArmourForm::WriteSave(const setarmour::ui::TSaveChoice& choice) {
     // Saved; the status line names a file that an earlier save, ended
     // before it finished, left beside it.
     ShowStatus(setarmour::ui::FileErrorText(QStringLiteral("Saved, but left"), notes.front()));
+  } else if (const QString saved =
+                 setarmour::ui::SavedWithStopsStatus(findings_display_->Findings());
+             !saved.isEmpty()) {
+    // Work in progress saves without a question, but never silently.
+    ShowStatus(saved);
   }
   files_.SetFile(choice.path);
   script_folder_->Follow(choice.path);
@@ -386,6 +438,10 @@ void TSetArmourForm::ShowStatus(const QString& text) {
 void TSetArmourForm::UpdateStatusTip() {
   const QString tip = findings_display_->StatusTip(*Edit2, script_folder_->Note());
   if (Edit2->toolTip() != tip) Edit2->setToolTip(tip);
+  // The Findings page's tab counts them too.
+  const int page = PageControl1->indexOf(TabSheet6);
+  const QString tab = setarmour::ui::FindingsTabText(findings_display_->Findings().size());
+  if (page >= 0 && PageControl1->tabText(page) != tab) PageControl1->setTabText(page, tab);
 }
 
 setarmour::CheckContext TSetArmourForm::CheckingContext() const {

@@ -46,6 +46,26 @@ TEST(MemoCompletion, TheWordBeforeTheCaret) {
   }
 }
 
+TEST(MemoCompletion, TheNameAroundTheCaret) {
+  struct Case {
+    std::string line;
+    std::size_t caret, first, second;
+  };
+  const Case cases[] = {
+      {"src.sysmessage hi", 6, 4, 14},
+      {"src.sysmessage hi", 4, 4, 14},
+      {"src.sysmessage hi", 3, 0, 3},
+      {"a b", 1, 0, 1},
+      {"a  b", 2, 2, 2},
+      {"f_bless", 99, 0, 7},
+      {"<f_x>", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line + " @" + std::to_string(c.caret));
+    EXPECT_EQ(NameAround(c.line, c.caret), std::pair(c.first, c.second));
+  }
+}
+
 // The texts of the entries starting with `typed`.
 std::vector<std::string> Starting(const std::vector<Pick>& picks, const std::string& typed,
                                   std::size_t limit = 50) {

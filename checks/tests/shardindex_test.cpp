@@ -144,5 +144,27 @@ TEST(ShardIndex, FindsEveryDefinitionOfANameAndWhereItStands) {
   EXPECT_EQ(index.FileCount(), 2u);
 }
 
+TEST(ShardIndex, TheLinesOfADefinition) {
+  const std::string script =
+      "// armour\r\n[ITEMDEF 01412]\r\nDEFNAME=i_helm\r\n  NAME=helm\r\n\r\n"
+      "  [FUNCTION f_x]\rSAY x\n[EOF]\n";
+  struct Case {
+    std::size_t line;
+    std::size_t most;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {2, 10, {"[ITEMDEF 01412]", "DEFNAME=i_helm", "  NAME=helm", ""}},
+      {2, 2, {"[ITEMDEF 01412]", "DEFNAME=i_helm"}},
+      {6, 10, {"  [FUNCTION f_x]", "SAY x"}},
+      {3, 10, {"DEFNAME=i_helm", "  NAME=helm", ""}},
+      {99, 10, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(DefinitionLines(script, c.line, c.most), c.lines);
+  }
+}
+
 }  // namespace
 }  // namespace setarmour

@@ -24,14 +24,6 @@ SuitState GoodSuit() {
   return suit;
 }
 
-// A second item row, worn as a helm, so that the set can complete.
-void WornSecondPiece(SuitState& suit) {
-  suit.SG1.Cell(ItemTable::kBaseId, 2) = "helm2";
-  suit.SG1.Cell(ItemTable::kId, 2) = "01412";
-  suit.SG1.Cell(ItemTable::kType, 2) = "t_armor";
-  suit.SG1.Cell(ItemTable::kLayer, 2) = "6";
-}
-
 struct Cell {
   int column;
   std::string value;
@@ -90,8 +82,8 @@ TEST(CheckSuit, ValuesTheServerReadsAsMeant) {
       {"shield hit points", {{T::kType, "t_shield"}}, {}, {}},
       {"wand hit points", {{T::kType, "t_wand"}}, {}, {}},
       {"hit points 0 are not written", {{T::kType, "t_normal"}, {T::kHitpoints, "0"}}, {}, {}},
-      {"carried: no layer", {{T::kLayer, ""}}, WornSecondPiece, {}},
-      {"carried: layer 0", {{T::kLayer, "0"}}, WornSecondPiece, {}},
+      {"carried: no layer", {{T::kLayer, ""}}, {}, {}},
+      {"carried: layer 0", {{T::kLayer, "0"}}, {}, {}},
       {"layers 1 and 24",
        {{T::kLayer, "1"}},
        [](SuitState& s) {
@@ -609,120 +601,21 @@ TEST(StoredRowFindings, AreWhatCheckSuitGivesForTheStoredRows) {
 
 // What breaks the set (the server rejects it, or the set never completes)
 // stands apart from what only works otherwise than written.
-TEST(CheckSuit, SetsThatCanNeverComplete) {
-  using T = ItemTable;
-  auto hands = [](const char* second_type) {
-    return [second_type](SuitState& s) {
-      s.SG1.Cell(T::kType, 1) = "t_weapon_sword";
-      s.SG1.Cell(T::kLayer, 1) = "1";
-      s.SG1.Cell(T::kBaseId, 2) = "bow";
-      s.SG1.Cell(T::kId, 2) = "013b2";
-      s.SG1.Cell(T::kType, 2) = second_type;
-      s.SG1.Cell(T::kLayer, 2) = "2";
-    };
-  };
-  const Expected on_bow{Place::kGrid, 2, T::kLayer + 1,
-                        "Layer: row 2 (bow, t_weapon_bow) is a "
-                        "two-handed weapon on layer 2 and row 1"};
-  ExpectFindings({
-      {"no piece worn",
-       {{T::kLayer, ""}},
-       {},
-       {OnCell(T::kLayer,
-               "Every Layer is empty or 0, so no piece is worn: only an item's "
-               "@Equip runs S_LinkSet")}},
-      {"no piece worn, the first piece named",
-       {{T::kLayer, "0"}},
-       [](SuitState& s) {
-         s.SG1.Cell(T::kBaseId, 3) = "token";
-         s.SG1.Cell(T::kId, 3) = "0eed";
-       },
-       {OnCell(T::kLayer, "Every Layer is empty or 0")}},
-      {"a two-handed weapon on layer 2 and a piece on layer 1",
-       {},
-       hands("t_weapon_bow"),
-       {on_bow}},
-      {"letter case aside",
-       {},
-       hands("T_Weapon_Bow"),
-       {{Place::kGrid, 2, T::kLayer + 1, "Layer: row 2 (bow, T_Weapon_Bow) is a two-handed"}}},
-      {"a shield on layer 2", {}, hands("t_shield"), {}},
-      {"a shard's own type on layer 2 is not judged",
-       {},
-       hands("t_custom_bow"),
-       {{Place::kGrid, 2, T::kType + 1, "Type 't_custom_bow'"}}},
-      {"a carried weapon pushes nothing off",
-       {},
-       [&hands](SuitState& s) {
-         hands("t_weapon_bow")(s);
-         s.SG1.Cell(T::kLayer, 2) = "";
-       },
-       {}},
-      {"a RETURN before the link call",
-       {},
-       [](SuitState& s) {
-         s.Memo1 = {"src.sysmessage x", "return 1", "say after"};
-       },
-       {{Place::kMemo1, 2, 1,
-         "Memo1 line 'return 1' ends the @Equip trigger here: the server "
-         "runs no line after it, so the call of S_LinkSet after the memo "
-         "never runs"}}},
-      {"a RETURN before the delink call",
-       {},
-       [](SuitState& s) { s.Memo2 = {"  RETURN"}; },
-       {{Place::kMemo2, 1, 3, "Memo2 line 'RETURN' ends the @UnEquip trigger here"}}},
-      {"a RETURN inside a block returns only sometimes",
-       {},
-       [](SuitState& s) {
-         s.Memo1 = {"IF (<src.str> < 10)", "  return 1", "ENDIF"};
-       },
-       {{Place::kMemo1, 2, 3,
-         "Memo1 line 'return 1' ends the @Equip trigger whenever its block "
-         "runs"}}},
-      {"a RETURN after the memo's own call of the link function",
-       {},
-       [](SuitState& s) {
-         s.Memo1 = {"S_LinkSet", "return 1"};
-       },
-       {}},
-      {"a RETURN in another trigger of Memo1",
-       {},
-       [](SuitState& s) {
-         s.Memo1 = {"on=@DClick", "return 1"};
-       },
-       {{Place::kMemo1, 1, 1, "Memo1 line 'on=@DClick' starts another trigger"}}},
-      {"a trigger line in the full-set memo",
-       {},
-       [](SuitState& s) {
-         s.Memo3 = {"say full", "on=@Click", "say never"};
-       },
-       {{Place::kMemo3, 2, 1,
-         "Memo3 line 'on=@Click' is a trigger line inside the link "
-         "function: the server ends the function at a line starting with "
-         "ON, so this line and the full-set lines after it never run"}}},
-      {"a trigger line in the not-full-set memo",
-       {},
-       [](SuitState& s) { s.Memo4 = {"ON=@Timer"}; },
-       {{Place::kMemo4, 1, 1,
-         "Memo4 line 'ON=@Timer' is a trigger line inside the delink "
-         "function"}}},
-  });
-  // Each stops the set, but for the RETURN that runs only sometimes.
-  for (const auto& [memo1, severity] :
-       {std::pair{std::vector<std::string>{"return 1"}, Finding::Severity::kBreaksSet},
-        std::pair{std::vector<std::string>{"IF 1", "return 1", "ENDIF"},
-                  Finding::Severity::kWarning}}) {
-    SuitState suit = GoodSuit();
-    suit.Memo1 = LineList(memo1.begin(), memo1.end());
-    const std::vector<Finding> findings = CheckSuit(suit);
-    ASSERT_EQ(findings.size(), 1u);
-    EXPECT_EQ(findings[0].severity, severity) << findings[0].message;
-  }
-  // With no layer a piece can still go on by its graphic's own layer.
-  SuitState carried = GoodSuit();
-  carried.SG1.Cell(T::kLayer, 1) = "";
-  ASSERT_EQ(CheckSuit(carried).size(), 1u);
-  EXPECT_EQ(CheckSuit(carried)[0].severity, Finding::Severity::kWarning);
+TEST(CheckSuit, ABaseIdTheShardTakesIsToldAsItIsTyped) {
+  ShardNames shard;
+  shard.AddScript("[ITEMDEF i_Dark_Plate_helm]\n", "old.scp");
+  CheckContext context;
+  context.shard = &shard;
+  SuitState suit = GoodSuit();
+  suit.Edit1 = " Dark Plate ";
+  suit.SG1.Cell(ItemTable::kBaseId, 1) = "helm";
+  const std::vector<Finding> findings = CheckSuit(suit, context);
+  ASSERT_FALSE(findings.empty());
+  // The same words as the finding, with the suit name's blanks as _.
+  EXPECT_EQ(BaseIdTaken(" Dark Plate ", " helm", context), findings.front().message);
+  EXPECT_EQ(BaseIdTaken("Dark Plate", "helm2", context), "");
+  EXPECT_EQ(BaseIdTaken("Dark Plate", "", context), "");
+  EXPECT_EQ(BaseIdTaken("Dark Plate", "helm", {}), "");
 }
 
 TEST(CheckSuit, FindingsThatBreakTheSet) {

@@ -56,10 +56,7 @@ const CheckCase kCases[] = {
     {"a defined item's name as ID", {{T::kId, "i_helm_open"}}, {}, nullptr, nullptr},
     {"decimal ID", {{T::kId, "1409"}}, {}, nullptr, nullptr, "<ref2.id>", "0581"},
     {"type in capitals", {{T::kType, "T_Armor"}}, {}, nullptr, nullptr},
-    // With no layer the piece goes on by its graphic's own layer, and its
-    // @Equip then runs the link function: the finding says the set
-    // completes only so.
-    {"carried", {{T::kLayer, ""}}, {}, "Every Layer is empty or 0", nullptr},
+    {"carried", {{T::kLayer, ""}}, {}, nullptr, nullptr},
     {"tenths", {{T::kWeight, "1.5"}}, {}, nullptr, nullptr, "<ref2.weight>", "15"},
     {"hex colour", {{T::kColour, "0ABC"}}, {}, nullptr, nullptr, "<ref2.color>", "0ABC"},
     {"decimal colour", {{T::kColour, "481"}}, {}, nullptr, nullptr, "<ref2.color>", "01E1"},
@@ -543,118 +540,6 @@ TEST_P(CheckProven, TheServerDoesWhatTheFindingSays) {
   EXPECT_EQ(Trace(run.log), (std::vector<std::string>{std::string("probe=") + c.reads, "end"}))
       << LogText(run.log);
 }
-
-// Sets that never complete: every piece is put on (or tried), then the
-// set's mark and what the case reads are logged. Row 1 is the probe's helm
-// unless the case changes it.
-struct CompletionCase {
-  const char* title;
-  std::function<void(SuitState&)> change;
-  const char* finding;  // held by a finding's message; null: no finding
-  const char* probe;
-  const char* reads;
-  bool unequip = false;  // take the pieces off again before the probe
-};
-
-void PrintTo(const CompletionCase& c, std::ostream* out) { *out << c.title; }
-
-void Hands(SuitState& s, const char* second_type, const char* second_id) {
-  const char* sword[] = {"sword", "013b9", "t_weapon_sword", "Sword", "1", "6", "", "", "", "", ""};
-  const char* second[] = {"second", second_id, second_type, "Second", "2", "7", "", "", "", "", ""};
-  for (int c = 0; c < T::kColumns; ++c) {
-    s.SG1.Cell(c, 1) = sword[c];
-    s.SG1.Cell(c, 2) = second[c];
-  }
-}
-
-const CompletionCase kCompletionCases[] = {
-    {"a two-handed weapon beside a one-handed one",
-     [](SuitState& s) { Hands(s, "t_weapon_axe", "0f4d"); }, "two-handed weapon on layer 2",
-     "<ref1.tag0.Probe_set>,<eval <ref1.findlayer(1).uid>==0>", "0,1"},
-    {"a shield beside a one-handed weapon", [](SuitState& s) { Hands(s, "t_shield", "01b76"); },
-     nullptr, "<ref1.tag0.Probe_set>", "01"},
-    {"a token that cannot be worn, and no piece with a layer",
-     [](SuitState& s) {
-       const char* token[] = {"token", "0eed", "t_normal", "Token", "", "1", "", "", "", "", ""};
-       for (int c = 0; c < T::kColumns; ++c) s.SG1.Cell(c, 1) = token[c];
-     },
-     "Every Layer is empty or 0", "<ref1.tag0.Probe_set>", "0"},
-    {"a RETURN before the link call", [](SuitState& s) { s.Memo1 = {"return 1"}; },
-     "'return 1' ends the @Equip trigger here", "<ref1.tag0.Probe_set>", "0"},
-    {"a RETURN in a block that runs",
-     [](SuitState& s) {
-       s.Memo1 = {"IF 1", "return 1", "ENDIF"};
-     },
-     "whenever its block runs", "<ref1.tag0.Probe_set>", "0"},
-    {"a RETURN after the memo's own call of the link function",
-     [](SuitState& s) {
-       s.Memo1 = {"Probe_LinkSet", "return 1"};
-     },
-     nullptr, "<ref1.tag0.Probe_set>", "01"},
-    {"a RETURN before the delink call", [](SuitState& s) { s.Memo2 = {"return 1"}; },
-     "'return 1' ends the @UnEquip trigger here", "<ref1.tag0.Probe_set>", "01", true},
-    {"a trigger line in the full-set memo",
-     [](SuitState& s) {
-       s.Memo3 = {"src.tag.before=1", "on=@Click", "src.tag.after=1"};
-     },
-     "is a trigger line inside the link function",
-     "<ref1.tag0.Probe_set>,<ref1.tag0.before>,<ref1.tag0.after>", "01,01,0"},
-    {"a trigger line in the not-full-set memo",
-     [](SuitState& s) {
-       s.Memo4 = {"src.tag.before=1", "ON=@Timer", "src.tag.after=1"};
-     },
-     "is a trigger line inside the delink function", "<ref1.tag0.before>,<ref1.tag0.after>", "01,0",
-     true},
-};
-
-class CompletionProven : public ::testing::TestWithParam<CompletionCase> {};
-
-TEST_P(CompletionProven, TheSetNeverCompletesWhereTheFindingSays) {
-  const CompletionCase& c = GetParam();
-  SuitState suit = ProbeSuit();
-  c.change(suit);
-  std::string messages;
-  bool found = false;
-  for (const Finding& finding : CheckSuit(suit)) {
-    messages += "\n  " + finding.message;
-    found = found || (c.finding != nullptr && finding.message.find(c.finding) != std::string::npos);
-  }
-  if (c.finding != nullptr) {
-    EXPECT_TRUE(found) << "no finding holds \"" << c.finding << "\":" << messages;
-  } else {
-    EXPECT_EQ(messages, "");
-  }
-
-  SphereWorld world = CaseWorld();
-  world.SetSuits({SuitFile(suit, "probe.scp")});
-  std::string driver = NewCharacter(7) + "ref1.str=200\n";
-  std::string off;
-  for (int row = 1; row <= ItemTable::kItemRows; ++row) {
-    const std::string base_id = StripChar(suit.SG1.Cell(T::kBaseId, row), ' ');
-    if (base_id.empty()) continue;
-    const std::string var = "piece" + std::to_string(row);
-    driver += GiveItem("i_Probe_" + base_id, var) + "ref1.equip <serv.var." + var + ">\n";
-    off += "ref1.unequip <serv.var." + var + ">\n";
-  }
-  if (c.unequip) driver += off;
-  const RunResult run = world.Run(driver + "serv.log T:probe=" + c.probe + "\n");
-  ASSERT_FALSE(run.timed_out);
-  EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
-  EXPECT_EQ(Trace(run.log), (std::vector<std::string>{std::string("probe=") + c.reads, "end"}))
-      << LogText(run.log);
-}
-
-INSTANTIATE_TEST_SUITE_P(Checks, CompletionProven, ::testing::ValuesIn(kCompletionCases),
-                         [](const ::testing::TestParamInfo<CompletionCase>& param) {
-                           std::string name = param.param.title;
-                           for (char& ch : name) {
-                             if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
-                                   (ch >= '0' && ch <= '9'))) {
-                               ch = '_';
-                             }
-                           }
-                           return name;
-                         });
 
 // A set effect on a base stat and on its modifier, played with a curse of
 // 40 on that stat's modifier: first active when the set completes and lifted

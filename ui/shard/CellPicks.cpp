@@ -7,11 +7,14 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QToolTip>
 
 #include <algorithm>
 #include <new>
 #include <string>
 
+#include "checks/SuitCheck.h"
+#include "fit/TipWrap.h"
 #include "formfiles/ScriptFolder.h"
 #include "grid/StringGrid.h"
 #include "suit/SuitState.h"
@@ -32,10 +35,12 @@ bool IsOpenKey(const QKeyEvent& key) {
 
 }  // namespace
 
-TCellPicks::TCellPicks(TStringGrid* grid, const TScriptFolder* folder)
+TCellPicks::TCellPicks(TStringGrid* grid, const TScriptFolder* folder,
+                       std::function<QString()> suit_name)
     : QObject(grid),
       grid_(grid),
       folder_(folder),
+      suit_name_(std::move(suit_name)),
       completer_(new QCompleter(this)),
       model_(new QStandardItemModel(this)) {
   completer_->setModel(model_);
@@ -67,6 +72,11 @@ std::optional<PickColumn> TCellPicks::ListOf(int column) {
 }
 
 void TCellPicks::Attach(int column, int /*row*/, QLineEdit* editor) {
+  if (column == ItemTable::kBaseId && suit_name_) {
+    base_id_editor_ = editor;
+    connect(editor, &QLineEdit::textEdited, this, &TCellPicks::TellTakenBaseId);
+    return;
+  }
   const std::optional<PickColumn> list = ListOf(column);
   if (!list) return;
   editor_ = editor;
@@ -75,6 +85,26 @@ void TCellPicks::Attach(int column, int /*row*/, QLineEdit* editor) {
   completer_->setWidget(editor);
   editor->installEventFilter(this);
   connect(editor, &QLineEdit::textEdited, this, &TCellPicks::Typed);
+}
+
+void TCellPicks::TellTakenBaseId() {
+  if (base_id_editor_ == nullptr) return;
+  // Without the memory for the words, nothing is told; typing goes on.
+  QString tip;
+  try {
+    const std::string words = BaseIdTaken(
+        EncodeCp1252(suit_name_()).value_or(std::string()),
+        EncodeCp1252(base_id_editor_->text()).value_or(std::string()), folder_->Context());
+    tip = DecodeCp1252(words);
+  } catch (const std::bad_alloc&) {
+  }
+  base_id_editor_->setToolTip(tip);
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+  } else {
+    QToolTip::showText(base_id_editor_->mapToGlobal(QPoint(0, base_id_editor_->height())),
+                       WrappedTip(tip), base_id_editor_);
+  }
 }
 
 void TCellPicks::Typed() {

@@ -6,12 +6,16 @@
 // that hold names (ID, Type, Colour) it opens by itself as the user types.
 // Up and Down choose; Enter or Tab takes the chosen entry into the cell
 // and then stores it (Tab moving on), as they do in any cell; a click
-// takes the entry; Escape closes the list, and other keys type on.
+// takes the entry; Escape closes the list, and other keys type on. A
+// BaseID the shard already takes for its item is told at once, in the
+// cell's tooltip, as it is typed.
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,8 +33,10 @@ class TStringGrid;
 class TCellPicks : public QObject {
   Q_OBJECT
  public:
-  // Offers the lists in `grid`'s cells, from `folder`'s names.
-  TCellPicks(TStringGrid* grid, const TScriptFolder* folder);
+  // Offers the lists in `grid`'s cells, from `folder`'s names;
+  // `suit_name` gives the suit's name, which BaseIDs are read with.
+  TCellPicks(TStringGrid* grid, const TScriptFolder* folder,
+             std::function<QString()> suit_name = {});
 
   // The pick list's popup, for tests; null before the first list.
   [[nodiscard]] QWidget* Popup() const;
@@ -50,13 +56,17 @@ class TCellPicks : public QObject {
   // or while it shows, and hides it when nothing fits.
   void Refill(bool open);
   void Typed();
+  // Tells in the BaseID's editor whether the shard takes its item.
+  void TellTakenBaseId();
   void Take(const QModelIndex& index);
 
   TStringGrid* grid_;
   const TScriptFolder* folder_;
+  std::function<QString()> suit_name_;
   QCompleter* completer_;
   QStandardItemModel* model_;
   QPointer<QLineEdit> editor_;
+  QPointer<QLineEdit> base_id_editor_;
   PickColumn column_ = PickColumn::kId;
   bool opens_by_itself_ = false;
   bool open_when_editor_opens_ = false;

@@ -134,7 +134,8 @@ TOverviewPage::TOverviewPage(QTabWidget* pages, TSource source, const TScriptFol
   view_->setAccessibleName(QStringLiteral("Set Overview"));
   view_->setOpenLinks(false);
   layout->addWidget(view_);
-  pages_->addTab(page, QStringLiteral("Set O&verview"));
+  // No access key: every letter of its caption is taken by another control.
+  pages_->addTab(page, QStringLiteral("Set Overview"));
   connect(pages_, &QTabWidget::currentChanged, this, &TOverviewPage::PageChanged);
 }
 

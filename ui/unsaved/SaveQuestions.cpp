@@ -70,10 +70,13 @@ bool TSaveQuestions::AskOverwrite(const std::string& path, std::string& preview)
   // The full path, its controls escaped as every shown name.
   const QString full =
       ShownFileName(EngineFileName(QFileInfo(DecodedFileName(path)).absoluteFilePath()));
-  const TAnswer answer = dialogs_.AskYesNoCancel(
-      parent_, QStringLiteral("Please Confirm"),
+  QString question =
       TUnsavedWork::OverwriteQuestion(full, FileStoresSuit(path), LiveSetWarningFor(path, preview),
-                                      steps_.changed_on_disk && steps_.changed_on_disk(path)));
+                                      steps_.changed_on_disk && steps_.changed_on_disk(path));
+  const QString stops = steps_.stops ? steps_.stops() : QString();
+  if (!stops.isEmpty()) question += QStringLiteral("\n\n") + stops;
+  const TAnswer answer =
+      dialogs_.AskYesNoCancel(parent_, QStringLiteral("Please Confirm"), question);
   if (answer != TAnswer::Yes) return false;
   if (!preview.empty()) return true;
   // An empty preview is never written over a script.

@@ -37,6 +37,9 @@ struct TSaveSteps {
   // Whether the file `path` changed on disk since the window opened or
   // saved it; when not given, never.
   std::function<bool(const std::string& path)> changed_on_disk;
+  // The findings that stop the set, told in the overwrite question: a
+  // line for each, or empty when there are none. May be empty.
+  std::function<QString()> stops;
 };
 
 // What the save then writes.

@@ -278,20 +278,20 @@ void TestFiles::savedUnderTheOpenedBytes() {
   { std::ofstream(opened, std::ios::binary) << setarmour::GenerateScript(suit); }
   TWindow w;
   w.form.OpenStartupFile({"setarmour", opened});
-  QCOMPARE(w.form.Edit1->text(), QStringLiteral("Bytes"));
-  w.form.PageControl1->setCurrentIndex(4);
-  Click(w.form.BitBtn2);
-  Retype(w.form.Memo6, QStringLiteral("saved"));
+  QCOMPARE(w.form.Controls().Edit1->text(), QStringLiteral("Bytes"));
+  w.form.Controls().PageControl1->setCurrentIndex(4);
+  Click(w.form.Controls().BitBtn2);
+  Retype(w.form.Controls().Memo6, QStringLiteral("saved"));
   // Enter in the save dialog: the name it suggests.
   w.dialogs.save_file.clear();
-  Click(w.form.BitBtn3);
+  Click(w.form.Controls().BitBtn3);
   const QString suggested =
       QDir(w.dialogs.save_settings.InitialDir).filePath(w.dialogs.save_settings.FileName);
   w.dialogs.save_file = suggested;
-  Click(w.form.BitBtn3);
+  Click(w.form.Controls().BitBtn3);
   w.dialogs.save_file =
       QDir(w.dialogs.save_settings.InitialDir).filePath(QStringLiteral("new.scp"));
-  Click(w.form.BitBtn3);
+  Click(w.form.Controls().BitBtn3);
   // Nothing else was written: no name with replacement characters.
   const auto names = [](const std::string& in) {
     std::vector<std::string> found;
@@ -332,7 +332,7 @@ void TestFiles::recentFolderAndControls() {
   w.form.RememberFilesIn(settings.settings);
   for (const QString& name : {QStringLiteral("a.scp"), odd}) {
     w.dialogs.open_file = work.filePath(name);
-    Click(w.form.SpeedButton1);
+    Click(w.form.Controls().SpeedButton1);
   }
   auto* menu = w.form.findChild<QMenu*>(QStringLiteral("RecentFiles"));
   QVERIFY(menu != nullptr);
@@ -367,14 +367,14 @@ void TestFiles::changedOnDisk() {
   WriteSuit(path, "a");
   TWindow w;
   w.dialogs.open_file = path;
-  Click(w.form.SpeedButton1);
+  Click(w.form.Controls().SpeedButton1);
   const QString told = QStringLiteral("The file has changed on disk");
   const auto save = [&] {
     w.dialogs.shown.clear();
-    w.form.PageControl1->setCurrentIndex(4);
-    Click(w.form.BitBtn2);
+    w.form.Controls().PageControl1->setCurrentIndex(4);
+    Click(w.form.Controls().BitBtn2);
     w.dialogs.save_file = path;
-    Click(w.form.BitBtn3);
+    Click(w.form.Controls().BitBtn3);
     return w.dialogs.shown.join(QLatin1Char('|'));
   };
   QString shown = save();

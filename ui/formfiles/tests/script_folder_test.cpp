@@ -262,6 +262,8 @@ void TestScriptFolder::readThatCannotStartIsTheFoldersFailure() {
 void TestScriptFolder::indexIsReadAgainWhenTheShardChanges() {
   QTemporaryDir shard;
   const QString script = MakeShard(shard);
+  WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")),
+             "[RESOURCES]\r\narmour.scp\r\nmore/\r\nsets/\r\n");
   const QString armour = shard.filePath(QStringLiteral("armour.scp"));
   WriteBytes(armour, "[ITEMDEF 01412]\r\nDEFNAME=i_first_helm\r\nNAME=first helm\r\n");
   TScriptFolder folder;

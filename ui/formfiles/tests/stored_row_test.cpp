@@ -75,7 +75,10 @@ void TestStoredRows::toldAfterOpen_data() {
   QTest::newRow("both rows edited") << "edit rows 2 and 3" << QList<int>{} << "";
   QTest::newRow("another row edited") << "edit row 5" << QList<int>{2, 3} << "row 2";
   QTest::newRow("generated") << "generate" << QList<int>{2, 3} << "Done";
-  QTest::newRow("saved") << "generate and save" << QList<int>{} << "Done";
+  // The split name leaves "Token" in row 2's Layer, no layer: the set
+  // cannot work, which the save tells.
+  QTest::newRow("saved") << "generate and save" << QList<int>{}
+                         << "saved, with 1 finding that stops the set";
   QTest::newRow("saved file opened again") << "save and open again" << QList<int>{} << "";
   QTest::newRow("new suit") << "new suit" << QList<int>{} << "";
   QTest::newRow("another file opened") << "open example" << QList<int>{} << "";
@@ -146,7 +149,8 @@ void TestStoredRows::toldAfterOpen() {
     const int row = status.mid(4).toInt();
     QCOMPARE(f.Controls().Edit2->text(), QStringLiteral("Row %1: ").arg(row) + checked.at(row));
   } else {
-    // After Generate, "Done" and the count of findings.
+    // After Generate, "Done" and the count of findings; after a save, the
+    // findings that stop the set.
     QCOMPARE(f.Controls().Edit2->text().section(QLatin1Char(':'), 0, 0), status);
   }
 }

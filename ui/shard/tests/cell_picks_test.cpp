@@ -28,7 +28,7 @@ constexpr char kArmour[] =
 // returns the suit's path.
 QString MakeShard(const QTemporaryDir& shard) {
   QDir(shard.path()).mkdir(QStringLiteral("sets"));
-  WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")), "[RESOURCES]\r\n");
+  WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")), "[RESOURCES]\r\narmour.scp\r\n");
   WriteBytes(shard.filePath(QStringLiteral("armour.scp")), kArmour);
   const QString suit = shard.filePath(QStringLiteral("sets/suit.scp"));
   WriteBytes(suit, "[EOF]\r\n");
@@ -97,6 +97,7 @@ class TestCellPicks : public QObject {
   void escapeClosesTheListAndTypingGoesOn();
   void ctrlSpaceOpensTheListInACell();
   void serversWordsWithoutAShard();
+  void aBaseIdTheShardTakesIsToldAtOnce();
 };
 
 void TestCellPicks::listsFilteredAsTheUserTypes_data() {
@@ -235,6 +236,22 @@ void TestCellPicks::serversWordsWithoutAShard() {
   editor = StartTyping(f, ItemTable::kId, 1, QStringLiteral("i_"));
   QVERIFY(editor != nullptr);
   QVERIFY(!Showing(f));
+}
+
+void TestCellPicks::aBaseIdTheShardTakesIsToldAtOnce() {
+  TShardWindow s;
+  TSetArmourForm& f = s.w.form;
+  // The shard's armour defines i_platemail_helm: a suit named "platemail"
+  // with the BaseID "helm" would make it again.
+  Retype(f.Controls().Edit1, QStringLiteral("platemail"));
+  QLineEdit* editor = StartTyping(f, ItemTable::kBaseId, 1, QStringLiteral("hel"));
+  QVERIFY(editor != nullptr);
+  QCOMPARE(editor->toolTip(), QString());
+  Type(editor, QStringLiteral("m"));
+  QVERIFY2(editor->toolTip().startsWith(QStringLiteral("i_platemail_helm is already defined at ")),
+           qPrintable(editor->toolTip()));
+  Type(editor, QStringLiteral("2"));
+  QCOMPARE(editor->toolTip(), QString());
 }
 
 QTEST_MAIN(TestCellPicks)

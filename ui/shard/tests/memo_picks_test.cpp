@@ -27,7 +27,8 @@ struct TShardWindow {
   TWindow w;
   TShardWindow() {
     QDir(shard.path()).mkdir(QStringLiteral("sets"));
-    WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")), "[RESOURCES]\r\n");
+    WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")),
+               "[RESOURCES]\r\nfunctions.scp\r\n");
     WriteBytes(shard.filePath(QStringLiteral("functions.scp")), kShardScript);
     w.dialogs.open_file = shard.filePath(QStringLiteral("sets/suit.scp"));
     WriteBytes(w.dialogs.open_file, "[EOF]\r\n");

@@ -75,7 +75,9 @@ void TestOverviewPage::verdictAndTotalsFollowTheSuit() {
   Retype(f.Controls().Memo1, QStringLiteral("return 1"));
   text = Overview(f);
   QVERIFY2(text.contains(QStringLiteral("The set can never complete as it is")), qPrintable(text));
-  QVERIFY2(text.contains(QStringLiteral("Memo1 line 1: Memo1 line 'return 1' ends the @Equip")),
+  QVERIFY2(text.contains(
+               QStringLiteral("Memo1 line 1: Memo1 line 'return' outside any block: the server "
+                              "ends the @Equip trigger")),
            qPrintable(text));
   ShowPageOf(f, f.Controls().Memo1);
   Retype(f.Controls().Memo1, QStringLiteral("src.sysmessage on"));

@@ -693,12 +693,12 @@ void TestUnsavedWork::sessionHook() {
 void TestUnsavedWork::markAfterTypingPauses() {
   TWindow w;
   TSetArmourForm& f = w.form;
-  f.PageControl1->setCurrentIndex(1);
-  f.Memo1->setFocus();
-  QTest::keyClicks(f.Memo1, QStringLiteral("ab"));
+  f.Controls().PageControl1->setCurrentIndex(1);
+  f.Controls().Memo1->setFocus();
+  QTest::keyClicks(f.Controls().Memo1, QStringLiteral("ab"));
   QVERIFY(f.isWindowModified());
-  QTest::keyClick(f.Memo1, Qt::Key_Backspace);
-  QTest::keyClick(f.Memo1, Qt::Key_Backspace);
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_Backspace);
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_Backspace);
   QTRY_VERIFY(!f.isWindowModified());
 }
 
