@@ -257,8 +257,8 @@ void Type200Keys(QWidget* editor) {
 void BM_Type200Keys(benchmark::State& state) {
   const auto megabytes = static_cast<int>(state.range(0));
   TWindow window(InputPath(1), true);
-  window.form.PageControl1->setCurrentIndex(1);
-  TMemo* memo = window.form.Memo1;
+  window.form.Controls().PageControl1->setCurrentIndex(1);
+  TMemo* memo = window.form.Controls().Memo1;
   memo->SetText(MemoText(megabytes));
   Settle();
   memo->setFocus();

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "checks/ClientCheck.h"
 #include "checks/MemoCheck.h"
 #include "checks/ServerKnowledge.h"
 #include "checks/ShardNames.h"
@@ -275,6 +276,11 @@ class Checker {
     }
     for (ColumnFinding& finding : CheckWrittenRow(written, context_.shard, own_items_)) {
       AddCell(row, finding.column, std::move(finding.message), finding.severity);
+    }
+    if (context_.client != nullptr) {
+      for (ColumnFinding& finding : CheckRowAgainstClient(written, *context_.client)) {
+        AddCell(row, finding.column, std::move(finding.message), finding.severity);
+      }
     }
   }
 

@@ -45,6 +45,7 @@ struct Finding {
 };
 
 class ShardNames;
+struct ClientFacts;
 
 // What else is known when checking a suit.
 struct CheckContext {
@@ -55,6 +56,9 @@ struct CheckContext {
   // each stored item row's text, by item row (index 0 unused); a row not
   // listed, or 0, is not known.
   std::vector<std::size_t> stored_fields;
+  // What the client's files tell (ClientCheck.h); null when no client
+  // folder is known.
+  const ClientFacts* client = nullptr;
 };
 
 // Returns the findings for the suit, in order: suit name, category,

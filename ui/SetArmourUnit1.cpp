@@ -28,6 +28,8 @@
 #include "grid/GridPainting.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
+#include "pieces/ClientFolderSetting.h"
+#include "pieces/PiecesView.h"
 #include "shard/CellPicks.h"
 #include "shard/ImportDialog.h"
 #include "shard/LookUp.h"
@@ -58,7 +60,8 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
     : QWidget(parent),
       own_dialogs_(std::make_unique<setarmour::ui::TQtDialogs>()),
       dialogs_(own_dialogs_.get()),
-      script_folder_(new setarmour::ui::TScriptFolder(this)) {
+      script_folder_(new setarmour::ui::TScriptFolder(this)),
+      client_folder_(new setarmour::ui::TClientFolder(this)) {
   InitPictures();
   setObjectName(QStringLiteral("SetArmourForm"));
   settle_timer_.setSingleShot(true);
@@ -152,6 +155,7 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
       script_folder_);
   BindEvents();
   BindShortcuts();
+  BindClient();
   files_.BindRecentMenu(*Panel1, *SpeedButton1);
   setarmour::ui::KeepTextsFitted(*this);
   setarmour::ui::WrapToolTips(*this);
@@ -447,6 +451,7 @@ void TSetArmourForm::UpdateStatusTip() {
 setarmour::CheckContext TSetArmourForm::CheckingContext() const {
   setarmour::CheckContext context = script_folder_->Context();
   context.stored_fields = stored_rows_.Fields();
+  context.client = client_folder_->Facts();
   return context;
 }
 
@@ -468,10 +473,12 @@ void TSetArmourForm::RecheckItems() {
   const setarmour::ui::TUnsavedWork::TFilling filling(work_);
   findings_display_->ShowKeepingMemos(setarmour::CheckSuit(*items, CheckingContext()));
   UpdateStatusTip();
+  ShowPieces();
 }
 
 void TSetArmourForm::ShowFindings(std::vector<setarmour::Finding> findings) {
   const setarmour::ui::TUnsavedWork::TFilling filling(work_);
   findings_display_->Show(std::move(findings));
   UpdateStatusTip();
+  ShowPieces();
 }

@@ -50,7 +50,9 @@ struct SuitState;
 }  // namespace setarmour
 
 namespace setarmour::ui {
+class TClientFolder;
 class TMemo;
+class TPiecesView;
 struct TSaveChoice;
 class TScriptFolder;
 class TStringGrid;
@@ -155,6 +157,18 @@ class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   // file dialogs and the open button's menu then use. Until this is called
   // the window remembers no files. `settings` must outlive the form.
   void RememberFilesIn(QSettings& settings);
+  // Opens the game client's folder that `settings` names, else the first
+  // of the usual places that holds the client's files, and keeps the one
+  // the user chooses there. Until this is called, or UseClientFolder, the
+  // window knows no client files and shows and checks as without them.
+  // `settings` must outlive the form.
+  void RememberClientIn(QSettings& settings);
+  // Opens the game client's files in `folder` for the checks and the
+  // pieces view; an empty name closes them.
+  void UseClientFolder(const QString& folder);
+  // The pieces of the suit in the client's art, a window of its own made
+  // when first asked for (F7 shows it).
+  [[nodiscard]] setarmour::ui::TPiecesView* PiecesView();
 
   // The controls, for tests and tools that drive the window as a user
   // does; only the form itself builds and changes them.
@@ -252,6 +266,14 @@ class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   // memos keep the findings of the last command, as checking them is not
   // cheap.
   void RecheckItems();
+  // The pieces view and its shortcut; the checks again when the client
+  // folder changes (FormClient.cpp).
+  void BindClient();
+  // The pieces view shows the grid's item rows.
+  void ShowPieces();
+  // Item row `row`'s Colour from the client's hues, in the colour picker;
+  // nothing without the client's hues.
+  void ChooseColour(int row);
 
   std::unique_ptr<setarmour::ui::TQtDialogs> own_dialogs_;
   setarmour::ui::TFormDialogs* dialogs_ = nullptr;
@@ -268,6 +290,11 @@ class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   setarmour::ui::TWindowFiles files_{*this, [this](const QString& name) { OpenRecentFile(name); }};
   // The shard's names of the file last opened or saved, for the checks.
   setarmour::ui::TScriptFolder* script_folder_ = nullptr;
+  // The game client's files, for the checks and the pieces view, and the
+  // settings that keep its folder.
+  setarmour::ui::TClientFolder* client_folder_ = nullptr;
+  std::unique_ptr<setarmour::ui::TPiecesView> pieces_;
+  QSettings* client_settings_ = nullptr;
   // The labels over the right-hand memos of pages 2 and 3, which move with
   // their memo as the window grows.
   QLabel* unequip_label_ = nullptr;

@@ -300,6 +300,43 @@ TEST(CliCheck, ExitStatus) {
   EXPECT_EQ(run.status, 2);
 }
 
+// What prove refuses before any server runs: status 2 and why.
+TEST(CliProve, WrongCommandLinesAndSuitsWithNothingToProve) {
+  const std::string suit =
+      "[#Settings]\r\nEdit1=S\r\n[#Settings End]\r\n[#Items]\r\n"
+      " helm, 0140a, t_armor,\r\n[#Items End]\r\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"prove", "-"}, suit, "prove needs the server's folder: --server DIR\nUsage:"},
+      {{"prove", "--server"}, suit, "option --server needs a value\n"},
+      {{"prove", "--server", "a", "--server=b", "-"}, suit, "more than one server folder given"},
+      {{"prove", "--server", "a"}, suit, "no input file given"},
+      {{"prove", "--server", "a", "x", "y"}, suit, "prove takes one input file"},
+      {{"prove", "--server", "a", "--time-limit", "0", "-"},
+       suit,
+       "--time-limit takes whole seconds from 1 to 86400"},
+      {{"prove", "--server", "a", "--time-limit=1x", "-"},
+       suit,
+       "--time-limit takes whole seconds from 1 to 86400"},
+      {{"prove", "--server", "a", "--keep-it", "-"}, suit, "unknown option --keep-it"},
+      {{"prove", "--server", "a", "-"},
+       "[#Items]\r\n[#Items End]\r\n",
+       "setarmour-cli: standard input: the suit has no items: there is nothing to prove\n"},
+      {{"prove", "--server", TempPath("missing"), "-"}, suit, ": is no folder\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const CliRun run = RunWith(c.args, c.input);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace setarmour
 
@@ -317,6 +354,8 @@ TEST(CliHelp, EachCommandHasItsHelpAndAFailedWriteIsAnError) {
       {{"generate", "--help"}, "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n\n"},
       {{"generate", "in.scp", "-h"}, "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n\n"},
       {{"check", "--help"}, "Usage: setarmour-cli check [--scripts DIR] INPUT\n\n"},
+      {{"prove", "--help"},
+       "Usage: setarmour-cli prove --server DIR [--time-limit SECONDS] [--keep] INPUT\n\n"},
       {{"--version"}, "setarmour-cli 1.0.0\n"},
   };
   for (const Case& c : cases) {
