@@ -71,6 +71,18 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
 
   BuildPanel();
   BuildPages();
+  BuildHelpers();
+  BindShardHelp();
+  BindEvents();
+  BindShortcuts();
+  BindClient();
+  files_.BindRecentMenu(*Panel1, *SpeedButton1);
+  setarmour::ui::KeepTextsFitted(*this);
+  setarmour::ui::WrapToolTips(*this);
+  FormCreate();
+}
+
+void TSetArmourForm::BuildHelpers() {
   mapping_ = std::make_unique<setarmour::ui::TSuitMapping>(
       setarmour::ui::TSuitControls{Edit1,
                                    Edit3,
@@ -94,14 +106,6 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   input_refusal_ = std::make_unique<setarmour::ui::TInputRefusal>(
       [this](const QString& text) { ShowStatus(text); }, *SG1,
       [this] { ShowOutOfMemory(QStringLiteral("paste")); });
-  BindShardHelp();
-  BindEvents();
-  BindShortcuts();
-  BindClient();
-  files_.BindRecentMenu(*Panel1, *SpeedButton1);
-  setarmour::ui::KeepTextsFitted(*this);
-  setarmour::ui::WrapToolTips(*this);
-  FormCreate();
 }
 
 TSetArmourForm::~TSetArmourForm() {

@@ -203,6 +203,9 @@ class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   void BuildGeneratePage();
   void BuildFindingsPage();
   void SetTabOrder();
+  // The suit mapping, the findings display and the input refusal, built
+  // over the controls once the pages hold them.
+  void BuildHelpers();
   // Places the controls for the window's size (FormGrowth.h).
   void LayOut();
   // Names, guards, checks, edits and buttons bound, one function each.

@@ -70,7 +70,7 @@ void TWindowFiles::ShowTitle() {
 }
 
 std::string TWindowFiles::EngineNameOf(const QString& chosen) const {
-  const std::string engine = EngineFileName(chosen);
+  std::string engine = EngineFileName(chosen);
 #ifdef Q_OS_WIN
   // Windows names are UTF-16, which the dialog's text holds whole.
   return engine;
