@@ -285,6 +285,18 @@ ServerNumber ReadServerNumber(std::string_view text) {
   return number;
 }
 
+std::span<const std::string_view> BuiltinTypes() { return kBuiltinTypes; }
+
+std::string_view LayerName(std::int64_t layer) {
+  // The server's LAYER_TYPE names, 0 to its last equipment layer.
+  static constexpr std::array<std::string_view, 25> kNames = {
+      "carried",  "hand1",  "hand2", "shoes",      "pants", "shirt", "helm", "gloves", "ring",
+      "talisman", "collar", "hair",  "half apron", "chest", "wrist", "face", "beard",  "tunic",
+      "ears",     "arms",   "cape",  "pack",       "robe",  "skirt", "legs"};
+  if (layer < 0 || layer >= static_cast<std::int64_t>(kNames.size())) return {};
+  return kNames[static_cast<std::size_t>(layer)];
+}
+
 bool IsBuiltinType(std::string_view name) {
   const std::string lower = [&] {
     std::string text(name);

@@ -95,11 +95,13 @@ ShardNames::Section ShardNames::ReadHeader(Table& table, std::string_view line,
   inside = TrimView(inside);
   const std::string_view keyword = FirstWord(inside);
   const std::string_view argument = FirstWord(TrimView(inside.substr(keyword.size())));
+  table.current_items.clear();
   if (EqualsUpper(keyword, "EOF")) return Section::kEnd;
   if (EqualsUpper(keyword, "ITEMDEF")) {
     const ServerNumber number = ReadServerNumber(argument);
     if (number.kind == ServerNumber::Kind::kName) {
       Add(table, argument, kItem, line_number);
+      table.current_items.push_back(UpperCase(argument));
     } else if (number.kind != ServerNumber::Kind::kEmpty) {
       AddGraphic(table, number.value);
     }
@@ -146,6 +148,14 @@ void ShardNames::ReadLine(Table& table, Section section, bool& keys_open, std::s
         Add(table, FirstWord(key.value), kOther, line_number);
       } else if (EqualsUpper(key.key, "DEFNAME")) {
         Add(table, FirstWord(key.value), section == Section::kItem ? kItem : kOther, line_number);
+        if (section == Section::kItem && !FirstWord(key.value).empty()) {
+          table.current_items.push_back(UpperCase(FirstWord(key.value)));
+        }
+      } else if (section == Section::kItem && EqualsUpper(key.key, "ID")) {
+        for (const std::string& name : table.current_items) {
+          std::string& id = table.names[name].id;
+          if (id.empty()) id = std::string(FirstWord(key.value));
+        }
       }
       break;
     }
@@ -187,6 +197,21 @@ const ShardNames::Definition* ShardNames::Find(std::string_view name) const {
 bool ShardNames::Defines(std::string_view name, unsigned kinds) const {
   const Definition* definition = Find(name);
   return definition != nullptr && (definition->kinds & kinds) != 0;
+}
+
+std::optional<std::int64_t> ShardNames::GraphicOf(std::string_view name) const {
+  std::string at(name);
+  for (int step = 0; step < 8; ++step) {
+    const Definition* definition = Find(at);
+    if (definition == nullptr || definition->id.empty()) return std::nullopt;
+    const ServerNumber number = ReadServerNumber(definition->id);
+    if (number.kind == ServerNumber::Kind::kHex || number.kind == ServerNumber::Kind::kDecimal) {
+      return number.value;
+    }
+    if (number.kind != ServerNumber::Kind::kName) return std::nullopt;
+    at = definition->id;
+  }
+  return std::nullopt;
 }
 
 bool ShardNames::DefinesGraphic(std::int64_t id) const {

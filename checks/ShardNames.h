@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,6 +33,9 @@ class ShardNames {
     std::size_t file = 0;   // the first definition: its file (see File)
     std::size_t line = 0;   // and its line, counted from 1
     std::size_t count = 0;  // how many times the name is defined
+    // For an item: the ID= of its first definition that has one, as
+    // written; empty without one.
+    std::string id;
   };
 
   // Adds what one script file defines, `file` naming it in Where. The text
@@ -64,6 +68,11 @@ class ShardNames {
   // Returns true when `name` is defined as any of `kinds`.
   [[nodiscard]] bool Defines(std::string_view name, unsigned kinds) const;
 
+  // Returns the graphic the item definition `name` shows: its ID= when a
+  // number, or the graphic of the definition its ID= names, up to 8 steps;
+  // nothing for a name with no ID= that leads to a number.
+  [[nodiscard]] std::optional<std::int64_t> GraphicOf(std::string_view name) const;
+
   // Returns true when some [ITEMDEF 0hex] defines the graphic `id`.
   [[nodiscard]] bool DefinesGraphic(std::int64_t id) const;
 
@@ -92,6 +101,9 @@ class ShardNames {
     // For the scripts not loaded: the first file of each graphic.
     bool keeps_graphic_files = false;
     std::unordered_map<std::int64_t, std::size_t> graphic_files;
+    // The upper-cased names of the item definition being read, which its
+    // ID= line gives a graphic.
+    std::vector<std::string> current_items;
   };
 
   static Table UnloadedTable() {

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "checks/ClientCheck.h"
 #include "checks/MemoCheck.h"
 #include "checks/ServerKnowledge.h"
 #include "checks/ShardNames.h"
@@ -276,6 +277,11 @@ class Checker {
     for (ColumnFinding& finding : CheckWrittenRow(written, context_.shard, own_items_)) {
       AddCell(row, finding.column, std::move(finding.message), finding.severity);
     }
+    if (context_.client != nullptr) {
+      for (ColumnFinding& finding : CheckRowAgainstClient(written, *context_.client)) {
+        AddCell(row, finding.column, std::move(finding.message), finding.severity);
+      }
+    }
   }
 
   void CheckBaseId(int row, const std::string& base_id) {
@@ -470,6 +476,17 @@ class Checker {
 
 std::vector<Finding> CheckSuit(const SuitState& suit, const CheckContext& context) {
   return Checker(suit, context).Run();
+}
+
+std::string BaseIdTaken(std::string_view suit_name, std::string_view base_id,
+                        const CheckContext& context) {
+  const std::string id = StripChar(base_id, ' ');
+  if (context.shard == nullptr || id.empty() || id == "0") return {};
+  const std::string name = "i_" + ReplaceChar(Trim(suit_name), ' ', '_') + "_" + id;
+  const auto* definition = context.shard->Find(name);
+  if (definition == nullptr) return {};
+  return Redefinition(name, *context.shard, *definition, false, "item") +
+         "; give the item another BaseID, or remove the old definition";
 }
 
 std::optional<Finding> FirstBlockMarker(const SuitView& suit) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace setarmour {
@@ -44,6 +45,7 @@ struct Finding {
 };
 
 class ShardNames;
+struct ClientFacts;
 
 // What else is known when checking a suit.
 struct CheckContext {
@@ -54,6 +56,9 @@ struct CheckContext {
   // each stored item row's text, by item row (index 0 unused); a row not
   // listed, or 0, is not known.
   std::vector<std::size_t> stored_fields;
+  // What the client's files tell (ClientCheck.h); null when no client
+  // folder is known.
+  const ClientFacts* client = nullptr;
 };
 
 // Returns the findings for the suit, in order: suit name, category,
@@ -95,6 +100,13 @@ struct CheckContext {
 //   a stored row with more fields than columns (from `context`).
 [[nodiscard]] std::vector<Finding> CheckSuit(const SuitState& suit,
                                              const CheckContext& context = {});
+
+// Returns the message CheckSuit gives when the shard already defines the
+// item that BaseID `base_id` makes in the suit named `suit_name`, as the
+// BaseID is being typed; empty when it does not, or without the shard's
+// names.
+[[nodiscard]] std::string BaseIdTaken(std::string_view suit_name, std::string_view base_id,
+                                      const CheckContext& context);
 
 // Returns the first finding CheckSuit gives for a block marker, in its
 // order and words, or nothing when the suit holds none: a suit that the

@@ -152,6 +152,7 @@ class LoadedReader {
     }
     if (const auto bytes = Read(file)) {
       scripts_.names.AddScript(*bytes, file);
+      scripts_.index.AddScript(*bytes, file);
       ++scripts_.files;
     }
   }
@@ -184,6 +185,7 @@ class LoadedReader {
       scripts_.unreadable.push_back(*read.error);
       return std::nullopt;
     }
+    scripts_.read.push_back(file);
     return std::move(read.bytes);
   }
 
@@ -209,6 +211,8 @@ void ReadEveryFile(ShardScripts& scripts, const std::string& folder, const std::
       continue;
     }
     scripts.names.AddScript(read.bytes, file);
+    scripts.index.AddScript(read.bytes, file);
+    scripts.read.push_back(file);
     ++scripts.files;
   }
 }

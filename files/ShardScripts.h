@@ -2,13 +2,15 @@
 
 // Reading a shard's script folder as the server loads it: the files that
 // spheretables.scp lists, in its order, and apart from them the names of
-// the folder's other script files, which the server never loads.
+// the folder's other script files, which the server never loads; and the
+// index of what the loaded files define, for pick lists and look-up.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "checks/ShardIndex.h"
 #include "checks/ShardNames.h"
 #include "files/SuitFile.h"
 
@@ -16,12 +18,16 @@ namespace setarmour {
 
 struct ShardScripts {
   ShardNames names;
+  ShardIndex index;                // of the files the server loads
   std::size_t files = 0;           // script files read that the server loads
   std::size_t unloaded_files = 0;  // script files read that it does not load
   // The spheretables.scp followed; empty when neither the folder nor its
   // parent holds one, and every script file under the folder counts as
   // loaded.
   std::string tables;
+  // Every file read, loaded or not, spheretables.scp among them, in the
+  // order read.
+  std::vector<std::string> read;
   std::vector<FileError> unreadable;  // files and folders skipped, and listed ones not found
   std::optional<FileError> error;     // the folder itself cannot be listed
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "suit/SuitView.h"
@@ -40,11 +42,57 @@ std::size_t NameDifferences(int number, const LineList& old_lines, const LineLis
   return differ;
 }
 
+// How many times over the lines of `stored` repeat the lines of `memo`:
+// a file that holds the same script k times stores each memo k times, one
+// copy after another. Returns 0 for "any" (both have no lines), nothing
+// when `stored` is no whole number of copies. Lines are compared where
+// they stand, never copied.
+std::optional<std::size_t> Copies(const MemoView& stored, const MemoView& memo) {
+  MemoView::LineCursor from_stored(stored);
+  MemoView::LineCursor from_memo(memo);
+  std::size_t copies = 0;
+  std::string_view line;
+  std::string_view expected;
+  while (from_stored.Next(line)) {
+    if (copies == 0 || !from_memo.Next(expected)) {
+      // A new copy starts.
+      from_memo = MemoView::LineCursor(memo);
+      if (!from_memo.Next(expected)) return std::nullopt;  // no lines to repeat
+      ++copies;
+    }
+    if (line != expected) return std::nullopt;
+  }
+  // The last copy must be whole; no copy at all, only of no lines.
+  if (from_memo.Next(expected)) return std::nullopt;
+  return copies;
+}
+
 }  // namespace
 
+bool ReplacesLiveSet(const SuitView& replaced, const SuitView& saved, const MemoCopies& copies) {
+  if (CountItems(*replaced.SG1) == 0 || CountItems(*saved.SG1) == 0) return false;
+  if (SuitKeyOf(replaced) != SuitKeyOf(saved)) return false;
+  const std::optional<std::size_t>& full = copies[2];
+  const std::optional<std::size_t>& broken = copies[3];
+  if (!full || !broken || (*full != 0 && *broken != 0 && *full != *broken)) return true;
+  const std::size_t times = std::max(*full, *broken);
+  // The same lines: once, or as often as a file that holds the same script
+  // several times (appended to a log) stores them, which every memo then
+  // shows.
+  if (times <= 1) return false;
+  for (const std::size_t memo : {std::size_t{0}, std::size_t{1}, std::size_t{4}}) {
+    const std::optional<std::size_t>& each = copies[memo];
+    if (!each || (*each != 0 && *each != times)) return true;
+  }
+  return false;
+}
+
 std::string LiveSetWarning(const SuitView& replaced, const SuitView& saved) {
-  if (CountItems(*replaced.SG1) == 0 || CountItems(*saved.SG1) == 0) return {};
-  if (SuitKeyOf(replaced) != SuitKeyOf(saved)) return {};
+  MemoCopies copies;
+  for (std::size_t m = 0; m < copies.size(); ++m) {
+    copies[m] = Copies(replaced.memos[m], saved.memos[m]);
+  }
+  if (!ReplacesLiveSet(replaced, saved, copies)) return {};
   std::vector<std::string> named;
   std::size_t differ = 0;
   for (int memo : {3, 4}) {

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "shard/ImportDialog.h"
+
 namespace setarmour::ui {
 namespace {
 
@@ -101,6 +103,12 @@ QString TQtDialogs::ChooseOpenFile(QWidget* parent, const TFileDialogSettings& s
 
 QString TQtDialogs::ChooseSaveFile(QWidget* parent, const TFileDialogSettings& settings) {
   return Run(*MakeSaveDialog(parent, settings));
+}
+
+std::vector<std::size_t> TFormDialogs::ChooseShardItems(QWidget* parent, const ShardIndex& index) {
+  TImportDialog dialog(index, parent);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.Chosen();
 }
 
 void TQtDialogs::ShowMessage(QWidget* parent, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "FormGrowth.h"
 #include "checks/SuitCheck.h"
 #include "files/SuitFile.h"
+#include "findings/LiveFindings.h"
 #include "fit/TextFit.h"
 #include "fit/TipWrap.h"
 #include "fit/WindowFit.h"
@@ -24,6 +26,8 @@
 #include "grid/GridPainting.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
+#include "pieces/ClientFolderSetting.h"
+#include "pieces/PiecesView.h"
 #include "suit/SuitState.h"
 #include "text/ControlText.h"
 #include "text/Cp1252.h"
@@ -42,9 +46,13 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
     : QWidget(parent),
       own_dialogs_(std::make_unique<setarmour::ui::TQtDialogs>()),
       dialogs_(own_dialogs_.get()),
-      script_folder_(new setarmour::ui::TScriptFolder(this)) {
+      script_folder_(new setarmour::ui::TScriptFolder(this)),
+      client_folder_(new setarmour::ui::TClientFolder(this)) {
   InitPictures();
   setObjectName(QStringLiteral("SetArmourForm"));
+  settle_timer_.setSingleShot(true);
+  settle_timer_.setInterval(300);
+  connect(&settle_timer_, &QTimer::timeout, this, &TSetArmourForm::ShowMark);
   files_.ShowTitle();
   setWindowIcon(QIcon(QStringLiteral(":/setarmour/images/setarmour.png")));
   setAcceptDrops(true);
@@ -86,8 +94,10 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   input_refusal_ = std::make_unique<setarmour::ui::TInputRefusal>(
       [this](const QString& text) { ShowStatus(text); }, *SG1,
       [this] { ShowOutOfMemory(QStringLiteral("paste")); });
+  BindShardHelp();
   BindEvents();
   BindShortcuts();
+  BindClient();
   files_.BindRecentMenu(*Panel1, *SpeedButton1);
   setarmour::ui::KeepTextsFitted(*this);
   setarmour::ui::WrapToolTips(*this);
@@ -171,6 +181,18 @@ void TSetArmourForm::OpenStartupFile(const std::vector<std::string>& arguments) 
 
 void TSetArmourForm::OpenFile(const QString& name) {
   OpenPath(setarmour::ui::EngineFileName(name));
+}
+
+void TSetArmourForm::OpenRecentFile(const QString& name) {
+  // A recent file that is a folder now is told for what it is.
+  if (QFileInfo(name).isDir()) {
+    dialogs_->ShowError(
+        this, setarmour::ui::FileErrorText(
+                  QStringLiteral("Cannot open file"),
+                  setarmour::FileError{setarmour::ui::EngineFileName(name), "is a folder"}));
+    return;
+  }
+  OpenFile(name);
 }
 
 void TSetArmourForm::OpenPath(const std::string& path) {
@@ -307,7 +329,10 @@ bool TSetArmourForm::SaveCommand() {
          [this] {
            files_.PrepareSaveDialog(SD1, Edit1->text());
            return dialogs_->ChooseSaveFile(this, SD1);
-         }});
+         },
+         [this](const QString& chosen) { return files_.EngineNameOf(chosen); },
+         [this](const std::string& path) { return files_.ChangedOnDisk(path); },
+         [this] { return setarmour::ui::StopsQuestion(findings_display_->Findings()); }});
     const std::optional<setarmour::ui::TSaveChoice> choice =
         questions.Ask(work_, mapping_->PreviewEmpty());
     return choice && WriteSave(*choice);
@@ -340,6 +365,11 @@ bool TSetArmourForm::WriteSave(const setarmour::ui::TSaveChoice& choice) {
     // Saved; the status line names a file that an earlier save, ended
     // before it finished, left beside it.
     ShowStatus(setarmour::ui::FileErrorText(QStringLiteral("Saved, but left"), notes.front()));
+  } else if (const QString saved =
+                 setarmour::ui::SavedWithStopsStatus(findings_display_->Findings());
+             !saved.isEmpty()) {
+    // Work in progress saves without a question, but never silently.
+    ShowStatus(saved);
   }
   files_.SetFile(choice.path);
   script_folder_->Follow(choice.path);
@@ -354,11 +384,16 @@ void TSetArmourForm::ShowStatus(const QString& text) {
 void TSetArmourForm::UpdateStatusTip() {
   const QString tip = findings_display_->StatusTip(*Edit2, script_folder_->Note());
   if (Edit2->toolTip() != tip) Edit2->setToolTip(tip);
+  // The Findings page's tab counts them too.
+  const int page = PageControl1->indexOf(TabSheet6);
+  const QString tab = setarmour::ui::FindingsTabText(findings_display_->Findings().size());
+  if (page >= 0 && PageControl1->tabText(page) != tab) PageControl1->setTabText(page, tab);
 }
 
 setarmour::CheckContext TSetArmourForm::CheckingContext() const {
   setarmour::CheckContext context = script_folder_->Context();
   context.stored_fields = stored_rows_.Fields();
+  context.client = client_folder_->Facts();
   return context;
 }
 
@@ -380,10 +415,12 @@ void TSetArmourForm::RecheckItems() {
   const setarmour::ui::TUnsavedWork::TFilling filling(work_);
   findings_display_->ShowKeepingMemos(setarmour::CheckSuit(*items, CheckingContext()));
   UpdateStatusTip();
+  ShowPieces();
 }
 
 void TSetArmourForm::ShowFindings(std::vector<setarmour::Finding> findings) {
   const setarmour::ui::TUnsavedWork::TFilling filling(work_);
   findings_display_->Show(std::move(findings));
   UpdateStatusTip();
+  ShowPieces();
 }

@@ -7,6 +7,7 @@
 // The caption marks changes not yet saved, and no command drops them
 // without asking.
 
+#include <QTimer>
 #include <QWidget>
 
 #include <cstddef>
@@ -49,13 +50,55 @@ struct SuitState;
 }  // namespace setarmour
 
 namespace setarmour::ui {
+class TClientFolder;
 class TMemo;
+class TPiecesView;
 struct TSaveChoice;
 class TScriptFolder;
 class TStringGrid;
 }  // namespace setarmour::ui
 
-class TSetArmourForm : public QWidget {
+namespace setarmour::ui {
+
+// The form's controls, named as the window's designer named them; the
+// names of those holding the suit are also the keys of the compiler-info
+// block that saved scripts carry. The form holds them privately.
+struct TFormControls {
+  QFrame* Panel1 = nullptr;                   // top panel
+  QToolButton* SpeedButton2 = nullptr;        // New suit
+  QToolButton* SpeedButton1 = nullptr;        // Open a saved script
+  QLabel* Label1 = nullptr;                   // "Suit Name :"
+  QLineEdit* Edit1 = nullptr;                 // suit name
+  QPushButton* BitBtn1 = nullptr;             // Close
+  QTabWidget* PageControl1 = nullptr;         // the six pages
+  QWidget* TabSheet1 = nullptr;               // suit contents
+  QWidget* TabSheet2 = nullptr;               // @Equip, @Unequip
+  QWidget* TabSheet3 = nullptr;               // set effects
+  QWidget* TabSheet4 = nullptr;               // other item triggers
+  QWidget* TabSheet5 = nullptr;               // generate and preview
+  QWidget* TabSheet6 = nullptr;               // findings
+  QCheckBox* CheckBox1 = nullptr;             // preface item names
+  setarmour::ui::TStringGrid* SG1 = nullptr;  // item grid
+  setarmour::ui::TMemo* Memo1 = nullptr;      // ON=@Equip
+  setarmour::ui::TMemo* Memo2 = nullptr;      // ON=@Unequip
+  setarmour::ui::TMemo* Memo3 = nullptr;      // wearing full set
+  setarmour::ui::TMemo* Memo4 = nullptr;      // not wearing full set
+  setarmour::ui::TMemo* Memo5 = nullptr;      // other item triggers
+  QCheckBox* CheckBox2 = nullptr;             // consume carried items
+  QPushButton* BitBtn2 = nullptr;             // Generate Script
+  QLineEdit* Edit2 = nullptr;                 // status line
+  QLineEdit* Edit3 = nullptr;                 // category
+  QLineEdit* Edit4 = nullptr;                 // subsection
+  QPushButton* BitBtn3 = nullptr;             // Save Previewed Script
+  setarmour::ui::TMemo* Memo6 = nullptr;      // preview
+  QTreeWidget* ListView1 = nullptr;           // the server's findings
+  setarmour::ui::TFileDialogSettings OD1;     // open dialog
+  setarmour::ui::TFileDialogSettings SD1;     // save dialog
+};
+
+}  // namespace setarmour::ui
+
+class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   Q_OBJECT
  public:
   explicit TSetArmourForm(QWidget* parent = nullptr);
@@ -114,40 +157,22 @@ class TSetArmourForm : public QWidget {
   // file dialogs and the open button's menu then use. Until this is called
   // the window remembers no files. `settings` must outlive the form.
   void RememberFilesIn(QSettings& settings);
+  // Opens the game client's folder that `settings` names, else the first
+  // of the usual places that holds the client's files, and keeps the one
+  // the user chooses there. Until this is called, or UseClientFolder, the
+  // window knows no client files and shows and checks as without them.
+  // `settings` must outlive the form.
+  void RememberClientIn(QSettings& settings);
+  // Opens the game client's files in `folder` for the checks and the
+  // pieces view; an empty name closes them.
+  void UseClientFolder(const QString& folder);
+  // The pieces of the suit in the client's art, a window of its own made
+  // when first asked for (F7 shows it).
+  [[nodiscard]] setarmour::ui::TPiecesView* PiecesView();
 
-  // The controls, named as the window's designer named them; the names of
-  // those holding the suit are also the keys of the compiler-info block
-  // that saved scripts carry.
-  QFrame* Panel1 = nullptr;                   // top panel
-  QToolButton* SpeedButton2 = nullptr;        // New suit
-  QToolButton* SpeedButton1 = nullptr;        // Open a saved script
-  QLabel* Label1 = nullptr;                   // "Suit Name :"
-  QLineEdit* Edit1 = nullptr;                 // suit name
-  QPushButton* BitBtn1 = nullptr;             // Close
-  QTabWidget* PageControl1 = nullptr;         // the six pages
-  QWidget* TabSheet1 = nullptr;               // suit contents
-  QWidget* TabSheet2 = nullptr;               // @Equip, @Unequip
-  QWidget* TabSheet3 = nullptr;               // set effects
-  QWidget* TabSheet4 = nullptr;               // other item triggers
-  QWidget* TabSheet5 = nullptr;               // generate and preview
-  QWidget* TabSheet6 = nullptr;               // findings
-  QCheckBox* CheckBox1 = nullptr;             // preface item names
-  setarmour::ui::TStringGrid* SG1 = nullptr;  // item grid
-  setarmour::ui::TMemo* Memo1 = nullptr;      // ON=@Equip
-  setarmour::ui::TMemo* Memo2 = nullptr;      // ON=@Unequip
-  setarmour::ui::TMemo* Memo3 = nullptr;      // wearing full set
-  setarmour::ui::TMemo* Memo4 = nullptr;      // not wearing full set
-  setarmour::ui::TMemo* Memo5 = nullptr;      // other item triggers
-  QCheckBox* CheckBox2 = nullptr;             // consume carried items
-  QPushButton* BitBtn2 = nullptr;             // Generate Script
-  QLineEdit* Edit2 = nullptr;                 // status line
-  QLineEdit* Edit3 = nullptr;                 // category
-  QLineEdit* Edit4 = nullptr;                 // subsection
-  QPushButton* BitBtn3 = nullptr;             // Save Previewed Script
-  setarmour::ui::TMemo* Memo6 = nullptr;      // preview
-  QTreeWidget* ListView1 = nullptr;           // the server's findings
-  setarmour::ui::TFileDialogSettings OD1;     // open dialog
-  setarmour::ui::TFileDialogSettings SD1;     // save dialog
+  // The controls, for tests and tools that drive the window as a user
+  // does; only the form itself builds and changes them.
+  [[nodiscard]] const setarmour::ui::TFormControls& Controls() const { return *this; }
 
  public slots:
   void FormCreate();         // window created: new suit
@@ -188,10 +213,15 @@ class TSetArmourForm : public QWidget {
   void BindEdits();
   void BindButtons();
   void BindShortcuts();
+  // The help from the shard and the server while designing (FormShard.cpp).
+  void BindShardHelp();
   void NewSuitCommand();
   // Opens `path` without asking; OpenPath calls it once the suit may be
   // set aside.
   void LoadFile(const std::string& path);
+  // A file of the recent files' menu: a folder by now is told as "is a
+  // folder"; anything else opens as OpenFile opens it.
+  void OpenRecentFile(const QString& name);
   // Generate; false when the controls could not be read or the suit has
   // no items, and then the preview stays as it was.
   bool GenerateCommand();
@@ -238,20 +268,35 @@ class TSetArmourForm : public QWidget {
   // memos keep the findings of the last command, as checking them is not
   // cheap.
   void RecheckItems();
+  // The pieces view and its shortcut; the checks again when the client
+  // folder changes (FormClient.cpp).
+  void BindClient();
+  // The pieces view shows the grid's item rows.
+  void ShowPieces();
+  // Item row `row`'s Colour from the client's hues, in the colour picker;
+  // nothing without the client's hues.
+  void ChooseColour(int row);
 
   std::unique_ptr<setarmour::ui::TQtDialogs> own_dialogs_;
   setarmour::ui::TFormDialogs* dialogs_ = nullptr;
   setarmour::WriteCall write_call_ = nullptr;
   // What would be lost and what to ask first.
   setarmour::ui::TUnsavedWork work_;
+  // Shows the unsaved mark once typing in a memo pauses (SuitEdited).
+  QTimer settle_timer_;
   // The item rows as the file last opened stores them, for the checks.
   setarmour::ui::TStoredRows stored_rows_;
   // The file last opened or saved, the title naming it, where the file
   // dialogs start, and the open button's recent files; choosing one opens
-  // it through OpenFile.
-  setarmour::ui::TWindowFiles files_{*this, [this](const QString& name) { OpenFile(name); }};
+  // it through OpenRecentFile.
+  setarmour::ui::TWindowFiles files_{*this, [this](const QString& name) { OpenRecentFile(name); }};
   // The shard's names of the file last opened or saved, for the checks.
   setarmour::ui::TScriptFolder* script_folder_ = nullptr;
+  // The game client's files, for the checks and the pieces view, and the
+  // settings that keep its folder.
+  setarmour::ui::TClientFolder* client_folder_ = nullptr;
+  std::unique_ptr<setarmour::ui::TPiecesView> pieces_;
+  QSettings* client_settings_ = nullptr;
   // The labels over the right-hand memos of pages 2 and 3, which move with
   // their memo as the window grows.
   QLabel* unequip_label_ = nullptr;

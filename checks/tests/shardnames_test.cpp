@@ -87,6 +87,31 @@ TEST(ShardNames, GraphicsAndWhereANameStands) {
 }
 
 // The [RESOURCES] lines of spheretables.scp, as the server reads them.
+TEST(ShardNames, TheGraphicAnItemDefinitionShows) {
+  ShardNames names;
+  names.AddScript(
+      "[ITEMDEF i_helm]\r\nDEFNAME=i_helm_alias\r\nID=01412\r\nID=01413\r\n"
+      "[ITEMDEF i_gilded_helm]\r\nID=i_helm\r\n"
+      "[ITEMDEF i_decimal]\r\nID 5138\r\n"
+      "[ITEMDEF i_late]\r\nON=@Create\r\nID=01415\r\n"
+      "[ITEMDEF i_loop_a]\r\nID=i_loop_b\r\n[ITEMDEF i_loop_b]\r\nID=i_loop_a\r\n"
+      "[ITEMDEF i_none]\r\nNAME=x\r\n[TYPEDEF t_x]\r\nID=01416\r\n",
+      "a.scp");
+  struct Case {
+    const char* name;
+    std::optional<std::int64_t> graphic;
+  };
+  const Case cases[] = {
+      {"i_helm", 0x1412},       {"I_HELM_ALIAS", 0x1412}, {"i_gilded_helm", 0x1412},
+      {"i_decimal", 5138},      {"i_late", std::nullopt}, {"i_loop_a", std::nullopt},
+      {"i_none", std::nullopt}, {"t_x", std::nullopt},    {"i_missing", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(names.GraphicOf(c.name), c.graphic);
+  }
+}
+
 TEST(ServerTables, ResourceLines) {
   struct Case {
     const char* title;

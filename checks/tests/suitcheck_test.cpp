@@ -601,6 +601,23 @@ TEST(StoredRowFindings, AreWhatCheckSuitGivesForTheStoredRows) {
 
 // What breaks the set (the server rejects it, or the set never completes)
 // stands apart from what only works otherwise than written.
+TEST(CheckSuit, ABaseIdTheShardTakesIsToldAsItIsTyped) {
+  ShardNames shard;
+  shard.AddScript("[ITEMDEF i_Dark_Plate_helm]\n", "old.scp");
+  CheckContext context;
+  context.shard = &shard;
+  SuitState suit = GoodSuit();
+  suit.Edit1 = " Dark Plate ";
+  suit.SG1.Cell(ItemTable::kBaseId, 1) = "helm";
+  const std::vector<Finding> findings = CheckSuit(suit, context);
+  ASSERT_FALSE(findings.empty());
+  // The same words as the finding, with the suit name's blanks as _.
+  EXPECT_EQ(BaseIdTaken(" Dark Plate ", " helm", context), findings.front().message);
+  EXPECT_EQ(BaseIdTaken("Dark Plate", "helm2", context), "");
+  EXPECT_EQ(BaseIdTaken("Dark Plate", "", context), "");
+  EXPECT_EQ(BaseIdTaken("Dark Plate", "helm", {}), "");
+}
+
 TEST(CheckSuit, FindingsThatBreakTheSet) {
   using Severity = Finding::Severity;
   struct SeverityCase {

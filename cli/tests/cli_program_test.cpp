@@ -343,6 +343,14 @@ TEST(CliProgram, WhereTheOutputNameLeads) {
                      "log",
                      "old\nSCRIPT",
                      {"log"}});
+    cases.push_back(
+        {"appended to a log three times, which then holds it so",
+         "for i in 1 2 3; do $CLI generate \"$EX\" -o " + spelling + " >> log || exit; done",
+         0,
+         "",
+         "",
+         "",
+         {"log"}});
     cases.push_back({"into a pipe",
                      "$CLI generate \"$EX\" -o " + spelling + " | cat > out.scp",
                      0,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -41,6 +42,15 @@ TEST(ShardScripts, ReadsEveryScriptUnderTheFolder) {
   // Found files are named as the system joins folder and name.
   EXPECT_EQ(shard.names.Where(*helm),
             (std::filesystem::path(kShard) / "old" / "dark_plate_v1.SCP").string() + ":2");
+
+  // The index holds the same definitions, with the files they stand in.
+  EXPECT_EQ(shard.read.size(), shard.files);
+  EXPECT_EQ(shard.index.FileCount(), shard.files);
+  const std::vector<ShardIndex::Definition> indexed = shard.index.Find("i_Dark_Plate_helm");
+  ASSERT_EQ(indexed.size(), 2u);
+  EXPECT_EQ(shard.index.Where(shard.index.PlaceOf(indexed[0])), shard.names.Where(*helm));
+  EXPECT_FALSE(shard.index.Find("color_dark").empty());
+  EXPECT_TRUE(shard.index.Find("f_after_eof").empty());
 
   // The script being checked is left out.
   const ShardScripts without = ReadShardScripts(kShard, kShard + "/old/dark_plate_v1.SCP");
@@ -89,6 +99,43 @@ TEST(ShardScripts, UnreadableFilesAreSkippedAndNamed) {
   const ShardScripts missing = ReadShardScripts((folder.path() / "none").string());
   ASSERT_TRUE(missing.error);
   EXPECT_EQ(missing.files, 0u);
+}
+
+// Links to folders are followed only within the folder read: the shard's
+// own layout, not the machine beyond it ("/", "/proc"), which is skipped
+// and named.
+TEST(ShardScripts, LinksOutOfTheFolderAreNotFollowed) {
+  TempFolder outside;
+  namespace fs = std::filesystem;
+  const fs::path shard = outside.path() / "shard";
+  fs::create_directories(shard / "sets");
+  fs::create_directories(outside.path() / "elsewhere");
+  const auto write = [](const fs::path& path, const char* text) {
+    std::FILE* file = std::fopen(path.string().c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(text, file);
+    std::fclose(file);
+  };
+  write(shard / "sets" / "a.scp", "[ITEMDEF i_a]\n");
+  write(outside.path() / "elsewhere" / "b.scp", "[ITEMDEF i_b]\n");
+  fs::create_directory_symlink(shard / "sets", shard / "inside");
+  fs::create_directory_symlink("../sets", shard / "sets" / "again");
+  fs::create_directory_symlink(outside.path() / "elsewhere", shard / "out");
+  fs::create_directory_symlink("/", shard / "sets" / "root");
+
+  const ShardScripts read = ReadShardScripts(shard.string());
+  ASSERT_FALSE(read.error);
+  EXPECT_EQ(read.files, 1u);
+  EXPECT_NE(read.names.Find("i_a"), nullptr);
+  EXPECT_EQ(read.names.Find("i_b"), nullptr);
+  std::vector<std::string> skipped;
+  for (const FileError& error : read.unreadable) skipped.push_back(error.Message());
+  std::sort(skipped.begin(), skipped.end());
+  const std::string outside_shard = ": a link to a folder outside " + shard.string();
+  // The shard's sets are first walked through the link "inside", which
+  // sorts before them.
+  EXPECT_EQ(skipped, (std::vector<std::string>{(shard / "inside" / "root").string() + outside_shard,
+                                               (shard / "out").string() + outside_shard}));
 }
 #endif
 
@@ -158,6 +205,16 @@ TEST(ShardScripts, ReadsWhatSpheretablesLoadsInItsOrder) {
       EXPECT_EQ(shard.names.UnloadedFileDefining(u.name, ~0u), u.file);
     }
     EXPECT_EQ(shard.names.UnloadedFileDefiningGraphic(0x35e7), "items/not_complete/x.scp");
+    // The index holds what the server loads alone; every file read is
+    // watched, loaded or not.
+    for (const char* name : {"i_armour", "color_x", "f_a"}) {
+      EXPECT_FALSE(shard.index.Find(name).empty()) << name;
+    }
+    for (const char* name : {"i_deep", "i_todo", "i_other", "f_late", "f_b"}) {
+      EXPECT_TRUE(shard.index.Find(name).empty()) << name;
+    }
+    EXPECT_EQ(shard.index.FileCount(), shard.files);
+    EXPECT_EQ(shard.read.size(), shard.files + shard.unloaded_files);
     // The checked script loads after items/ and core/, before sets/a.scp.
     ASSERT_TRUE(shard.names.CheckedScriptLoads());
     EXPECT_TRUE(shard.names.LoadsBeforeCheckedScript(*shard.names.Find("i_armour")));

@@ -26,11 +26,12 @@ class TCellDelegate final : public QStyledItemDelegate {
   explicit TCellDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
-                        const QModelIndex& /*index*/) const override {
+                        const QModelIndex& index) const override {
     auto* editor = new TCellEditor(parent);
     editor->setFrame(false);
     const TGuardValidator* guard = GuardLineEdit(*editor, grid_->CellRefusals());
     QObject::connect(guard, &TGuardValidator::Refused, grid_, &TStringGrid::Refused);
+    emit grid_->EditorOpened(index.column(), index.row() + 1, editor);
     return editor;
   }
 

@@ -117,6 +117,11 @@ void TMemo::SetHighlighted(bool on) {
 
 void TMemo::MoveCaretTo(int line, int column) { MoveCaret(text_.Clamped({line, column}), false); }
 
+void TMemo::ReplaceInCaretLine(int from, int to, const QString& text) {
+  const int line = text_.Caret().line;
+  ReplaceRange(text_.Clamped({line, from}), text_.Clamped({line, to}), text);
+}
+
 void TMemo::MoveCaretToStart() { MoveCaret({}, false); }
 
 void TMemo::MoveCaretToEnd() { MoveCaret(text_.End(), false); }

@@ -50,6 +50,13 @@ class TMemo : public QAbstractScrollArea {
 
   // The caret at `column` of `line`, both clamped, nothing selected.
   void MoveCaretTo(int line, int column);
+  // The caret's line and its column, in characters.
+  [[nodiscard]] int CaretLine() const { return text_.Caret().line; }
+  [[nodiscard]] int CaretIndex() const { return text_.Caret().column; }
+  // Replaces columns `from` to `to` of the caret's line by `text` as one
+  // undo step, the caret after it; emits Edited. A refused character
+  // refuses all of it.
+  void ReplaceInCaretLine(int from, int to, const QString& text);
   void MoveCaretToStart();
   void MoveCaretToEnd();
   void SelectAll();

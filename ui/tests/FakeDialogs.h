@@ -6,7 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "FormDialogs.h"
+#include "checks/ShardIndex.h"
 
 namespace setarmour::ui {
 
@@ -58,6 +63,21 @@ class TFakeDialogs final : public TFormDialogs {
     }
     shown << QStringLiteral("stale: ") + text;
     return stale;
+  }
+  // The definition names chosen among the shard's items, in order.
+  std::vector<std::string> shard_items;
+  std::vector<std::size_t> ChooseShardItems(QWidget*, const ShardIndex& index) override {
+    shown << QStringLiteral("shard items: %1").arg(index.Items().size());
+    std::vector<std::size_t> chosen;
+    for (const std::string& name : shard_items) {
+      for (std::size_t i = 0; i < index.Items().size(); ++i) {
+        if (index.Items()[i].defname == name) {
+          chosen.push_back(i);
+          break;
+        }
+      }
+    }
+    return chosen;
   }
 };
 

@@ -25,6 +25,12 @@
 
 namespace setarmour::ui {
 
+#ifdef SETARMOUR_WORKED_EXAMPLE
+// The worked example suit, among the tests' files; its IDs "140a" on row 1
+// and "eed" on row 2 trip the server.
+inline QString ExamplePath() { return QStringLiteral(SETARMOUR_WORKED_EXAMPLE); }
+#endif
+
 // Settings of the test's own, in a folder that goes with them, so that no
 // test reads or writes the user's settings.
 struct TTestSettings {
@@ -78,18 +84,21 @@ inline constexpr qsizetype kSG1 = 12;
 // Everything the controls show, one line per control, for comparing.
 inline QStringList Snapshot(const TSetArmourForm& form) {
   QStringList s;
-  s << form.Edit1->text() << form.Edit2->text() << form.Edit3->text() << form.Edit4->text()
-    << QString::number(form.CheckBox1->isChecked()) << QString::number(form.CheckBox2->isChecked());
+  s << form.Controls().Edit1->text() << form.Controls().Edit2->text()
+    << form.Controls().Edit3->text() << form.Controls().Edit4->text()
+    << QString::number(form.Controls().CheckBox1->isChecked())
+    << QString::number(form.Controls().CheckBox2->isChecked());
   // A memo's lines: a final line break or none holds the same lines.
-  for (const TMemo* m : {form.Memo1, form.Memo2, form.Memo3, form.Memo4, form.Memo5}) {
+  for (const TMemo* m : {form.Controls().Memo1, form.Controls().Memo2, form.Controls().Memo3,
+                         form.Controls().Memo4, form.Controls().Memo5}) {
     QString text = m->Text();
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
     s << text;
   }
-  s << form.Memo6->Text();
+  s << form.Controls().Memo6->Text();
   for (int r = 0; r < setarmour::ItemTable::kRows; ++r) {
     for (int c = 0; c < setarmour::ItemTable::kColumns; ++c) {
-      s << form.SG1->Cell(c, r);
+      s << form.Controls().SG1->Cell(c, r);
     }
   }
   return s;
@@ -129,9 +138,9 @@ inline void Type(QWidget* widget, const QString& text) {
 
 // Replaces item cell (column, row) by typing into its editor.
 inline void TypeCell(TSetArmourForm& form, int column, int row, const QString& text) {
-  form.SG1->setCurrentCell(row - 1, column);
-  QTest::keyClick(form.SG1, Qt::Key_F2);
-  QWidget* editor = form.SG1->indexWidget(form.SG1->currentIndex());
+  form.Controls().SG1->setCurrentCell(row - 1, column);
+  QTest::keyClick(form.Controls().SG1, Qt::Key_F2);
+  QWidget* editor = form.Controls().SG1->indexWidget(form.Controls().SG1->currentIndex());
   QVERIFY(editor != nullptr);
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
   Type(editor, text);
@@ -164,9 +173,9 @@ inline void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); 
 // Shows the page that holds `widget`, if any.
 inline void ShowPageOf(TSetArmourForm& form, QWidget* widget) {
   for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-    const int page = form.PageControl1->indexOf(w);
+    const int page = form.Controls().PageControl1->indexOf(w);
     if (page >= 0) {
-      form.PageControl1->setCurrentIndex(page);
+      form.Controls().PageControl1->setCurrentIndex(page);
       return;
     }
   }

@@ -97,8 +97,8 @@ void TestKeyboard::focusChain() {
   QFETCH(QStringList, order);
   TWindow w;
   QVERIFY(Activate(w.form));
-  w.form.PageControl1->setCurrentIndex(page);
-  w.form.Edit1->setFocus();
+  w.form.Controls().PageControl1->setCurrentIndex(page);
+  w.form.Controls().Edit1->setFocus();
   QCOMPARE(FocusName(), QStringLiteral("Edit1"));
   QCOMPARE(Walk(true), order);
   // Shift+Tab walks the same controls backwards; the grid is entered at
@@ -113,7 +113,7 @@ void TestKeyboard::leavingTheGrid() {
   TWindow w;
   TSetArmourForm& f = w.form;
   QVERIFY(Activate(f));
-  setarmour::ui::TStringGrid& grid = *f.SG1;
+  setarmour::ui::TStringGrid& grid = *f.Controls().SG1;
   grid.setFocus();
   grid.setCurrentCell(4, 3);
   QTest::keyClick(&grid, Qt::Key_Tab, Qt::ControlModifier);
@@ -158,16 +158,16 @@ void TestKeyboard::leavingAMemo() {
   TWindow w;
   TSetArmourForm& f = w.form;
   QVERIFY(Activate(f));
-  f.PageControl1->setCurrentIndex(1);
-  f.Memo1->setFocus();
-  QTest::keyClick(f.Memo1, Qt::Key_Tab);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("\t"));
-  QTest::keyClick(f.Memo1, Qt::Key_Tab, Qt::ControlModifier);
+  f.Controls().PageControl1->setCurrentIndex(1);
+  f.Controls().Memo1->setFocus();
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_Tab);
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("\t"));
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_Tab, Qt::ControlModifier);
   QCOMPARE(FocusName(), QStringLiteral("Memo2"));
-  QTest::keyClick(f.Memo2, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(f.Controls().Memo2, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(FocusName(), QStringLiteral("Memo1"));
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("\t"));
-  QCOMPARE(f.Memo2->Text(), QString());
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("\t"));
+  QCOMPARE(f.Controls().Memo2->Text(), QString());
 }
 
 void TestKeyboard::pageKeys_data() {
@@ -183,8 +183,9 @@ void TestKeyboard::pageKeys_data() {
   QTest::newRow("from a memo") << 1 << "Memo2" << down << 2 << "Memo3";
   QTest::newRow("back from a memo") << 2 << "Memo3" << up << 1 << "Memo1";
   QTest::newRow("to the findings") << 4 << "Edit4" << down << 5 << "ListView1";
-  QTest::newRow("round the first") << 0 << "CheckBox1" << up << 5 << "ListView1";
-  QTest::newRow("round the last") << 5 << "ListView1" << down << 0 << "SG1";
+  QTest::newRow("to the overview") << 5 << "ListView1" << down << 6 << "Overview1";
+  QTest::newRow("round the first") << 0 << "CheckBox1" << up << 6 << "Overview1";
+  QTest::newRow("round the last") << 6 << "Overview1" << down << 0 << "SG1";
   QTest::newRow("from the tab bar") << 3 << "PageControl1" << down << 4 << "PageControl1";
 }
 
@@ -196,13 +197,13 @@ void TestKeyboard::pageKeys() {
   QFETCH(QString, focused);
   TWindow w;
   QVERIFY(Activate(w.form));
-  w.form.PageControl1->setCurrentIndex(page);
+  w.form.Controls().PageControl1->setCurrentIndex(page);
   QWidget* control = w.form.findChild<QWidget*>(focus);
-  if (control == w.form.PageControl1) control = w.form.PageControl1->tabBar();
+  if (control == w.form.Controls().PageControl1) control = w.form.Controls().PageControl1->tabBar();
   QVERIFY(control != nullptr);
   control->setFocus();
   QTest::keyClick(control, static_cast<Qt::Key>(key), Qt::ControlModifier);
-  QCOMPARE(w.form.PageControl1->currentIndex(), shown);
+  QCOMPARE(w.form.Controls().PageControl1->currentIndex(), shown);
   QCOMPARE(FocusName(), focused);
   QVERIFY(!w.form.isWindowModified());
 }
@@ -242,9 +243,9 @@ void TestKeyboard::altKeys() {
   QFETCH(QString, focused);
   TWindow w;
   QVERIFY(Activate(w.form));
-  w.form.PageControl1->setCurrentIndex(page);
-  w.form.Edit1->setFocus();
-  QTest::keyClick(w.form.Edit1, letter, Qt::AltModifier);
+  w.form.Controls().PageControl1->setCurrentIndex(page);
+  w.form.Controls().Edit1->setFocus();
+  QTest::keyClick(w.form.Controls().Edit1, letter, Qt::AltModifier);
   QApplication::processEvents();
   if (focused.isEmpty()) {
     // The button's click is animated, on a timer; a slow machine gets
@@ -252,7 +253,7 @@ void TestKeyboard::altKeys() {
     QTRY_VERIFY_WITH_TIMEOUT(!w.form.isVisible(), 30000);
     return;
   }
-  QCOMPARE(w.form.PageControl1->currentIndex(), shown);
+  QCOMPARE(w.form.Controls().PageControl1->currentIndex(), shown);
   // A button's Alt key clicks it and leaves the keyboard where it was.
   if (qobject_cast<QPushButton*>(w.form.findChild<QWidget*>(focused))) {
     QCOMPARE(FocusName(), QStringLiteral("Edit1"));
@@ -260,7 +261,7 @@ void TestKeyboard::altKeys() {
     QCOMPARE(FocusName(), focused);
   }
   // No letter is typed into the suit name.
-  QCOMPARE(w.form.Edit1->text(), QStringLiteral("New Suit"));
+  QCOMPARE(w.form.Controls().Edit1->text(), QStringLiteral("New Suit"));
 }
 
 QTEST_MAIN(TestKeyboard)

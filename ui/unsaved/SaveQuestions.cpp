@@ -38,7 +38,9 @@ std::optional<TSaveChoice> TSaveQuestions::Ask(const TUnsavedWork& work, bool pr
   if (!preview) return std::nullopt;
   const QString chosen = steps_.choose_file();
   if (chosen.isEmpty()) return std::nullopt;
-  TSaveChoice choice{ScriptFileName(EngineFileName(chosen)), std::move(*preview)};
+  TSaveChoice choice{
+      ScriptFileName(steps_.engine_name ? steps_.engine_name(chosen) : EngineFileName(chosen)),
+      std::move(*preview)};
   // A pipe or device would block the save or never hold the script, and a
   // name Windows maps elsewhere would write another file: refused before
   // anything is asked.
@@ -68,10 +70,13 @@ bool TSaveQuestions::AskOverwrite(const std::string& path, std::string& preview)
   // The full path, its controls escaped as every shown name.
   const QString full =
       ShownFileName(EngineFileName(QFileInfo(DecodedFileName(path)).absoluteFilePath()));
+  QString question =
+      TUnsavedWork::OverwriteQuestion(full, FileStoresSuit(path), LiveSetWarningFor(path, preview),
+                                      steps_.changed_on_disk && steps_.changed_on_disk(path));
+  const QString stops = steps_.stops ? steps_.stops() : QString();
+  if (!stops.isEmpty()) question += QStringLiteral("\n\n") + stops;
   const TAnswer answer =
-      dialogs_.AskYesNoCancel(parent_, QStringLiteral("Please Confirm"),
-                              TUnsavedWork::OverwriteQuestion(full, FileStoresSuit(path),
-                                                              LiveSetWarningFor(path, preview)));
+      dialogs_.AskYesNoCancel(parent_, QStringLiteral("Please Confirm"), question);
   if (answer != TAnswer::Yes) return false;
   if (!preview.empty()) return true;
   // An empty preview is never written over a script.

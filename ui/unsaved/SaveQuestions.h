@@ -30,6 +30,16 @@ struct TSaveSteps {
   // The save dialog, ready for the suit; the file chosen, or empty when
   // cancelled.
   std::function<QString()> choose_file;
+  // The engine's name of the file chosen (TWindowFiles::EngineNameOf: a
+  // name that is no valid text keeps the bytes it was opened as); when not
+  // given, EngineFileName.
+  std::function<std::string(const QString& chosen)> engine_name;
+  // Whether the file `path` changed on disk since the window opened or
+  // saved it; when not given, never.
+  std::function<bool(const std::string& path)> changed_on_disk;
+  // The findings that stop the set, told in the overwrite question: a
+  // line for each, or empty when there are none. May be empty.
+  std::function<QString()> stops;
 };
 
 // What the save then writes.

@@ -177,7 +177,10 @@ void SaveQuestionsTest::Sequence() {
                             [&] {
                               dialogs.shown << QStringLiteral("save: ");
                               return chosen.isEmpty() ? QString() : folder.filePath(chosen);
-                            }});
+                            },
+                            {},
+                            {},
+                            {}});
   const TUnsavedWork work = Work(stale);
   const std::optional<TSaveChoice> choice = questions.Ask(work, shown_preview.empty());
 
@@ -203,9 +206,12 @@ void SaveQuestionsTest::OverwriteQuestionTellsWhatTheFileHolds() {
     std::string preview;  // what is saved over it
     bool says_no_suit;    // the question says the file stores no suit
     bool warns_live_set;  // it warns of the set in play
+    bool stops = false;   // findings stop the set being saved
   } const cases[] = {
       {"the same set, the same lines", SavedSuit("Dark", "src.str += 5"),
        SavedSuit("Dark", "src.str += 5"), false, false},
+      {"findings that stop the set", SavedSuit("Dark", "src.str += 5"),
+       SavedSuit("Dark", "src.str += 5"), false, false, true},
       {"the same set, other full-set lines", SavedSuit("Dark", "src.str += 5"),
        SavedSuit("Dark", "src.str += 9"), false, true},
       {"another set", SavedSuit("Dark", "src.str += 5"), SavedSuit("Light", "src.str += 9"), false,
@@ -219,15 +225,21 @@ void SaveQuestionsTest::OverwriteQuestionTellsWhatTheFileHolds() {
     WriteFile(path, c.file);
     TFakeDialogs dialogs;
     dialogs.answer = TAnswer::No;
-    TSaveQuestions questions(
-        dialogs, nullptr,
-        {[] { return true; }, [&] { return std::optional(c.preview); }, [&] { return path; }});
+    TSaveQuestions questions(dialogs, nullptr,
+                             {[] { return true; },
+                              [&] { return std::optional(c.preview); },
+                              [&] { return path; },
+                              {},
+                              {},
+                              [&] { return c.stops ? QStringLiteral("Stops: x") : QString(); }});
     QVERIFY2(!questions.Ask(Work(false), false), c.title);
     QCOMPARE(dialogs.shown.size(), 1);
     const QString& question = dialogs.shown.front();
     QVERIFY2(question.startsWith(QStringLiteral("ask: Please Confirm | Overwrite file")), c.title);
     QCOMPARE(question.contains(QStringLiteral("The file stores no suit")), c.says_no_suit);
     QCOMPARE(question.contains(QStringLiteral("Warning: ")), c.warns_live_set);
+    // The findings that stop the set end the question.
+    QCOMPARE(question.endsWith(QStringLiteral("\n\nStops: x")), c.stops);
   }
 }
 
