@@ -44,7 +44,10 @@ struct MemoFinding {
 //   the shard's names, of the shard (a name the server does not know logs
 //   "Undefined keyword 'NAME'.");
 // - "<...>" holding one name, alone or after SRC. or SERV.: a name neither
-//   the server nor the shard knows logs "Can't resolve <...>.";
+//   the server nor the shard knows logs "Can't resolve <...>.", and so
+//   does a name the server knows only on an item read on the character
+//   (SRC, or any name in Memo3 and Memo4), or one it knows only on a
+//   character read on the item (in Memo1, Memo2 and Memo5);
 // - with the shard's names, the definition named to NEWITEM, CONSUME,
 //   RESTEST and EVENTS: "Undefined symbol 'NAME' ...";
 // - blocks: an IF, WHILE or FOR... left open before the call of the set's

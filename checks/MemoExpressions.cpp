@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "checks/MemoReader.h"
+#include "checks/ServerNames.h"
 #include "checks/ShardNames.h"
+#include "toolkit/Fields.h"
 
 namespace setarmour::memo {
 
@@ -38,13 +40,23 @@ void MemoReader::ReadExpressions(int memo, int row, const Code& code) {
 
 void MemoReader::ReadExpression(int memo, int row, std::size_t column, std::string_view inside) {
   std::string_view name = inside;
+  std::string_view read_on;  // empty: the object the lines run on
   for (std::string_view head : {"SRC.", "SERV."}) {
     if (name.size() > head.size() && EqualsIgnoringCase(name.substr(0, head.size()), head)) {
       name.remove_prefix(head.size());
+      read_on = head;
       break;
     }
   }
   if (ReadDefinitionValue(memo, row, column, inside, name)) return;
+  // SRC is the character wherever the memos run; the set's functions
+  // (Memo3, Memo4) run on the character, the triggers (Memo1, Memo2,
+  // Memo5) on the item. @Create has no character as SRC.
+  const bool on_character = read_on.empty() ? (memo == 3 || memo == 4) : read_on == "SRC.";
+  if ((read_on.empty() || (read_on == "SRC." && memo != 5)) &&
+      ReadOtherKindsName(memo, row, column, inside, name, on_character)) {
+    return;
+  }
   // A reference and what follows it (<src.tago.x>): the server resolves
   // the first name before it reads on, so one it does not know is "Can't
   // resolve" whatever follows.
@@ -68,6 +80,26 @@ void MemoReader::ReadExpression(int memo, int row, std::size_t column, std::stri
           std::string(inside) + ">.\"" + Unless("the name " + std::string(name)) +
           " and reads it as nothing; write a property or function the server "
           "or the shard defines, or leave out the \"<\" and \">\"");
+}
+
+// A name the server resolves only on the other kind of object, read
+// alone: "Can't resolve". Returns true when `name` is such a name.
+bool MemoReader::ReadOtherKindsName(int memo, int row, std::size_t column, std::string_view inside,
+                                    std::string_view name, bool on_character) {
+  if (!IsPlainName(name) || OwnName(name) || ShardDefines(name, ~0u)) return false;
+  if (on_character ? !IsItemOnlyName(name) : !IsCharacterOnlyName(name)) return false;
+  const std::string upper = UpperCase(name);
+  const std::string quoted = "<" + std::string(inside) + ">";
+  const std::string hint =
+      on_character ? "read it on an item, such as <src.findlayer(LAYER)." + std::string(name) + ">"
+                   : "write <src." + std::string(name) + "> for the character's";
+  Add(memo, row, column,
+      "holds " + Quoted(quoted) + ", but the server knows " + upper + " only on " +
+          (on_character ? "an item" : "a character") + ", and " +
+          (on_character ? "it reads this on the character" : "these lines run on the item") +
+          ": the server logs \"Can't resolve " + quoted + ".\"" +
+          Unless("a function " + std::string(name)) + " and reads it as nothing; " + hint);
+  return true;
 }
 
 // <def.NAME> reads the value of an entry of a [DEFNAME] section; for a

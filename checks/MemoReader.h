@@ -140,6 +140,8 @@ class MemoReader {
   // "<...>" (MemoExpressions.cpp).
   void ReadExpressions(int memo, int row, const Code& code);
   void ReadExpression(int memo, int row, std::size_t column, std::string_view inside);
+  bool ReadOtherKindsName(int memo, int row, std::size_t column, std::string_view inside,
+                          std::string_view name, bool on_character);
   bool ReadDefinitionValue(int memo, int row, std::size_t column, std::string_view inside,
                            std::string_view name);
 

@@ -15,15 +15,19 @@ namespace setarmour {
 namespace {
 
 struct Names {
-  std::unordered_set<std::string> keywords;  // upper-cased
-  std::vector<std::string> keyword_list;     // the same, for spelling help
-  std::vector<std::string> item_events;      // the server's spelling
+  std::unordered_set<std::string> keywords;        // upper-cased
+  std::vector<std::string> keyword_list;           // the same, for spelling help
+  std::vector<std::string> item_events;            // the server's spelling
+  std::unordered_set<std::string> item_only;       // upper-cased
+  std::unordered_set<std::string> character_only;  // upper-cased
 };
 
-// The data file's sections: "[keywords]", "[item events]"; "#" comments.
+// The data file's sections: "[keywords]", "[item only]", "[character
+// only]", "[item events]"; "#" comments.
 Names ReadNames(std::string_view text) {
   Names names;
-  enum class Section { kNone, kKeywords, kItemEvents } section = Section::kNone;
+  enum class Section { kNone, kKeywords, kItemOnly, kCharacterOnly, kItemEvents };
+  Section section = Section::kNone;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
@@ -34,8 +38,16 @@ Names ReadNames(std::string_view text) {
     if (line.empty() || line.front() == '#') continue;
     if (line == "[keywords]") {
       section = Section::kKeywords;
+    } else if (line == "[item only]") {
+      section = Section::kItemOnly;
+    } else if (line == "[character only]") {
+      section = Section::kCharacterOnly;
     } else if (line == "[item events]") {
       section = Section::kItemEvents;
+    } else if (section == Section::kItemOnly) {
+      names.item_only.emplace(line);
+    } else if (section == Section::kCharacterOnly) {
+      names.character_only.emplace(line);
     } else if (section == Section::kKeywords) {
       names.keywords.emplace(line);
       names.keyword_list.emplace_back(line);
@@ -99,6 +111,14 @@ std::string_view Nearest(std::string_view name, const std::vector<std::string>& 
 bool IsServerKeyword(std::string_view name) {
   if (name.empty()) return false;
   return TheNames().keywords.count(UpperCase(name)) > 0;
+}
+
+bool IsItemOnlyName(std::string_view name) {
+  return TheNames().item_only.count(UpperCase(name)) > 0;
+}
+
+bool IsCharacterOnlyName(std::string_view name) {
+  return TheNames().character_only.count(UpperCase(name)) > 0;
 }
 
 bool TakesAnyName(std::string_view name) {

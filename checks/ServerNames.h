@@ -16,6 +16,16 @@ namespace setarmour {
 // "src", "FindLayer", "IF" and "RAND" are; "sysmesage" and "" are not.
 [[nodiscard]] bool IsServerKeyword(std::string_view name);
 
+// Returns true when `name` is a name the server resolves on an item and
+// not on a character: "REQSTR", "more1h" and "TwoHands" are; "NAME",
+// "STR" and "" are not.
+[[nodiscard]] bool IsItemOnlyName(std::string_view name);
+
+// Returns true when `name` is a name the server resolves on a character
+// (its player, its NPC or its client included) and not on an item: "STR",
+// "modstr" and "MaxWeight" are; "NAME", "REQSTR" and "" are not.
+[[nodiscard]] bool IsCharacterOnlyName(std::string_view name);
+
 // Returns true when the server reads any name after `name` and a ".",
 // such as "TAG" (TAG.NAME) or "local" (LOCAL.NAME); false for "SRC", whose
 // names after it are the server's own.

@@ -8,6 +8,11 @@
 #     expression functions such as RAND) and the words it compares keys
 #     with (CLEARVARS, RESTEST). A name ending in "." takes any name after
 #     it (TAG.NAME);
+#   - item only and character only: the names of an item's tables that
+#     neither another table nor a keyword array holds, which a character
+#     does not resolve ("Can't resolve <src.layer>."), and those of a
+#     character's, its player's, its NPC's and its client's, which an item
+#     does not resolve;
 #   - item events: the triggers an item definition's ON= lines name, from
 #     the item's trigger table (CItem::sm_szTrigName), in its own spelling;
 #     the server logs that spelling in "Duplicate trigger".
@@ -83,6 +88,41 @@ mapfile -d '' sources < <(find "$src" \( -name '*.cpp' -o -name '*.h' \) \
     table_names "$src"/tables/*_props.tbl "$src"/tables/*_functions.tbl
     array_names "${sources[@]}"
   } | tr '[:lower:]' '[:upper:]' | grep -E '^[A-Z_][A-Z0-9_]*[.]?$' | LC_ALL=C sort -u
+  # The names that one kind of object resolves and the other does not: the
+  # names of an item's tables that no other table nor keyword array of the
+  # source holds, and those of a character's, its player's, its NPC's and
+  # its client's tables.
+  item_tables=(CItem_props CItemBase_props CCPropsItem_props CCPropsItemEquippable_props
+               CCPropsItemWeapon_props CCPropsItemWeaponRanged_props CItemStone_props
+               CItem_functions CItemStone_functions)
+  char_tables=(CChar_props CCharBase_props CCharNpc_props CCharPlayer_props CCPropsChar_props
+               CChar_functions CCharPlayer_functions CClient_props CClient_functions)
+  kind_names() {
+    local table
+    for table in "$@"; do
+      table_names "$src/tables/$table.tbl"
+      echo
+    done |
+      tr '[:lower:]' '[:upper:]' | grep -E '^[A-Z_][A-Z0-9_]*$' | LC_ALL=C sort -u
+  }
+  other_names() {
+    local skip=" $* " table
+    for table in "$src"/tables/*_props.tbl "$src"/tables/*_functions.tbl; do
+      table=$(basename "$table" .tbl)
+      [[ $skip == *" $table "* ]] || { table_names "$src/tables/$table.tbl"; echo; }
+    done
+    array_names "${sources[@]}"
+  }
+  only_names() {  # KIND_TABLES... --
+    local -a own=()
+    while [[ $1 != -- ]]; do own+=("$1"); shift; done
+    LC_ALL=C comm -23 <(kind_names "${own[@]}") \
+      <(other_names "${own[@]}" | tr '[:lower:]' '[:upper:]' | LC_ALL=C sort -u)
+  }
+  echo "[item only]"
+  only_names "${item_tables[@]}" --
+  echo "[character only]"
+  only_names "${char_tables[@]}" --
   echo "[item events]"
   awk '/CItem::sm_szTrigName\[/ { inside = 1 }
        inside && match($0, /"@[^"]*"/) { print substr($0, RSTART + 1, RLENGTH - 2) }

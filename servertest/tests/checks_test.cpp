@@ -360,6 +360,41 @@ const CheckCase kCases[] = {
      [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.strength>"}; },
      "<src.strength>",
      "Can't resolve <src.strength>"},
+    // A name of one kind of object read on the other: the set's functions
+    // run on the character, the item's triggers on the item; SRC is the
+    // character.
+    {"a property of an item read on the character",
+     {},
+     [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.reqstr>"}; },
+     "the server knows REQSTR only on an item",
+     "Can't resolve <src.reqstr>"},
+    {"a property of an item read in the set's function",
+     {},
+     [](SuitState& s) { s.Memo4 = {"src.sysmessage <twohands>"}; },
+     "the server knows TWOHANDS only on an item",
+     "Can't resolve <twohands>",
+     "<ref1.tag0.Probe_set>",
+     "0",
+     false,
+     "ref1.unequip <ref2>"},
+    {"a property of a character read in the item's trigger",
+     {},
+     [](SuitState& s) { s.Memo1 = {"src.sysmessage <modstr>"}; },
+     "the server knows MODSTR only on a character",
+     "Can't resolve <modstr>"},
+    {"a property of a character read as the item is made",
+     {},
+     [](SuitState& s) { s.Memo5 = {"more2=<maxweight>"}; },
+     "the server knows MAXWEIGHT only on a character",
+     "Can't resolve <maxweight>"},
+    {"each kind's own properties",
+     {},
+     [](SuitState& s) {
+       s.Memo1 = {"src.sysmessage <more1h> <src.modstr> <reqstr>"};
+       s.Memo3 = {"src.sysmessage <modstr> <src.maxweight>"};
+     },
+     nullptr,
+     nullptr},
     // A first name the server does not know stops the reading of what
     // follows it.
     {"a misspelt tag reference",

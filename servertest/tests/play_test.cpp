@@ -162,6 +162,21 @@ class Timeline {
                 {("worn " + piece + "=" + (worn ? "1" : "0")).c_str()});
   }
   Timeline& Save() { return Step("serv.save 1", {}); }
+  // The second character killed at once by KILL. A character dies on its
+  // own periodic tick, which neither a player's character without a client
+  // (a logged-out one) nor one in a sleeping map sector, as the test
+  // world's are, ever runs: the second character, a character of the
+  // server's, is woken first. The timeline goes on once it is dead.
+  Timeline& SecondDies(std::initializer_list<const char*> logged) {
+    Step("ref3.goawake\nref3.kill", logged);
+    driver_ += Until("(<ref3.flags> & 02)");
+    driver_ += NextTick();
+    return *this;
+  }
+  // The second character raised with its corpse, whose pieces it puts back on.
+  Timeline& SecondResurrected(std::initializer_list<const char*> logged) {
+    return Move("ref3.resurrect 1", logged);
+  }
 
   [[nodiscard]] const std::string& driver() const { return driver_; }
   // The lines the last step logs come from checks of several sets, which
@@ -193,6 +208,16 @@ class Timeline {
     last_step_ = trace_.size();
     for (const char* line : logged) trace_.emplace_back(line);
     return *this;
+  }
+
+  // Driver lines that go on only once `condition` holds, checked every
+  // 2 ms.
+  static std::string Until(const std::string& condition) {
+    static int waits = 0;
+    const std::string wait = "f_setarmour_until_" + std::to_string(++waits);
+    return "serv.var.setarmour_ref2=<ref2>\nref1.timerfms 2, " + wait + "\n[FUNCTION " + wait +
+           "]\nref1=<serv.var.setarmour_char>\nref3=<serv.var.setarmour_char2>\nIF !" + condition +
+           "\n  ref1.timerfms 2, " + wait + "\n  RETURN 1\nENDIF\nref2=<serv.var.setarmour_ref2>\n";
   }
 
   std::string driver_;
@@ -582,6 +607,36 @@ TEST(Play, ManyPiecesMovedAtOnce) {
        {"Knight off", "Token off"})
       .InAnyOrder()
       .Strength(100);
+  ExpectPlays(world, t);
+}
+
+// Death moves every piece into the corpse: the set breaks once; the
+// resurrection raises the corpse and puts the pieces back on: complete
+// once more. Played on a bonded character of the server's, which dies as
+// a ghost, as a player's does, where an unbonded one is deleted.
+TEST(Play, DeathAndResurrection) {
+  SuitState knight = Knight();
+  knight.Memo3 = {"serv.log T:Knight on <src.name> <eval (<src.flags> & 02)>", "src.modstr += 5"};
+  knight.Memo4 = {"serv.log T:Knight off <src.name> <eval (<src.flags> & 02)>", "src.modstr -= 5"};
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(knight, "knight.scp")});
+  Timeline t;
+  t.SecondCharacter().Log("ref3.name=Bob\nref3.bonded=1", {});
+  const auto put_on = [&t](const std::string& piece, std::initializer_list<const char*> logged) {
+    t.Move("serv.newitem i_Knight_" + piece + "\nserv.var.Bob_" + piece +
+               "=<new.uid>\nref3.equip <new.uid>",
+           logged);
+  };
+  put_on("helm", {});
+  put_on("chest", {});
+  put_on("legs", {"Knight on Bob 0"});
+  t.SecondDies({"Knight off Bob 2"});
+  t.Log("ref2=<serv.var.Bob_helm>\nserv.log T:helm in <ref2.cont.type>", {"helm in t_corpse"});
+  t.SecondResurrected({"Knight on Bob 0"});
+  t.Log("serv.log T:worn <eval (<ref3.findlayer(6)>==<serv.var.Bob_helm>)> str=<ref3.str>",
+        {"worn 1 str=105"});
+  t.Move("ref3.unequip <serv.var.Bob_chest>", {"Knight off Bob 0"});
+  t.Log("serv.log T:str=<ref3.str>", {"str=100"});
   ExpectPlays(world, t);
 }
 
