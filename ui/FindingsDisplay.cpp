@@ -196,7 +196,7 @@ void TFindingsDisplay::Show(std::vector<Finding> findings) {
   }
   const std::array<TMemo*, 5>& memos = controls_.memos;
   for (std::size_t i = 0; i < memos.size(); ++i) {
-    memos[i]->setToolTip(memo_notes[i]);
+    memos[i]->SetNotes(memo_notes[i]);
   }
   List();
 }

@@ -4,6 +4,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <array>
+#include <utility>
+
 namespace setarmour::ui {
 namespace {
 
@@ -15,6 +18,22 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const TFileDialogSe
   dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!s.FileName.isEmpty()) dialog->selectFile(s.FileName);
   return dialog;
+}
+
+// The standard buttons' captions with their Alt letters, which some
+// platforms leave out.
+void GiveLetters(QMessageBox& box) {
+  const std::array<std::pair<QMessageBox::StandardButton, const char*>, 6> captions = {{
+      {QMessageBox::Ok, "&OK"},
+      {QMessageBox::Yes, "&Yes"},
+      {QMessageBox::No, "&No"},
+      {QMessageBox::Cancel, "&Cancel"},
+      {QMessageBox::Save, "&Save"},
+      {QMessageBox::Discard, "&Discard"},
+  }};
+  for (const auto& [which, caption] : captions) {
+    if (QAbstractButton* button = box.button(which)) button->setText(QLatin1String(caption));
+  }
 }
 
 QString Run(QFileDialog& dialog) {
@@ -43,6 +62,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text
   auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, ProgramTitle(), text,
                                            QMessageBox::Ok, parent);
   box->setTextFormat(Qt::PlainText);
+  GiveLetters(*box);
   return box;
 }
 
@@ -54,6 +74,26 @@ std::unique_ptr<QMessageBox> MakeQuestionBox(QWidget* parent, const QString& cap
   box->setTextFormat(Qt::PlainText);
   box->setDefaultButton(QMessageBox::Yes);
   box->setEscapeButton(QMessageBox::Cancel);
+  GiveLetters(*box);
+  return box;
+}
+
+std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& text) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, ProgramTitle(), text,
+                                           QMessageBox::Ok, parent);
+  GiveLetters(*box);
+  return box;
+}
+
+std::unique_ptr<QMessageBox> MakeLiveSetBox(QWidget* parent, const QString& caption,
+                                            const QString& text) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, caption, text, QMessageBox::Cancel,
+                                           parent);
+  box->setTextFormat(Qt::PlainText);
+  box->addButton(QStringLiteral("&Overwrite the File"), QMessageBox::AcceptRole);
+  box->setDefaultButton(QMessageBox::Cancel);
+  box->setEscapeButton(QMessageBox::Cancel);
+  GiveLetters(*box);
   return box;
 }
 
@@ -64,6 +104,7 @@ std::unique_ptr<QMessageBox> MakeUnsavedBox(QWidget* parent, const QString& text
   box->setTextFormat(Qt::PlainText);
   box->setDefaultButton(QMessageBox::Save);
   box->setEscapeButton(QMessageBox::Cancel);
+  GiveLetters(*box);
   return box;
 }
 
@@ -80,6 +121,7 @@ std::unique_ptr<QMessageBox> MakeStaleBox(QWidget* parent, const QString& text,
   box->addButton(QMessageBox::Cancel);
   box->setDefaultButton(generate);
   box->setEscapeButton(QMessageBox::Cancel);
+  GiveLetters(*box);
   return box;
 }
 
@@ -119,7 +161,16 @@ TAnswer TQtDialogs::AskYesNoCancel(QWidget* parent, const QString& caption, cons
 }
 
 void TQtDialogs::ShowError(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, ProgramTitle(), text);
+  MakeErrorBox(parent, text)->exec();
+}
+
+TAnswer TQtDialogs::AskOverwriteLiveSet(QWidget* parent, const QString& caption,
+                                        const QString& text) {
+  const std::unique_ptr<QMessageBox> box = MakeLiveSetBox(parent, caption, text);
+  box->exec();
+  QAbstractButton* clicked = box->clickedButton();
+  return clicked && box->buttonRole(clicked) == QMessageBox::AcceptRole ? TAnswer::Yes
+                                                                        : TAnswer::Cancel;
 }
 
 TUnsavedAnswer TQtDialogs::AskUnsaved(QWidget* parent, const QString& text) {

@@ -50,6 +50,11 @@ class TFormDialogs {
   virtual TAnswer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) = 0;
   // The standard critical box, for files that cannot be read or written.
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
+  // The overwrite question when the file holds the set live on the shard:
+  // the warning icon, Overwrite the File or Cancel, Cancel the default.
+  // Yes or Cancel.
+  virtual TAnswer AskOverwriteLiveSet(QWidget* parent, const QString& caption,
+                                      const QString& text) = 0;
   // Save, Discard or Cancel, Save the default and Escape cancelling.
   virtual TUnsavedAnswer AskUnsaved(QWidget* parent, const QString& text) = 0;
   // Generate first, save as it is (when `choices` offers it), or Cancel;
@@ -66,13 +71,16 @@ class TQtDialogs final : public TFormDialogs {
   void ShowMessage(QWidget* parent, const QString& text) override;
   TAnswer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) override;
   void ShowError(QWidget* parent, const QString& text) override;
+  TAnswer AskOverwriteLiveSet(QWidget* parent, const QString& caption,
+                              const QString& text) override;
   TUnsavedAnswer AskUnsaved(QWidget* parent, const QString& text) override;
   TStaleAnswer AskStalePreview(QWidget* parent, const QString& text,
                                TStaleChoices choices) override;
 };
 
 // The dialogs TQtDialogs runs, built but not shown, so that their settings,
-// texts and buttons can be checked.
+// texts and buttons can be checked. Every button of the boxes has its Alt
+// letter, whatever the platform's own captions.
 [[nodiscard]] std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent,
                                                           const TFileDialogSettings& settings);
 [[nodiscard]] std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent,
@@ -80,6 +88,9 @@ class TQtDialogs final : public TFormDialogs {
 [[nodiscard]] std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text);
 [[nodiscard]] std::unique_ptr<QMessageBox> MakeQuestionBox(QWidget* parent, const QString& caption,
                                                            const QString& text);
+[[nodiscard]] std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& text);
+[[nodiscard]] std::unique_ptr<QMessageBox> MakeLiveSetBox(QWidget* parent, const QString& caption,
+                                                          const QString& text);
 [[nodiscard]] std::unique_ptr<QMessageBox> MakeUnsavedBox(QWidget* parent, const QString& text);
 [[nodiscard]] std::unique_ptr<QMessageBox> MakeStaleBox(QWidget* parent, const QString& text,
                                                         TStaleChoices choices);

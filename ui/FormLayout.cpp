@@ -206,13 +206,13 @@ void TSetArmourForm::BuildPages() {
   Memo5 = AddMemo(TabSheet4, kMemo5);
   // The label is a sentence: the page's caption names the memo.
   Memo5->setAccessibleName(WithoutMnemonic(PageControl1->tabText(3)));
-  Memo5->setAccessibleDescription(WithoutMnemonic(triggers->text()));
+  Memo5->SetAbout(WithoutMnemonic(triggers->text()));
   triggers->setBuddy(Memo5);
 
   TabSheet5 = new QWidget;
   // "&&" shows one "&"; a single one marks the letter of the Alt key.
   PageControl1->addTab(TabSheet5, QStringLiteral("Generate && Pre&view Script"));
-  CheckBox2 = new QCheckBox(QStringLiteral("Consume &Non Equippable Items when the set it is "
+  CheckBox2 = new QCheckBox(QStringLiteral("Consume Non Equippable Ite&ms when the set it is "
                                            "complete and enacted"),
                             TabSheet5);
   CheckBox2->setGeometry(0, 8, 369, 17);

@@ -353,10 +353,13 @@ bool TSetArmourForm::SaveCommand() {
       // The full path, its controls escaped as every shown name.
       const QString full = setarmour::ui::ShownFileName(setarmour::ui::EngineFileName(
           QFileInfo(setarmour::ui::DecodedFileName(path)).absoluteFilePath()));
-      const setarmour::ui::TAnswer answer = dialogs_->AskYesNoCancel(
-          this, QStringLiteral("Please Confirm"),
-          TUnsavedWork::OverwriteQuestion(full, setarmour::FileStoresSuit(path),
-                                          LiveSetWarningFor(path, *preview)));
+      const std::string live_set = LiveSetWarningFor(path, *preview);
+      const QString question =
+          TUnsavedWork::OverwriteQuestion(full, setarmour::FileStoresSuit(path), live_set);
+      const QString caption = QStringLiteral("Please Confirm");
+      const setarmour::ui::TAnswer answer =
+          live_set.empty() ? dialogs_->AskYesNoCancel(this, caption, question)
+                           : dialogs_->AskOverwriteLiveSet(this, caption, question);
       if (answer != setarmour::ui::TAnswer::Yes) return false;
       // An empty preview is never written over a script.
       if (preview->empty()) {

@@ -60,6 +60,11 @@ class TFakeDialogs final : public TFormDialogs {
   void ShowError(QWidget*, const QString& text) override {
     shown << QStringLiteral("error: ") + text;
   }
+  // Yes as `answer` says; No cancels there too.
+  TAnswer AskOverwriteLiveSet(QWidget*, const QString& caption, const QString& text) override {
+    shown << QStringLiteral("live: ") + caption + QStringLiteral(" | ") + text;
+    return answer == TAnswer::Yes ? answer : TAnswer::Cancel;
+  }
   TUnsavedAnswer AskUnsaved(QWidget*, const QString& text) override {
     shown << QStringLiteral("unsaved: ") + text;
     return unsaved;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -578,6 +579,35 @@ void TestSetArmourForm::dialogBoxes() {
   QCOMPARE(message->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
   QCOMPARE(message->icon(), QMessageBox::NoIcon);
 
+  // Over a set live on the shard: a warning, and only a button that says
+  // what it does goes on.
+  const auto live = MakeLiveSetBox(nullptr, QStringLiteral("Please Confirm"), QStringLiteral("x"));
+  QCOMPARE(live->icon(), QMessageBox::Warning);
+  QCOMPARE(live->defaultButton(), live->button(QMessageBox::Cancel));
+  QCOMPARE(live->escapeButton(), static_cast<QAbstractButton*>(live->button(QMessageBox::Cancel)));
+  QStringList captions;
+  for (QAbstractButton* button : live->buttons()) captions << button->text();
+  captions.sort();
+  QCOMPARE(captions,
+           QStringList({QStringLiteral("&Cancel"), QStringLiteral("&Overwrite the File")}));
+
+  // Every box's buttons have Alt letters, none twice in a box.
+  const auto error = MakeErrorBox(nullptr, QStringLiteral("Cannot open file"));
+  QCOMPARE(error->icon(), QMessageBox::Critical);
+  const auto unsaved = MakeUnsavedBox(nullptr, QStringLiteral("x"));
+  const auto stale = MakeStaleBox(nullptr, QStringLiteral("x"), TStaleChoices::GenerateOrAsIs);
+  const auto empty = MakeStaleBox(nullptr, QStringLiteral("x"), TStaleChoices::GenerateOnly);
+  for (const QMessageBox* box : {question.get(), message.get(), live.get(), error.get(),
+                                 unsaved.get(), stale.get(), empty.get()}) {
+    QSet<QString> letters;
+    for (const QAbstractButton* button : box->buttons()) {
+      const QString letter = QKeySequence::mnemonic(button->text()).toString();
+      QVERIFY2(!letter.isEmpty(), qPrintable(button->text()));
+      QVERIFY2(!letters.contains(letter), qPrintable(button->text()));
+      letters.insert(letter);
+    }
+  }
+
   const TFileDialogSettings settings{QStringLiteral("Title"),
                                      QStringLiteral("Script Files (*.scp);;All Files (*.*)"),
                                      QDir::tempPath(), QStringLiteral("start.scp")};
@@ -790,7 +820,7 @@ void TestSetArmourForm::overwriteLiveSet() {
   w.dialogs.open_file = target;
   Click(w.form.SpeedButton1);
   w.dialogs.save_file = target;
-  const QString question =
+  QString question =
       "ask: Please Confirm | Overwrite file" + QDir::toNativeSeparators(target) + " ?";
   w.dialogs.stale = setarmour::ui::TStaleAnswer::Generate;
   Click(w.form.BitBtn3);
@@ -800,6 +830,8 @@ void TestSetArmourForm::overwriteLiveSet() {
   Retype(w.form.Memo4, QStringLiteral("src.str -= 9"));
   w.dialogs.shown.clear();
   Click(w.form.BitBtn3);
+  // Asked as a warning, Cancel the default.
+  question.replace(QStringLiteral("ask: "), QStringLiteral("live: "));
   QCOMPARE(w.dialogs.shown.last(),
            question +
                "\n\nWarning: it replaces a script of the same set with other "
@@ -1476,7 +1508,14 @@ void TestSetArmourForm::findingMarks() {
   QVERIFY(!f.Edit1->toolTip().isEmpty());
   QVERIFY2(f.Memo3->toolTip().startsWith(QStringLiteral("Line 2: ")),
            qPrintable(f.Memo3->toolTip()));
-  QVERIFY(f.Memo1->toolTip().isEmpty());
+  QVERIFY(f.Memo1->Notes().isEmpty());
+  // The memos' tooltips and descriptions end by how to leave them.
+  QCOMPARE(f.Memo1->toolTip(), setarmour::ui::TMemo::LeaveHint());
+  QVERIFY(
+      f.Memo3->toolTip().endsWith(QStringLiteral("\nTab types a tab; Ctrl+Tab leaves the box")));
+  QCOMPARE(f.Memo3->accessibleDescription(), f.Memo3->toolTip());
+  QVERIFY(f.Memo5->accessibleDescription().startsWith(QStringLiteral("Here you can enter code")));
+  QVERIFY(f.Memo5->accessibleDescription().endsWith(setarmour::ui::TMemo::LeaveHint()));
 
   // The mark: the cell's top-right corner red, after the row colour.
   f.PageControl1->setCurrentIndex(0);
