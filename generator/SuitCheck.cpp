@@ -257,14 +257,24 @@ class Checker {
   void CheckBaseId(int row, const std::string& base_id) {
     constexpr int kColumn = ItemTable::kBaseId;
     const std::string name = ItemDefName(base_id);
+    const std::string logged = "\"WARNING: Redefinition of resource with DEFNAME='" + name +
+                               "'\"; give each item its own "
+                               "BaseID";
     for (int earlier = 1; earlier < row; ++earlier) {
       if (UpperCase(Value(earlier, kColumn)) == UpperCase(base_id)) {
         AddCell(row, kColumn,
                 "BaseID " + Quoted(base_id) + " is also on row " + std::to_string(earlier) +
-                    ": both rows define " + name +
-                    ", the server keeps the later and logs \"WARNING: "
-                    "Redefinition of resource with DEFNAME='" +
-                    name + "'\"; give each item its own BaseID");
+                    ": both rows define " + name + ", the server keeps the later and logs " +
+                    logged);
+        // Both rows of the clash are marked, the earlier once.
+        if (std::find(told_base_ids_.begin(), told_base_ids_.end(), earlier) ==
+            told_base_ids_.end()) {
+          told_base_ids_.push_back(earlier);
+          AddCell(earlier, kColumn,
+                  "BaseID " + Quoted(Value(earlier, kColumn)) + " is also on row " +
+                      std::to_string(row) + ": both rows define " + name +
+                      ", the server keeps row " + std::to_string(row) + "'s and logs " + logged);
+        }
         break;
       }
     }
@@ -336,7 +346,7 @@ class Checker {
 
   // Two worn pieces on one layer: wearing one pushes the other off.
   void CheckSharedLayers() {
-    std::vector<std::pair<int, std::int64_t>> worn;  // row, layer
+    std::vector<std::tuple<int, std::int64_t, bool>> worn;  // row, layer, told
     for (int row = 1; row <= ItemTable::kItemRows; ++row) {
       const std::string base_id = Value(row, ItemTable::kBaseId);
       if (base_id.empty() || base_id == "0") continue;
@@ -348,25 +358,32 @@ class Checker {
           number.value <= 0 || number.too_large) {
         continue;
       }
-      for (const auto& [earlier, earlier_layer] : worn) {
-        if (earlier_layer != number.value) continue;
-        AddCell(row, ItemTable::kLayer,
-                "Layer " + layer + " is also the layer of row " + std::to_string(earlier) + " (" +
-                    Value(earlier, ItemTable::kBaseId) +
+      // Both rows of a clash are marked, each naming the other; a row
+      // clashing with several is told for the first.
+      const auto clash = [this](int at, const std::string& its_layer, int other) {
+        AddCell(at, ItemTable::kLayer,
+                "Layer " + its_layer + " is also the layer of row " + std::to_string(other) + " (" +
+                    Value(other, ItemTable::kBaseId) +
                     "): wearing one of the two pushes the other off, so the "
                     "set can never be complete; give each worn piece its own "
                     "layer, or leave the Layer of a piece that is only carried "
                     "empty",
                 Finding::Severity::kBreaksSet);
+      };
+      for (auto& [earlier, earlier_layer, told] : worn) {
+        if (earlier_layer != number.value) continue;
+        clash(row, layer, earlier);
+        if (!told) clash(earlier, Value(earlier, ItemTable::kLayer), row);
+        told = true;
         break;
       }
-      worn.emplace_back(row, number.value);
+      worn.emplace_back(row, number.value, false);
     }
   }
 
   void CheckMemo(const LineList& lines, std::size_t number) {
     const Finding::Place place = MemoPlace(number);
-    const std::string memo = "Memo" + std::to_string(number);
+    const std::string memo = MemoCaption(static_cast<int>(number));
     const bool in_function = number == 3 || number == 4;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::string& line = lines[i];
@@ -406,6 +423,8 @@ class Checker {
   const std::string suit_key_;
   std::vector<std::string> own_items_;
   std::vector<Finding> findings_;
+  // Rows whose BaseID another row repeats, told already.
+  std::vector<int> told_base_ids_;
 };
 
 }  // namespace
@@ -460,12 +479,21 @@ std::optional<Finding> FirstBlockMarker(const SuitView& suit) {
       found = Finding{static_cast<Finding::Place>(static_cast<int>(Finding::Place::kMemo1) +
                                                   static_cast<int>(m)),
                       row, static_cast<int>(UpperCase(line).find(marker) + 1),
-                      MarkerMessage("Memo" + std::to_string(m + 1) + " line", marker)};
+                      MarkerMessage(MemoCaption(static_cast<int>(m) + 1) + " line", marker)};
       return false;
     });
     if (found) return found;
   }
   return std::nullopt;
+}
+
+std::string MemoCaption(int number) {
+  constexpr std::array<std::string_view, 5> kCaptions = {
+      "@Equip", "@Unequip", "Wearing Full Set", "Not Wearing Full Set", "Other Item Triggers"};
+  if (number < 1 || number > static_cast<int>(kCaptions.size())) {
+    return "Memo" + std::to_string(number);
+  }
+  return std::string(kCaptions[static_cast<std::size_t>(number - 1)]);
 }
 
 std::vector<Finding> StoredRowFindings(const std::vector<std::size_t>& stored_fields) {

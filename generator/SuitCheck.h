@@ -101,6 +101,12 @@ struct CheckContext {
 // saved file cannot carry back, which Generate must not write.
 [[nodiscard]] std::optional<Finding> FirstBlockMarker(const SuitView& suit);
 
+// Returns the caption of memo `number` (1 to 5) on its page, which the
+// findings on its lines name: "@Equip", "@Unequip", "Wearing Full Set",
+// "Not Wearing Full Set", "Other Item Triggers"; "Memo" with the number
+// for any other.
+[[nodiscard]] std::string MemoCaption(int number);
+
 // Returns the findings CheckSuit gives for the stored rows alone: one for
 // each item row stored with more fields than columns, in row order, at the
 // row's BaseID. Empty for empty `stored_fields`.

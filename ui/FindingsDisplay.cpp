@@ -1,7 +1,9 @@
 #include "FindingsDisplay.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -18,6 +20,23 @@
 namespace setarmour::ui {
 
 namespace {
+
+// The list's rows as high as their texts wrapped in their columns, which
+// the tree view itself measures unwrapped.
+class TWrappedRows final : public QStyledItemDelegate {
+ public:
+  explicit TWrappedRows(QTreeWidget* list) : QStyledItemDelegate(list), list_(list) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem in_column = option;
+    // A valid rectangle, so that the style wraps in its width.
+    in_column.rect = QRect(0, 0, list_->header()->sectionSize(index.column()), 1);
+    return QStyledItemDelegate::sizeHint(in_column, index);
+  }
+
+ private:
+  QTreeWidget* list_;
+};
 
 void AddLine(QString& text, const QString& line) {
   if (!text.isEmpty()) text += QLatin1Char('\n');
@@ -73,7 +92,13 @@ QString Counted(std::size_t count, const char* singular, const char* plural) {
 
 }  // namespace
 
-TFindingsDisplay::TFindingsDisplay(const TFindingsControls& controls) : controls_(controls) {}
+TFindingsDisplay::TFindingsDisplay(const TFindingsControls& controls) : controls_(controls) {
+  QTreeWidget* list = controls_.list;
+  list->setItemDelegate(new TWrappedRows(list));
+  // A column's new width wraps its texts anew.
+  QObject::connect(list->header(), &QHeaderView::sectionResized, list,
+                   [list] { list->doItemsLayout(); });
+}
 
 std::vector<Finding> TFindingsDisplay::MemoFindings() const {
   std::vector<Finding> memo_findings;
@@ -101,6 +126,12 @@ void TFindingsDisplay::List() {
   QTreeWidget* list = controls_.list;
   list->clear();
   const std::array<TMemo*, 5>& memos = controls_.memos;
+  if (findings_.empty()) {
+    // A row that goes nowhere, so that an empty list reads as one.
+    auto* none = new QTreeWidgetItem(list, {QStringLiteral("No findings")});
+    none->setFlags(Qt::ItemIsEnabled);
+    return;
+  }
   QFont bold = list->font();
   bold.setBold(true);
   const QIcon breaks = controls_.window->style()->standardIcon(QStyle::SP_MessageBoxCritical);
@@ -171,6 +202,7 @@ void TFindingsDisplay::Show(std::vector<Finding> findings) {
   std::array<QString, 3> box_notes;
   std::array<QString, 5> memo_notes;
   std::vector<QString> cell_notes(static_cast<std::size_t>(ItemTable::kRows * ItemTable::kColumns));
+  std::vector<bool> cell_stops(cell_notes.size());
   for (const Finding& finding : findings_) {
     // A finding quotes the value it is about, which may be too long for a
     // tooltip to lay out; the tooltip shows its start.
@@ -181,9 +213,10 @@ void TFindingsDisplay::Show(std::vector<Finding> findings) {
       AddLine(box_notes[*box], message);
     } else if (finding.row >= 1 && finding.row < ItemTable::kRows && finding.column >= 1 &&
                finding.column <= ItemTable::kColumns) {
-      AddLine(cell_notes[static_cast<std::size_t>(finding.row * ItemTable::kColumns +
-                                                  finding.column - 1)],
-              message);
+      const auto cell =
+          static_cast<std::size_t>(finding.row * ItemTable::kColumns + finding.column - 1);
+      AddLine(cell_notes[cell], message);
+      if (BreaksSet(finding)) cell_stops[cell] = true;
     }
   }
   const std::array<QLineEdit*, 3> box_edits = BoxEdits(controls_);
@@ -191,7 +224,7 @@ void TFindingsDisplay::Show(std::vector<Finding> findings) {
   for (int r = 1; r < ItemTable::kRows; ++r) {
     for (int c = 0; c < ItemTable::kColumns; ++c) {
       const auto i = static_cast<std::size_t>(r * ItemTable::kColumns + c);
-      controls_.grid->SetNote(c, r, cell_notes[i]);
+      controls_.grid->SetNote(c, r, cell_notes[i], cell_stops[i]);
     }
   }
   const std::array<TMemo*, 5>& memos = controls_.memos;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -249,8 +250,13 @@ void TSetArmourForm::BuildPages() {
   ListView1->setHeaderLabels({QStringLiteral("Where"), QStringLiteral("Finding")});
   ListView1->setColumnWidth(0, 150);
   ListView1->setRootIsDecorated(false);
-  ListView1->setUniformRowHeights(true);
-  ListView1->setWordWrap(false);
+  // A finding's advice and place wrap in their columns, so that none is
+  // cut at any width.
+  ListView1->setUniformRowHeights(false);
+  ListView1->setWordWrap(true);
+  ListView1->setTextElideMode(Qt::ElideNone);
+  ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ListView1->header()->setStretchLastSection(true);
   ListView1->setAccessibleName(QStringLiteral("Findings"));
 
   const std::array<QWidget*, 17> order = {Edit1, BitBtn1,   PageControl1->tabBar(),

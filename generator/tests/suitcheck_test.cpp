@@ -430,13 +430,33 @@ TEST(CheckSuit, NamesTheServerCannotResolve) {
          for (int c = 0; c < ItemTable::kColumns; ++c) s.SG1.Cell(c, 3) = s.SG1.Cell(c, 1);
          s.SG1.Cell(ItemTable::kBaseId, 3) = " HELM";
        },
-       {{Place::kGrid, 3, 1,
+       // Both rows of each clash, each naming the other.
+       {{Place::kGrid, 1, 1,
+         "BaseID 'helm' is also on row 3: both rows define i_S_HELM, the server "
+         "keeps row 3's and logs \"WARNING: Redefinition of resource with "
+         "DEFNAME='i_S_HELM'\""},
+        {Place::kGrid, 1, T::kLayer + 1,
+         "Layer 6 is also the layer of row 3 (HELM): wearing one of the two pushes "
+         "the other off, so the set can never be complete"},
+        {Place::kGrid, 3, 1,
          "BaseID 'HELM' is also on row 1: both rows define i_S_HELM, the server "
          "keeps the later and logs \"WARNING: Redefinition of resource with "
          "DEFNAME='i_S_HELM'\""},
         {Place::kGrid, 3, T::kLayer + 1,
          "Layer 6 is also the layer of row 1 (helm): wearing one of the two pushes "
          "the other off, so the set can never be complete"}}},
+      {"three pieces on one layer",
+       {},
+       [](SuitState& s) {
+         for (int r = 2; r <= 3; ++r) {
+           for (int c = 0; c < ItemTable::kColumns; ++c) s.SG1.Cell(c, r) = s.SG1.Cell(c, 1);
+           s.SG1.Cell(T::kBaseId, r) = "piece" + std::to_string(r);
+         }
+       },
+       // The first row is told once, for the first row that clashes.
+       {{Place::kGrid, 1, T::kLayer + 1, "Layer 6 is also the layer of row 2 (piece2)"},
+        {Place::kGrid, 2, T::kLayer + 1, "Layer 6 is also the layer of row 1 (helm)"},
+        {Place::kGrid, 3, T::kLayer + 1, "Layer 6 is also the layer of row 1 (helm)"}}},
   });
 }
 
@@ -460,7 +480,7 @@ TEST(CheckSuit, TextsTheSavedFileOrTheServerCutsShort) {
         OnCell(T::kType, "Type holds the block marker [#ITEMS]"),
         OnCell(T::kType, "Type 't_armor[#Items]' is none of the server's"),
         {Place::kGrid, 5, T::kValue + 1, "Value holds the block marker [#SETTINGS]"},
-        {Place::kMemo3, 2, 5, "Memo3 line holds the block marker [#MEMO1]"}}},
+        {Place::kMemo3, 2, 5, "Wearing Full Set line holds the block marker [#MEMO1]"}}},
       {"markers made by removing blanks, or by the header's bracket",
        {{T::kBaseId, "[#Items"}, {T::kValue, "[#Ite ms]"}, {T::kArmour, "[#Items End]"}},
        {},
@@ -503,13 +523,13 @@ TEST(CheckSuit, TextsTheSavedFileOrTheServerCutsShort) {
          s.Memo4 = {"say " + std::string(4093, 'x')};
        },
        {{Place::kMemo1, 2, 3,
-         "Memo1 line starts with \"[\": the server ends the "
+         "@Equip line starts with \"[\": the server ends the "
          "item's definition there"},
         {Place::kMemo3, 1, 1,
-         "Memo3 line is \"[EOF]\": the server stops reading "
+         "Wearing Full Set line is \"[EOF]\": the server stops reading "
          "the script there"},
         {Place::kMemo4, 1, 4096,
-         "Memo4 line has 4097 characters, longer than the "
+         "Not Wearing Full Set line has 4097 characters, longer than the "
          "4095 the server reads in one line: it stops "
          "reading the script there"}}},
   });
@@ -689,7 +709,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo1 = {"say ok", " src.sysmesage hi"};
        },
        {{Place::kMemo1, 2, 6,
-         "Memo1 line starts with 'src.sysmesage': the server logs "
+         "@Equip line starts with 'src.sysmesage': the server logs "
          "\"Undefined keyword 'sysmesage'.\" (unless the shard's "
          "scripts define a function sysmesage) and skips the "
          "line; write sysmessage"}}},
@@ -700,10 +720,10 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo2 = {"src.sysmessage <b>Bold</b>"};
        },
        {{Place::kMemo2, 1, 16,
-         "Memo2 line holds '<b>', a name neither the server nor "
+         "@Unequip line holds '<b>', a name neither the server nor "
          "the shard knows: the server logs \"Can't resolve <b>.\""},
         {Place::kMemo3, 1, 12,
-         "Memo3 line holds '<src.setbonus>', a name neither the "
+         "Wearing Full Set line holds '<src.setbonus>', a name neither the "
          "server nor the shard knows: the server logs \"Can't "
          "resolve <src.setbonus>.\""}}},
       {"an IF left open before the link call",
@@ -712,7 +732,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo1 = {"IF (<src.str> > 50)", "  say strong"};
        },
        {{Place::kMemo1, 1, 1,
-         "Memo1 line 'IF' has no ENDIF: the server reads the call "
+         "@Equip line 'IF' has no ENDIF: the server reads the call "
          "of S_LinkSet after the memo as part of the IF, so it "
          "runs only when the condition holds"}}},
       {"a loop left open before the delink call",
@@ -721,7 +741,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo2 = {"IF 1", "ENDIF", "FORCHARS 5"};
        },
        {{Place::kMemo2, 3, 1,
-         "Memo2 line 'FORCHARS' has no end: the server reads the "
+         "@Unequip line 'FORCHARS' has no end: the server reads the "
          "call of S_DeLinkSet after the memo as part of the loop"}}},
       {"a DORAND or DOSWITCH left open",
        {},
@@ -730,12 +750,12 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo5 = {"doswitch 1", "say a"};
        },
        {{Place::kMemo4, 1, 1,
-         "Memo4 line 'DORAND' has no ENDDO: the server runs one "
+         "Not Wearing Full Set line 'DORAND' has no ENDDO: the server runs one "
          "of its lines and then reads on past the end of the "
          "delink function for the block's end, without a word: "
          "it runs the lines that follow the next closing word of "
          "the script, whatever section they belong to, or hangs"},
-        {Place::kMemo5, 1, 1, "Memo5 line 'doswitch' has no ENDDO"}}},
+        {Place::kMemo5, 1, 1, "Other Item Triggers line 'doswitch' has no ENDDO"}}},
       {"closing words outside any block",
        {},
        [](SuitState& s) {
@@ -744,12 +764,12 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo4 = {"say a", "EndFor"};
        },
        {{Place::kMemo2, 1, 1,
-         "Memo2 line 'ENDIF' closes no block: the server ends the "
+         "@Unequip line 'ENDIF' closes no block: the server ends the "
          "@UnEquip trigger there without a word, so the call of "
          "S_DeLinkSet after the memo never runs, so taking a piece "
          "off never breaks the set"},
         {Place::kMemo3, 2, 1,
-         "Memo3 line 'ELSE' closes no block: the server ends the "
+         "Wearing Full Set line 'ELSE' closes no block: the server ends the "
          "link function there without a word, so the memo's lines "
          "after it never run"}}},
       {"triggers",
@@ -759,15 +779,15 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo1 = {"say x", "on=@Click", "say y"};
        },
        {{Place::kMemo1, 2, 1,
-         "Memo1 line 'on=@Click' starts another trigger inside the "
+         "@Equip line 'on=@Click' starts another trigger inside the "
          "@Equip trigger: the call of S_LinkSet after the memo now "
          "runs on @Click"},
         {Place::kMemo5, 1, 1,
-         "Memo5 line 'on=@Clik' names '@Clik', a trigger no item "
+         "Other Item Triggers line 'on=@Clik' names '@Clik', a trigger no item "
          "has: the server takes the line without a word and never "
          "runs the lines after it; write on=@Click"},
         {Place::kMemo5, 3, 1,
-         "Memo5 line 'ON=@Equip' names a trigger the item already "
+         "Other Item Triggers line 'ON=@Equip' names a trigger the item already "
          "has: the server logs \"Duplicate trigger '@EQUIP' in "
          "'i_S_helm'\" and keeps the first"}}},
   });
@@ -804,13 +824,13 @@ TEST(CheckSuit, MemoLinesWithTheShardsNames) {
              s.Memo3 = {"f_nosuch", "src.newitem i_nosuch,1", "say <src.restest 1 i_none>"};
            },
            {{Place::kMemo3, 1, 1,
-             "Memo3 line starts with 'f_nosuch': the server logs "
+             "Wearing Full Set line starts with 'f_nosuch': the server logs "
              "\"Undefined keyword 'f_nosuch'.\" and skips the line"},
             {Place::kMemo3, 2, 13,
-             "Memo3 line names 'i_nosuch', which neither the server "
+             "Wearing Full Set line names 'i_nosuch', which neither the server "
              "nor the shard defines: the server logs \"Undefined "
              "symbol 'i_nosuch' [Evaluated expression: 'i_nosuch'].\""},
-            {Place::kMemo3, 3, 20, "Memo3 line names 'i_none'"}}},
+            {Place::kMemo3, 3, 20, "Wearing Full Set line names 'i_none'"}}},
       },
       context);
 }

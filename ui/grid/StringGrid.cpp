@@ -12,6 +12,9 @@
 namespace setarmour::ui {
 namespace {
 
+// Whether a cell's note stops the set.
+constexpr int kNoteStopsRole = Qt::UserRole + 1;
+
 // A cell's editor, which remembers the stored text it opened on.
 class TCellEditor final : public QLineEdit {
  public:
@@ -175,9 +178,20 @@ QString TStringGrid::Note(int column, int row) const {
   return cell ? cell->toolTip() : QString();
 }
 
-void TStringGrid::SetNote(int column, int row, const QString& note) {
+bool TStringGrid::NoteStops(int column, int row) const {
+  const QTableWidgetItem* cell = row > 0 ? item(row - 1, column) : nullptr;
+  return cell && cell->data(kNoteStopsRole).toBool();
+}
+
+void TStringGrid::SetNote(int column, int row, const QString& note, bool stops) {
   QTableWidgetItem* cell = row > 0 ? item(row - 1, column) : nullptr;
-  if (cell && cell->toolTip() != note) cell->setToolTip(note);
+  if (!cell) return;
+  stops = stops && !note.isEmpty();
+  if (cell->toolTip() != note) {
+    cell->setToolTip(note);
+    cell->setData(Qt::AccessibleDescriptionRole, note);
+  }
+  if (cell->data(kNoteStopsRole).toBool() != stops) cell->setData(kNoteStopsRole, stops);
 }
 
 void TStringGrid::CommitEdit() {

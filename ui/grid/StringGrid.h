@@ -61,10 +61,12 @@ class TStringGrid : public QTableWidget {
   [[nodiscard]] QString Cell(int column, int row) const;
   void SetCell(int column, int row, const QString& text);
 
-  // A note on item cell (column, row), shown as the cell's tooltip; an
-  // empty note removes it.
+  // A note on item cell (column, row), shown as the cell's tooltip and
+  // read as its accessible description; an empty note removes it. A note
+  // that `stops` the set is marked apart from a warning.
   [[nodiscard]] QString Note(int column, int row) const;
-  void SetNote(int column, int row, const QString& note);
+  [[nodiscard]] bool NoteStops(int column, int row) const;
+  void SetNote(int column, int row, const QString& note, bool stops = false);
 
   // The user's edits, each one undo step that changes the cells through
   // SetCell, as typing does; an edit that changes no cell is no step.

@@ -3,6 +3,7 @@
 // activation taking the user to its cell, memo line or box.
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +29,7 @@ class TestFindings : public QObject {
   void statusCounts_data();
   void statusCounts();
   void listAndGoTo();
+  void emptyAndWrapped();
   void tooltipsWrap();
 };
 
@@ -90,6 +92,9 @@ void TestFindings::listAndGoTo() {
   }
   QCOMPARE(where, QStringList({"Suit Name", "Wearing Full Set, line 2", "Row 1, ID"}));
   QCOMPARE(bold, QList<bool>({true, true, false}));
+  // The advice names the memo by its caption on the page.
+  QVERIFY2(list.topLevelItem(1)->text(1).startsWith(QStringLiteral("Wearing Full Set line ")),
+           qPrintable(list.topLevelItem(1)->text(1)));
 
   // Activating a finding takes the keyboard to its place.
   f.PageControl1->setCurrentWidget(f.TabSheet6);
@@ -109,6 +114,36 @@ void TestFindings::listAndGoTo() {
 
   emit list.itemActivated(list.topLevelItem(0), 0);
   QCOMPARE(QApplication::focusWidget(), f.Edit1);
+}
+
+void TestFindings::emptyAndWrapped() {
+  // With no findings the list says so in a row that goes nowhere.
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  QVERIFY(Activate(f));
+  QTreeWidget& list = *f.ListView1;
+  QCOMPARE(list.topLevelItemCount(), 1);
+  QCOMPARE(list.topLevelItem(0)->text(0), QStringLiteral("No findings"));
+  QVERIFY(!(list.topLevelItem(0)->flags() & Qt::ItemIsSelectable));
+  emit list.itemActivated(list.topLevelItem(0), 0);
+  QCOMPARE(f.PageControl1->currentIndex(), 0);
+
+  // A long finding wraps in its column at the window's first size: every
+  // line of its advice within the list, none cut off.
+  Retype(f.Edit1, QStringLiteral("Valor-Plate"));
+  f.PageControl1->setCurrentWidget(f.TabSheet6);
+  QCoreApplication::processEvents();
+  QTreeWidgetItem* item = list.topLevelItem(0);
+  QCOMPARE(item->text(0), QStringLiteral("Suit Name"));
+  const QRect advice = list.visualItemRect(item);
+  const QFontMetrics metrics(list.font());
+  const int width = list.header()->sectionSize(1);
+  QVERIFY(metrics.horizontalAdvance(item->text(1)) > 2 * width);
+  const QRect needed =
+      metrics.boundingRect(QRect(0, 0, width - 8, 10000), Qt::TextWordWrap, item->text(1));
+  QVERIFY2(advice.height() >= needed.height(),
+           qPrintable(QStringLiteral("%1 < %2").arg(advice.height()).arg(needed.height())));
+  QVERIFY(list.header()->sectionPosition(1) + width <= list.viewport()->width());
 }
 
 void TestFindings::tooltipsWrap() {

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -1470,6 +1471,9 @@ void TestSetArmourForm::findingMarks() {
   TypeCell(f, 0, 2, QStringLiteral("boots"));
   TypeCell(f, 1, 2, QStringLiteral("0170b"));
   TypeCell(f, 2, 2, QStringLiteral("t_armor"));
+  // Two worn pieces on one layer.
+  TypeCell(f, 4, 1, QStringLiteral("6"));
+  TypeCell(f, 4, 3, QStringLiteral("6"));
   Erase(f.Edit1);
   // Block markers as an opened file holds them: typed, they are refused.
   f.Memo3->SetText(QStringLiteral("say set\nsay [#Memo1]"));
@@ -1485,7 +1489,9 @@ void TestSetArmourForm::findingMarks() {
   const std::optional<SuitState> suit = f.ReadControls();
   QVERIFY(suit.has_value());
   const std::vector<setarmour::Finding> findings = setarmour::CheckSuit(*suit);
-  QCOMPARE(f.Edit2->toolTip(), QStringLiteral("%1 server findings").arg(findings.size()));
+  // After the status line, which is wider than its box.
+  QVERIFY2(f.Edit2->toolTip().endsWith(QStringLiteral("\n%1 server findings").arg(findings.size())),
+           qPrintable(f.Edit2->toolTip()));
   QStringList expected;
   for (const setarmour::Finding& finding : findings) {
     if (finding.place != setarmour::Finding::Place::kGrid) continue;
@@ -1498,9 +1504,21 @@ void TestSetArmourForm::findingMarks() {
   QStringList noted = NotedCells(f);
   std::sort(noted.begin(), noted.end());
   QCOMPARE(noted, expected);
-  // ID "140a", and on row 3 the repeated BaseID, ID "eed" and unknown Type.
-  for (const char* cell : {"1,1", "0,3", "1,3", "2,3"}) {
+  // ID "140a", on row 3 ID "eed" and unknown Type, and on both rows of each
+  // clash the repeated BaseID and the shared layer, which stops the set.
+  for (const char* cell : {"1,1", "0,1", "0,3", "1,3", "2,3", "4,1", "4,3"}) {
     QVERIFY2(noted.contains(QLatin1String(cell)), cell);
+  }
+  QVERIFY(f.SG1->NoteStops(4, 1));
+  QVERIFY(f.SG1->NoteStops(4, 3));
+  QVERIFY(!f.SG1->NoteStops(1, 3));
+  // A screen reader reads a cell's findings as its description.
+  QAccessibleInterface* grid_face = QAccessible::queryAccessibleInterface(f.SG1);
+  QVERIFY(grid_face != nullptr && grid_face->tableInterface() != nullptr);
+  for (const auto& [column, row] : {std::pair{4, 1}, std::pair{1, 3}, std::pair{5, 2}}) {
+    QAccessibleInterface* cell_face = grid_face->tableInterface()->cellAt(row - 1, column);
+    QVERIFY(cell_face != nullptr);
+    QCOMPARE(cell_face->text(QAccessible::Description), f.SG1->Note(column, row));
   }
   const QModelIndex index = f.SG1->model()->index(0, 1);
   QCOMPARE(index.data(Qt::ToolTipRole).toString(), f.SG1->Note(1, 1));
@@ -1517,7 +1535,9 @@ void TestSetArmourForm::findingMarks() {
   QVERIFY(f.Memo5->accessibleDescription().startsWith(QStringLiteral("Here you can enter code")));
   QVERIFY(f.Memo5->accessibleDescription().endsWith(setarmour::ui::TMemo::LeaveHint()));
 
-  // The mark: the cell's top-right corner red, after the row colour.
+  // The marks, after the row colour: the top-right corner, red and with a
+  // thick frame for a finding that stops the set, brown without for a
+  // warning.
   f.PageControl1->setCurrentIndex(0);
   f.SG1->setCurrentCell(6, 10);  // its focus frame away from the marks
   setarmour::ui::TStringGrid& g = *f.SG1;
@@ -1526,16 +1546,34 @@ void TestSetArmourForm::findingMarks() {
     return g.visualRect(g.model()->index(row - 1, column)).translated(g.viewport()->pos());
   };
   const QColor red(255, 0, 0);
+  const QColor brown(176, 96, 0);
+  int stops = 0;
+  int warnings = 0;
   for (int row = 1; row <= 3; ++row) {
-    for (int column = 0; column < 4; ++column) {
+    for (int column = 0; column < 6; ++column) {
       const QRect r = cell(column, row);
+      const QColor background = row % 2 == 1 ? QColor(150, 150, 255) : QColor(255, 150, 150);
       const bool marked = noted.contains(QStringLiteral("%1,%2").arg(column).arg(row));
-      QCOMPARE(image.pixelColor(r.topRight()) == red, marked);
-      QCOMPARE(image.pixelColor(r.topRight() + QPoint(-1, 1)) == red, marked);
-      QCOMPARE(image.pixelColor(r.bottomRight() - QPoint(1, 1)),
-               row % 2 == 1 ? QColor(150, 150, 255) : QColor(255, 150, 150));
+      const bool stop = marked && f.SG1->NoteStops(column, row);
+      const QColor mark = stop ? red : marked ? brown : background;
+      if (stop) {
+        ++stops;
+      } else if (marked) {
+        ++warnings;
+      }
+      QCOMPARE(image.pixelColor(r.topRight()), mark);
+      QCOMPARE(image.pixelColor(r.topRight() + QPoint(-5, 1)), mark);
+      QCOMPARE(image.pixelColor(r.topRight() + QPoint(-1, 5)), mark);
+      // The frame's two pixels on the left edge, and none inside them.
+      const QPoint left(r.left(), r.center().y());
+      QCOMPARE(image.pixelColor(left), stop ? red : background);
+      QCOMPARE(image.pixelColor(left + QPoint(1, 0)), stop ? red : background);
+      QCOMPARE(image.pixelColor(left + QPoint(2, 0)) == red, false);
+      QCOMPARE(image.pixelColor(r.bottomLeft() + QPoint(4, 0)), stop ? red : background);
     }
   }
+  QVERIFY(stops > 0);
+  QVERIFY(warnings > 0);
 }
 
 void TestSetArmourForm::findingsFollowCommands_data() {
