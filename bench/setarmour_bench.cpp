@@ -39,10 +39,10 @@
 
 #include "bench/BenchSuits.h"
 #include "cli/Cli.h"
+#include "files/SuitFile.h"
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
-#include "suitfile/SuitFile.h"
 
 namespace {
 

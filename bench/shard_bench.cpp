@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bench/BenchSuits.h"
-#include "generator/ShardNames.h"
-#include "generator/ShardScripts.h"
+#include "checks/ShardNames.h"
+#include "files/ShardScripts.h"
 
 namespace {
 

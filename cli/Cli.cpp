@@ -4,17 +4,17 @@
 #include <optional>
 #include <stdexcept>
 
+#include "checks/SuitCheck.h"
 #include "cli/Console.h"
+#include "files/OutputFile.h"
+#include "files/ShardScripts.h"
+#include "files/SuitFile.h"
+#include "files/WindowsNames.h"
 #include "generator/Generator.h"
 #include "generator/LiveSet.h"
-#include "generator/ShardScripts.h"
-#include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
-#include "suitfile/OutputFile.h"
 #include "suitfile/SavedSuitReader.h"
-#include "suitfile/SuitFile.h"
-#include "suitfile/WindowsNames.h"
 #include "toolkit/ChunkedWriter.h"
 #include "toolkit/NulSearch.h"
 #include "toolkit/ShownText.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "suitfile/SuitFile.h"
+#include "files/SuitFile.h"
 
 namespace setarmour {
 

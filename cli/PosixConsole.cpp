@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "cli/Console.h"
-#include "suitfile/SuitFile.h"
+#include "files/SuitFile.h"
 
 namespace setarmour {
 

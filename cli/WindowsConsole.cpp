@@ -12,7 +12,7 @@
 #include <new>
 
 #include "cli/Console.h"
-#include "suitfile/WindowsText.h"
+#include "files/windows/WindowsText.h"
 
 namespace setarmour {
 

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <array>
 
+#include "checks/ShardNames.h"
+#include "checks/SuitCheck.h"
 #include "fuzz/Properties.h"
 #include "generator/Generator.h"
-#include "generator/ShardNames.h"
-#include "generator/SuitCheck.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
 #include "suitfile/SavedSuitReader.h"

@@ -60,7 +60,7 @@ run() {
   mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
   local seeds=("$root/fuzz/corpus/$target")
   if [[ $target == open ]]; then
-    seeds+=("$root/generator/tests/data" "$root/examples")
+    seeds+=("$root/testdata" "$root/examples")
   fi
   if [[ $max_len -gt 4096 ]]; then seeds+=("$big_seeds/$target"); fi
   [[ $time -gt 0 ]] || return 0

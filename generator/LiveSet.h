@@ -15,7 +15,7 @@ struct SuitView;
 // both have items, their suit names give the same definition names (the
 // same mark), and their full-set lines (Memo3) or not-full-set lines
 // (Memo4) differ, line by line.
-//   replaced Memo3 "src.str += 5", saved "src.str += 9": a warning.
+//   replaced Memo3 "src.modstr += 5", saved "src.modstr += 9": a warning.
 //   a file with no stored suit, or another suit's: none.
 [[nodiscard]] std::string LiveSetWarning(const SuitView& replaced, const SuitView& saved);
 

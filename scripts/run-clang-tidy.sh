@@ -17,8 +17,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # The tests are left out: they run on one thread, and their tables spell
 # expected bytes with escapes on purpose. The Windows files are checked
 # only where they are compiled.
-mapfile -t files < <(git ls-files 'toolkit/*.cpp' 'suit/*.cpp' 'generator/*.cpp' \
-                                  'suitfile/*.cpp' 'cli/*.cpp' |
+mapfile -t files < <(git ls-files 'toolkit/*.cpp' 'suit/*.cpp' 'suitfile/*.cpp' \
+                                  'generator/*.cpp' 'checks/*.cpp' 'files/*.cpp' 'cli/*.cpp' |
                      grep -v '/tests/' | grep -v '/Windows[^/]*\.cpp$')
 # clang-tidy counts the warnings of system headers that it hides; only the
 # findings are shown.

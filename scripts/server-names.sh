@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes the Sphere server's own script names, read from its source archive,
-# as the data file generator/data/server-names.txt:
+# as the data file checks/data/server-names.txt:
 #   - keywords: the verbs, properties and functions of the tables in
 #     src/tables/*_props.tbl and *_functions.tbl, and the words the source
 #     matches script keys against besides them: its arrays of names (script
@@ -18,7 +18,7 @@
 #       there is no ARCHIVE
 # ARCHIVE defaults to source-x-92ced0b.tar.xz in the folder SPHERE_ARCHIVES
 # names, or else in ../shared/sphere beside the repository; OUTPUT and FILE
-# to generator/data/server-names.txt.
+# to checks/data/server-names.txt.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -28,7 +28,7 @@ if [[ ${1:-} == --check ]]; then
   shift
 fi
 archive=${1:-${SPHERE_ARCHIVES:-$root/../shared/sphere}/source-x-92ced0b.tar.xz}
-output=${2:-$root/generator/data/server-names.txt}
+output=${2:-$root/checks/data/server-names.txt}
 
 if [[ ! -f $archive ]]; then
   echo "server-names: skipped: the server's source archive $archive is not" \

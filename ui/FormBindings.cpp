@@ -19,8 +19,8 @@
 #include <array>
 #include <utility>
 
-#include "ScriptFolder.h"
 #include "SetArmourUnit1.h"
+#include "formfiles/ScriptFolder.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "text/TextGuard.h"

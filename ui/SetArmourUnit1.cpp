@@ -14,20 +14,20 @@
 #include <utility>
 #include <vector>
 
-#include "ScriptFolder.h"
+#include "checks/SuitCheck.h"
+#include "files/SuitFile.h"
 #include "fit/TextFit.h"
 #include "fit/TipWrap.h"
 #include "fit/WindowFit.h"
+#include "formfiles/ScriptFolder.h"
 #include "generator/Generator.h"
 #include "generator/LiveSet.h"
-#include "generator/SuitCheck.h"
 #include "grid/GridPainting.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "suit/SuitState.h"
 #include "suit/SuitView.h"
 #include "suitfile/CompilerInfo.h"
-#include "suitfile/SuitFile.h"
 #include "text/ControlText.h"
 #include "text/Cp1252.h"
 #include "text/FileNames.h"

@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "FileDrop.h"
-#include "FindingsDisplay.h"
 #include "FormDialogs.h"
 #include "InputRefusal.h"
-#include "SessionEnd.h"
-#include "StoredRows.h"
 #include "SuitMapping.h"
-#include "UnsavedWork.h"
-#include "WindowFiles.h"
-#include "WindowPlace.h"
-#include "suitfile/SuitFile.h"
+#include "files/SuitFile.h"
+#include "findings/FindingsDisplay.h"
+#include "formfiles/FileDrop.h"
+#include "formfiles/StoredRows.h"
+#include "formfiles/WindowFiles.h"
+#include "formfiles/WindowPlace.h"
+#include "unsaved/SessionEnd.h"
+#include "unsaved/UnsavedWork.h"
 
 class QCheckBox;
 class QCloseEvent;

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "UnsavedWork.h"
 #include "suit/SuitState.h"
+#include "unsaved/UnsavedWork.h"
 
 class QCheckBox;
 class QLineEdit;

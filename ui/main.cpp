@@ -6,7 +6,7 @@
 #include <QSettings>
 
 #include "SetArmourUnit1.h"
-#include "suitfile/SuitFile.h"
+#include "files/SuitFile.h"
 #include "text/FileNames.h"
 
 int main(int argc, char* argv[]) {

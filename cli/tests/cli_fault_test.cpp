@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "cli/tests/ExecProgram.h"
-#include "suitfile/tests/TestFiles.h"
+#include "testing/TestFiles.h"
 
 namespace setarmour {
 namespace {

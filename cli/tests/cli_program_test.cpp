@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "cli/tests/ExecProgram.h"
-#include "suitfile/tests/TestFiles.h"
+#include "files/HiddenSaveName.h"
+#include "testing/TestFiles.h"
 #include "toolkit/tests/Sanitized.h"
 
 namespace setarmour {
@@ -325,6 +326,10 @@ namespace {
 // killed saves.
 TEST(CliProgram, WhereTheOutputNameLeads) {
   using Case = ShellCase;
+  // A hidden file that a killed save of this machine would leave.
+  HiddenSaveMaker ended = ThisSaveMaker();
+  ended.process = 0x7ffffff1;
+  const std::string left = HiddenSaveName(ended, 1);
   const std::string kernel =
       ": a file of the kernel's /proc or /sys, which a save cannot "
       "replace\n";
@@ -385,14 +390,22 @@ TEST(CliProgram, WhereTheOutputNameLeads) {
        "sub/out.scp",
        "old",
        {"sub"}},
-      {"hidden files of killed saves are removed",
-       "printf 'old' > out.scp && printf 'x' > .setarmour-Left01 && "
-       "printf 'x' > .setarmour-Left02 && $CLI generate \"$EX\" -o out.scp",
+      {"hidden files of killed saves are removed, a user's of like names kept",
+       "printf 'old' > out.scp && printf 'x' > " + left +
+           " && printf 'x' > .setarmour-Left01 && "
+           "printf 'x' > .setarmour-backup && $CLI generate \"$EX\" -o out.scp",
        0,
        "",
        "out.scp",
        "SCRIPT",
-       {"out.scp"}},
+       {"out.scp", ".setarmour-Left01", ".setarmour-backup"}},
+      {"an input of a like name beside the output is kept",
+       "cp \"$EX\" .setarmour-MyWork && $CLI generate .setarmour-MyWork -o out.scp",
+       0,
+       "",
+       ".setarmour-MyWork",
+       "SCRIPT",
+       {"out.scp", ".setarmour-MyWork"}},
       {"another user's link in a shared sticky folder",
        "mkdir -m 1777 shared && printf 'secret' > secret && ln -s ../secret shared/suit.scp && "
        "chown -h 65534 shared/suit.scp && $CLI generate \"$EX\" -o shared/suit.scp",

@@ -13,7 +13,7 @@
 
 #include "cli/Cli.h"
 #include "cli/tests/CliStreams.h"
-#include "suitfile/tests/TestFiles.h"
+#include "testing/TestFiles.h"
 
 namespace setarmour {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "cli/tests/CliStreams.h"
-#include "suitfile/tests/TestFiles.h"
+#include "testing/TestFiles.h"
 #include "toolkit/ShownText.h"
 
 namespace setarmour {
@@ -70,8 +70,8 @@ TEST(CliGenerate, WarnsWhenItReplacesALiveSetWithOtherEffectLines) {
     return text;
   };
   const std::string stronger =
-      with("[#Memo3]\r\nsrc.sysmessage Full set\r\n", "[#Memo3]\r\nsrc.str += 9\r\n");
-  const std::string broken = with("[#Memo4]\r\n", "[#Memo4]\r\nsrc.str -= 9\r\n");
+      with("[#Memo3]\r\nsrc.sysmessage Full set\r\n", "[#Memo3]\r\nsrc.modstr += 9\r\n");
+  const std::string broken = with("[#Memo4]\r\n", "[#Memo4]\r\nsrc.modstr -= 9\r\n");
   const std::string other_suit = with("Edit1=Dark Plate", "Edit1=Dark Mail");
   struct Case {
     const char* name;

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "files/windows/WindowsText.h"
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
-#include "suitfile/WindowsText.h"
-#include "suitfile/tests/TestFiles.h"
+#include "testing/TestFiles.h"
 
 namespace setarmour {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "files/SuitFile.h"
+#include "files/windows/WindowsText.h"
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
-#include "suitfile/SuitFile.h"
-#include "suitfile/WindowsText.h"
-#include "suitfile/tests/TestFiles.h"
+#include "testing/TestFiles.h"
 
 namespace setarmour {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "generator/tests/ExampleSuit.h"
 #include "suit/SuitState.h"
+#include "testing/ExampleSuit.h"
 #include "toolkit/LineBlocks.h"
 
 namespace setarmour {

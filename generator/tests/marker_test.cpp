@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "generator/SuitCheck.h"
+#include "checks/SuitCheck.h"
 #include "suit/SuitState.h"
 #include "suit/SuitView.h"
 #include "suitfile/CompilerInfo.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <ostream>
 
-#include "generator/SuitCheck.h"
+#include "checks/SuitCheck.h"
 #include "servertest/tests/ServerCase.h"
 #include "toolkit/Fields.h"
 
@@ -434,6 +434,93 @@ TEST_P(CheckProven, TheServerDoesWhatTheFindingSays) {
   EXPECT_EQ(Trace(run.log), (std::vector<std::string>{std::string("probe=") + c.reads, "end"}))
       << LogText(run.log);
 }
+
+// A set effect on a base stat and on its modifier, played with a curse of
+// 40 on that stat's modifier: first active when the set completes and lifted
+// before it breaks, then active when it breaks only. (Strength 200 keeps the
+// plate helm on under a curse of strength.) The base form gives the
+// finding, and each round takes the curse's 40 from the base for good,
+// without a word; the modifier form gives none and keeps the base exact.
+struct StatCase {
+  const char* stat;      // the stat as the memo writes it
+  const char* modifier;  // its modifier
+  const char* base;      // the server's name for the base alone
+  bool base_written;     // the set effect writes `stat`, not `modifier`
+};
+
+void PrintTo(const StatCase& c, std::ostream* out) {
+  *out << (c.base_written ? c.stat : c.modifier);
+}
+
+const StatCase kStatCases[] = {
+    {"str", "modstr", "ostr", true},
+    {"str", "modstr", "ostr", false},
+    {"dex", "moddex", "odex", true},
+    {"dex", "moddex", "odex", false},
+    {"int", "modint", "oint", true},
+    {"int", "modint", "oint", false},
+    {"maxhits", "modmaxhits", "omaxhits", true},
+    {"maxhits", "modmaxhits", "omaxhits", false},
+    {"maxstam", "modmaxstam", "omaxstam", true},
+    {"maxstam", "modmaxstam", "omaxstam", false},
+    {"maxmana", "modmaxmana", "omaxmana", true},
+    {"maxmana", "modmaxmana", "omaxmana", false},
+};
+
+class BaseStatProven : public ::testing::TestWithParam<StatCase> {};
+
+TEST_P(BaseStatProven, ACurseStaysInTheBaseOnlyWhenTheSetWritesIt) {
+  const StatCase& c = GetParam();
+  const std::string written = c.base_written ? c.stat : c.modifier;
+  SuitState suit = ProbeSuit();
+  suit.Memo3 = {"src." + written + " += 5"};
+  suit.Memo4 = {"src." + written + " -= 5"};
+
+  std::vector<std::string> messages;
+  for (const Finding& finding : CheckSuit(suit)) messages.push_back(finding.message);
+  if (c.base_written) {
+    const std::string quoted = "changes 'src." + std::string(c.stat) + "' with ";
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find(quoted + "'+='"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("active when the set completes stays"), std::string::npos);
+    EXPECT_NE(messages[1].find(quoted + "'-='"), std::string::npos) << messages[1];
+    EXPECT_NE(messages[1].find("active when the set breaks stays"), std::string::npos);
+    for (const std::string& message : messages) {
+      EXPECT_NE(message.find("write 'src." + std::string(c.modifier)), std::string::npos)
+          << message;
+    }
+  } else {
+    EXPECT_EQ(messages, std::vector<std::string>());
+  }
+
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(suit, "probe.scp")});
+  const std::string ref = std::string("ref1.") + c.modifier;
+  const std::string probe = std::string("serv.log T:<ref1.") + c.base + "> <ref1." + c.stat + ">\n";
+  const std::string curse = ref + " -= 40\n";
+  const std::string lifted = ref + " += 40\n";
+  const std::string on = "ref1.equip <ref2>\n";
+  const std::string off = "ref1.unequip <ref2>\n";
+  std::string driver = NewCharacter(7) + "ref1.str=200\nref1.dex=200\nref1.int=200\n" +
+                       GiveItem("i_Probe_helm", "piece") + "ref2=<serv.var.piece>\n" + probe;
+  driver += curse + probe + on + lifted + off + probe;  // the curse active when it completes
+  driver += on + curse + off + lifted + probe;          // the curse active when it breaks
+  const RunResult run = world.Run(driver);
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
+  // The stat reads with the curse; the base is 40 short after each round
+  // when the set writes the stat.
+  const std::vector<std::string> expected =
+      c.base_written ? std::vector<std::string>{"200 200", "200 160", "160 160", "120 120", "end"}
+                     : std::vector<std::string>{"200 200", "200 160", "200 200", "200 200", "end"};
+  EXPECT_EQ(Trace(run.log), expected) << LogText(run.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, BaseStatProven, ::testing::ValuesIn(kStatCases),
+                         [](const ::testing::TestParamInfo<StatCase>& param) {
+                           return std::string(param.param.base_written ? param.param.stat
+                                                                       : param.param.modifier);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Checks, CheckProven, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<CheckCase>& param) {

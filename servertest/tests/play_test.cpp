@@ -2,7 +2,9 @@
 // to a game master only, the full-set lines run exactly once each time the
 // set becomes complete and the not-full-set lines exactly once each time it
 // breaks, and the character's strength (100, enough for every plate piece),
-// which the set raises by 5, ends where it started.
+// which the set raises by 5 through its modifier, ends where it started,
+// base and modifier apart, also when a curse lowers it while the set is
+// complete.
 
 #include <algorithm>
 #include <array>
@@ -13,9 +15,9 @@
 #include <ostream>
 #include <utility>
 
-#include "generator/tests/ExampleSuit.h"
 #include "servertest/tests/ServerCase.h"
 #include "suitfile/CompilerInfo.h"
+#include "testing/ExampleSuit.h"
 #include "toolkit/Fields.h"
 
 namespace setarmour::servertest {
@@ -30,16 +32,17 @@ struct Piece {
   const char* layer;  // empty: carried
 };
 
-// A suit whose full-set lines log "KEY on" and add 5 to strength, and whose
-// not-full-set lines log "KEY off" and take it back.
+// A suit whose full-set lines log "KEY on" and add 5 to the strength's
+// modifier, and whose not-full-set lines log "KEY off" and take it back;
+// `stat` is the property they write.
 SuitState PlaySuit(const std::string& key, std::initializer_list<Piece> pieces,
-                   bool consume = false) {
+                   bool consume = false, const std::string& stat = "modstr") {
   SuitState suit = MakeNewSuit();
   suit.Edit1 = key;
   suit.CheckBox2 = consume;
   suit.Edit4 = "Tests";
-  suit.Memo3 = {"serv.log T:" + key + " on", "src.str += 5"};
-  suit.Memo4 = {"serv.log T:" + key + " off", "src.str -= 5"};
+  suit.Memo3 = {"serv.log T:" + key + " on", "src." + stat + " += 5"};
+  suit.Memo4 = {"serv.log T:" + key + " off", "src." + stat + " -= 5"};
   int row = 1;
   for (const Piece& piece : pieces) {
     SetRow(suit, row++, {piece.base_id, piece.id, piece.type, piece.base_id, piece.layer, "1"});
@@ -47,14 +50,17 @@ SuitState PlaySuit(const std::string& key, std::initializer_list<Piece> pieces,
   return suit;
 }
 
-SuitState Knight(bool with_legs = true) {
+SuitState Knight(bool with_legs = true, const std::string& stat = "modstr") {
   if (!with_legs) {
     return PlaySuit("Knight",
-                    {{"helm", "01412", "t_armor", "6"}, {"chest", "01415", "t_armor", "13"}});
+                    {{"helm", "01412", "t_armor", "6"}, {"chest", "01415", "t_armor", "13"}}, false,
+                    stat);
   }
-  return PlaySuit("Knight", {{"helm", "01412", "t_armor", "6"},
-                             {"chest", "01415", "t_armor", "13"},
-                             {"legs", "01411", "t_armor", "4"}});
+  return PlaySuit("Knight",
+                  {{"helm", "01412", "t_armor", "6"},
+                   {"chest", "01415", "t_armor", "13"},
+                   {"legs", "01411", "t_armor", "4"}},
+                  false, stat);
 }
 
 // Shares layer 6 with the knight's helm.
@@ -106,8 +112,13 @@ class Timeline {
   Timeline& UseUp(const std::string& piece, std::initializer_list<const char*> logged = {}) {
     return Step("ref1.consume 1 i_" + piece, logged);
   }
+  // The strength as the server reads it: the base plus the modifier.
   Timeline& Strength(int str) {
     return Step("serv.log T:str=<ref1.str>", {("str=" + std::to_string(str)).c_str()});
+  }
+  Timeline& SetStrength(int str) { return Step("ref1.str=" + std::to_string(str), {}); }
+  Timeline& BaseStrength(int str) {
+    return Step("serv.log T:ostr=<ref1.ostr>", {("ostr=" + std::to_string(str)).c_str()});
   }
   Timeline& Has(const std::string& piece, int count) {
     return Step("serv.log T:has " + piece + "=<ref1.restest 1 i_" + piece + ">",
@@ -119,8 +130,9 @@ class Timeline {
                     "ref2.trysrc <ref1> trigger @DClick",
                 {});
   }
-  // A change of strength from outside the set, such as a curse.
-  Timeline& AddStrength(int delta) { return Step("ref1.str += " + std::to_string(delta), {}); }
+  // A change of strength from outside the set, such as a curse: to the
+  // modifier, as the server's spells make it.
+  Timeline& AddStrength(int delta) { return Step("ref1.modstr += " + std::to_string(delta), {}); }
   Timeline& Worn(const std::string& piece, int layer, bool worn) {
     const std::string at = "<ref1.findlayer(" + std::to_string(layer) + ")>";
     return Step("serv.log T:worn " + piece + "=<eval (" + at + "==<serv.var." + piece + ">)>",
@@ -252,6 +264,43 @@ TEST(Play, AWornPiecePushedOffByTheSetsOwnStrengthLoss) {
   t.AddStrength(9).Strength(100);
   t.Equip("Knight_chest").Equip("Knight_helm", {"Knight on"}).Strength(105);
   t.Unequip("Knight_legs", {"legs off", "Knight off", "Knight off ends"}).Strength(100);
+  ExpectPlays(world, t);
+}
+
+// A curse lowers the strength by 40 while the set is complete; a piece
+// comes off and goes back on. The set's modifier and the curse's add up
+// and come off apart: once the curse lifts the strength is 205, and 200 once
+// the set breaks, the base 200 throughout. (Strength 200 keeps every plate
+// piece on under the curse.)
+TEST(Play, AModifierActiveWhileComplete) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(Knight(), "knight.scp")});
+  Timeline t;
+  t.SetStrength(200).Give("Knight_helm").Give("Knight_chest").Give("Knight_legs");
+  t.Equip("Knight_helm").Equip("Knight_chest").Equip("Knight_legs", {"Knight on"});
+  t.Strength(205).AddStrength(-40).Strength(165).BaseStrength(200);
+  t.Unequip("Knight_helm", {"Knight off"}).Strength(160).BaseStrength(200);
+  t.Equip("Knight_helm", {"Knight on"}).Strength(165);
+  t.AddStrength(40).Strength(205).BaseStrength(200);
+  t.Unequip("Knight_chest", {"Knight off"}).Strength(200).BaseStrength(200);
+  ExpectPlays(world, t);
+}
+
+// The same with full-set lines that write the strength itself: the server
+// reads it with the curse and writes the result as the base, so the curse's
+// 40 are taken from the base at the break, and neither the next completion
+// nor the curse's end puts them back: the strength is 40 short for good.
+TEST(Play, AModifierActiveWhileCompleteWithTheBaseStrengthWritten) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(Knight(true, "str"), "knight.scp")});
+  Timeline t;
+  t.SetStrength(200).Give("Knight_helm").Give("Knight_chest").Give("Knight_legs");
+  t.Equip("Knight_helm").Equip("Knight_chest").Equip("Knight_legs", {"Knight on"});
+  t.Strength(205).BaseStrength(205).AddStrength(-40).Strength(165);
+  t.Unequip("Knight_helm", {"Knight off"}).Strength(120).BaseStrength(160);
+  t.AddStrength(40).Strength(160).BaseStrength(160);
+  t.Equip("Knight_helm", {"Knight on"}).Strength(165);
+  t.Unequip("Knight_chest", {"Knight off"}).Strength(160).BaseStrength(160);
   ExpectPlays(world, t);
 }
 
@@ -402,8 +451,10 @@ class ExamplePlays : public ::testing::TestWithParam<std::filesystem::path> {};
 
 // An example as a user plays it: the stone hands a game master the set;
 // with every piece worn or held the set is complete and its effect changes
-// the character's stats; once every worn piece is off again it is not, and
-// the stats are back where they were. Nothing about the script is logged.
+// the character's stats; a curse lowers strength, dexterity and
+// intelligence by 40 while it is complete; once every worn piece is off
+// again the set is not, and when the curse lifts the stats are back where
+// they were, base and modifier alike. Nothing about the script is logged.
 TEST_P(ExamplePlays, CompletesBreaksAndLeavesTheStatsAsTheyWere) {
   const std::string script = Slurp(GetParam());
   const SuitState suit = ReadSuit(script);
@@ -411,7 +462,12 @@ TEST_P(ExamplePlays, CompletesBreaksAndLeavesTheStatsAsTheyWere) {
   SphereWorld world = CaseWorld();
   world.SetSuits({{GetParam().filename().string(), script}});
 
-  const std::string stats = "serv.log T:stats <ref1.str> <ref1.dex> <ref1.int>\n";
+  const std::string stats =
+      "serv.log T:stats <ref1.str> <ref1.dex> <ref1.int> <ref1.ostr> <ref1.odex> <ref1.oint>\n";
+  // Strength 200 keeps every plate piece on under the curse.
+  const std::string character = NewCharacter(7) + "ref1.str=200\nref1.dex=100\nref1.int=100\n";
+  const std::string curse = "ref1.modstr -= 40\nref1.moddex -= 40\nref1.modint -= 40\n";
+  const std::string lifted = "ref1.modstr += 40\nref1.moddex += 40\nref1.modint += 40\n";
   const std::string mark = "serv.log T:set=<ref1.tag0." + key + "_set>\n";
   std::string has;
   std::string give;
@@ -435,8 +491,8 @@ TEST_P(ExamplePlays, CompletesBreaksAndLeavesTheStatsAsTheyWere) {
   const std::string stone = "serv.newitem i_" + key +
                             "_Give_Stone\nref2=<new.uid>\n"
                             "ref1.bounce <ref2>\nref2.trysrc <ref1> trigger @DClick\n";
-  const RunResult run = world.Run(NewCharacter(7) + stone + has + stats + give + equip + mark +
-                                  stats + unequip + mark + stats);
+  const RunResult run = world.Run(character + stone + has + stats + give + equip + mark + stats +
+                                  curse + unequip + mark + lifted + stats);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
   const std::vector<std::string> trace = Trace(run.log);

@@ -27,9 +27,9 @@
 #include <fstream>
 #include <string>
 
+#include "files/SuitFile.h"
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
-#include "suitfile/SuitFile.h"
 #include "tests/TestWindow.h"
 #include "text/LongText.h"
 #include "toolkit/tests/Sanitized.h"

@@ -12,7 +12,7 @@
 #include <QStyleHints>
 #include <QtTest>
 
-#include "ScriptFolder.h"
+#include "formfiles/ScriptFolder.h"
 #include "tests/TestWindow.h"
 
 namespace {

@@ -44,15 +44,16 @@
 
 #include "FormDialogs.h"
 #include "SetArmourUnit1.h"
+#include "checks/SuitCheck.h"
+#include "files/HiddenSaveName.h"
 #include "generator/Generator.h"
-#include "generator/SuitCheck.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "suit/SuitState.h"
 #include "tests/TestWindow.h"
 #include "text/Cp1252.h"
 #ifdef Q_OS_WIN
-#include "suitfile/WindowsText.h"
+#include "files/windows/WindowsText.h"
 #endif
 
 using setarmour::SuitState;
@@ -828,7 +829,7 @@ void TestSetArmourForm::overwriteLiveSet() {
   QCOMPARE(w.dialogs.shown.last(), question);
 
   w.form.PageControl1->setCurrentIndex(1);
-  Retype(w.form.Memo4, QStringLiteral("src.str -= 9"));
+  Retype(w.form.Memo4, QStringLiteral("src.modstr -= 9"));
   w.dialogs.shown.clear();
   Click(w.form.BitBtn3);
   // Asked as a warning, Cancel the default.
@@ -839,7 +840,7 @@ void TestSetArmourForm::overwriteLiveSet() {
                "full-set or not-full-set lines: characters who wear the set "
                "complete now will have the new not-full-set lines run when it "
                "breaks, not the old ones.");
-  QVERIFY(ReadBytes(target).find("src.str -= 9") != std::string::npos);
+  QVERIFY(ReadBytes(target).find("src.modstr -= 9") != std::string::npos);
 }
 
 // The hint on held items says which ways of leaving break the set.
@@ -912,18 +913,22 @@ void TestSetArmourForm::nonRegularTarget() {
 
 // Hidden files that ended saves left beside the target are removed; one
 // that cannot be (made immutable, which needs root) is told on the status
-// line once the save is done.
+// line once the save is done. A user's own files of like names stay, the
+// opened one too.
 void TestSetArmourForm::leftHiddenFiles() {
   QTemporaryDir dir;
-  // The saves' own pattern: six letters or digits, on Windows eight
-  // hexadecimal digits.
-#ifdef Q_OS_WIN
-  const QString left = dir.filePath(QStringLiteral(".setarmour-0000a1b2"));
-  const QString stuck = dir.filePath(QStringLiteral(".setarmour-0000c3d4"));
-#else
-  const QString left = dir.filePath(QStringLiteral(".setarmour-Left01"));
-  const QString stuck = dir.filePath(QStringLiteral(".setarmour-Stuck1"));
-#endif
+  // Names that saves of this machine would leave, by a process that no
+  // system gives.
+  setarmour::HiddenSaveMaker ended = setarmour::ThisSaveMaker();
+  ended.process = 0x7ffffff1;
+  const QString left = dir.filePath(QString::fromStdString(setarmour::HiddenSaveName(ended, 1)));
+  const QString stuck = dir.filePath(QString::fromStdString(setarmour::HiddenSaveName(ended, 2)));
+  const QStringList users = {dir.filePath(QStringLiteral(".setarmour-backup")),
+                             dir.filePath(QStringLiteral(".setarmour-20270104"))};
+  for (const QString& user : users) WriteBytes(user, "the user's");
+  const QString opened = dir.filePath(QStringLiteral(".setarmour-MyWork"));
+  const std::string opened_bytes =
+      setarmour::GenerateScript(SuitState{});  // any script the window opens
   WriteBytes(left, "ended");
   WriteBytes(stuck, "ended");
 #ifdef Q_OS_LINUX
@@ -935,7 +940,10 @@ void TestSetArmourForm::leftHiddenFiles() {
   // Only Linux's file flags make a file that cannot be removed here.
   const bool immutable = false;
 #endif
+  WriteBytes(opened, opened_bytes);
   TWindow w;
+  w.dialogs.open_file = opened;
+  Click(w.form.SpeedButton1);
   w.form.PageControl1->setCurrentIndex(4);
   Retype(w.form.Memo6, QStringLiteral("text"));
   const QString target = dir.filePath(QStringLiteral("set1.scp"));
@@ -951,6 +959,8 @@ void TestSetArmourForm::leftHiddenFiles() {
   QCOMPARE(QString::fromStdString(ReadBytes(target)), QStringLiteral("text"));
   QVERIFY(!w.form.isWindowModified());
   QVERIFY(!QFileInfo::exists(left));
+  for (const QString& user : users) QCOMPARE(ReadBytes(user), std::string("the user's"));
+  QCOMPARE(ReadBytes(opened), opened_bytes);
   if (!immutable) QSKIP("a file that cannot be removed needs root and file flags");
   QVERIFY(QFileInfo::exists(stuck));
   QVERIFY2(w.form.Edit2->text().startsWith("Saved, but left \"" + QDir::toNativeSeparators(stuck) +

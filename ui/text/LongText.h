@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "generator/ServerKnowledge.h"
+#include "checks/ServerKnowledge.h"
 #include "suit/SuitState.h"
 
 namespace setarmour::ui {
