@@ -714,7 +714,8 @@ TEST(CheckSuit, SetEffectsThatWriteABaseStat) {
          s.Memo3 = {"src.sysmessage Complete", "src.str += 5"};
        },
        {{Place::kMemo3, 2, 5,
-         "Wearing Full Set line changes 'src.str' with '+=': the server reads STR as the strength with "
+         "Wearing Full Set line changes 'src.str' with '+=': the server reads STR as the strength "
+         "with "
          "its modifiers (a curse, a spell) and writes the result as the base strength, without "
          "a word, so a modifier active when the set completes stays in the character's "
          "strength for good; write 'src.modstr += 5', which changes the modifier MODSTR "
@@ -723,7 +724,8 @@ TEST(CheckSuit, SetEffectsThatWriteABaseStat) {
        {},
        [](SuitState& s) { s.Memo4 = {"  SRC.DEX -= 5 // back"}; },
        {{Place::kMemo4, 1, 7,
-         "Not Wearing Full Set line changes 'SRC.DEX' with '-=': the server reads DEX as the dexterity with "
+         "Not Wearing Full Set line changes 'SRC.DEX' with '-=': the server reads DEX as the "
+         "dexterity with "
          "its modifiers (a curse, a spell) and writes the result as the base dexterity, "
          "without a word, so a modifier active when the set breaks stays in the character's "
          "dexterity for good; write 'SRC.MODDEX -= 5', which changes the modifier MODDEX "
@@ -733,7 +735,8 @@ TEST(CheckSuit, SetEffectsThatWriteABaseStat) {
        [](SuitState& s) {
          s.Memo3 = {"src.int += 5", "ref1.maxhits += 10", "src.maxstam += 10", "src.maxmana += 10"};
        },
-       {{Place::kMemo3, 1, 5, "Wearing Full Set line changes 'src.int' with '+=': the server reads INT "},
+       {{Place::kMemo3, 1, 5,
+         "Wearing Full Set line changes 'src.int' with '+=': the server reads INT "},
         {Place::kMemo3, 2, 6, "Wearing Full Set line changes 'ref1.maxhits' with '+='"},
         {Place::kMemo3, 3, 5, "Wearing Full Set line changes 'src.maxstam' with '+='"},
         {Place::kMemo3, 4, 5, "Wearing Full Set line changes 'src.maxmana' with '+='"}}},
