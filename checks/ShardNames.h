@@ -50,6 +50,10 @@ class ShardNames {
 
   // Returns "file:line" of the definition.
   [[nodiscard]] std::string Where(const Definition& definition) const;
+  // Returns the file of the definition, as AddScript was given it.
+  [[nodiscard]] const std::string& File(const Definition& definition) const {
+    return files_[definition.file];
+  }
 
   // Returns the number of distinct names and of numbered item definitions.
   [[nodiscard]] std::size_t NameCount() const { return names_.size(); }

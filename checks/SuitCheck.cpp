@@ -57,12 +57,25 @@ std::optional<Finding> StoredRowFinding(const std::vector<std::size_t>& stored_f
                      "check every cell of the row against its column"};
 }
 
-std::string Redefinition(std::string_view name, const ShardNames& shard,
-                         const ShardNames::Definition& definition) {
-  return std::string(name) + " is already defined at " + shard.Where(definition) +
-         ": the server keeps the later of the two and logs \"WARNING: "
-         "Redefinition of resource with DEFNAME='" +
-         std::string(name) + "'\"";
+// A finding's words with the name of the file they quote, if any.
+struct Quoting {
+  std::string message;
+  std::size_t file_at = std::string::npos;
+  std::size_t file_size = 0;
+};
+
+// `name` defined already in the shard, its file quoted; `advice` after.
+Quoting Redefinition(std::string_view name, const ShardNames& shard,
+                     const ShardNames::Definition& definition, std::string_view advice) {
+  Quoting quoting;
+  quoting.message = std::string(name) + " is already defined at ";
+  quoting.file_at = quoting.message.size();
+  quoting.file_size = shard.File(definition).size();
+  quoting.message += shard.Where(definition) +
+                     ": the server keeps the later of the two and logs \"WARNING: "
+                     "Redefinition of resource with DEFNAME='" +
+                     std::string(name) + "'\"" + std::string(advice);
+  return quoting;
 }
 
 class Checker {
@@ -111,6 +124,12 @@ class Checker {
   void AddCell(int row, int column, std::string message,
                Finding::Severity severity = Finding::Severity::kWarning) {
     Add(Finding::Place::kGrid, row, column + 1, std::move(message), severity);
+  }
+
+  void AddQuoting(Finding::Place place, int row, int column, Quoting quoting) {
+    Add(place, row, column, std::move(quoting.message));
+    findings_.back().file_at = quoting.file_at;
+    findings_.back().file_size = quoting.file_size;
   }
 
   [[nodiscard]] std::string Value(int row, int column) const {
@@ -174,9 +193,9 @@ class Checker {
     if (context_.shard == nullptr) return;
     for (const std::string& name : {suit_key_ + "_linkSet", suit_key_ + "_DelinkSet", stone}) {
       if (const auto* definition = context_.shard->Find(name)) {
-        Add(kPlace, 0, 0,
-            Redefinition(name, *context_.shard, *definition) +
-                "; give the suit another name, or remove the old definition");
+        AddQuoting(kPlace, 0, 0,
+                   Redefinition(name, *context_.shard, *definition,
+                                "; give the suit another name, or remove the old definition"));
       }
     }
   }
@@ -301,9 +320,9 @@ class Checker {
     }
     if (context_.shard == nullptr) return;
     if (const auto* definition = context_.shard->Find(name)) {
-      AddCell(row, kColumn,
-              Redefinition(name, *context_.shard, *definition) +
-                  "; give the item another BaseID, or remove the old definition");
+      AddQuoting(Finding::Place::kGrid, row, kColumn + 1,
+                 Redefinition(name, *context_.shard, *definition,
+                              "; give the item another BaseID, or remove the old definition"));
     }
   }
 

@@ -39,6 +39,11 @@ struct Finding {
   // complete; kWarning: the set works, but not quite as written.
   enum class Severity { kWarning, kBreaksSet };
   Severity severity = Severity::kWarning;
+  // Where `message` quotes the name of a file of the shard, whose bytes
+  // are the file system's (UTF-8 on Windows) rather than script text: its
+  // first byte, and its length; npos when it quotes none.
+  std::size_t file_at = std::string::npos;
+  std::size_t file_size = 0;
 
   friend bool operator==(const Finding&, const Finding&) = default;
 };

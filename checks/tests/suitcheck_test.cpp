@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -944,6 +945,28 @@ TEST(CheckSuit, WithTheShardsNames) {
             {Place::kGrid, 2, 1, "i_R_Boots is already defined at old.scp:11"}}},
       },
       context);
+}
+
+// A finding that quotes a shard's file says where the file's name stands,
+// so that the window decodes it as a file name and the rest as script text.
+TEST(CheckSuit, QuotedFileNameIsMarked) {
+  ShardNames shard;
+  const std::string file = "scripts/K\xC3\xB6nigsr\xC3\xBCstung.scp";
+  shard.AddScript("[ITEMDEF i_S_helm]\n", file);
+  CheckContext context;
+  context.shard = &shard;
+  const std::vector<Finding> findings = CheckSuit(GoodSuit(), context);
+  const auto quoting = std::find_if(findings.begin(), findings.end(), [](const Finding& f) {
+    return f.message.find("already defined") != std::string::npos;
+  });
+  ASSERT_NE(quoting, findings.end());
+  const Finding& f = *quoting;
+  ASSERT_LE(f.file_at + f.file_size, f.message.size());
+  EXPECT_EQ(f.message.substr(f.file_at, f.file_size), file);
+  EXPECT_EQ(f.message.substr(0, f.file_at), "i_S_helm is already defined at ");
+  // Findings that quote no file mark none.
+  const std::vector<Finding> plain = CheckSuit(GoodSuit());
+  for (const Finding& p : plain) EXPECT_EQ(p.file_at, std::string::npos) << p.message;
 }
 
 }  // namespace

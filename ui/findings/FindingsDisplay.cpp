@@ -15,6 +15,7 @@
 #include "memo/Memo.h"
 #include "suit/SuitState.h"
 #include "text/Cp1252.h"
+#include "text/FileNames.h"
 #include "text/LongText.h"
 
 namespace setarmour::ui {
@@ -81,6 +82,17 @@ std::optional<std::size_t> BoxOf(Finding::Place place) {
     if (kBoxes[i].place == place) return i;
   }
   return std::nullopt;
+}
+
+// A finding's words as `shown` shows script bytes, the name of a file it
+// quotes decoded as the system's name, with the platform's separators.
+QString Words(const Finding& finding, QString (*shown)(std::string_view)) {
+  const std::string_view message = finding.message;
+  if (finding.file_at > message.size()) return shown(message);
+  const std::size_t size = std::min(finding.file_size, message.size() - finding.file_at);
+  return shown(message.substr(0, finding.file_at)) +
+         ShownFileName(std::string(message.substr(finding.file_at, size))) +
+         shown(message.substr(finding.file_at + size));
 }
 
 bool BreaksSet(const Finding& finding) { return finding.severity == Finding::Severity::kBreaksSet; }
@@ -154,7 +166,7 @@ void TFindingsDisplay::List() {
                   .arg(finding.row)
                   .arg(controls_.grid->Cell(finding.column - 1, 0));
     }
-    auto* item = new QTreeWidgetItem(list, {where, ShownBytes(finding.message)});
+    auto* item = new QTreeWidgetItem(list, {where, Words(finding, ShownBytes)});
     item->setData(0, Qt::UserRole, QVariant::fromValue(i));
     item->setToolTip(1, item->text(1));
     const bool breaking = BreaksSet(finding);
@@ -206,7 +218,7 @@ void TFindingsDisplay::Show(std::vector<Finding> findings) {
   for (const Finding& finding : findings_) {
     // A finding quotes the value it is about, which may be too long for a
     // tooltip to lay out; the tooltip shows its start.
-    const QString message = ShownMessage(finding.message);
+    const QString message = Words(finding, ShownMessage);
     if (const auto memo = MemoOf(finding.place)) {
       AddLine(memo_notes[*memo], QStringLiteral("Line %1: %2").arg(finding.row).arg(message));
     } else if (const auto box = BoxOf(finding.place)) {

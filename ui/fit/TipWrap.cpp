@@ -2,14 +2,22 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QColor>
 #include <QHelpEvent>
+#include <QPalette>
 #include <QString>
+#include <QStringList>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace setarmour::ui {
 namespace {
+
+// Tips whose lines are no longer show as they are, on one line each.
+constexpr qsizetype kWrapAfter = 80;
 
 class TTipWrapper final : public QObject {
  public:
@@ -45,9 +53,17 @@ class TTipWrapper final : public QObject {
 
 QString WrappedTip(const QString& plain) {
   if (Qt::mightBeRichText(plain)) return plain;
+  const QStringList lines = plain.split(QLatin1Char('\n'));
+  const bool long_line = std::any_of(lines.begin(), lines.end(),
+                                     [](const QString& line) { return line.size() > kWrapAfter; });
+  if (!long_line) return plain;
   QString html = plain.toHtmlEscaped();
   html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-  return QStringLiteral("<p style=\"white-space:pre-wrap\">") + html + QStringLiteral("</p>");
+  // In the tooltip's own colour, which rich text would leave to the
+  // label's text colour.
+  const QColor text = QToolTip::palette().color(QPalette::Active, QPalette::ToolTipText);
+  return QStringLiteral("<p style=\"white-space:pre-wrap; color:%1\">").arg(text.name()) + html +
+         QStringLiteral("</p>");
 }
 
 void WrapToolTips(QWidget& window) { new TTipWrapper(window); }

@@ -9,8 +9,9 @@ class QWidget;
 namespace setarmour::ui {
 
 // `plain` as a rich tooltip text that Qt wraps at about 80 characters,
-// its line breaks and runs of blanks kept. A text already rich is
-// returned as it is.
+// its line breaks and runs of blanks kept, in the tooltip palette's text
+// colour; a text with no line over 80 characters, or one already rich, is
+// returned as it is, to show on one line.
 [[nodiscard]] QString WrappedTip(const QString& plain);
 
 // Shows every tooltip of `window`'s own controls, and of the cells of its

@@ -18,12 +18,16 @@ class QMenu;
 
 namespace setarmour::ui {
 
-// The header row: the grid's standard painting at the grid's row height.
+// The header row: the grid's standard painting at the grid's row height,
+// or higher where the titles' face needs it.
 class THeaderRow : public QHeaderView {
   Q_OBJECT
  public:
   THeaderRow(int height, QWidget* parent);
   [[nodiscard]] QSize sizeHint() const override;
+
+ protected:
+  void changeEvent(QEvent* event) override;
 
  private:
   int height_;

@@ -8,11 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include "SetArmourUnit1.h"
+#include "fit/TipWrap.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "tests/TestWindow.h"
@@ -192,6 +194,21 @@ void TestFindings::tooltipsWrap() {
   QVERIFY(shown->wordWrap());
   QVERIFY(shown->height() > 2 * shown->fontMetrics().height());
   QVERIFY(shown->width() < shown->fontMetrics().horizontalAdvance(tip) / 2);
+  QToolTip::hideText();
+
+  // A short tip shows as it is, on one line.
+  const QString short_tip = f.SpeedButton1->toolTip();
+  QVERIFY(short_tip.size() < 40);
+  QCOMPARE(setarmour::ui::WrappedTip(short_tip), short_tip);
+  QHelpEvent short_help(QEvent::ToolTip, QPoint(5, 5), f.SpeedButton1->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(f.SpeedButton1, &short_help);
+  shown = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->inherits("QTipLabel") && top->isVisible()) shown = qobject_cast<QLabel*>(top);
+  }
+  QVERIFY(shown != nullptr);
+  QCOMPARE(shown->text(), short_tip);
+  QVERIFY(shown->height() < 2 * shown->fontMetrics().height());
   QToolTip::hideText();
 }
 

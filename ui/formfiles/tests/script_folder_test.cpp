@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -72,6 +73,7 @@ class TestScriptFolder : public QObject {
 
  private slots:
   void namesOfTheFoldersScripts();
+  void fileNamesInFindings();
   void noFolderOutsideAShard();
   void newFileDuringAReadDropsTheStaleResult();
   void closingDuringAReadIsSafe();
@@ -125,6 +127,36 @@ void TestScriptFolder::namesOfTheFoldersScripts() {
   QVERIFY2(f.SG1->Note(2, 1).contains(QStringLiteral("none of the server's built-in")),
            qPrintable(f.SG1->Note(2, 1)));
   QVERIFY(!f.Edit2->toolTip().contains(QStringLiteral("script folder")));
+}
+
+void TestScriptFolder::fileNamesInFindings() {
+  // A shard's file named beyond ASCII, in a folder below the shard's: its
+  // name reads whole in the findings, with the platform's separators,
+  // while the rest of the message is script text.
+  QTemporaryDir shard;
+  const QString old_folder = QStringLiteral("Rüstungen");
+  QVERIFY(QDir(shard.path()).mkdir(old_folder));
+  WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")), "[RESOURCES]\r\n");
+  const QString old_file = QStringLiteral("Königsrüstung.scp");
+  WriteBytes(QDir(shard.filePath(old_folder)).filePath(old_file),
+             "[ITEMDEF i_Dark_Plate_helm]\r\n");
+  const QString opened = shard.filePath(QStringLiteral("dark_plate.scp"));
+  QVERIFY(QFile::copy(ExamplePath(), opened));
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  w.dialogs.open_file = opened;
+  ClickAndWaitForNames(f, f.SpeedButton1);
+  const QString path =
+      QDir::toNativeSeparators(QDir(shard.filePath(old_folder)).filePath(old_file));
+  const QString note = f.SG1->Note(0, 1);
+  QVERIFY2(note.contains(QStringLiteral("i_Dark_Plate_helm is already defined at ") + path +
+                         QStringLiteral(":1: the server keeps")),
+           qPrintable(note));
+  bool listed = false;
+  for (int i = 0; i < f.ListView1->topLevelItemCount(); ++i) {
+    listed = listed || f.ListView1->topLevelItem(i)->text(1).contains(path + QLatin1Char(':'));
+  }
+  QVERIFY(listed);
 }
 
 void TestScriptFolder::noFolderOutsideAShard() {
