@@ -7,6 +7,8 @@
 #include <array>
 #include <utility>
 
+#include "help/HelpBoxes.h"
+
 namespace setarmour::ui {
 namespace {
 
@@ -58,10 +60,12 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const TFileDialogSe
   return dialog;
 }
 
-std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text) {
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text,
+                                            const QString& details) {
   auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, ProgramTitle(), text,
                                            QMessageBox::Ok, parent);
   box->setTextFormat(Qt::PlainText);
+  if (!details.isEmpty()) box->setDetailedText(details);
   GiveLetters(*box);
   return box;
 }
@@ -145,8 +149,17 @@ QString TQtDialogs::ChooseSaveFile(QWidget* parent, const TFileDialogSettings& s
   return Run(*MakeSaveDialog(parent, settings));
 }
 
-void TQtDialogs::ShowMessage(QWidget* parent, const QString& text) {
-  MakeMessageBox(parent, text)->exec();
+void TQtDialogs::ShowMessage(QWidget* parent, const QString& text, const QString& details) {
+  MakeMessageBox(parent, text, details)->exec();
+}
+
+void TQtDialogs::ShowShortcuts(QWidget* parent) { MakeShortcutsBox(parent)->exec(); }
+
+bool TQtDialogs::ShowAbout(QWidget* parent, const QString& settings_place) {
+  const std::unique_ptr<QMessageBox> box = MakeAboutBox(parent, settings_place);
+  box->exec();
+  QAbstractButton* clicked = box->clickedButton();
+  return clicked && box->buttonRole(clicked) == QMessageBox::ResetRole;
 }
 
 TAnswer TQtDialogs::AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) {

@@ -2,6 +2,7 @@
 // its place and size at the design size; FormGrowth grows them in a larger
 // window.
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -9,6 +10,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -125,6 +127,23 @@ void TSetArmourForm::BuildPanel() {
   Edit1 = AddEdit(Panel1, QRect(128, 8, 417, 21));
   NameAfter(Label1, Edit1);
   BitBtn1 = AddButton(Panel1, QStringLiteral("&Close"), "close", kBitBtn1);
+
+  // Help, beside Close: the shortcuts' list and the About box.
+  help_button_ = new QToolButton(Panel1);
+  help_button_->setText(QStringLiteral("?"));
+  help_button_->setToolTip(QStringLiteral("Keyboard shortcuts (F1) and About SetArmour"));
+  help_button_->setAccessibleName(QStringLiteral("Help"));
+  help_button_->setFocusPolicy(Qt::NoFocus);
+  help_button_->setPopupMode(QToolButton::InstantPopup);
+  help_button_->setGeometry(kBitBtn1.left() - 31, 9, 23, 22);
+  auto* help = new QMenu(help_button_);
+  QAction* shortcuts = help->addAction(QStringLiteral("&Keyboard Shortcuts"));
+  shortcuts->setShortcut(QKeySequence(Qt::Key_F1));
+  shortcuts->setShortcutContext(Qt::WidgetShortcut);
+  connect(shortcuts, &QAction::triggered, this, &TSetArmourForm::ShowShortcuts);
+  connect(help->addAction(QStringLiteral("&About SetArmour")), &QAction::triggered, this,
+          &TSetArmourForm::ShowAbout);
+  help_button_->setMenu(help);
 }
 
 void TSetArmourForm::BuildPages() {
@@ -283,4 +302,6 @@ void TSetArmourForm::LayOut() {
   setarmour::ui::GrowControls({Panel1, BitBtn1, PageControl1, SG1, Memo1, Memo2, unequip_label_,
                                Memo3, Memo4, not_full_label_, Memo5, Memo6, ListView1},
                               size());
+  // Beside Close, wherever it stands.
+  help_button_->move(BitBtn1->x() - 31, help_button_->y());
 }

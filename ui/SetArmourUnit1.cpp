@@ -1,11 +1,15 @@
 #include "SetArmourUnit1.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -42,6 +46,13 @@ namespace {
 
 using setarmour::SuitState;
 
+// The window as screen readers see it: a frame, as every main window.
+QAccessibleInterface* FormAccessible(const QString& key, QObject* object) {
+  if (key != QLatin1String(TSetArmourForm::staticMetaObject.className())) return nullptr;
+  auto* form = qobject_cast<QWidget*>(object);
+  return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
 QString FileErrorText(const QString& what, const setarmour::FileError& error) {
   return QStringLiteral("%1 \"%2\". %3")
       .arg(what, setarmour::ui::ShownFileName(error.path), setarmour::ui::ReasonText(error.reason));
@@ -55,6 +66,11 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
       dialogs_(own_dialogs_.get()),
       script_folder_(new setarmour::ui::TScriptFolder(this)) {
   InitPictures();
+  static const bool accessible = [] {
+    QAccessible::installFactory(&FormAccessible);
+    return true;
+  }();
+  Q_UNUSED(accessible);
   setObjectName(QStringLiteral("SetArmourForm"));
   files_.ShowTitle();
   setWindowIcon(QIcon(QStringLiteral(":/setarmour/images/setarmour.png")));
@@ -67,8 +83,10 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
          QStringLiteral("Script Files (*.scp);;All Files (*.*)"),
          setarmour::ui::DefaultScriptFolder(),
          {}};
+  // The extension as the open dialog's and the engine's: a Windows save
+  // dialog compares a typed one with it letter for letter.
   SD1 = {QStringLiteral("Choose Where to Save the Script"),
-         QStringLiteral("Script Files (*.Scp);;All Files (*.*)"),
+         QStringLiteral("Script Files (*.scp);;All Files (*.*)"),
          setarmour::ui::DefaultScriptFolder(),
          {}};
 
@@ -121,7 +139,32 @@ void TSetArmourForm::UseWriteCall(setarmour::WriteCall write_call) { write_call_
 
 void TSetArmourForm::RememberPlaceIn(QSettings& settings) { place_.RememberIn(settings); }
 
-void TSetArmourForm::RememberFilesIn(QSettings& settings) { files_.UseSettings(settings); }
+void TSetArmourForm::RememberFilesIn(QSettings& settings) {
+  settings_ = &settings;
+  files_.UseSettings(settings);
+}
+
+QString TSetArmourForm::SettingsPlace() const {
+  if (!settings_) return QStringLiteral("nowhere: this window keeps no settings");
+  const QString place = QDir::toNativeSeparators(settings_->fileName());
+  return settings_->format() == QSettings::NativeFormat && place.startsWith(QLatin1Char('\\'))
+             ? QStringLiteral("the registry, %1").arg(place.mid(1))
+             : place;
+}
+
+void TSetArmourForm::ShowShortcuts() { dialogs_->ShowShortcuts(this); }
+
+void TSetArmourForm::ShowAbout() {
+  if (!dialogs_->ShowAbout(this, SettingsPlace()) || !settings_) return;
+  // Back to a first start: no recent files, no last folder, and the
+  // window's place not kept.
+  settings_->clear();
+  settings_->sync();
+  place_.Forget();
+  ShowStatus(
+      QStringLiteral("Settings reset: the recent files, the last folder and the "
+                     "window's place are forgotten"));
+}
 
 void TSetArmourForm::NewSuitCommand() {
   try {
@@ -191,7 +234,12 @@ void TSetArmourForm::OpenPath(const std::string& path) {
 void TSetArmourForm::LoadFile(const std::string& path) {
   try {
     if (!setarmour::FileExists(path)) {
-      dialogs_->ShowMessage(this, QStringLiteral("Invalid Filename"));
+      // The design's words; the details name the file.
+      dialogs_->ShowMessage(
+          this, QStringLiteral("Invalid Filename"),
+          QStringLiteral("No such file: %1")
+              .arg(setarmour::ui::ShownFileName(setarmour::ui::EngineFileName(
+                  QFileInfo(setarmour::ui::DecodedFileName(path)).absoluteFilePath()))));
       return;
     }
     // The unsaved work learns the file's bytes: a Generate that gives them
@@ -222,7 +270,7 @@ void TSetArmourForm::LoadFile(const std::string& path) {
     if (!holds_suit) {
       ShowStatus(setarmour::ui::TUnsavedWork::NoSuitStatus());
       dialogs_->ShowMessage(
-          this, setarmour::ui::TUnsavedWork::NoSuitMessage(setarmour::ui::ShownFileName(path)));
+          this, setarmour::ui::TUnsavedWork::NoSuitMessage(setarmour::ui::ShownFileName(path)), {});
     } else if (const QString stored = stored_rows_.Status(); !stored.isEmpty()) {
       ShowStatus(stored);
     } else if (const QString status = setarmour::ui::LongValuesStatus(suit); !status.isEmpty()) {
@@ -392,6 +440,12 @@ bool TSetArmourForm::SaveCommand() {
     } else if (!notes.empty()) {
       // Saved; a file an earlier, ended save left beside it is told.
       ShowStatus(FileErrorText(QStringLiteral("Saved, but left"), notes.front()));
+    } else {
+      // Where it went, the whole path in the status box's tooltip when
+      // wider than the box.
+      ShowStatus(QStringLiteral("Saved as %1")
+                     .arg(setarmour::ui::ShownFileName(setarmour::ui::EngineFileName(
+                         QFileInfo(setarmour::ui::DecodedFileName(path)).absoluteFilePath()))));
     }
     files_.SetFile(path);
     script_folder_->Follow(path);

@@ -506,7 +506,7 @@ void TestSetArmourForm::startUp() {
   QCOMPARE(f.OD1.Title, QStringLiteral("Choose the Generated Set Armour Edit"));
   QCOMPARE(f.OD1.Filter, QStringLiteral("Script Files (*.scp);;All Files (*.*)"));
   QCOMPARE(f.SD1.Title, QStringLiteral("Choose Where to Save the Script"));
-  QCOMPARE(f.SD1.Filter, QStringLiteral("Script Files (*.Scp);;All Files (*.*)"));
+  QCOMPARE(f.SD1.Filter, QStringLiteral("Script Files (*.scp);;All Files (*.*)"));
   QCOMPARE(f.OD1.InitialDir, start);
   QCOMPARE(f.SD1.InitialDir, start);
 }

@@ -77,7 +77,7 @@ void TestStoredRows::toldAfterOpen_data() {
   QTest::newRow("both rows edited") << "edit rows 2 and 3" << QList<int>{} << "";
   QTest::newRow("another row edited") << "edit row 5" << QList<int>{2, 3} << "row 2";
   QTest::newRow("generated") << "generate" << QList<int>{2, 3} << "Done";
-  QTest::newRow("saved") << "generate and save" << QList<int>{} << "Done";
+  QTest::newRow("saved") << "generate and save" << QList<int>{} << "Saved as ";
   QTest::newRow("saved file opened again") << "save and open again" << QList<int>{} << "";
   QTest::newRow("new suit") << "new suit" << QList<int>{} << "";
   QTest::newRow("another file opened") << "open example" << QList<int>{} << "";
@@ -148,8 +148,9 @@ void TestStoredRows::toldAfterOpen() {
     const int row = status.mid(4).toInt();
     QCOMPARE(f.Edit2->text(), QStringLiteral("Row %1: ").arg(row) + checked.at(row));
   } else {
-    // After Generate, "Done" and the count of findings.
-    QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), status);
+    // After Generate, "Done" and the count of findings; after a save,
+    // where it saved.
+    QVERIFY2(f.Edit2->text().startsWith(status), qPrintable(f.Edit2->text()));
   }
 }
 
