@@ -26,8 +26,9 @@ left() {
   for environ in /proc/[0-9]*/environ; do
     pid=${environ#/proc/}
     pid=${pid%/environ}
-    if tr '\0' '\n' <"$environ" 2>/dev/null | grep -q "^WINEPREFIX=$build/"; then
-      echo "$pid $(tr '\0' ' ' </proc/"$pid"/cmdline 2>/dev/null)"
+    # A process may end while it is looked at.
+    if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -q "^WINEPREFIX=$build/"; then
+      echo "$pid $({ tr '\0' ' ' </proc/"$pid"/cmdline; } 2>/dev/null)"
     fi
   done
 }

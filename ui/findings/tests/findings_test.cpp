@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QToolTip>
@@ -139,11 +140,14 @@ void TestFindings::emptyAndWrapped() {
   QTreeWidgetItem* item = list.topLevelItem(0);
   QCOMPARE(item->text(0), QStringLiteral("Suit Name"));
   const QRect advice = list.visualItemRect(item);
-  const QFontMetrics metrics(list.font());
+  // In the item's face (bold: it stops the set), within the margins the
+  // style keeps on either side of a cell's text.
+  const QFontMetrics metrics(item->font(1));
   const int width = list.header()->sectionSize(1);
   QVERIFY(metrics.horizontalAdvance(item->text(1)) > 2 * width);
-  const QRect needed =
-      metrics.boundingRect(QRect(0, 0, width - 8, 10000), Qt::TextWordWrap, item->text(1));
+  const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+  const QRect needed = metrics.boundingRect(QRect(0, 0, width - 2 * margin, 10000),
+                                            Qt::TextWordWrap, item->text(1));
   QVERIFY2(advice.height() >= needed.height(),
            qPrintable(QStringLiteral("%1 < %2").arg(advice.height()).arg(needed.height())));
   QVERIFY(list.header()->sectionPosition(1) + width <= list.viewport()->width());
