@@ -146,10 +146,14 @@ void TestFindings::emptyAndWrapped() {
   const int width = list.header()->sectionSize(1);
   QVERIFY(metrics.horizontalAdvance(item->text(1)) > 2 * width);
   const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
-  const QRect needed = metrics.boundingRect(QRect(0, 0, width - 2 * margin, 10000),
-                                            Qt::TextWordWrap, item->text(1));
-  QVERIFY2(advice.height() >= needed.height(),
-           qPrintable(QStringLiteral("%1 < %2").arg(advice.height()).arg(needed.height())));
+  const QRect needed =
+      metrics.boundingRect(QRect(0, 0, width - 2 * margin, 10000), Qt::TextWordWrap, item->text(1));
+  // As many lines as the text takes there, each of the face's height (the
+  // style leaves out the leading between them).
+  const int lines = (needed.height() + metrics.leading()) / metrics.lineSpacing();
+  QVERIFY(lines >= 2);
+  QVERIFY2(advice.height() >= lines * metrics.height(),
+           qPrintable(QStringLiteral("%1 lines in %2 pixels").arg(lines).arg(advice.height())));
   QVERIFY(list.header()->sectionPosition(1) + width <= list.viewport()->width());
 }
 
