@@ -16,7 +16,7 @@
 namespace setarmour::ui {
 namespace {
 
-// Tips whose lines are no longer show as they are, on one line each.
+// Tips whose lines are no longer stay on one line each.
 constexpr qsizetype kWrapAfter = 80;
 
 class TTipWrapper final : public QObject {
@@ -56,16 +56,27 @@ QString WrappedTip(const QString& plain) {
   const QStringList lines = plain.split(QLatin1Char('\n'));
   const bool long_line = std::any_of(lines.begin(), lines.end(),
                                      [](const QString& line) { return line.size() > kWrapAfter; });
-  if (!long_line) return plain;
   QString html = plain.toHtmlEscaped();
   html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-  // In the tooltip's own colour, which rich text would leave to the
-  // label's text colour.
+  // In the tooltip palette's own colour, whichever state the window is in.
   const QColor text = QToolTip::palette().color(QPalette::Active, QPalette::ToolTipText);
-  return QStringLiteral("<p style=\"white-space:pre-wrap; color:%1\">").arg(text.name()) + html +
-         QStringLiteral("</p>");
+  return QStringLiteral("<p style=\"white-space:%1; color:%2\">")
+             .arg(QLatin1String(long_line ? "pre-wrap" : "pre"), text.name()) +
+         html + QStringLiteral("</p>");
 }
 
-void WrapToolTips(QWidget& window) { new TTipWrapper(window); }
+void WrapToolTips(QWidget& window) {
+  // The palette's tooltip colours in every state: some systems give an
+  // inactive window's tips grey text.
+  QPalette tips = QToolTip::palette();
+  for (const QPalette::ColorGroup group : {QPalette::Inactive, QPalette::Disabled}) {
+    for (const QPalette::ColorRole role :
+         {QPalette::ToolTipBase, QPalette::ToolTipText, QPalette::Window, QPalette::WindowText}) {
+      tips.setColor(group, role, tips.color(QPalette::Active, role));
+    }
+  }
+  QToolTip::setPalette(tips);
+  new TTipWrapper(window);
+}
 
 }  // namespace setarmour::ui

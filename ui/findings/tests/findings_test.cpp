@@ -207,7 +207,7 @@ void TestFindings::tooltipsWrap() {
   // A short tip shows as it is, on one line.
   const QString short_tip = f.SpeedButton1->toolTip();
   QVERIFY(short_tip.size() < 40);
-  QCOMPARE(setarmour::ui::WrappedTip(short_tip), short_tip);
+  QVERIFY(setarmour::ui::WrappedTip(short_tip).contains(QStringLiteral("white-space:pre;")));
   QHelpEvent short_help(QEvent::ToolTip, QPoint(5, 5), f.SpeedButton1->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(f.SpeedButton1, &short_help);
   shown = nullptr;
@@ -215,8 +215,13 @@ void TestFindings::tooltipsWrap() {
     if (top->inherits("QTipLabel") && top->isVisible()) shown = qobject_cast<QLabel*>(top);
   }
   QVERIFY(shown != nullptr);
-  QCOMPARE(shown->text(), short_tip);
+  QVERIFY(shown->text().contains(short_tip.toHtmlEscaped()));
   QVERIFY(shown->height() < 2 * shown->fontMetrics().height());
+  QVERIFY(shown->width() >= shown->fontMetrics().horizontalAdvance(short_tip));
+  // In the tooltip colours of an active window, whatever its state.
+  const QPalette tips = QToolTip::palette();
+  QCOMPARE(tips.color(QPalette::Inactive, QPalette::ToolTipText),
+           tips.color(QPalette::Active, QPalette::ToolTipText));
   QToolTip::hideText();
 }
 
