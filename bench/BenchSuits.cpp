@@ -61,6 +61,13 @@ std::string ShapedScript(Shape shape, long lines) {
   const bool large34 = shape == Shape::kLargeMemo3And4;
   suit.Memo3 = MakeMemo("src.sysmessage Full set", large34 ? lines : small);
   suit.Memo4 = MakeMemo("src.sysmessage Set broken", large34 ? lines : small);
+  if (shape == Shape::kShortLines) {
+    suit.Memo3.assign(static_cast<std::size_t>(lines), "x");
+    suit.Memo4.assign(static_cast<std::size_t>(lines), "y");
+  }
+  if (shape == Shape::kLongName) {
+    suit.SG1.Cell(3, 1) = std::string(static_cast<std::size_t>(lines) * 16, 'N');
+  }
   suit.Memo5 = MakeMemo("on=@Click", small);
   std::string script = GenerateScript(suit);
   if (shape == Shape::kLongItemsLine) LengthenItemsLine(suit, lines, script);
@@ -77,6 +84,10 @@ const char* ShapeName(Shape shape) {
       return "memo3+4";
     case Shape::kLongItemsLine:
       return "items-line";
+    case Shape::kLongName:
+      return "long-name";
+    case Shape::kShortLines:
+      return "short-lines";
   }
   return "";
 }

@@ -29,11 +29,14 @@ enum class Shape {
   kLargeMemo1,      // 16 items, each repeating a large Memo1
   kLargeMemo3And4,  // 2 items; large Memo3 and Memo4, written once each
   kLongItemsLine,   // 2 items and small memos; an items line of many commas
+  kLongName,        // 2 items and small memos; one item's Name very long
+  kShortLines,      // 2 items; Memo3 and Memo4 of many one-character lines
 };
 inline constexpr Shape kShapes[] = {Shape::kLargeMemo1, Shape::kLargeMemo3And4,
-                                    Shape::kLongItemsLine};
+                                    Shape::kLongItemsLine, Shape::kLongName, Shape::kShortLines};
 
-// "memo1", "memo3+4", "items-line": the shape's name in benchmark names.
+// "memo1", "memo3+4", "items-line", "long-name", "short-lines": the
+// shape's name in benchmark names.
 [[nodiscard]] const char* ShapeName(Shape shape);
 
 // Returns the shape named `name`, or false.

@@ -29,7 +29,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -232,11 +234,33 @@ void BM_CopyFloor(benchmark::State& state, setarmour::bench::Shape shape, int me
   SetShapedCounters(state, c);
 }
 
-// setarmour-cli generate INPUT -o OUTPUT on the same input.
+// setarmour-cli generate INPUT -o OUTPUT on the same input, OUTPUT a new
+// file each time.
 void BM_GenerateOutput(benchmark::State& state, setarmour::bench::Shape shape, int megabytes) {
   const ShapedCase& c = CaseOf(shape, megabytes);
-  const std::vector<std::string> args = {"generate", c.input_path, "-o",
-                                         OutputPath("generated.scp")};
+  const std::string output = OutputPath("generated.scp");
+  const std::vector<std::string> args = {"generate", c.input_path, "-o", output};
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::remove(output.c_str());
+    state.ResumeTiming();
+    FreshMemory(state);
+    FileOnlyStreams streams;
+    if (setarmour::RunCli(args, streams) != setarmour::kExitOk) {
+      state.SkipWithError(streams.err.c_str());
+      break;
+    }
+  }
+  SetShapedCounters(state, c);
+}
+
+// The same over an OUTPUT that already holds the same set, which generate
+// reads first to tell whether it replaces a live set's effect lines.
+void BM_GenerateOverSame(benchmark::State& state, setarmour::bench::Shape shape, int megabytes) {
+  const ShapedCase& c = CaseOf(shape, megabytes);
+  const std::string output = OutputPath("same.scp");
+  WriteBytes(output, c.output);
+  const std::vector<std::string> args = {"generate", c.input_path, "-o", output};
   for (auto _ : state) {
     FreshMemory(state);
     FileOnlyStreams streams;
@@ -248,11 +272,85 @@ void BM_GenerateOutput(benchmark::State& state, setarmour::bench::Shape shape, i
   SetShapedCounters(state, c);
 }
 
+// A bundled example as a shaped case: its file, and the script generate
+// writes for it.
+const ShapedCase& ExampleCase(const std::string& name) {
+  static std::map<std::string, ShapedCase> cases;
+  ShapedCase& c = cases[name];
+  if (!c.input_path.empty()) return c;
+  c.input_path = std::string(SETARMOUR_EXAMPLES) + "/" + name;
+  std::ifstream file(c.input_path, std::ios::binary);
+  const std::string input{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  c.input_bytes = input.size();
+  c.output = setarmour::GenerateScript(setarmour::ReadSuit(input));
+  return c;
+}
+
+// The floor of a small file, as BM_CopyFloor's.
+void BM_ExampleFloor(benchmark::State& state, const std::string& name) {
+  const ShapedCase& c = ExampleCase(name);
+  const std::string output = OutputPath("floor.scp");
+  std::vector<char> buffer(128 * 1024);
+  for (auto _ : state) {
+    const int in = ::open(c.input_path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (in < 0 || out < 0) {
+      state.SkipWithError("cannot open the floor's files");
+      break;
+    }
+    while (::read(in, buffer.data(), buffer.size()) > 0) {
+    }
+    if (::write(out, c.output.data(), c.output.size()) < 0) state.SkipWithError("write failed");
+    ::fsync(out);
+    ::close(in);
+    ::close(out);
+  }
+  SetShapedCounters(state, c);
+}
+
+// setarmour-cli generate EXAMPLE -o OUTPUT, over a new file and over one
+// that holds the same set.
+void BM_ExampleGenerate(benchmark::State& state, const std::string& name, bool over_same) {
+  const ShapedCase& c = ExampleCase(name);
+  const std::string output = OutputPath("example.scp");
+  WriteBytes(output, c.output);
+  const std::vector<std::string> args = {"generate", c.input_path, "-o", output};
+  for (auto _ : state) {
+    if (!over_same) {
+      state.PauseTiming();
+      std::remove(output.c_str());
+      state.ResumeTiming();
+    }
+    FileOnlyStreams streams;
+    if (setarmour::RunCli(args, streams) != setarmour::kExitOk) {
+      state.SkipWithError(streams.err.c_str());
+      break;
+    }
+  }
+  SetShapedCounters(state, c);
+}
+
+void RegisterExampleBenchmarks() {
+  for (const std::string name : {"dark_plate.scp", "knight_plate.scp"}) {
+    benchmark::RegisterBenchmark(("BM_ExampleFloor/" + name).c_str(), BM_ExampleFloor, name)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("BM_ExampleGenerate/" + name).c_str(), BM_ExampleGenerate, name,
+                                 false)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("BM_ExampleGenerateOverSame/" + name).c_str(), BM_ExampleGenerate,
+                                 name, true)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+}
+
 // The floor and generate of every shape and size, each pair next to each
 // other so that both see the same machine.
 void RegisterShapedBenchmarks() {
   for (const setarmour::bench::Shape shape : setarmour::bench::kShapes) {
-    for (const int megabytes : {8, 25, 50, 100, 200}) {
+    for (const int megabytes : {8, 64, 200}) {
       const std::string suffix =
           std::string("/") + setarmour::bench::ShapeName(shape) + "/" + std::to_string(megabytes);
       benchmark::RegisterBenchmark(("BM_CopyFloor" + suffix).c_str(), BM_CopyFloor, shape,
@@ -261,6 +359,10 @@ void RegisterShapedBenchmarks() {
           ->UseRealTime();
       benchmark::RegisterBenchmark(("BM_GenerateOutput" + suffix).c_str(), BM_GenerateOutput, shape,
                                    megabytes)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+      benchmark::RegisterBenchmark(("BM_GenerateOverSame" + suffix).c_str(), BM_GenerateOverSame,
+                                   shape, megabytes)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
     }
@@ -300,7 +402,8 @@ int WriteInputIfAsked(int argc, char** argv) {
   if (!shape_name.empty()) {
     setarmour::bench::Shape shape{};
     if (!setarmour::bench::ShapeNamed(shape_name, shape) || megabytes < 1) {
-      std::cerr << "setarmour_bench: --shape needs memo1, memo3+4 or items-line, "
+      std::cerr << "setarmour_bench: --shape needs memo1, memo3+4, items-line, long-name or "
+                   "short-lines, "
                    "and --mb a positive number\n";
       return 2;
     }
@@ -331,6 +434,7 @@ int main(int argc, char** argv) {
   // 32 MiB, which makes the small scales look faster than they are.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   RegisterShapedBenchmarks();
+  RegisterExampleBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 

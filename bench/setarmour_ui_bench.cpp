@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextBlock>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -98,7 +100,8 @@ struct TWindow {
   }
 
   [[nodiscard]] std::array<TMemo*, 6> Memos() const {
-    return {form.Memo1, form.Memo2, form.Memo3, form.Memo4, form.Memo5, form.Memo6};
+    return {form.Controls().Memo1, form.Controls().Memo2, form.Controls().Memo3,
+            form.Controls().Memo4, form.Controls().Memo5, form.Controls().Memo6};
   }
 };
 
@@ -121,7 +124,7 @@ void BM_WindowOpen(benchmark::State& state) {
   }
   const long lines = setarmour::bench::kBaseMemoLines * scale;
   // The memo's text ends with a line break, which leaves an empty last line.
-  if (window.form.Memo1->LineCount() != lines + 1) {
+  if (window.form.Controls().Memo1->LineCount() != lines + 1) {
     state.SkipWithError("the memo does not hold the opened lines");
   }
   SetCounters(state, scale);
@@ -136,14 +139,14 @@ void BM_WindowGenerate(benchmark::State& state) {
   Settle();
   for (auto _ : state) {
     state.PauseTiming();
-    window.form.Memo6->SetText(QString());
+    window.form.Controls().Memo6->SetText(QString());
     Settle();
     malloc_trim(0);
     state.ResumeTiming();
     window.form.BitBtn2Click();
     Settle();
   }
-  if (window.form.Memo6->LineCount() < 5 * setarmour::bench::kBaseMemoLines * scale) {
+  if (window.form.Controls().Memo6->LineCount() < 5 * setarmour::bench::kBaseMemoLines * scale) {
     state.SkipWithError("the preview does not hold the script");
   }
   SetCounters(state, scale);
@@ -174,7 +177,7 @@ void BM_WindowFillPreview(benchmark::State& state) {
   setarmour::Generate(*suit);
   for (auto _ : state) {
     state.PauseTiming();
-    window.form.Memo6->SetText(QString());
+    window.form.Controls().Memo6->SetText(QString());
     Settle();
     state.ResumeTiming();
     window.form.WriteControls(*suit);
@@ -197,13 +200,13 @@ void BM_MemoSetText(benchmark::State& state) {
   Settle();
   for (auto _ : state) {
     state.PauseTiming();
-    window.form.Memo6->SetText(QString());
+    window.form.Controls().Memo6->SetText(QString());
     Settle();
     state.ResumeTiming();
-    window.form.Memo6->SetText(text);
+    window.form.Controls().Memo6->SetText(text);
     Settle();
   }
-  state.counters["lines"] = window.form.Memo6->LineCount();
+  state.counters["lines"] = window.form.Controls().Memo6->LineCount();
   SetCounters(state, scale);
 }
 
@@ -213,9 +216,9 @@ void BM_TypeInHighlightedMemo(benchmark::State& state) {
   const int scale = static_cast<int>(state.range(0));
   TWindow window(InputPath(scale), true);
   window.form.SpeedButton1Click();
-  window.form.PageControl1->setCurrentIndex(1);
+  window.form.Controls().PageControl1->setCurrentIndex(1);
   Settle();
-  TMemo* memo = window.form.Memo1;
+  TMemo* memo = window.form.Controls().Memo1;
   memo->setFocus();
   memo->MoveCaretTo(memo->LineCount() / 2, 0);
   memo->Insert(QStringLiteral("IF <src.x> // "));
@@ -226,6 +229,57 @@ void BM_TypeInHighlightedMemo(benchmark::State& state) {
     Settle();
   }
   SetCounters(state, scale);
+}
+
+// The lines of a memo of about `megabytes` MiB.
+QString MemoText(int megabytes) {
+  QString text;
+  const qsizetype wanted = static_cast<qsizetype>(megabytes) * 1024 * 1024;
+  text.reserve(wanted + 64);
+  for (long line = 0; text.size() < wanted; ++line) {
+    text += QStringLiteral("src.sysmessage Equipped ") + QString::number(line) + QLatin1Char('\n');
+  }
+  return text;
+}
+
+// 200 keys typed one by one in the middle of `editor`, each painted before
+// the next.
+void Type200Keys(QWidget* editor) {
+  for (int key = 0; key < 200; ++key) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(editor, &press);
+    Settle();
+  }
+}
+
+// 200 keys typed into a memo of the window that holds `megabytes` MiB.
+void BM_Type200Keys(benchmark::State& state) {
+  const auto megabytes = static_cast<int>(state.range(0));
+  TWindow window(InputPath(1), true);
+  window.form.Controls().PageControl1->setCurrentIndex(1);
+  TMemo* memo = window.form.Controls().Memo1;
+  memo->SetText(MemoText(megabytes));
+  Settle();
+  memo->setFocus();
+  memo->MoveCaretTo(memo->LineCount() / 2, 0);
+  Settle();
+  for (auto _ : state) Type200Keys(memo);
+}
+
+// The peer: the same keys typed into a plain QPlainTextEdit of the same
+// text, in a window of its own.
+void BM_Type200KeysPlainEditor(benchmark::State& state) {
+  const auto megabytes = static_cast<int>(state.range(0));
+  QPlainTextEdit editor;
+  editor.resize(500, 300);
+  editor.setPlainText(MemoText(megabytes));
+  editor.show();
+  Settle();
+  editor.setFocus();
+  QTextCursor middle(editor.document()->findBlockByNumber(editor.blockCount() / 2));
+  editor.setTextCursor(middle);
+  Settle();
+  for (auto _ : state) Type200Keys(&editor);
 }
 
 void Scales(benchmark::internal::Benchmark* b) {
@@ -244,6 +298,12 @@ BENCHMARK(BM_WindowGenerate)->Apply(Scales);
 BENCHMARK(BM_WindowReadControls)->Apply(ScalesOnly);
 BENCHMARK(BM_WindowFillPreview)->Apply(ScalesOnly);
 BENCHMARK(BM_MemoSetText)->Apply(ScalesOnly);
+BENCHMARK(BM_Type200Keys)->ArgName("MiB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Type200KeysPlainEditor)
+    ->ArgName("MiB")
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeInHighlightedMemo)
     ->ArgName("scale")
     ->Arg(1)

@@ -4,11 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench/BenchSuits.h"
+#include "checks/PickLists.h"
+#include "checks/ShardIndex.h"
 #include "checks/ShardNames.h"
 #include "files/ShardScripts.h"
 
@@ -119,6 +123,84 @@ void BM_ShardNamesOfOneFile(benchmark::State& state) {
   SetCounters(state, pack.sample.size());
 }
 
+// The index alone on every file of the pack at scale 1, in memory: the
+// work the window does in the background beside the checks' names.
+void BM_ShardIndexOfPack(benchmark::State& state) {
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> texts;
+    for (int file = 0; file < kBaseFiles; ++file) texts.push_back(MakeScriptFile(file));
+    return texts;
+  }();
+  std::size_t bytes = 0;
+  for (const std::string& text : files) bytes += text.size();
+  for (auto _ : state) {
+    setarmour::ShardIndex index;
+    for (const std::string& text : files) index.AddScript(text, "script.scp");
+    benchmark::DoNotOptimize(index.Items().size());
+  }
+  state.counters["files"] = kBaseFiles;
+  SetCounters(state, bytes);
+}
+
+// The index of every file of the pack at scale 1.
+const setarmour::ShardIndex& PackIndex() {
+  static const setarmour::ShardIndex index = [] {
+    setarmour::ShardIndex built;
+    for (int file = 0; file < kBaseFiles; ++file) built.AddScript(MakeScriptFile(file), "s.scp");
+    return built;
+  }();
+  return index;
+}
+
+// The ID column's pick list of the pack's items and graphics, made once
+// whenever the index is read.
+void BM_IdColumnPicks(benchmark::State& state) {
+  const setarmour::ShardIndex& index = PackIndex();
+  for (auto _ : state) {
+    const std::vector<setarmour::Pick> picks =
+        setarmour::ColumnPicks(setarmour::PickColumn::kId, &index);
+    benchmark::DoNotOptimize(picks.size());
+  }
+  state.counters["items"] = static_cast<double>(index.Items().size());
+}
+
+// One keystroke in an ID cell: the pick list filtered by what is typed so
+// far, for 200 shown entries. The texts typed match at the start of many
+// names, inside a few, or nowhere, which reads the whole list.
+void BM_FilterIdPicks(benchmark::State& state) {
+  static const std::vector<setarmour::Pick> picks =
+      setarmour::ColumnPicks(setarmour::PickColumn::kId, &PackIndex());
+  const char* const typed[] = {"i", "i_item_7", "_399_1", "crafted", "no such thing"};
+  const char* text = typed[state.range(0)];
+  for (auto _ : state) benchmark::DoNotOptimize(setarmour::FilterPicks(picks, text, 200).size());
+  state.SetLabel(text);
+  state.counters["picks"] = static_cast<double>(picks.size());
+}
+
+// A real script folder named by SETARMOUR_SCRIPT_PACK (the server's standard
+// pack, unpacked), read whole with its names and index; skipped without it.
+void BM_ReadScriptPack(benchmark::State& state) {
+  const char* folder = std::getenv("SETARMOUR_SCRIPT_PACK");
+  if (folder == nullptr || *folder == '\0') {
+    state.SkipWithError("SETARMOUR_SCRIPT_PACK names no script folder");
+    return;
+  }
+  std::size_t items = 0;
+  std::size_t files = 0;
+  for (auto _ : state) {
+    const setarmour::ShardScripts shard = setarmour::ReadShardScripts(folder);
+    if (shard.error || shard.files == 0) {
+      state.SkipWithError("the script folder cannot be read");
+      break;
+    }
+    items = shard.index.Items().size();
+    files = shard.files;
+    benchmark::DoNotOptimize(shard.index.Entries().size());
+  }
+  state.counters["files"] = static_cast<double>(files);
+  state.counters["items"] = static_cast<double>(items);
+}
+
 // A chain of folders `depth` levels deep, one letter each, with a script at
 // the bottom and a link back to the top: each folder is listed once. Made
 // folder by folder from within, as its names run past the path limit.
@@ -162,5 +244,9 @@ void BM_ReadShardScriptsDeep(benchmark::State& state) {
 BENCHMARK(BM_ReadShardScripts)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadShardScriptsDeep)->Arg(250)->Arg(1000)->Arg(2040)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShardNamesOfOneFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShardIndexOfPack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadScriptPack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdColumnPicks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterIdPicks)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,6 +26,7 @@ Word WordOf(std::string_view key) {
     if (upper == end) return Word::kEnd;
   }
   if (upper == "BREAK" || upper == "CONTINUE") return Word::kJump;
+  if (upper == "RETURN") return Word::kReturn;
   return Word::kOther;
 }
 
@@ -44,6 +45,11 @@ void MemoReader::Read(int memo) {
     const Code code = CodeOf(lines[i]);
     if (code.text.empty() || code.text.front() == '[') continue;
     const std::string_view key = KeyOf(code.text);
+    if (!item_trigger && EqualsIgnoringCase(key, "ON")) {
+      // In a function a trigger line marks its end.
+      stray = Open{Word::kReturn, std::string(code.text), row, static_cast<int>(code.offset)};
+      continue;
+    }
     if (item_trigger && EqualsIgnoringCase(key, "ON")) {
       // A new trigger: the blocks of the one before end here.
       if (stray) ReportStray(memo, *stray, setting, after_stray, false);
@@ -70,6 +76,7 @@ void MemoReader::Read(int memo) {
         break;
       case Word::kMiddle:
       case Word::kJump:
+      case Word::kReturn:
         if (open.empty()) stray = here;
         break;
       case Word::kEnd:
@@ -108,9 +115,20 @@ void MemoReader::ReportStray(int memo, const Open& stray, const Setting& setting
   } else {
     lost = call + " never runs, " + std::string(setting.without_call);
   }
+  const std::string ends =
+      "the server ends " + std::string(setting.runs_in) + " there without a word, so " + lost;
+  if (stray.word == Word::kReturn) {
+    const bool trigger_line = EqualsIgnoringCase(KeyOf(stray.key), "ON");
+    Add(memo, stray.line, static_cast<std::size_t>(stray.column),
+        Quoted(stray.key) + (trigger_line ? " is a trigger line: " : " outside any block: ") +
+            ends +
+            (trigger_line ? "; write extra triggers in Memo5"
+                          : "; put it inside an IF, or after the lines that must run"),
+        call_follows ? Finding::Severity::kBreaksSet : Finding::Severity::kWarning);
+    return;
+  }
   Add(memo, stray.line, static_cast<std::size_t>(stray.column),
-      Quoted(stray.key) + " closes no block: the server ends " + std::string(setting.runs_in) +
-          " there without a word, so " + lost + "; remove it, or open its block before it",
+      Quoted(stray.key) + " closes no block: " + ends + "; remove it, or open its block before it",
       call_follows ? Finding::Severity::kBreaksSet : Finding::Severity::kWarning);
 }
 
@@ -142,11 +160,12 @@ void MemoReader::ReportOpen(int memo, const std::vector<Open>& open, const Setti
               std::string(setting.without_call) + "; close the block with ENDIF");
     } else if (call_follows && block.word == Word::kLoop) {
       Add(memo, block.line, column,
-          what + " has no end: the server reads the call of " + setting.call +
-              " after the memo as part of the loop, so it does not run when the "
-              "loop does not, without a word, " +
-              std::string(setting.without_call) + "; close the loop with END" +
-              (EqualsIgnoringCase(block.key, "WHILE") ? "WHILE" : "FOR"));
+          what + " has no end: the server closes the loop at the end of " +
+              std::string(setting.runs_in) + " without a word, with the call of " + setting.call +
+              " after the memo inside it, so the call runs once for each round of the "
+              "loop, and not at all when the loop runs none; close the loop with END" +
+              (EqualsIgnoringCase(block.key, "WHILE") ? "WHILE" : "FOR"),
+          Finding::Severity::kWarning);
     }
   }
 }

@@ -113,11 +113,12 @@ Setting MemoReader::SettingOf(int memo) const {
   const std::string& key = context_.suit_key;
   switch (memo) {
     case 1:
-      return {"the @Equip trigger", key + "_LinkSet",
+      return {"the @Equip trigger", key + "_PieceMoved",
               "so wearing the pieces never completes the set"};
     case 2:
-      return {"the @UnEquip trigger", key + "_DeLinkSet",
-              "so taking a piece off never breaks the set"};
+      return {"the @UnEquip trigger", key + "_PieceMoved",
+              "so taking a piece off does not break the set: it breaks only when a "
+              "piece is next put on while the set is incomplete"};
     case 3:
       return {"the link function", {}, {}};
     case 4:
@@ -145,6 +146,11 @@ bool MemoReader::OwnName(std::string_view name) const {
 bool MemoReader::KnownName(std::string_view name) const {
   return IsServerKeyword(name) || TakesAnyName(name) || IsNumberedKeyword(name) || OwnName(name) ||
          ShardDefines(name, ~0u);
+}
+
+std::string MemoReader::UnloadedFile(std::string_view name, unsigned kinds) const {
+  if (context_.shard == nullptr) return {};
+  return context_.shard->UnloadedFileDefining(name, kinds);
 }
 
 std::string MemoReader::Unless(std::string_view what) const {

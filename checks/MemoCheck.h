@@ -1,10 +1,10 @@
 #pragma once
 
 // The server checks of the memos' script lines, read as the server reads
-// them where Generate writes them: Memo1 in every item's @Equip before the
-// call of the link function, Memo2 in @UnEquip before the call of the
-// delink function, Memo3 and Memo4 at the end of those functions, and Memo5
-// in @Create before the item's ON=@Equip line. Part of CheckSuit.
+// them where Generate writes them: Memo1 in every item's @Equip and Memo2
+// in its @UnEquip, each before the call of the set's check, Memo3 and
+// Memo4 at the end of the link and delink functions, and Memo5 in @Create
+// before the item's ON=@Equip line. Part of CheckSuit.
 
 #include <array>
 #include <string>
@@ -47,10 +47,11 @@ struct MemoFinding {
 //   the server nor the shard knows logs "Can't resolve <...>.";
 // - with the shard's names, the definition named to NEWITEM, CONSUME,
 //   RESTEST and EVENTS: "Undefined symbol 'NAME' ...";
-// - blocks: an IF, WHILE or FOR... left open before the call of the link
-//   or delink function takes the call into the block; a DORAND or DOSWITCH
+// - blocks: an IF, WHILE or FOR... left open before the call of the set's
+//   check takes the call into the block; a DORAND or DOSWITCH
 //   left open runs later sections' lines or hangs the server; a closing
-//   word or ELSE outside any block ends the trigger or function there;
+//   word, ELSE or RETURN outside any block, or in Memo3 and Memo4 an ON=
+//   line, ends the trigger or function there;
 // - ON= lines: a trigger an item does not have never runs; a trigger named
 //   twice logs "Duplicate trigger"; in Memo1 and Memo2 an ON= line moves
 //   the call of the set function into another trigger.

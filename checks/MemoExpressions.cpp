@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "checks/MemoReader.h"
+#include "checks/ShardNames.h"
 
 namespace setarmour::memo {
 
-// "<...>" holding one name, alone or after SRC. or SERV.: the server
-// resolves it or logs "Can't resolve".
+// "<...>" holding one name, alone or after SRC. or SERV., or a first name
+// that leads on to others: the server resolves it or logs "Can't
+// resolve".
 void MemoReader::ReadExpressions(int memo, int row, const Code& code) {
   const std::string_view text = code.text;
   std::size_t at = 0;
@@ -42,8 +44,23 @@ void MemoReader::ReadExpression(int memo, int row, std::size_t column, std::stri
       break;
     }
   }
-  // "B" is among the server's words, but no object resolves <b>.
-  if (!IsPlainName(name) || (KnownName(name) && !EqualsIgnoringCase(name, "B"))) return;
+  if (ReadDefinitionValue(memo, row, column, inside, name)) return;
+  // A reference and what follows it (<src.tago.x>): the server resolves
+  // the first name before it reads on, so one it does not know is "Can't
+  // resolve" whatever follows.
+  if (!IsPlainName(name)) {
+    const std::vector<std::string_view> steps = StepsOf(name);
+    if (steps.size() < 2) return;
+    const std::string_view first = StepName(steps.front());
+    if (first.size() != steps.front().size() || !IsPlainName(first) || KnownName(first) ||
+        IsNumberedKeyword(first)) {
+      return;
+    }
+    name = first;
+  } else if (KnownName(name) && !EqualsIgnoringCase(name, "B")) {
+    // "B" is among the server's words, but no object resolves <b>.
+    return;
+  }
   Add(memo, row, column,
       "holds " + Quoted("<" + std::string(inside) + ">") +
           ", a name neither the server nor the shard knows: the server logs "
@@ -51,6 +68,29 @@ void MemoReader::ReadExpression(int memo, int row, std::size_t column, std::stri
           std::string(inside) + ">.\"" + Unless("the name " + std::string(name)) +
           " and reads it as nothing; write a property or function the server "
           "or the shard defines, or leave out the \"<\" and \">\"");
+}
+
+// <def.NAME> reads the value of an entry of a [DEFNAME] section; for a
+// name no such section holds the server reads nothing, without a word.
+// Known only with the shard's names. Returns true when `name` is such a
+// read.
+bool MemoReader::ReadDefinitionValue(int memo, int row, std::size_t column, std::string_view inside,
+                                     std::string_view name) {
+  const std::vector<std::string_view> steps = StepsOf(name);
+  if (steps.size() != 2) return false;
+  const std::string_view head = steps.front();
+  if (!EqualsIgnoringCase(head, "DEF") && !EqualsIgnoringCase(head, "DEF0")) return false;
+  const std::string_view entry = steps.back();
+  if (context_.shard == nullptr || !IsPlainName(entry) || ShardDefines(entry, ShardNames::kOther)) {
+    return true;
+  }
+  const bool zero = EqualsIgnoringCase(head, "DEF0");
+  Add(memo, row, column,
+      "holds " + Quoted("<" + std::string(inside) + ">") + ", but no [DEFNAME] section of the " +
+          "shard holds " + std::string(entry) + ": the server reads it as " +
+          (zero ? "0" : "nothing") + " without a word; write a name a [DEFNAME] section defines",
+      Finding::Severity::kWarning);
+  return true;
 }
 
 }  // namespace setarmour::memo

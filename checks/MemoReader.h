@@ -66,6 +66,7 @@ enum class Word {
   kChoice,  // DORAND, DOSWITCH
   kEnd,     // END, ENDIF, ENDDO, ENDFOR, ENDRAND, ENDSWITCH, ENDWHILE
   kJump,    // BREAK, CONTINUE
+  kReturn,  // RETURN
 };
 
 Word WordOf(std::string_view key);
@@ -105,6 +106,10 @@ class MemoReader {
   // A name the server can run or read: its own, the shard's or the suit's.
   bool KnownName(std::string_view name) const;
 
+  // The file, named from the shard's folder, of a script the server does
+  // not load that defines `name` as any of `kinds`; empty when none does.
+  std::string UnloadedFile(std::string_view name, unsigned kinds) const;
+
   // What the shard's names leave open, said when they are not known.
   std::string Unless(std::string_view what) const;
 
@@ -135,6 +140,8 @@ class MemoReader {
   // "<...>" (MemoExpressions.cpp).
   void ReadExpressions(int memo, int row, const Code& code);
   void ReadExpression(int memo, int row, std::size_t column, std::string_view inside);
+  bool ReadDefinitionValue(int memo, int row, std::size_t column, std::string_view inside,
+                           std::string_view name);
 
   const std::array<const LineList*, 5>& memos_;
   const MemoContext& context_;

@@ -5,6 +5,8 @@
 
 #include "checks/MemoReader.h"
 #include "checks/ServerNames.h"
+#include "checks/ServerTables.h"
+#include "checks/ShardNames.h"
 #include "toolkit/Fields.h"
 
 namespace setarmour::memo {
@@ -37,8 +39,17 @@ void MemoReader::ReadKey(int memo, int row, const Code& code, std::string_view k
       if (IsDefinitionVerb(name)) ReadDefinitionArgument(memo, row, code, key, name);
       return;
     }
+    const std::size_t column = code.offset + static_cast<std::size_t>(name.data() - key.data());
+    const std::string unloaded = UnloadedFile(name, ~0u);
+    if (!unloaded.empty()) {
+      Add(memo, row, column,
+          "starts with " + Quoted(key) + ": the server logs \"Undefined keyword " + Quoted(name) +
+              ".\" and skips the line, as " + std::string(name) + " is " + DefinedOnlyIn(unloaded) +
+              "; list " + unloaded + " in spheretables.scp");
+      return;
+    }
     const std::string nearest = Suggestion(name);
-    Add(memo, row, code.offset + static_cast<std::size_t>(name.data() - key.data()),
+    Add(memo, row, column,
         "starts with " + Quoted(key) + ": the server logs \"Undefined keyword " + Quoted(name) +
             ".\"" + Unless("a function " + std::string(name)) + " and skips the line; " +
             (nearest.empty() ? std::string("write a verb, property or function the server or "
@@ -110,6 +121,16 @@ void MemoReader::ReadDefinitionName(int memo, int row, std::size_t column, std::
   if (end < args.size() && !IsBlank(args[end]) && args[end] != ',') return;
   if (!IsPlainName(name) || name.find('_') == std::string_view::npos) return;
   if (KnownName(name)) return;
+  const std::string unloaded = UnloadedFile(name, ~0u);
+  if (!unloaded.empty()) {
+    Add(memo, row, column + static_cast<std::size_t>(name.data() - start),
+        "names " + Quoted(name) + ", " + DefinedOnlyIn(unloaded) +
+            ": the server logs \"Undefined symbol " + Quoted(name) +
+            " [Evaluated expression: " + Quoted(name) + "].\" and " +
+            std::string(EqualsIgnoringCase(verb, "NEWITEM") ? "makes no item" : "finds none") +
+            "; list " + unloaded + " in spheretables.scp");
+    return;
+  }
   Add(memo, row, column + static_cast<std::size_t>(name.data() - start),
       "names " + Quoted(name) +
           ", which neither the server nor the shard "

@@ -285,6 +285,18 @@ ServerNumber ReadServerNumber(std::string_view text) {
   return number;
 }
 
+std::span<const std::string_view> BuiltinTypes() { return kBuiltinTypes; }
+
+std::string_view LayerName(std::int64_t layer) {
+  // The server's LAYER_TYPE names, 0 to its last equipment layer.
+  static constexpr std::array<std::string_view, 25> kNames = {
+      "carried",  "hand1",  "hand2", "shoes",      "pants", "shirt", "helm", "gloves", "ring",
+      "talisman", "collar", "hair",  "half apron", "chest", "wrist", "face", "beard",  "tunic",
+      "ears",     "arms",   "cape",  "pack",       "robe",  "skirt", "legs"};
+  if (layer < 0 || layer >= static_cast<std::int64_t>(kNames.size())) return {};
+  return kNames[static_cast<std::size_t>(layer)];
+}
+
 bool IsBuiltinType(std::string_view name) {
   const std::string lower = [&] {
     std::string text(name);
@@ -347,10 +359,16 @@ std::string_view LayerProblem(std::int64_t layer) {
     default:
       break;
   }
+  if (layer == 31) {
+    return "is the layer of a piece being dragged: the server wears the piece "
+           "there, but runs no @UnEquip when it leaves that layer, so taking it "
+           "off does not check the set, and the effect stays on until another "
+           "piece moves";
+  }
   if (layer > 24) {
-    return "is one of the server's internal layers (above 24; 40 is a spell "
-           "layer): the piece is silently \"worn\" there, out of sight, not "
-           "as equipment";
+    return "is above the 24 layers a client shows on a character (40 is a "
+           "spell layer): the server wears the piece there and the set works, "
+           "but no client shows the piece";
   }
   return {};
 }

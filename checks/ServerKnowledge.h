@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,14 @@ struct ServerNumber {
 // letter case aside: true for "t_armor" and "T_Normal", false for
 // "t_armorr" and "".
 [[nodiscard]] bool IsBuiltinType(std::string_view name);
+
+// Returns the server's built-in item types, in lower case and byte order.
+[[nodiscard]] std::span<const std::string_view> BuiltinTypes();
+
+// Returns the name of equipment layer `layer` (0 to 24) as the server's
+// source names it, in lower case with blanks ("helm", "half apron"; 0 is
+// "carried"), or empty for any other layer.
+[[nodiscard]] std::string_view LayerName(std::int64_t layer);
 
 // Returns true when the built-in type `name` carries hit points: clothing,
 // armour, shields, weapons other than arrows and bolts, and wands.

@@ -129,4 +129,8 @@ std::string_view NearestServerKeyword(std::string_view name) {
   return Nearest(name, TheNames().keyword_list);
 }
 
+const std::vector<std::string>& ServerKeywords() { return TheNames().keyword_list; }
+
+const std::vector<std::string>& ItemEvents() { return TheNames().item_events; }
+
 }  // namespace setarmour

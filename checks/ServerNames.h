@@ -6,7 +6,9 @@
 // (data/server-names.txt). Names are matched without regard to letter case,
 // as the server matches them.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace setarmour {
 
@@ -32,5 +34,11 @@ namespace setarmour {
 // differs by at most two letters and `name` is not one: "sysmesage" ->
 // "SYSMESSAGE".
 [[nodiscard]] std::string_view NearestServerKeyword(std::string_view name);
+
+// Returns the server's keywords, upper-cased, in the data file's order.
+[[nodiscard]] const std::vector<std::string>& ServerKeywords();
+
+// Returns the item triggers in the server's spelling, with their "@".
+[[nodiscard]] const std::vector<std::string>& ItemEvents();
 
 }  // namespace setarmour

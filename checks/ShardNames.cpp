@@ -45,20 +45,18 @@ KeyLine SplitKeyLine(std::string_view line) {
   return {key, value};
 }
 
-// What the lines after a section header define.
-enum class Section {
-  kNone,        // nothing (functions, unknown sections, before the first)
-  kItem,        // an item definition: DEFNAME= names the item
-  kSkill,       // a skill: KEY= names it too, as a character's property
-  kDefinition,  // another definition: DEFNAME= names something else
-  kTypeList,    // [TYPEDEFS]: one type per line
-  kNameList,    // [DEFNAME ...]: one name per line
-};
-
 }  // namespace
 
 void ShardNames::AddScript(std::string_view bytes, std::string_view file) {
-  files_.emplace_back(file);
+  Read(loaded_, bytes, file);
+}
+
+void ShardNames::AddUnloadedScript(std::string_view bytes, std::string_view file) {
+  Read(unloaded_, bytes, file);
+}
+
+void ShardNames::Read(Table& table, std::string_view bytes, std::string_view file) {
+  table.files.emplace_back(file);
   Section section = Section::kNone;
   bool keys_open = false;  // a definition's keys end at its first ON= line
   std::size_t line_number = 0;
@@ -80,97 +78,120 @@ void ShardNames::AddScript(std::string_view bytes, std::string_view file) {
     if (line.empty()) continue;
 
     if (line.front() == '[') {
-      std::string_view inside = line.substr(1);
-      const std::size_t close = inside.find(']');
-      if (close != std::string_view::npos) inside = inside.substr(0, close);
-      inside = TrimView(inside);
-      const std::string_view keyword = FirstWord(inside);
-      const std::string_view argument = FirstWord(TrimView(inside.substr(keyword.size())));
-      section = Section::kNone;
+      section = ReadHeader(table, line, line_number);
+      if (section == Section::kEnd) return;
       keys_open = true;
-      if (EqualsUpper(keyword, "EOF")) return;
-      if (EqualsUpper(keyword, "ITEMDEF")) {
-        section = Section::kItem;
-        const ServerNumber number = ReadServerNumber(argument);
-        if (number.kind == ServerNumber::Kind::kName) {
-          Add(argument, kItem, line_number);
-        } else if (number.kind != ServerNumber::Kind::kEmpty) {
-          AddGraphic(number.value);
-        }
-      } else if (EqualsUpper(keyword, "TYPEDEF")) {
-        section = Section::kDefinition;
-        Add(argument, kType, line_number);
-      } else if (EqualsUpper(keyword, "TYPEDEFS")) {
-        section = Section::kTypeList;
-      } else if (EqualsUpper(keyword, "DEFNAME")) {
-        section = Section::kNameList;
-      } else if (EqualsUpper(keyword, "EVENTS")) {
-        section = Section::kDefinition;
-        Add(argument, kOther, line_number);
-      } else if (EqualsUpper(keyword, "SKILL")) {
-        section = Section::kSkill;
-      } else if (EqualsUpper(keyword, "FUNCTION")) {
-        Add(argument, kFunction, line_number);
-      } else if (EqualsUpper(keyword, "CHARDEF")) {
-        section = Section::kDefinition;
-        if (ReadServerNumber(argument).kind == ServerNumber::Kind::kName) {
-          Add(argument, kOther, line_number);
-        }
-      } else if (!argument.empty()) {
-        section = Section::kDefinition;
-      }
-      continue;
-    }
-
-    switch (section) {
-      case Section::kNone:
-        break;
-      case Section::kItem:
-      case Section::kSkill:
-      case Section::kDefinition: {
-        if (!keys_open) break;
-        const KeyLine key = SplitKeyLine(line);
-        if (EqualsUpper(key.key, "ON")) {
-          keys_open = false;
-        } else if (section == Section::kSkill && EqualsUpper(key.key, "KEY")) {
-          Add(FirstWord(key.value), kOther, line_number);
-        } else if (EqualsUpper(key.key, "DEFNAME")) {
-          Add(FirstWord(key.value), section == Section::kItem ? kItem : kOther, line_number);
-        }
-        break;
-      }
-      case Section::kTypeList:
-        Add(FirstWord(line), kType, line_number);
-        break;
-      case Section::kNameList:
-        Add(FirstWord(line), kOther, line_number);
-        break;
+    } else {
+      ReadLine(table, section, keys_open, line, line_number);
     }
   }
 }
 
-void ShardNames::Add(std::string_view name, Kind kind, std::size_t line) {
+ShardNames::Section ShardNames::ReadHeader(Table& table, std::string_view line,
+                                           std::size_t line_number) {
+  std::string_view inside = line.substr(1);
+  const std::size_t close = inside.find(']');
+  if (close != std::string_view::npos) inside = inside.substr(0, close);
+  inside = TrimView(inside);
+  const std::string_view keyword = FirstWord(inside);
+  const std::string_view argument = FirstWord(TrimView(inside.substr(keyword.size())));
+  table.current_items.clear();
+  if (EqualsUpper(keyword, "EOF")) return Section::kEnd;
+  if (EqualsUpper(keyword, "ITEMDEF")) {
+    const ServerNumber number = ReadServerNumber(argument);
+    if (number.kind == ServerNumber::Kind::kName) {
+      Add(table, argument, kItem, line_number);
+      table.current_items.push_back(UpperCase(argument));
+    } else if (number.kind != ServerNumber::Kind::kEmpty) {
+      AddGraphic(table, number.value);
+    }
+    return Section::kItem;
+  }
+  if (EqualsUpper(keyword, "TYPEDEF")) {
+    Add(table, argument, kType, line_number);
+    return Section::kDefinition;
+  }
+  if (EqualsUpper(keyword, "TYPEDEFS")) return Section::kTypeList;
+  if (EqualsUpper(keyword, "DEFNAME")) return Section::kNameList;
+  if (EqualsUpper(keyword, "EVENTS")) {
+    Add(table, argument, kOther, line_number);
+    return Section::kDefinition;
+  }
+  if (EqualsUpper(keyword, "SKILL")) return Section::kSkill;
+  if (EqualsUpper(keyword, "FUNCTION")) {
+    Add(table, argument, kFunction, line_number);
+    return Section::kNone;
+  }
+  if (EqualsUpper(keyword, "CHARDEF")) {
+    if (ReadServerNumber(argument).kind == ServerNumber::Kind::kName) {
+      Add(table, argument, kOther, line_number);
+    }
+    return Section::kDefinition;
+  }
+  return argument.empty() ? Section::kNone : Section::kDefinition;
+}
+
+void ShardNames::ReadLine(Table& table, Section section, bool& keys_open, std::string_view line,
+                          std::size_t line_number) {
+  switch (section) {
+    case Section::kNone:
+    case Section::kEnd:
+      break;
+    case Section::kItem:
+    case Section::kSkill:
+    case Section::kDefinition: {
+      if (!keys_open) break;
+      const KeyLine key = SplitKeyLine(line);
+      if (EqualsUpper(key.key, "ON")) {
+        keys_open = false;
+      } else if (section == Section::kSkill && EqualsUpper(key.key, "KEY")) {
+        Add(table, FirstWord(key.value), kOther, line_number);
+      } else if (EqualsUpper(key.key, "DEFNAME")) {
+        Add(table, FirstWord(key.value), section == Section::kItem ? kItem : kOther, line_number);
+        if (section == Section::kItem && !FirstWord(key.value).empty()) {
+          table.current_items.push_back(UpperCase(FirstWord(key.value)));
+        }
+      } else if (section == Section::kItem && EqualsUpper(key.key, "ID")) {
+        for (const std::string& name : table.current_items) {
+          std::string& id = table.names[name].id;
+          if (id.empty()) id = std::string(FirstWord(key.value));
+        }
+      }
+      break;
+    }
+    case Section::kTypeList:
+      Add(table, FirstWord(line), kType, line_number);
+      break;
+    case Section::kNameList:
+      Add(table, FirstWord(line), kOther, line_number);
+      break;
+  }
+}
+
+void ShardNames::Add(Table& table, std::string_view name, Kind kind, std::size_t line) {
   if (name.empty()) return;
-  Definition& definition = names_[UpperCase(name)];
+  Definition& definition = table.names[UpperCase(name)];
   if (definition.count == 0) {
-    definition.file = files_.size() - 1;
+    definition.file = table.files.size() - 1;
     definition.line = line;
   }
   definition.kinds |= kind;
   ++definition.count;
 }
 
-void ShardNames::AddGraphic(std::int64_t id) {
+void ShardNames::AddGraphic(Table& table, std::int64_t id) {
   if (id < 0 || id > kMaxGraphic) return;
   const auto index = static_cast<std::size_t>(id);
-  if (graphics_.empty()) graphics_.resize(static_cast<std::size_t>(kMaxGraphic) + 1);
-  if (!graphics_[index]) ++graphic_count_;
-  graphics_[index] = true;
+  if (table.graphics.empty()) table.graphics.resize(static_cast<std::size_t>(kMaxGraphic) + 1);
+  if (table.graphics[index]) return;
+  table.graphics[index] = true;
+  ++table.graphic_count;
+  if (table.keeps_graphic_files) table.graphic_files.emplace(id, table.files.size() - 1);
 }
 
 const ShardNames::Definition* ShardNames::Find(std::string_view name) const {
-  const auto found = names_.find(UpperCase(name));
-  return found == names_.end() ? nullptr : &found->second;
+  const auto found = loaded_.names.find(UpperCase(name));
+  return found == loaded_.names.end() ? nullptr : &found->second;
 }
 
 bool ShardNames::Defines(std::string_view name, unsigned kinds) const {
@@ -178,13 +199,39 @@ bool ShardNames::Defines(std::string_view name, unsigned kinds) const {
   return definition != nullptr && (definition->kinds & kinds) != 0;
 }
 
+std::optional<std::int64_t> ShardNames::GraphicOf(std::string_view name) const {
+  std::string at(name);
+  for (int step = 0; step < 8; ++step) {
+    const Definition* definition = Find(at);
+    if (definition == nullptr || definition->id.empty()) return std::nullopt;
+    const ServerNumber number = ReadServerNumber(definition->id);
+    if (number.kind == ServerNumber::Kind::kHex || number.kind == ServerNumber::Kind::kDecimal) {
+      return number.value;
+    }
+    if (number.kind != ServerNumber::Kind::kName) return std::nullopt;
+    at = definition->id;
+  }
+  return std::nullopt;
+}
+
 bool ShardNames::DefinesGraphic(std::int64_t id) const {
-  return id >= 0 && static_cast<std::size_t>(id) < graphics_.size() &&
-         graphics_[static_cast<std::size_t>(id)];
+  return id >= 0 && static_cast<std::size_t>(id) < loaded_.graphics.size() &&
+         loaded_.graphics[static_cast<std::size_t>(id)];
 }
 
 std::string ShardNames::Where(const Definition& definition) const {
-  return files_[definition.file] + ":" + std::to_string(definition.line);
+  return loaded_.files[definition.file] + ":" + std::to_string(definition.line);
+}
+
+std::string ShardNames::UnloadedFileDefining(std::string_view name, unsigned kinds) const {
+  const auto found = unloaded_.names.find(UpperCase(name));
+  if (found == unloaded_.names.end() || (found->second.kinds & kinds) == 0) return {};
+  return unloaded_.files[found->second.file];
+}
+
+std::string ShardNames::UnloadedFileDefiningGraphic(std::int64_t id) const {
+  const auto found = unloaded_.graphic_files.find(id);
+  return found == unloaded_.graphic_files.end() ? std::string() : unloaded_.files[found->second];
 }
 
 }  // namespace setarmour

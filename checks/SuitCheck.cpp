@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "checks/ClientCheck.h"
 #include "checks/MemoCheck.h"
 #include "checks/ServerKnowledge.h"
 #include "checks/ShardNames.h"
@@ -57,24 +58,55 @@ std::optional<Finding> StoredRowFinding(const std::vector<std::size_t>& stored_f
                      "check every cell of the row against its column"};
 }
 
-// A finding's words with the name of the file they quote, if any.
+// A finding's words with the names of the files they quote.
 struct Quoting {
   std::string message;
-  std::size_t file_at = std::string::npos;
-  std::size_t file_size = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> file_names;  // first byte, length
 };
 
-// `name` defined already in the shard, its file quoted; `advice` after.
+// A definition or function the suit writes that the shard's scripts
+// define already: the server keeps the one of the file it loads later,
+// warning of item definitions (the stone is one) but not of functions.
+// `lost` says what stops working for the file loaded first: "set" for the
+// suit's functions and stone, "item" for a piece. `advice` ends it.
 Quoting Redefinition(std::string_view name, const ShardNames& shard,
-                     const ShardNames::Definition& definition, std::string_view advice) {
+                     const ShardNames::Definition& definition, bool function, std::string_view lost,
+                     std::string_view advice) {
   Quoting quoting;
-  quoting.message = std::string(name) + " is already defined at ";
-  quoting.file_at = quoting.message.size();
-  quoting.file_size = shard.File(definition).size();
-  quoting.message += shard.Where(definition) +
-                     ": the server keeps the later of the two and logs \"WARNING: "
-                     "Redefinition of resource with DEFNAME='" +
-                     std::string(name) + "'\"" + std::string(advice);
+  std::string& text = quoting.message;
+  const std::string& other = shard.FileOf(definition);
+  const auto quote = [&quoting, &other] {
+    quoting.file_names.emplace_back(quoting.message.size(), other.size());
+    quoting.message += other;
+  };
+  text = std::string(name) + " is already defined at ";
+  quote();
+  text += shard.Where(definition).substr(other.size());
+  if (function) {
+    text += ": the server takes the function of the file it loads later, without a word";
+  } else {
+    text +=
+        ": the server keeps the definition of the file it loads later and logs \"WARNING: "
+        "Redefinition of resource with DEFNAME='" +
+        std::string(name) + "'\"";
+  }
+  const std::string what(lost);
+  if (!shard.CheckedScriptLoads()) {
+    text += "; the " + what + " of whichever file loads first stops working: this one if " +
+            "spheretables.scp lists this script before ";
+    quote();
+  } else if (shard.LoadsBeforeCheckedScript(definition)) {
+    text += "; this script loads after ";
+    quote();
+    text += ", so the " + what + " of ";
+    quote();
+    text += " stops working";
+  } else {
+    text += "; ";
+    quote();
+    text += " loads after this script, so this " + what + " stops working";
+  }
+  text += advice;
   return quoting;
 }
 
@@ -128,8 +160,7 @@ class Checker {
 
   void AddQuoting(Finding::Place place, int row, int column, Quoting quoting) {
     Add(place, row, column, std::move(quoting.message));
-    findings_.back().file_at = quoting.file_at;
-    findings_.back().file_size = quoting.file_size;
+    findings_.back().file_names = std::move(quoting.file_names);
   }
 
   [[nodiscard]] std::string Value(int row, int column) const {
@@ -157,7 +188,7 @@ class Checker {
     if (suit_key_.empty()) {
       Add(kPlace, 0, 0,
           "the suit name is empty: the definitions are named like i__helm and "
-          "the functions _linkSet and _DelinkSet, which works for one such "
+          "the functions _linkSet, _DelinkSet and the others, which works for one such "
           "suit only, as two of them redefine each other; give the suit a name");
     }
     CheckMarker({suit_.Edit1}, "the suit name", kPlace, 0, 0);
@@ -191,10 +222,11 @@ class Checker {
           Finding::Severity::kBreaksSet);
     }
     if (context_.shard == nullptr) return;
-    for (const std::string& name : {suit_key_ + "_linkSet", suit_key_ + "_DelinkSet", stone}) {
+    for (const std::string& name : {suit_key_ + "_PieceMoved", suit_key_ + "_CheckSet",
+                                    suit_key_ + "_linkSet", suit_key_ + "_DelinkSet", stone}) {
       if (const auto* definition = context_.shard->Find(name)) {
         AddQuoting(kPlace, 0, 0,
-                   Redefinition(name, *context_.shard, *definition,
+                   Redefinition(name, *context_.shard, *definition, name != stone, "set",
                                 "; give the suit another name, or remove the old definition"));
       }
     }
@@ -271,6 +303,11 @@ class Checker {
     for (ColumnFinding& finding : CheckWrittenRow(written, context_.shard, own_items_)) {
       AddCell(row, finding.column, std::move(finding.message), finding.severity);
     }
+    if (context_.client != nullptr) {
+      for (ColumnFinding& finding : CheckRowAgainstClient(written, *context_.client)) {
+        AddCell(row, finding.column, std::move(finding.message), finding.severity);
+      }
+    }
   }
 
   void CheckBaseId(int row, const std::string& base_id) {
@@ -321,7 +358,7 @@ class Checker {
     if (context_.shard == nullptr) return;
     if (const auto* definition = context_.shard->Find(name)) {
       AddQuoting(Finding::Place::kGrid, row, kColumn + 1,
-                 Redefinition(name, *context_.shard, *definition,
+                 Redefinition(name, *context_.shard, *definition, false, "item",
                               "; give the item another BaseID, or remove the old definition"));
     }
   }
@@ -336,7 +373,9 @@ class Checker {
     memo.suit_key = suit_key_;
     if (!own_items_.empty()) memo.first_item = own_items_.front();
     memo.own_names = own_items_;
-    for (const char* own : {"_linkSet", "_DelinkSet"}) memo.own_names.push_back(suit_key_ + own);
+    for (const char* own : {"_PieceMoved", "_CheckSet", "_linkSet", "_DelinkSet"}) {
+      memo.own_names.push_back(suit_key_ + own);
+    }
     memo.own_names.push_back("i_" + suit_key_ + "_Give_Stone");
     memo.shard = context_.shard;
     return memo;
@@ -365,7 +404,8 @@ class Checker {
 
   // Two worn pieces on one layer: wearing one pushes the other off.
   void CheckSharedLayers() {
-    std::vector<std::tuple<int, std::int64_t, bool>> worn;  // row, layer, told
+    std::vector<std::pair<int, std::int64_t>> worn;  // row, layer
+    std::vector<int> told;                           // rows told of a clash
     for (int row = 1; row <= ItemTable::kItemRows; ++row) {
       const std::string base_id = Value(row, ItemTable::kBaseId);
       if (base_id.empty() || base_id == "0") continue;
@@ -389,15 +429,49 @@ class Checker {
                     "empty",
                 Finding::Severity::kBreaksSet);
       };
-      for (auto& [earlier, earlier_layer, told] : worn) {
+      for (const auto& [earlier, earlier_layer] : worn) {
         if (earlier_layer != number.value) continue;
         clash(row, layer, earlier);
-        if (!told) clash(earlier, Value(earlier, ItemTable::kLayer), row);
-        told = true;
+        if (std::find(told.begin(), told.end(), earlier) == told.end()) {
+          clash(earlier, Value(earlier, ItemTable::kLayer), row);
+          told.push_back(earlier);
+        }
         break;
       }
-      worn.emplace_back(row, number.value, false);
+      worn.emplace_back(row, number.value);
     }
+    CheckTwoHanded(worn);
+  }
+
+  // A weapon on layer 2 is held in both hands: wearing it pushes off the
+  // piece on layer 1, and wearing that pushes the weapon off.
+  void CheckTwoHanded(const std::vector<std::pair<int, std::int64_t>>& worn) {
+    const auto on_layer = [&](std::int64_t layer) {
+      for (const auto& [row, at] : worn) {
+        if (at == layer) return row;
+      }
+      return 0;
+    };
+    const int two_handed = on_layer(2);
+    const int one_handed = on_layer(1);
+    if (two_handed == 0 || one_handed == 0) return;
+    const std::string type = UpperCase(Value(two_handed, ItemTable::kType));
+    constexpr std::array<std::string_view, 14> kWeapons = {
+        "T_WEAPON_AXE",        "T_WEAPON_BOW",
+        "T_WEAPON_FENCE",      "T_WEAPON_MACE_CROOK",
+        "T_WEAPON_MACE_PICK",  "T_WEAPON_MACE_SHARP",
+        "T_WEAPON_MACE_SMITH", "T_WEAPON_MACE_STAFF",
+        "T_WEAPON_SWORD",      "T_WEAPON_THROWING",
+        "T_WEAPON_WHIP",       "T_WEAPON_XBOW",
+        "T_FISH_POLE",         "T_MUSICAL"};
+    if (std::find(kWeapons.begin(), kWeapons.end(), type) == kWeapons.end()) return;
+    AddCell(two_handed, ItemTable::kLayer,
+            "Layer 2 holds the weapon " + Value(two_handed, ItemTable::kBaseId) +
+                " in both hands: wearing it pushes off the piece on layer 1 (row " +
+                std::to_string(one_handed) + ", " + Value(one_handed, ItemTable::kBaseId) +
+                "), and wearing that pushes the weapon off, so the set can never be "
+                "complete; put the weapon on layer 1, or a shield on layer 2",
+            Finding::Severity::kBreaksSet);
   }
 
   void CheckMemo(const LineList& lines, std::size_t number) {
@@ -450,6 +524,18 @@ class Checker {
 
 std::vector<Finding> CheckSuit(const SuitState& suit, const CheckContext& context) {
   return Checker(suit, context).Run();
+}
+
+std::string BaseIdTaken(std::string_view suit_name, std::string_view base_id,
+                        const CheckContext& context) {
+  const std::string id = StripChar(base_id, ' ');
+  if (context.shard == nullptr || id.empty() || id == "0") return {};
+  const std::string name = "i_" + ReplaceChar(Trim(suit_name), ' ', '_') + "_" + id;
+  const auto* definition = context.shard->Find(name);
+  if (definition == nullptr) return {};
+  return Redefinition(name, *context.shard, *definition, false, "item",
+                      "; give the item another BaseID, or remove the old definition")
+      .message;
 }
 
 std::optional<Finding> FirstBlockMarker(const SuitView& suit) {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace setarmour {
@@ -39,16 +41,16 @@ struct Finding {
   // complete; kWarning: the set works, but not quite as written.
   enum class Severity { kWarning, kBreaksSet };
   Severity severity = Severity::kWarning;
-  // Where `message` quotes the name of a file of the shard, whose bytes
-  // are the file system's (UTF-8 on Windows) rather than script text: its
-  // first byte, and its length; npos when it quotes none.
-  std::size_t file_at = std::string::npos;
-  std::size_t file_size = 0;
+  // Where `message` quotes the names of the shard's files, whose bytes are
+  // the file system's (UTF-8 on Windows) rather than script text: the first
+  // byte and the length of each, in order; empty when it quotes none.
+  std::vector<std::pair<std::size_t, std::size_t>> file_names = {};
 
   friend bool operator==(const Finding&, const Finding&) = default;
 };
 
 class ShardNames;
+struct ClientFacts;
 
 // What else is known when checking a suit.
 struct CheckContext {
@@ -59,6 +61,9 @@ struct CheckContext {
   // each stored item row's text, by item row (index 0 unused); a row not
   // listed, or 0, is not known.
   std::vector<std::size_t> stored_fields;
+  // What the client's files tell (ClientCheck.h); null when no client
+  // folder is known.
+  const ClientFacts* client = nullptr;
 };
 
 // Returns the findings for the suit, in order: suit name, category,
@@ -100,6 +105,13 @@ struct CheckContext {
 //   a stored row with more fields than columns (from `context`).
 [[nodiscard]] std::vector<Finding> CheckSuit(const SuitState& suit,
                                              const CheckContext& context = {});
+
+// Returns the message CheckSuit gives when the shard already defines the
+// item that BaseID `base_id` makes in the suit named `suit_name`, as the
+// BaseID is being typed; empty when it does not, or without the shard's
+// names.
+[[nodiscard]] std::string BaseIdTaken(std::string_view suit_name, std::string_view base_id,
+                                      const CheckContext& context);
 
 // Returns the first finding CheckSuit gives for a block marker, in its
 // order and words, or nothing when the suit holds none: a suit that the

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "checks/ServerKnowledge.h"
+#include "checks/ServerTables.h"
 #include "checks/ShardNames.h"
 #include "toolkit/Fields.h"
 
@@ -165,7 +166,15 @@ class RowChecker {
         return;
       }
       const std::string symbol = "\"Undefined symbol " + Quoted(value) + "\"";
-      if (AllHexLetters(value)) {
+      const std::string unloaded =
+          shard_ != nullptr
+              ? shard_->UnloadedFileDefining(value, ShardNames::kItem | ShardNames::kOther)
+              : std::string();
+      if (!unloaded.empty()) {
+        Add(kColumn, Described(kColumn, value) + " is " + DefinedOnlyIn(unloaded) +
+                         ": the server logs " + symbol + std::string(kFallback) + "; list " +
+                         unloaded + " in spheretables.scp, or write an item the shard loads");
+      } else if (AllHexLetters(value)) {
         Add(kColumn, Described(kColumn, value) +
                          " is read as a name, not as hex: the server logs " + symbol +
                          std::string(kFallback) + "; write 0" + std::string(value) +
@@ -189,6 +198,16 @@ class RowChecker {
       return;
     }
     if (shard_ != nullptr && !shard_->DefinesGraphic(number.value)) {
+      const std::string unloaded = shard_->UnloadedFileDefiningGraphic(number.value);
+      if (!unloaded.empty()) {
+        Add(kColumn, Described(kColumn, value) + ": [ITEMDEF " + ScriptHex(number.value) + "] is " +
+                         DefinedOnlyIn(unloaded) +
+                         ": the server logs \"Setting unknown base ID=" + ScriptHex(number.value) +
+                         "\"" + std::string(kFallback) + "; list " + unloaded +
+                         " in spheretables.scp, or write the graphic of an item the "
+                         "shard loads");
+        return;
+      }
       Add(kColumn, Described(kColumn, value) + ": the shard's scripts hold no [ITEMDEF " +
                        ScriptHex(number.value) + "]: the server logs \"Setting unknown base ID=" +
                        ScriptHex(number.value) + "\"" + std::string(kFallback) +
@@ -200,6 +219,15 @@ class RowChecker {
     if (ReadServerNumber(value).kind != Kind::kName) return;
     if (IsBuiltinType(value)) return;
     if (shard_ != nullptr && shard_->Defines(value, ShardNames::kType)) return;
+    const std::string unloaded =
+        shard_ != nullptr ? shard_->UnloadedFileDefining(value, ShardNames::kType) : std::string();
+    if (!unloaded.empty()) {
+      Add(ItemTable::kType, Described(ItemTable::kType, value) + " is " + DefinedOnlyIn(unloaded) +
+                                ": the server logs \"Undefined symbol " + Quoted(value) +
+                                "\" when the item is made; list " + unloaded +
+                                " in spheretables.scp, or write a type such as t_armor");
+      return;
+    }
     Add(ItemTable::kType,
         Described(ItemTable::kType, value) +
             (shard_ != nullptr ? " is neither one of the server's types nor one the shard "
@@ -315,6 +343,7 @@ class RowChecker {
       return;
     }
     if (!CheckDigits(column, value, number)) return;
+    CheckLeadingZero(column, value, number);
     switch (column) {
       case ItemTable::kLayer:
         CheckLayer(value, number);
@@ -329,6 +358,27 @@ class RowChecker {
         CheckSixteenBits(column, value, number);
         break;
     }
+  }
+
+  // Decimal digits after a leading 0 read as hex where the number is
+  // usually written in decimal: 014 is layer 20, an Armour of 030 is 48;
+  // 07 reads 7 either way. IDs and colours are written in hex on purpose.
+  void CheckLeadingZero(int column, std::string_view value, const ServerNumber& number) {
+    if (column == ItemTable::kId || column == ItemTable::kColour) return;
+    if (number.kind != Kind::kHex || value.size() < 2 || value.size() > 18 ||
+        value.front() != '0') {
+      return;
+    }
+    std::int64_t decimal = 0;
+    for (const char c : value) {
+      if (c < '0' || c > '9') return;
+      decimal = decimal * 10 + (c - '0');
+    }
+    if (decimal == number.value) return;
+    Add(column, Described(column, value) + " starts with 0, so the server reads it as hex: " +
+                    std::to_string(number.value) + ", not " + std::to_string(decimal) +
+                    ", without a word; write " + std::to_string(decimal) + " if " +
+                    std::to_string(decimal) + " is meant");
   }
 
   void CheckLayer(std::string_view value, const ServerNumber& number) {
@@ -349,8 +399,9 @@ class RowChecker {
     if (number.too_large) problem = LayerProblem(-1);
     if (problem.empty()) return;
     Add(kColumn, "Layer " + std::string(value) + " " + std::string(problem) + std::string(kInstead),
-        LayerLeavesPieceInPack(number.value) && !number.too_large ? Finding::Severity::kBreaksSet
-                                                                  : Finding::Severity::kWarning);
+        (LayerLeavesPieceInPack(number.value) || number.value == 31) && !number.too_large
+            ? Finding::Severity::kBreaksSet
+            : Finding::Severity::kWarning);
   }
 
   void CheckWeight(std::string_view value, const ServerNumber& number) {
@@ -386,6 +437,17 @@ class RowChecker {
                        " is 65535 tenths of a stone, which the server reads "
                        "as \"cannot be moved\"; write at most 6553 unless "
                        "the item should not move");
+      return;
+    }
+    // A character carries 40 stones and 3.5 for each point of strength.
+    constexpr std::int64_t kCarriedAtStrength100 = 3900;
+    const bool carried = row_.values[static_cast<std::size_t>(ItemTable::kLayer)].empty();
+    if (carried && tenths > kCarriedAtStrength100) {
+      Add(kColumn, what +
+                       " is more than a character of strength 100 can carry (390 stones): "
+                       "the giver stone puts the piece at the feet of such a character, "
+                       "not in the pack, and there it does not count for the set, unless "
+                       "a game master's GM mode is on; make the piece lighter");
     }
   }
 

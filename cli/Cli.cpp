@@ -4,8 +4,12 @@
 #include <optional>
 #include <stdexcept>
 
+#include "checks/ClientCheck.h"
 #include "checks/SuitCheck.h"
+#include "cli/CliParts.h"
 #include "cli/Console.h"
+#include "cli/ProveCommand.h"
+#include "files/ClientFolder.h"
 #include "files/OutputFile.h"
 #include "files/ShardScripts.h"
 #include "files/SuitFile.h"
@@ -21,10 +25,9 @@
 
 namespace setarmour {
 
-namespace {
+namespace cli {
 
-constexpr const char* kProgram = "setarmour-cli";
-constexpr const char* kVersion = "1.0.0";
+const char* const kProgram = "setarmour-cli";
 
 std::string InputLimitText() {
   return "An INPUT may hold at most " + MaxInputText() +
@@ -41,6 +44,15 @@ std::string ClosedReaderText() {
          "size limit of ulimit -f (\"File too large\"); a replaced file then\n"
          "keeps its old bytes.\n";
 }
+
+}  // namespace cli
+
+namespace {
+
+using cli::ClosedReaderText;
+using cli::InputLimitText;
+using cli::kProgram;
+constexpr const char* kVersion = "1.0.0";
 
 std::string GenerateHelp() {
   return "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n"
@@ -65,8 +77,17 @@ std::string CheckHelp() {
          "Lists what in the suit saved in INPUT (- for standard input) would trip\n"
          "the server, one line per finding: INPUT:ROW:COLUMN: message\n"
          "With --scripts, the suit is also checked against the names that the\n"
-         "shard's scripts define: every .scp file under the folder DIR and its\n"
-         "subfolders. A script file that cannot be read is named and skipped.\n"
+         "shard's scripts define, as the server loads them: where DIR or its\n"
+         "parent holds spheretables.scp, the files and folders it lists; a name\n"
+         "defined only in another .scp file of the shard is told as such.\n"
+         "Otherwise every .scp file under DIR and its subfolders. A script file\n"
+         "that cannot be read is named and skipped.\n"
+         "With --client DIR, the suit is also checked against the game client's\n"
+         "files in the folder DIR (tiledata.mul, and art.mul with artidx.mul or\n"
+         "artLegacyMUL.uop): graphics that are not wearable on a worn row, layers\n"
+         "other than the tile data's, weights the server takes from the tile\n"
+         "data, IDs beyond the client's art. A client file that cannot be read is\n"
+         "named and skipped.\n"
          "\n" +
          InputLimitText() +
          "\n"
@@ -79,6 +100,8 @@ std::string CheckHelp() {
 std::string Usage() {
   return "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n"
          "       setarmour-cli check [--scripts DIR] INPUT\n"
+         "       setarmour-cli prove --server DIR [--time-limit SECONDS] [--keep] INPUT\n"
+         "       setarmour-cli check [--scripts DIR] --client DIR INPUT\n"
          "       setarmour-cli COMMAND --help\n"
          "       setarmour-cli --help | --version\n"
          "\n"
@@ -92,6 +115,11 @@ std::string Usage() {
          "                   line per finding: INPUT:ROW:COLUMN: message\n"
          "  --scripts DIR    also check against the names that the shard's\n"
          "                   scripts in the folder DIR define\n"
+         "  prove INPUT      play the suit in a scratch copy of the shard's own\n"
+         "                   server and list what the server said about it\n"
+         "  --server DIR     the folder of the shard's server and its sphere.ini\n"
+         "  --client DIR     also check against the game client's files in the\n"
+         "                   folder DIR\n"
          "\n" +
          InputLimitText() +
          "\n"
@@ -100,6 +128,10 @@ std::string Usage() {
          "or written or the command line is wrong.\n" +
          ClosedReaderText();
 }
+
+}  // namespace
+
+namespace cli {
 
 int UsageError(CliStreams& streams, const std::string& problem) {
   streams.WriteError(std::string(kProgram) + ": " + EscapedText(problem) + "\n" + Usage());
@@ -192,6 +224,22 @@ std::optional<FileError> ReadWholeInput(const std::string& input, CliStreams& st
   return std::nullopt;
 }
 
+}  // namespace cli
+
+namespace {
+
+using cli::FileFailure;
+using cli::FileOutput;
+using cli::FindingLine;
+using cli::InputName;
+using cli::IsHelp;
+using cli::OutputSink;
+using cli::ReadInput;
+using cli::ReadWholeInput;
+using cli::Report;
+using cli::UsageError;
+using cli::WriteText;
+
 struct GenerateArgs {
   std::string input;
   std::optional<std::string> output;
@@ -235,6 +283,28 @@ std::optional<FileError> RefusedOutput([[maybe_unused]] const std::string& outpu
   return std::nullopt;
 }
 
+// Returns the live-set warning for writing `suit` over the file `output`,
+// or empty. The file is first read with its memos compared as they come,
+// never kept, so that a file of the same set costs no memory; only a real
+// replacement reads it again, whole, for the warning's lines.
+std::string LiveSetWarningOver(const std::string& output, const SavedSuit& suit) {
+  SavedSuitReader compared;
+  compared.ReadToCompareWith(suit);
+  const PieceCall compare = [&compared](std::string_view piece) { compared.Feed(piece); };
+  if (ReadFilePieces(output, InputKind::kRegularFile, compare)) return {};
+  const SavedSuit replaced_compared = compared.Finish();
+  MemoCopies copies;
+  for (std::size_t m = 0; m < copies.size(); ++m) {
+    copies[m] = replaced_compared.memos[m].Copies();
+  }
+  if (!ReplacesLiveSet(replaced_compared.View(), suit.View(), copies)) return {};
+  SavedSuitReader whole;
+  const PieceCall take = [&whole](std::string_view piece) { whole.Feed(piece); };
+  if (ReadFilePieces(output, InputKind::kRegularFile, take)) return {};
+  const SavedSuit replaced = whole.Finish();
+  return LiveSetWarning(replaced.View(), suit.View());
+}
+
 int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
   GenerateArgs parsed;
   if (auto problem = ParseGenerate(args, parsed)) {
@@ -269,15 +339,10 @@ int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
     // out of memory for it leaves the old file as it was.
     std::string warning;
     if (to_file && FileExists(*parsed.output)) {
-      SavedSuitReader old_reader;
-      const PieceCall take = [&old_reader](std::string_view piece) { old_reader.Feed(piece); };
-      if (!ReadFilePieces(*parsed.output, InputKind::kRegularFile, take)) {
-        const SavedSuit replaced = old_reader.Finish();
-        const std::string why = LiveSetWarning(replaced.View(), suit.View());
-        if (!why.empty()) {
-          warning = std::string(kProgram) + ": " + EscapedText(*parsed.output) +
-                    ": warning: " + why + "\n";
-        }
+      const std::string why = LiveSetWarningOver(*parsed.output, suit);
+      if (!why.empty()) {
+        warning =
+            std::string(kProgram) + ": " + EscapedText(*parsed.output) + ": warning: " + why + "\n";
       }
     }
     const std::unique_ptr<CliOutput> out =
@@ -299,6 +364,7 @@ int RunGenerate(const std::vector<std::string>& args, CliStreams& streams) {
 struct CheckArgs {
   std::string input;
   std::optional<std::string> scripts;
+  std::optional<std::string> client;
 };
 
 // Parses the arguments after "check"; returns the problem on failure.
@@ -313,6 +379,13 @@ std::optional<std::string> ParseCheck(const std::vector<std::string>& args, Chec
     } else if (arg.rfind("--scripts=", 0) == 0) {
       if (parsed.scripts) return "more than one script folder given";
       parsed.scripts = arg.substr(10);
+    } else if (arg == "--client") {
+      if (i + 1 >= args.size()) return "option " + arg + " needs a folder";
+      if (parsed.client) return "more than one client folder given";
+      parsed.client = args[++i];
+    } else if (arg.rfind("--client=", 0) == 0) {
+      if (parsed.client) return "more than one client folder given";
+      parsed.client = arg.substr(9);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return "unknown option " + arg;
     } else if (input) {
@@ -333,9 +406,31 @@ std::optional<FileError> ReadScriptsOption(const CheckArgs& parsed, CliStreams& 
   if (!parsed.scripts) return std::nullopt;
   shard = ReadShardScripts(*parsed.scripts, parsed.input == "-" ? "" : parsed.input);
   if (shard->error) return shard->error;
+  if (shard->tables.empty()) {
+    streams.WriteError(std::string(kProgram) + ": " + EscapedText(*parsed.scripts) +
+                       ": no spheretables.scp in the folder or its parent: every script file "
+                       "under it is read, as if the server loaded them all\n");
+  }
   for (const FileError& skipped : shard->unreadable) {
     streams.WriteError(std::string(kProgram) + ": " + EscapedText(skipped.path) + ": " +
                        EscapedText(skipped.reason) + " (skipped)\n");
+  }
+  return std::nullopt;
+}
+
+// Opens the client folder of --client; files that cannot be read are named
+// and skipped. An error when the folder cannot be listed or holds none of
+// the client's files.
+std::optional<FileError> ReadClientOption(const CheckArgs& parsed, CliStreams& streams,
+                                          std::optional<ClientFiles>& client) {
+  if (!parsed.client) return std::nullopt;
+  client = OpenClientFolder(*parsed.client);
+  if (client->Empty()) {
+    return FileError{*parsed.client, client->errors.empty() ? std::string("no client files")
+                                                            : client->errors.front()};
+  }
+  for (const std::string& skipped : client->errors) {
+    streams.WriteError(std::string(kProgram) + ": " + EscapedText(skipped) + " (skipped)\n");
   }
   return std::nullopt;
 }
@@ -353,8 +448,18 @@ int RunCheck(const std::vector<std::string>& args, CliStreams& streams) {
     if (auto error = ReadScriptsOption(parsed, streams, shard)) {
       return FileFailure(streams, *error);
     }
+    std::optional<ClientFiles> client;
+    if (auto error = ReadClientOption(parsed, streams, client)) {
+      return FileFailure(streams, *error);
+    }
+    ClientFacts facts;
+    if (client) {
+      facts.tiles = client->tiles ? &*client->tiles : nullptr;
+      if (client->art) facts.art_items = client->art->Count();
+    }
     CheckContext context;
     context.shard = shard ? &shard->names : nullptr;
+    context.client = client ? &facts : nullptr;
     context.stored_fields = StoredRowFields(bytes);
     const std::vector<Finding> findings = CheckSuit(ReadSuit(bytes), context);
     const std::string shown = EscapedText(input);
@@ -401,16 +506,18 @@ int RunCli(const std::vector<std::string>& args, CliStreams& streams) {
     if (command == "--version") {
       return WriteText(streams, std::string(kProgram) + " " + kVersion + "\n");
     }
-    if (command != "generate" && command != "check") {
+    if (command != "generate" && command != "check" && command != "prove") {
       return UsageError(streams, "unknown command " + command);
     }
     for (std::size_t i = 1; i < args.size(); ++i) {
       if (IsHelp(args[i])) {
+        if (command == "prove") return WriteText(streams, cli::ProveHelp());
         return WriteText(streams, command == "generate" ? GenerateHelp() : CheckHelp());
       }
       if (args[i] == "-o" || args[i] == "--output") ++i;  // a file named --help
     }
     if (command == "generate") return RunGenerate(args, streams);
+    if (command == "prove") return cli::RunProve(args, streams);
     return RunCheck(args, streams);
   } catch (const std::bad_alloc&) {
     streams.WriteError(kOutOfMemory);

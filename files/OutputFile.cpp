@@ -26,8 +26,18 @@ int WriteAll(int fd, std::string_view bytes, WriteCall write_call) {
   return 0;
 }
 
+OutputFile::OutputFile() = default;
+
+OutputFile::OutputFile(const std::string& path, const SaveCalls& calls) {
+  target_ = OpenTarget(path, calls, error_);
+}
+
 OutputFile::OutputFile(const std::string& path, WriteCall write_call)
     : OutputFile(path, SaveCallsWith(write_call)) {}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept = default;
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept = default;
+OutputFile::~OutputFile() = default;
 
 void OutputFile::Write(std::string_view bytes) {
   if (error_) return;

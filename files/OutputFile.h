@@ -70,13 +70,23 @@ class OutputFile {
 
  private:
   struct Target;  // the platform's open file and what Commit needs
+  // Ends a Target where it is complete, beside the platform's code.
+  struct TargetDeleter {
+    void operator()(Target* target) const;
+  };
+  using TargetPointer = std::unique_ptr<Target, TargetDeleter>;
   OutputFile();
+
+  // The platform part of the constructor: `path` opened for a save made
+  // with `calls`; the failure, if any, in `error`.
+  [[nodiscard]] static TargetPointer OpenTarget(const std::string& path, const SaveCalls& calls,
+                                                std::optional<FileError>& error);
 
   // Platform parts: write bytes to the open file; finish the save.
   [[nodiscard]] std::optional<FileError> WriteOut(std::string_view bytes);
   [[nodiscard]] std::optional<FileError> Finish();
 
-  std::unique_ptr<Target> target_;
+  TargetPointer target_;
   std::string pending_;
   std::optional<FileError> error_;
 };

@@ -5,7 +5,10 @@
 #include "files/ScriptFiles.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
+
+#include "files/SuitFile.h"
 
 namespace setarmour {
 
@@ -37,9 +40,33 @@ std::string FindScriptFolder(const std::string& file) {
   }
 }
 
+std::string ParentFolder(const std::string& folder) {
+  std::error_code error;
+  fs::path path = fs::absolute(PathOf(folder), error);
+  if (error) return {};
+  if (!path.has_filename()) path = path.parent_path();
+  if (!path.has_relative_path()) return {};
+  return NameOf(path.parent_path());
+}
+
 bool IsSameFile(const std::string& a, const std::string& b) {
   std::error_code error;
   return fs::equivalent(PathOf(a), PathOf(b), error) && !error;
+}
+
+ServerSettingsFile ReadServerSettings(const std::string& script_folder) {
+  const fs::path folder = PathOf(script_folder);
+  for (const fs::path& path : {folder.parent_path() / "sphere.ini", folder / "sphere.ini"}) {
+    const std::string name = NameOf(path);
+    if (!FileExists(name)) continue;
+    ReadResult read = ReadFileBytes(name);
+    if (read.error) {
+      if (read.error->reason == kNoMemoryToRead) throw std::bad_alloc();
+      continue;
+    }
+    return {name, std::move(read.bytes)};
+  }
+  return {};
 }
 
 }  // namespace setarmour

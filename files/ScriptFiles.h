@@ -21,7 +21,10 @@ struct ScriptFileList {
 };
 
 // Returns the script files under `folder` and all its subfolders. Links to
-// folders are followed once: a folder reached again is not listed twice.
+// folders are followed only where they lead to a folder within `folder`
+// (the shard's own layout), and once: a folder reached again is not listed
+// twice. A link that leads out of `folder` is skipped and listed in
+// `unreadable` as "a link to a folder outside FOLDER".
 [[nodiscard]] ScriptFileList ListScriptFiles(const std::string& folder);
 
 // Returns the shard's script folder of the script `file`: the nearest
@@ -38,7 +41,24 @@ struct ScriptFileList {
 // ends the program when memory runs out inside it.
 [[nodiscard]] bool HoldsServerTable(const std::string& folder);
 
+// Returns the folder that holds `folder`, as an absolute path; empty when
+// there is none (a root) or the current folder is not known.
+[[nodiscard]] std::string ParentFolder(const std::string& folder);
+
 // Returns true when both paths name one existing file.
 [[nodiscard]] bool IsSameFile(const std::string& a, const std::string& b);
+
+// The server's settings file of a shard: "sphere.ini" in the script
+// folder's parent (where the server runs) or in the folder itself, the
+// parent's first.
+struct ServerSettingsFile {
+  std::string path;   // empty: none found
+  std::string bytes;  // its bytes, when found and read
+};
+
+// Returns the shard's sphere.ini beside or in `script_folder`; a file that
+// cannot be read counts as none. Memory that runs out throws
+// std::bad_alloc.
+[[nodiscard]] ServerSettingsFile ReadServerSettings(const std::string& script_folder);
 
 }  // namespace setarmour

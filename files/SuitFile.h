@@ -66,6 +66,20 @@ inline constexpr std::string_view kNoMemoryToRead = "not enough memory to read i
 // Returns true when `path` names an existing file (not a folder).
 [[nodiscard]] bool FileExists(const std::string& path);
 
+// What tells one state of a file from another: which file it is, its size
+// and when it was last written, to the system's precision.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  std::uint64_t size = 0;
+  std::int64_t written = 0;  // nanoseconds, or the system's own unit
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// Returns the stamp of the file `path` (links followed), or nothing when it
+// cannot be found.
+[[nodiscard]] std::optional<FileStamp> StampOfFile(const std::string& path);
+
 // Returns the file's bytes, or the error with no bytes. A regular file is
 // read as the size it had when opened, even if it grows meanwhile. Past
 // kMaxInputBytes, or when memory runs out, the error says so. A pipe is

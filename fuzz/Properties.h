@@ -27,6 +27,16 @@ namespace setarmour::fuzz {
 // The bytes are laid out as described in ToolkitProperty.cpp.
 [[nodiscard]] std::string CheckToolkit(std::string_view bytes);
 
+// The client readers on arbitrary bytes: a value or an error, never a
+// crash, and values that hold together (counts that fit the size, images
+// whose pixels fill them). For tile data the first byte picks the layout
+// whose land part goes before the rest; for art and gumps the first byte
+// picks a .uop package or a .mul file and its index (ClientProperty.cpp).
+[[nodiscard]] std::string CheckTileData(std::string_view bytes);
+[[nodiscard]] std::string CheckHues(std::string_view bytes);
+[[nodiscard]] std::string CheckItemArt(std::string_view bytes);
+[[nodiscard]] std::string CheckGumpArt(std::string_view bytes);
+
 // The text with bytes outside printable ASCII shown as \xNN, for messages.
 [[nodiscard]] std::string Escaped(std::string_view text);
 

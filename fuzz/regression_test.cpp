@@ -108,5 +108,28 @@ TEST(FuzzRegression, ToolkitAgreesWithTheReferenceForEverySavedInput) {
   }
 }
 
+// The client readers' properties on their saved inputs: the seeds are
+// small synthetic files of each format.
+TEST(FuzzRegression, ClientReadersHoldForEverySavedInput) {
+  struct Reader {
+    const char* target;
+    std::string (*check)(std::string_view);
+  };
+  const Reader readers[] = {{"tiledata", CheckTileData},
+                            {"hues", CheckHues},
+                            {"art", CheckItemArt},
+                            {"gumps", CheckGumpArt}};
+  for (const Reader& reader : readers) {
+    SCOPED_TRACE(reader.target);
+    const std::vector<fs::path> files =
+        FilesIn({kFuzzDir / "regressions" / reader.target, kFuzzDir / "corpus" / reader.target});
+    ASSERT_FALSE(files.empty());
+    for (const fs::path& file : files) {
+      SCOPED_TRACE(file.string());
+      EXPECT_EQ(reader.check(ReadBytes(file)), "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace setarmour::fuzz

@@ -14,14 +14,14 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" \
   -DSETARMOUR_FUZZ=ON -DSETARMOUR_BUILD_UI=OFF -DSETARMOUR_WERROR=ON >/dev/null
-cmake --build "$build" -j "$jobs" --target fuzz_open fuzz_toolkit
+cmake --build "$build" -j "$jobs" --target fuzz_open fuzz_toolkit fuzz_tiledata fuzz_hues fuzz_art fuzz_gumps
 
 # Big seeds for the second session of each target, made here rather than
 # checked in: a saved script with a 250,000-comma items line, a settings
 # line of 50,000 equals signs and 8,000-line memos; and toolkit texts of
 # 400,000 bytes, mostly separators.
 big_seeds=$build/fuzz-big-seeds
-mkdir -p "$big_seeds/open" "$big_seeds/toolkit"
+mkdir -p "$big_seeds"/{open,toolkit,tiledata,hues,art,gumps}
 # repeat TEXT COUNT: TEXT written COUNT times.
 repeat() { awk -v t="$1" -v n="$2" 'BEGIN { for (i = 0; i < n; i++) printf "%s", t }'; }
 {
@@ -78,7 +78,7 @@ run() {
   fi
 }
 
-for target in open toolkit; do
+for target in open toolkit tiledata hues art gumps; do
   dict=()
   if [[ $target == open ]]; then dict=(-dict="$root/fuzz/open.dict"); fi
   run "$target" "$small_seconds" 4096 "${dict[@]}"

@@ -29,6 +29,17 @@ void AppendTitle(std::string_view title, ChunkedWriter& out) {
   out.Line(kBanner);
 }
 
+// `text` without the characters of code 32 or less at either end, as Trim
+// cuts them, as a view into it: a long name is never copied.
+std::string_view TrimmedView(std::string_view text) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  std::size_t start = 0;
+  while (start < text.size() && blank(text[start])) ++start;
+  std::size_t end = text.size();
+  while (end > start && blank(text[end - 1])) --end;
+  return text.substr(start, end - start);
+}
+
 std::string Join(std::initializer_list<std::string_view> parts) {
   std::string text;
   for (std::string_view part : parts) text.append(part);
@@ -102,16 +113,46 @@ class RowValue {
   std::string_view field_;
 };
 
+// The triggers that check the set when a carried piece moves.
+constexpr std::array<std::string_view, 7> kCarriedTriggers = {
+    "@DropOn_Ground", "@DropOn_Item", "@DropOn_Char", "@DropOn_Trade",
+    "@PickUp_Ground", "@PickUp_Pack", "@Destroy"};
+
+// The trigger an ON= line names, as the server reads it (blanks and "="
+// after ON, the word up to a blank), upper-cased; empty for other lines.
+std::string TriggerOf(std::string_view line) {
+  std::size_t at = line.find_first_not_of(" \t");
+  if (at == std::string_view::npos || line.size() - at < 2) return {};
+  if (UpperCase(std::string(line.substr(at, 2))) != "ON") return {};
+  at = line.find_first_not_of(" \t=", at + 2);
+  if (at == std::string_view::npos) return {};
+  const std::size_t end = line.find_first_of(" \t", at);
+  return UpperCase(std::string(line.substr(at, end == std::string_view::npos ? end : end - at)));
+}
+
+// The index in kCarriedTriggers of the trigger `line` starts, or -1.
+int CarriedTriggerOf(std::string_view line) {
+  const std::string trigger = TriggerOf(line);
+  if (trigger.empty()) return -1;
+  for (std::size_t i = 0; i < kCarriedTriggers.size(); ++i) {
+    if (UpperCase(std::string(kCarriedTriggers[i])) == trigger) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 class ScriptWriter {
  public:
   ScriptWriter(const SuitView& suit, ChunkedWriter& out)
       : suit_(suit),
         suit_key_(ReplaceChar(Trim(suit.Edit1), ' ', '_')),
         display_name_(ReplaceChar(suit_key_, '_', ' ')),
+        moved_call_(Join({" ", suit_key_, "_PieceMoved"})),
         out_(out) {}
 
   void Write() {
     for (int row = 1; row <= ItemTable::kItemRows; ++row) AppendItem(row);
+    AppendMovedFunction();
+    AppendCheckFunction();
     AppendLinkFunction();
     AppendDelinkFunction();
     AppendGiverStone();
@@ -150,18 +191,7 @@ class ScriptWriter {
     const RowValue colour = value(ItemTable::kColour);
     // The name is the field trimmed; the row text's blank before it goes
     // with the trim.
-    const std::string_view name_field = field(ItemTable::kName);
-    const std::size_t name_start =
-        std::min(name_field.size(),
-                 static_cast<std::size_t>(
-                     std::find_if(name_field.begin(), name_field.end(),
-                                  [](char c) { return static_cast<unsigned char>(c) > 32; }) -
-                     name_field.begin()));
-    std::size_t name_end = name_field.size();
-    while (name_end > name_start && static_cast<unsigned char>(name_field[name_end - 1]) <= 32) {
-      --name_end;
-    }
-    const std::string_view name = name_field.substr(name_start, name_end - name_start);
+    const std::string_view name = TrimmedView(field(ItemTable::kName));
     auto put_name = [&] {
       if (suit_.CheckBox1) {
         out_.Text(display_name_);
@@ -208,43 +238,106 @@ class ScriptWriter {
     if (!hitpoints.IsAbsentOrZero()) put_key("    Hitpoints=", hitpoints);
     if (!colour.empty()) put_key("     Color=", colour);
     out_.Line("     Attr=0b");
-    suit_.memos[4].WriteTo(out_);
-    out_.Line("ON=@Equip");
-    suit_.memos[0].WriteTo(out_);
-    out_.Line(Join({" ", suit_key_, "_LinkSet <Name>"}));
-    out_.Line("ON=@UnEquip");
-    suit_.memos[1].WriteTo(out_);
-    out_.Line(Join({" ", suit_key_, "_DeLinkSet <Name>"}));
-    if (!links_.back().IsWorn()) AppendLeavingTriggers();
+    AppendTriggers(links_.back().IsWorn());
   }
 
-  // A carried piece runs no @UnEquip: it breaks the set when it is dropped
-  // on the ground or deleted (used up included) while the character holds
-  // it. The character is the piece's top object then; on the ground or in a
-  // container there, the top object is no character and nothing runs. The
-  // link function's own consume lines run before it sets the mark, so the
-  // delink function does nothing for them.
-  void AppendLeavingTriggers() {
-    for (std::string_view trigger : {"ON=@DropOn_Ground", "ON=@Destroy"}) {
-      out_.Line(trigger);
-      out_.Line(" IF (<topobj.ischar>)");
-      out_.Line(Join({"    trysrc <topobj.uid> ", suit_key_, "_DeLinkSet <Name>"}));
-      out_.Line(" EndIf");
+  // The extra triggers, then the triggers by which a piece checks the set.
+  void AppendTriggers(bool worn) {
+    std::array<bool, kCarriedTriggers.size()> merged{};
+    if (worn) {
+      suit_.memos[4].WriteTo(out_);
+    } else {
+      merged = WriteExtraTriggersMerged();
+    }
+    out_.Line("ON=@Equip");
+    suit_.memos[0].WriteTo(out_);
+    out_.Line(moved_call_);
+    out_.Line("ON=@UnEquip");
+    suit_.memos[1].WriteTo(out_);
+    out_.Line(moved_call_);
+    if (!worn) AppendCarriedTriggers(merged);
+  }
+
+  // The extra triggers of a carried piece. A trigger that the piece also
+  // needs for the set would be named twice, and the server keeps only the
+  // first ("Duplicate trigger"): the call of the check goes at the end of
+  // the memo's own lines of it instead. Returns which triggers it took.
+  std::array<bool, kCarriedTriggers.size()> WriteExtraTriggersMerged() {
+    std::array<bool, kCarriedTriggers.size()> merged{};
+    if (!suit_.memos[4].Holds("@")) {
+      suit_.memos[4].WriteTo(out_);
+      return merged;
+    }
+    bool in_merged = false;
+    suit_.memos[4].ForEachLine([&](std::string_view line) {
+      const bool trigger_line = !TriggerOf(line).empty();
+      if (trigger_line && in_merged) out_.Line(moved_call_);
+      if (trigger_line) {
+        const int carried = CarriedTriggerOf(line);
+        const auto index = static_cast<std::size_t>(carried);
+        in_merged = carried >= 0 && !merged[index];
+        if (in_merged) merged[index] = true;
+      }
+      out_.Line(line);
+      return true;
+    });
+    if (in_merged) out_.Line(moved_call_);
+    return merged;
+  }
+
+  // A carried piece runs no @UnEquip: whatever moves it in or out of a
+  // character's possession (dropped, put in a container, given, traded,
+  // picked up, deleted, used up or merged into another stack) runs one of
+  // these, and each asks for the check of the set; those the extra
+  // triggers name already carry the call at their end.
+  void AppendCarriedTriggers(const std::array<bool, kCarriedTriggers.size()>& merged) {
+    for (std::size_t i = 0; i < kCarriedTriggers.size(); ++i) {
+      if (merged[i]) continue;
+      out_.Line(Join({"ON=", kCarriedTriggers[i]}));
+      out_.Line(moved_call_);
     }
   }
 
-  void AppendLayerTest(const LinkEntry& entry) {
-    // An empty layer reads as 0 without an error; `||` stops there, so its
-    // BaseID, which logs "Can't resolve" when the layer is empty, is not read.
-    out_.Line(Join({" IF !(<src.findlayer(", entry.layer, ")>) || !(<src.findlayer(", entry.layer,
-                    ").BaseID>==", ItemDefName(entry.base_id), ")"}));
-    out_.Line("    Return 1");
+  // Run on a piece by its triggers, while it moves: the check of the set
+  // runs on the character who holds it and on the one who moves it, once
+  // the move has finished, at the server's next tick. Neither is a
+  // character when the piece lies on the ground, or when the server itself
+  // deletes it (the source is then the server, whose <src> is 0).
+  void AppendMovedFunction() {
+    AppendTitle("//**       SET CHECK FUNCTIONS              **", out_);
+    out_.Line(Join({"[FUNCTION ", suit_key_, "_PieceMoved]"}));
+    out_.Line(" IF (<topobj.ischar>)");
+    out_.Line(Join({"    topobj.timerfms 1, ", suit_key_, "_CheckSet"}));
+    out_.Line(" EndIf");
+    out_.Line(" IF (<src>) && (<src> != <topobj>)");
+    out_.Line(Join({"    src.timerfms 1, ", suit_key_, "_CheckSet"}));
     out_.Line(" EndIf");
   }
 
-  // Does nothing while the mark says the effect is on, so that the
-  // full-set and not-full-set lines strictly alternate. Every worn item is
-  // tested before any carried one; the consume lines follow all tests.
+  // Run on the character after a piece moved: the effect is on exactly
+  // when the set is complete. Each function tests the mark first, so at
+  // most one of them runs its lines.
+  void AppendCheckFunction() {
+    out_.Line(Join({"[FUNCTION ", suit_key_, "_CheckSet]"}));
+    out_.Line(Join({" ", suit_key_, "_DelinkSet"}));
+    out_.Line(Join({" ", suit_key_, "_linkSet"}));
+  }
+
+  // A layer that does not hold its piece: an empty layer reads as 0 without
+  // an error; `||` stops there, so its BaseID, which logs "Can't resolve"
+  // when the layer is empty, is not read.
+  [[nodiscard]] std::string LayerMissing(const LinkEntry& entry) const {
+    return Join({" IF !(<src.findlayer(", entry.layer, ")>) || !(<src.findlayer(", entry.layer,
+                 ").BaseID>==", ItemDefName(entry.base_id), ")"});
+  }
+
+  [[nodiscard]] std::string HeldMissing(const LinkEntry& entry) const {
+    return Join({" IF !(<src.restest 1 ", ItemDefName(entry.base_id), ">)"});
+  }
+
+  // Runs the full-set lines when the set is complete and the mark says the
+  // effect is off, then sets the mark. Every worn item is tested before any
+  // carried one; the consume lines follow all tests.
   void AppendLinkFunction() {
     AppendTitle("//**       SET LINKING FUNCTION             **", out_);
     out_.Line(Join({"[FUNCTION ", suit_key_, "_linkSet]"}));
@@ -252,11 +345,14 @@ class ScriptWriter {
     out_.Line("    Return 1");
     out_.Line(" EndIf");
     for (const LinkEntry& entry : links_) {
-      if (entry.IsWorn()) AppendLayerTest(entry);
+      if (!entry.IsWorn()) continue;
+      out_.Line(LayerMissing(entry));
+      out_.Line("    Return 1");
+      out_.Line(" EndIf");
     }
     for (const LinkEntry& entry : links_) {
       if (entry.IsWorn()) continue;
-      out_.Line(Join({" IF !(<src.restest 1 ", ItemDefName(entry.base_id), ">)"}));
+      out_.Line(HeldMissing(entry));
       out_.Line("    Return 1");
       out_.Line(" EndIf");
     }
@@ -267,20 +363,35 @@ class ScriptWriter {
         }
       }
     }
-    // The completion mark: the delink function undoes only what ran here.
     out_.Line(Join({" src.tag.", suit_key_, "_set=1"}));
     suit_.memos[2].WriteTo(out_);
   }
 
-  // The mark, not the layers, says whether the effect is on: a script
-  // regenerated with another piece still undoes the effect of the set that
-  // the character completed under the old one. The mark is cleared before
-  // the not-full-set lines run, so a piece that they push off (a strength
+  // Runs the not-full-set lines when the mark says the effect is on and the
+  // set is no longer complete. Carried pieces that the set uses up are its
+  // price: they count only for completing it. The mark is cleared before
+  // the not-full-set lines run, so that a piece they push off (a strength
   // requirement no longer met) finds it cleared.
   void AppendDelinkFunction() {
     AppendTitle("//**       SET LINKING FUNCTION             **", out_);
     out_.Line(Join({"[FUNCTION ", suit_key_, "_DelinkSet]"}));
     out_.Line(Join({" IF !(<src.tag0.", suit_key_, "_set>)"}));
+    out_.Line("    Return 0");
+    out_.Line(" EndIf");
+    out_.Line(" LOCAL.broken=0");
+    for (const LinkEntry& entry : links_) {
+      if (!entry.IsWorn()) continue;
+      out_.Line(LayerMissing(entry));
+      out_.Line("    LOCAL.broken=1");
+      out_.Line(" EndIf");
+    }
+    for (const LinkEntry& entry : links_) {
+      if (entry.IsWorn() || suit_.CheckBox2) continue;
+      out_.Line(HeldMissing(entry));
+      out_.Line("    LOCAL.broken=1");
+      out_.Line(" EndIf");
+    }
+    out_.Line(" IF !(<LOCAL.broken>)");
     out_.Line("    Return 0");
     out_.Line(" EndIf");
     out_.Line(Join({" src.tag.", suit_key_, "_set="}));
@@ -306,6 +417,8 @@ class ScriptWriter {
   const SuitView& suit_;
   const std::string suit_key_;
   const std::string display_name_;
+  // The line each trigger of a piece ends with.
+  const std::string moved_call_;
   ChunkedWriter& out_;
   LinkList links_;
 };

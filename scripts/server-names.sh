@@ -69,8 +69,10 @@ array_names() {
     }' "$@"
 }
 
-mapfile -d '' sources < <(find "$src" \( -name '*.cpp' -o -name '*.h' \) -print0 |
-  LC_ALL=C sort -z)
+# The world importer's keys name fields of other programs' world files,
+# which no script resolves (<src.strength> is "Can't resolve"): left out.
+mapfile -d '' sources < <(find "$src" \( -name '*.cpp' -o -name '*.h' \) \
+  ! -name CWorldImport.cpp -print0 | LC_ALL=C sort -z)
 {
   echo "# The Sphere server's own script names, from the tables and keyword"
   echo "# arrays of its source (Source-X $(basename "$archive" .tar.xz | sed 's/^source-x-//'))."

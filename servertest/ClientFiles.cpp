@@ -36,6 +36,12 @@ constexpr std::array<WornGraphic, 22> kWorn{{
 }};
 
 constexpr std::uint64_t kWearable = 0x2;
+
+constexpr std::array<TileGraphic, 3> kChecked{{
+    {0x18a0, 0, 7, 0},
+    {0x18a1, kWearable, 9, 6},
+    {0x18a2, 0, 255, 0},
+}};
 constexpr std::uint64_t kStackable = 0x800;
 
 struct MapSize {
@@ -75,9 +81,10 @@ void AppendLittleEndian(std::string& out, Unsigned value) {
 
 // One item record: flags, weight, layer, unused, animation, hue, light,
 // height, 20-byte name.
-void AppendItemRecord(std::string& out, std::uint64_t flags, std::uint8_t layer) {
+void AppendItemRecord(std::string& out, std::uint64_t flags, std::uint8_t layer,
+                      std::uint8_t weight) {
   AppendLittleEndian<std::uint64_t>(out, flags);
-  out.push_back(static_cast<char>(1));  // weight in stones
+  out.push_back(static_cast<char>(weight));  // in stones
   out.push_back(static_cast<char>(layer));
   AppendLittleEndian<std::uint32_t>(out, 0);
   AppendLittleEndian<std::uint16_t>(out, 0);
@@ -87,7 +94,9 @@ void AppendItemRecord(std::string& out, std::uint64_t flags, std::uint8_t layer)
   out.append(20, '\0');
 }
 
-std::string TileData() {
+}  // namespace
+
+std::string TileDataBytes() {
   std::vector<std::uint8_t> layers(kItemTiles, 0);
   for (const WornGraphic& worn : kWorn) layers[worn.graphic] = worn.layer;
   std::string out;
@@ -98,12 +107,18 @@ std::string TileData() {
     if (tile % kTilesPerGroup == 0) out.append(4, '\0');
     std::uint64_t flags = layers[tile] != 0 ? kWearable : 0;
     if (tile >= 0x0eed && tile <= 0x0eef) flags |= kStackable;  // gold coins
-    AppendItemRecord(out, flags, layers[tile]);
+    std::uint8_t weight = 1;
+    std::uint8_t layer = layers[tile];
+    for (const TileGraphic& checked : kChecked) {
+      if (checked.graphic == tile)
+        flags = checked.flags, weight = checked.weight, layer = checked.layer;
+    }
+    AppendItemRecord(out, flags, layer, weight);
   }
   return out;
 }
 
-}  // namespace
+std::span<const TileGraphic> CheckGraphics() { return kChecked; }
 
 std::span<const WornGraphic> WornGraphics() { return kWorn; }
 
@@ -119,7 +134,7 @@ bool WriteClientFiles(const std::filesystem::path& folder) {
   }
   ok = ok && WriteZeros(folder / "multi.idx", 0x4000 * kIndexEntryBytes);
   ok = ok && WriteZeros(folder / "multi.mul", 8);
-  ok = ok && WriteBytes(folder / "tiledata.mul", TileData());
+  ok = ok && WriteBytes(folder / "tiledata.mul", TileDataBytes());
   return ok;
 }
 

@@ -1,22 +1,23 @@
 #pragma once
 
-// Reading the Sphere server's log: the problems it logged about the scripts
-// under test, and the trace a driver script wrote.
+// Reading the Sphere server's log in the server cases: the product's own
+// reader, with the folder the cases load their suits from.
 
 #include <string>
 #include <vector>
+
+#include "prove/ServerLog.h"
 
 namespace setarmour::servertest {
 
 // The ERROR, WARNING and CRITICAL lines (FATAL too) that name a file of the
 // folder "suits/" as "(NAME,LINE)", or that the server logged while a file of
 // that folder loaded, and every CRITICAL line; in log order, as logged.
-[[nodiscard]] std::vector<std::string> SuitProblems(const std::vector<std::string>& log);
+[[nodiscard]] inline std::vector<std::string> SuitProblems(const std::vector<std::string>& log) {
+  return ProblemsAbout(log, "scripts/suits/");
+}
 
-// What the scripts logged with "serv.log T:TEXT": each TEXT, in order.
-[[nodiscard]] std::vector<std::string> Trace(const std::vector<std::string>& log);
-
-// The log as one text, for failure messages.
-[[nodiscard]] std::string LogText(const std::vector<std::string>& log);
+using setarmour::LogText;
+using setarmour::Trace;
 
 }  // namespace setarmour::servertest

@@ -25,11 +25,20 @@ struct RunResult {
   int port = 0;                  // the port it listened on
 };
 
+// Every file of the pack in `from` linked into `to` (copied where it cannot
+// be linked): the pack's files are read-only, and a world replaces the
+// files it changes, never writing through a link.
+void LinkTree(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The synthetic client files, written once for all the worlds under
+// `cases`; returns their folder.
+[[nodiscard]] std::filesystem::path SharedClientFiles(const std::filesystem::path& cases);
+
 class SphereWorld {
  public:
   // A fresh world folder `name` under the cases folder; the server and the
   // pack come from `home` (what build-server.sh made).
-  SphereWorld(const std::filesystem::path& home, const std::filesystem::path& cases,
+  SphereWorld(std::filesystem::path home, const std::filesystem::path& cases,
               std::string_view name);
 
   // Replaces the scripts under test, loaded in this order.

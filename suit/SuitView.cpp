@@ -47,6 +47,29 @@ void MemoView::ForEachLine(const std::function<bool(std::string_view line)>& vis
   }
 }
 
+bool MemoView::LineCursor::Next(std::string_view& line) {
+  if (memo_->lines_ != nullptr) {
+    if (part_ >= memo_->lines_->size()) return false;
+    line = (*memo_->lines_)[part_++];
+    return true;
+  }
+  while (part_ < memo_->spans_.size()) {
+    const std::string_view text = memo_->spans_[part_].text;
+    if (at_ >= text.size()) {
+      ++part_;
+      at_ = 0;
+      continue;
+    }
+    std::size_t stop = text.find_first_of("\r\n", at_);
+    if (stop == std::string_view::npos) stop = text.size();
+    line = text.substr(at_, stop - at_);
+    at_ = stop + 1;
+    if (stop + 1 < text.size() && text[stop] == '\r' && text[stop + 1] == '\n') ++at_;
+    return true;
+  }
+  return false;
+}
+
 bool MemoView::Holds(std::string_view text) const {
   if (lines_ != nullptr) {
     for (const std::string& line : *lines_) {

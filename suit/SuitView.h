@@ -35,6 +35,21 @@ class MemoView {
   // Hands each line to `visit`, in order, without copying it, until
   // `visit` returns false.
   void ForEachLine(const std::function<bool(std::string_view line)>& visit) const;
+  // The lines one at a time, as ForEachLine hands them, for a caller that
+  // walks two memos side by side. The view must outlive it.
+  class LineCursor {
+   public:
+    explicit LineCursor(const MemoView& memo) : memo_(&memo) {}
+    // Sets `line` to the next line and returns true, or returns false at
+    // the end.
+    bool Next(std::string_view& line);
+
+   private:
+    const MemoView* memo_;
+    std::size_t part_ = 0;  // the line of the list, or the span
+    std::size_t at_ = 0;    // where the next line starts in the span
+  };
+
   // Returns true when a line holds `text` (which holds no line break); one
   // search through the bytes, without cutting them into lines.
   [[nodiscard]] bool Holds(std::string_view text) const;

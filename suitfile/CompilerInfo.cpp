@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "suit/SuitState.h"
 #include "suitfile/SavedSuitReader.h"
@@ -105,6 +106,58 @@ void AppendCompilerInfo(const SuitState& suit, std::string& out) {
   WriteCompilerInfo(ViewOf(suit), writer);
 }
 
+void KeptLines::CompareWith(const KeptLines& expected) {
+  pieces_.clear();
+  expected_ = &expected;
+  expected_bytes_ = 0;
+  for (const std::string& piece : expected.pieces_) expected_bytes_ += piece.size();
+  compared_ = 0;
+  differs_at_ = kNone;
+}
+
+void KeptLines::Compare(std::string_view bytes) {
+  if (differs_at_ != kNone || bytes.empty()) {
+    compared_ += bytes.size();
+    return;
+  }
+  if (expected_bytes_ == 0) {
+    differs_at_ = compared_;
+    compared_ += bytes.size();
+    return;
+  }
+  // Where the comparison stands within the expected bytes, found piece by
+  // piece from the start of a copy.
+  std::size_t within = compared_ % expected_bytes_;
+  std::size_t piece = 0;
+  while (within >= expected_->pieces_[piece].size()) within -= expected_->pieces_[piece++].size();
+  while (!bytes.empty()) {
+    const std::string& expected = expected_->pieces_[piece];
+    const std::size_t length = std::min(bytes.size(), expected.size() - within);
+    if (std::memcmp(bytes.data(), expected.data() + within, length) != 0) {
+      differs_at_ = compared_;
+      compared_ += bytes.size();
+      return;
+    }
+    bytes.remove_prefix(length);
+    compared_ += length;
+    within += length;
+    if (within == expected.size()) {
+      within = 0;
+      piece = piece + 1 == expected_->pieces_.size() ? 0 : piece + 1;
+      while (expected_->pieces_[piece].empty()) {
+        piece = piece + 1 == expected_->pieces_.size() ? 0 : piece + 1;
+      }
+    }
+  }
+}
+
+std::optional<std::size_t> KeptLines::Copies() const {
+  if (differs_at_ != kNone) return std::nullopt;
+  if (expected_bytes_ == 0) return compared_ == 0 ? std::optional<std::size_t>(0) : std::nullopt;
+  if (compared_ == 0 || compared_ % expected_bytes_ != 0) return std::nullopt;
+  return compared_ / expected_bytes_;
+}
+
 void KeptLines::StartPieceIfFull(std::size_t more) {
   if (!pieces_.empty() && pieces_.back().size() < kPieceBytes) return;
   // The first piece grows as needed, so that a short memo takes little;
@@ -115,27 +168,40 @@ void KeptLines::StartPieceIfFull(std::size_t more) {
 }
 
 void KeptLines::AppendLines(std::string_view lines) {
+  if (expected_ != nullptr) return Compare(lines);
   if (lines.empty()) return;
   StartPieceIfFull(lines.size());
   pieces_.back().append(lines);
 }
 
 void KeptLines::AppendLine(std::string_view line) {
+  if (expected_ != nullptr) {
+    Compare(line);
+    Compare("\r\n");
+    return;
+  }
   StartPieceIfFull(line.size() + 2);
   pieces_.back().append(line);
   pieces_.back().append("\r\n");
 }
 
 void KeptLines::AppendToLine(std::string_view part) {
+  if (expected_ != nullptr) return Compare(part);
   if (pieces_.empty()) pieces_.emplace_back();
   pieces_.back().append(part);
 }
 
 KeptLines::Mark KeptLines::Here() const {
+  if (expected_ != nullptr) return Mark{0, compared_};
   return pieces_.empty() ? Mark{} : Mark{pieces_.size(), pieces_.back().size()};
 }
 
 void KeptLines::BackTo(Mark mark) {
+  if (expected_ != nullptr) {
+    compared_ = mark.bytes;
+    if (differs_at_ != kNone && differs_at_ >= compared_) differs_at_ = kNone;
+    return;
+  }
   pieces_.resize(mark.pieces);
   if (!pieces_.empty()) pieces_.back().resize(mark.bytes);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,16 @@ class KeptLines {
   [[nodiscard]] Mark Here() const;
   void BackTo(Mark mark);
 
+  // From now on nothing is kept: what is appended is compared with the
+  // lines of `expected` (its pieces, which must outlive this), once or
+  // several times over, for a reader that needs to know only whether a
+  // memo repeats another (Copies), not to hold it.
+  void CompareWith(const KeptLines& expected);
+  // After CompareWith: how many times over the lines appended repeat the
+  // expected lines, whole; 0 when neither has any; nothing when they are no
+  // whole number of copies of them.
+  [[nodiscard]] std::optional<std::size_t> Copies() const;
+
   // The pieces, each of whole lines.
   [[nodiscard]] const std::vector<std::string>& pieces() const { return pieces_; }
   // The pieces as spans, for a MemoView; they must outlive it.
@@ -62,7 +73,17 @@ class KeptLines {
 
  private:
   void StartPieceIfFull(std::size_t more);
+  // Compares `bytes` with the expected bytes from where the comparison
+  // stands.
+  void Compare(std::string_view bytes);
   std::vector<std::string> pieces_;
+  // The comparison: the expected lines, their bytes, the bytes appended
+  // and where the first difference stands (kNone while there is none).
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  const KeptLines* expected_ = nullptr;
+  std::size_t expected_bytes_ = 0;
+  std::size_t compared_ = 0;
+  std::size_t differs_at_ = kNone;
 };
 
 // The suit stored in a saved script as ReadSuit reads it, with each memo

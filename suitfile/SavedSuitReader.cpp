@@ -62,7 +62,7 @@ void SavedSuitReader::Row::Add(std::string_view piece) {
         // Fields are runs between commas: nothing after the eleventh is
         // kept, so the row is cut where that one ends, and a line of
         // commas alone does not grow it.
-        if (!cut && fields >= ItemTable::kColumns) {
+        if (!cut && fields >= columns) {
           cut = true;
           keep = i;
         }
@@ -92,10 +92,18 @@ std::size_t SavedSuitReader::Row::CountedFields() const {
 SavedSuitReader::SavedSuitReader(std::size_t long_line_bytes)
     : long_line_bytes_(long_line_bytes > 0 ? long_line_bytes : 1), scanner_(SavedBlocks()) {}
 
+void SavedSuitReader::ReadToCompareWith(const SavedSuit& expected) {
+  row_columns_ = 1;
+  for (std::size_t m = 0; m < expected.memos.size(); ++m) {
+    kept_[kFirstMemo + m].CompareWith(expected.memos[m]);
+  }
+}
+
 void SavedSuitReader::KeepLine(std::size_t block, std::string_view line) {
   if (block == kItems) {
     if (rows_.size() >= static_cast<std::size_t>(ItemTable::kItemRows)) return;
     Row row;
+    row.columns = row_columns_;
     row.Add(line);
     rows_.push_back(std::move(row.text));
     row_fields_.push_back(row.CountedFields());
@@ -125,6 +133,7 @@ void SavedSuitReader::BeginLongLine() {
     long_from_[b] = kept_[b].Here();
   }
   long_row_ = Row{};
+  long_row_.columns = row_columns_;
 }
 
 void SavedSuitReader::LongLinePiece(std::string_view piece, bool holds_bracket) {

@@ -32,6 +32,13 @@ class SavedSuitReader {
 
   explicit SavedSuitReader(std::size_t long_line_bytes = kLongLineBytes);
 
+  // Before the first Feed: the memos are not kept but compared with those
+  // of `expected`, which must outlive this (KeptLines::CompareWith), and
+  // item rows are kept only to their first field (the BaseID, which tells
+  // a row with an item), so that a script read only to compare it with a
+  // suit costs no memory for its memos or long values.
+  void ReadToCompareWith(const SavedSuit& expected);
+
   // Reads the next bytes of the script; after a NUL nothing more is read.
   void Feed(std::string_view bytes);
 
@@ -44,6 +51,7 @@ class SavedSuitReader {
   struct Row {
     static constexpr std::size_t kMostFields = std::numeric_limits<FieldNumber>::max();
     std::string text;
+    std::size_t columns = ItemTable::kColumns;  // the fields kept
     std::size_t fields = 0;
     bool in_field = false;
     bool cut = false;
@@ -73,7 +81,8 @@ class SavedSuitReader {
   std::vector<bool> long_keeps_;                // blocks the long line started inside
   std::array<KeptLines::Mark, 7> long_from_{};  // where its kept bytes start
   Row long_row_;
-  bool ended_ = false;  // a NUL was read
+  std::size_t row_columns_ = ItemTable::kColumns;  // the fields kept of each row
+  bool ended_ = false;                             // a NUL was read
 };
 
 }  // namespace setarmour

@@ -1,8 +1,73 @@
 #include "toolkit/NulSearch.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace setarmour {
+
+namespace {
+
+// Counts the line breaks of `text` from `at` on (each LF, and each CR not
+// followed by a LF within it) and moves `last` to the last CR or LF.
+void CountBreaksFrom(std::string_view text, std::size_t at, std::size_t& breaks,
+                     std::size_t& last) {
+  const char* const bytes = text.data();
+  const std::size_t size = text.size();
+#if defined(__SSE2__)
+  // 16 bytes at a time, each byte's count kept in its own lane (a CR
+  // followed by a LF counts with the LF only), summed before a lane could
+  // overflow.
+  const __m128i cr_bytes = _mm_set1_epi8('\r');
+  const __m128i lf_bytes = _mm_set1_epi8('\n');
+  while (at + 17 <= size) {
+    __m128i lanes = _mm_setzero_si128();
+    for (int round = 0; round < 255 && at + 17 <= size; ++round, at += 16) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 1));
+      const __m128i cr = _mm_cmpeq_epi8(here, cr_bytes);
+      const __m128i lf = _mm_cmpeq_epi8(here, lf_bytes);
+      const __m128i lone_cr = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf_bytes), cr);
+      const __m128i any = _mm_or_si128(cr, lf);
+      // Equal bytes are all ones: subtracting them counts one.
+      lanes = _mm_sub_epi8(lanes, _mm_or_si128(lf, lone_cr));
+      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(any));
+      if (mask != 0) last = at + 31 - static_cast<std::size_t>(std::countl_zero(mask));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    breaks += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+              static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#endif
+  for (; at < size; ++at) {
+    const char c = bytes[at];
+    if (c == '\n' || (c == '\r' && (at + 1 >= size || bytes[at + 1] != '\n'))) ++breaks;
+    if (c == '\n' || c == '\r') last = at;
+  }
+}
+
+// Counts the line breaks of `text` and finds the last CR or LF. Long lines
+// (a long items line, a long value) hold no break in most pieces: the
+// library's search passes over those fastest, and the count starts at the
+// first break.
+void CountBreaks(std::string_view text, std::size_t& breaks, std::size_t& last) {
+  const char* const bytes = text.data();
+  const void* const first_lf = std::memchr(bytes, '\n', text.size());
+  const void* const first_cr = std::memchr(bytes, '\r', text.size());
+  if (first_lf == nullptr && first_cr == nullptr) return;
+  const char* const first = first_lf == nullptr   ? static_cast<const char*>(first_cr)
+                            : first_cr == nullptr ? static_cast<const char*>(first_lf)
+                                                  : std::min(static_cast<const char*>(first_lf),
+                                                             static_cast<const char*>(first_cr));
+  CountBreaksFrom(text, static_cast<std::size_t>(first - bytes), breaks, last);
+}
+
+}  // namespace
 
 void NulSearch::Feed(std::string_view bytes) {
   if (found_ || bytes.empty()) return;
@@ -16,14 +81,9 @@ void NulSearch::Feed(std::string_view bytes) {
   found_ = nul != std::string_view::npos;
   const std::string_view before = found_ ? bytes.substr(0, nul) : bytes;
   if (before.empty()) return;
-  // Each LF and each CR breaks a line, but for the CR of a CR LF pair; a
-  // whole-piece count, not a walk byte by byte.
-  std::size_t breaks = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-  for (std::size_t cr = before.find('\r'); cr != std::string_view::npos;
-       cr = before.find('\r', cr + 1)) {
-    if (cr + 1 >= before.size() || before[cr + 1] != '\n') ++breaks;
-  }
-  const std::size_t last = before.find_last_of("\r\n");
+  std::size_t breaks = 0;
+  std::size_t last = 0;
+  CountBreaks(before, breaks, last);
   if (breaks == 0) {
     column_ += before.size();
   } else {

@@ -28,11 +28,14 @@
 using setarmour::ui::TMemo;
 
 void TSetArmourForm::BindEvents() {
-  using setarmour::ui::GuardLineEdit;
-  using setarmour::ui::LineBreakRefusal;
-  using setarmour::ui::SettingRefusal;
-  using setarmour::ui::TGuardValidator;
+  NameControls();
+  BindGuards();
+  BindChecks();
+  BindEdits();
+  BindButtons();
+}
 
+void TSetArmourForm::NameControls() {
   // Every control's object name is its member name.
   const std::array<std::pair<QObject*, const char*>, 28> names = {{{Panel1, "Panel1"},
                                                                    {SpeedButton1, "SpeedButton1"},
@@ -65,6 +68,15 @@ void TSetArmourForm::BindEvents() {
   for (const auto& [object, name] : names) {
     object->setObjectName(QLatin1String(name));
   }
+}
+
+// Refused characters and pastes, shown where the user types; the memos
+// highlighted and watched for dropped files.
+void TSetArmourForm::BindGuards() {
+  using setarmour::ui::GuardLineEdit;
+  using setarmour::ui::LineBreakRefusal;
+  using setarmour::ui::SettingRefusal;
+  using setarmour::ui::TGuardValidator;
 
   const std::array<std::pair<QLineEdit*, setarmour::ui::TRefusals>, 4> guards = {
       {{Edit1, {SettingRefusal(QStringLiteral("suit name")), LineBreakRefusal()}},
@@ -85,6 +97,11 @@ void TSetArmourForm::BindEvents() {
   }
   connect(SG1, &setarmour::ui::TStringGrid::Refused, this,
           [this](const QString& message) { input_refusal_->Tell(SG1, message); });
+}
+
+// The grid's painting and status, and the checks run again as the suit's
+// boxes and rows are edited or the shard's names arrive.
+void TSetArmourForm::BindChecks() {
   connect(SG1, &setarmour::ui::TStringGrid::Told, this, &TSetArmourForm::ShowStatus);
   connect(SG1, &setarmour::ui::TStringGrid::DrawCell, this, &TSetArmourForm::SG1DrawCell);
   // Before the recheck, so that it no longer sees the edited row's fault.
@@ -98,7 +115,9 @@ void TSetArmourForm::BindEvents() {
     connect(edit, &QLineEdit::textChanged, this, &TSetArmourForm::RecheckItems);
   }
   connect(script_folder_, &setarmour::ui::TScriptFolder::Read, this, &TSetArmourForm::RecheckItems);
+}
 
+void TSetArmourForm::BindEdits() {
   // What the user changes marks the suit modified; the form's own filling
   // of its controls does not.
   // The status line is no part of the suit: no file holds it.
@@ -126,7 +145,9 @@ void TSetArmourForm::BindEvents() {
   for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4}) {
     edit->installEventFilter(this);
   }
+}
 
+void TSetArmourForm::BindButtons() {
   connect(SpeedButton2, &QToolButton::clicked, this, &TSetArmourForm::SpeedButton2Click);
   connect(SpeedButton1, &QToolButton::clicked, this, &TSetArmourForm::SpeedButton1Click);
   connect(BitBtn1, &QPushButton::clicked, this, &TSetArmourForm::BitBtn1Click);
@@ -163,7 +184,7 @@ void TSetArmourForm::BindShortcuts() {
     command.button->setToolTip(QStringLiteral("%1 (%2)").arg(
         QLatin1String(command.tip), command.keys.toString(QKeySequence::NativeText)));
   }
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  auto* help = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1), this);
   help->setContext(Qt::WindowShortcut);
   connect(help, &QShortcut::activated, this, &TSetArmourForm::ShowShortcuts);
   // Ctrl+PgDn and Ctrl+PgUp show the next and the previous page, round

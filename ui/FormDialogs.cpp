@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "help/HelpBoxes.h"
+#include "shard/ImportDialog.h"
 
 namespace setarmour::ui {
 namespace {
@@ -147,6 +148,12 @@ QString TQtDialogs::ChooseOpenFile(QWidget* parent, const TFileDialogSettings& s
 
 QString TQtDialogs::ChooseSaveFile(QWidget* parent, const TFileDialogSettings& settings) {
   return Run(*MakeSaveDialog(parent, settings));
+}
+
+std::vector<std::size_t> TFormDialogs::ChooseShardItems(QWidget* parent, const ShardIndex& index) {
+  TImportDialog dialog(index, parent);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.Chosen();
 }
 
 void TQtDialogs::ShowMessage(QWidget* parent, const QString& text, const QString& details) {

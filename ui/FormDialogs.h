@@ -5,12 +5,18 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 class QAbstractButton;
 class QFileDialog;
 class QMessageBox;
 class QWidget;
+
+namespace setarmour {
+class ShardIndex;
+}
 
 namespace setarmour::ui {
 
@@ -67,6 +73,9 @@ class TFormDialogs {
   // Generate the default and Escape cancelling.
   virtual TStaleAnswer AskStalePreview(QWidget* parent, const QString& text,
                                        TStaleChoices choices) = 0;
+  // The shard's items chosen for the suit, as indexes into index.Items(),
+  // or none when cancelled; by default the window's own dialog.
+  virtual std::vector<std::size_t> ChooseShardItems(QWidget* parent, const ShardIndex& index);
 };
 
 // The real dialogs.

@@ -131,14 +131,14 @@ void TSetArmourForm::BuildPanel() {
   // Help, beside Close: the shortcuts' list and the About box.
   help_button_ = new QToolButton(Panel1);
   help_button_->setText(QStringLiteral("?"));
-  help_button_->setToolTip(QStringLiteral("Keyboard shortcuts (F1) and About SetArmour"));
+  help_button_->setToolTip(QStringLiteral("Keyboard shortcuts (Ctrl+F1) and About SetArmour"));
   help_button_->setAccessibleName(QStringLiteral("Help"));
   help_button_->setFocusPolicy(Qt::NoFocus);
   help_button_->setPopupMode(QToolButton::InstantPopup);
   help_button_->setGeometry(kBitBtn1.left() - 31, 9, 23, 22);
   auto* help = new QMenu(help_button_);
   QAction* shortcuts = help->addAction(QStringLiteral("&Keyboard Shortcuts"));
-  shortcuts->setShortcut(QKeySequence(Qt::Key_F1));
+  shortcuts->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
   shortcuts->setShortcutContext(Qt::WidgetShortcut);
   connect(shortcuts, &QAction::triggered, this, &TSetArmourForm::ShowShortcuts);
   connect(help->addAction(QStringLiteral("&About SetArmour")), &QAction::triggered, this,
@@ -156,6 +156,19 @@ void TSetArmourForm::BuildPages() {
   PageControl1->setFocusPolicy(Qt::NoFocus);
   PageControl1->setGeometry(kPageControl1);
 
+  BuildSuitPage();
+  BuildEquipPage();
+  BuildSetPage();
+  BuildTriggersPage();
+  BuildGeneratePage();
+  BuildFindingsPage();
+  SetTabOrder();
+  // Smaller, controls would be cut off: the window does not scroll.
+  setMinimumSize(kDesignSize);
+}
+
+// Page 1: the item grid and what its columns mean.
+void TSetArmourForm::BuildSuitPage() {
   TabSheet1 = new QWidget;
   PageControl1->addTab(TabSheet1, QStringLiteral("#&1 Suit Contents"));
   QLabel* contents = AddLabel(TabSheet1,
@@ -172,11 +185,13 @@ void TSetArmourForm::BuildPages() {
                           288, 16);
   // What the server lets a held piece tell the set when it leaves.
   held->setToolTip(
-      QStringLiteral("A held item breaks the set when it is dropped on the ground or "
-                     "deleted, used up by another script included (not by the set's own "
-                     "consume lines). Handed to another character, put into a container "
-                     "or moved by a script, it breaks nothing: the effect stays until a "
-                     "worn item comes off."));
+      QStringLiteral("A held item counts while it is in the pack, in a container in the "
+                     "pack or in the hand, not in the bank box. Dropped on the ground, put "
+                     "into a container, given, traded, picked up, deleted or used up by "
+                     "another script, it checks the set, which is on exactly while it is "
+                     "complete (the set's own consume lines are its price). Moved by a "
+                     "script, or inside a container that moves, it checks nothing: the "
+                     "effect is put right at the next move of any piece of the set."));
   CheckBox1 = new QCheckBox(QStringLiteral("Preface &Item names with the suit name"), TabSheet1);
   CheckBox1->setGeometry(0, 16, 217, 17);
   SG1 = new setarmour::ui::TStringGrid(ItemTable::kColumns, ItemTable::kItemRows, kRowHeight,
@@ -187,7 +202,10 @@ void TSetArmourForm::BuildPages() {
   }
   SG1->setAccessibleName(QStringLiteral("Suit Contents"));
   SG1->setAccessibleDescription(contents->text());
+}
 
+// Page 2: the @Equip and @Unequip lines of every item.
+void TSetArmourForm::BuildEquipPage() {
   TabSheet2 = new QWidget;
   PageControl1->addTab(TabSheet2, QStringLiteral("S&pecifc Effects"));
   AddLabel(TabSheet2,
@@ -201,7 +219,10 @@ void TSetArmourForm::BuildPages() {
       AddLabel(TabSheet2, QStringLiteral("ON=@&Unequip"), kUnequipLabel.x(), kUnequipLabel.y());
   Memo2 = AddMemo(TabSheet2, kMemo2);
   NameAfter(unequip_label_, Memo2);
+}
 
+// Page 3: the lines run when the whole set is worn, and when it is not.
+void TSetArmourForm::BuildSetPage() {
   TabSheet3 = new QWidget;
   PageControl1->addTab(TabSheet3, QStringLiteral("Se&t Effects"));
   AddLabel(TabSheet3,
@@ -215,7 +236,10 @@ void TSetArmourForm::BuildPages() {
                              kNotFullLabel.y());
   Memo4 = AddMemo(TabSheet3, kMemo4);
   NameAfter(not_full_label_, Memo4);
+}
 
+// Page 4: other triggers added to every item.
+void TSetArmourForm::BuildTriggersPage() {
   TabSheet4 = new QWidget;
   PageControl1->addTab(TabSheet4, QStringLiteral("&Other Item Triggers"));
   QLabel* triggers = AddLabel(TabSheet4,
@@ -228,7 +252,11 @@ void TSetArmourForm::BuildPages() {
   Memo5->setAccessibleName(WithoutMnemonic(PageControl1->tabText(3)));
   Memo5->SetAbout(WithoutMnemonic(triggers->text()));
   triggers->setBuddy(Memo5);
+}
 
+// Page 5: Generate, the status line, category and subsection, Save and the
+// preview.
+void TSetArmourForm::BuildGeneratePage() {
   TabSheet5 = new QWidget;
   // "&&" shows one "&"; a single one marks the letter of the Alt key.
   PageControl1->addTab(TabSheet5, QStringLiteral("Generate && Pre&view Script"));
@@ -258,7 +286,10 @@ void TSetArmourForm::BuildPages() {
                       QRect(584, 32, 147, 25));
   Memo6 = AddMemo(TabSheet5, kMemo6);
   Memo6->setAccessibleName(QStringLiteral("Preview"));
+}
 
+// Page 6: the server's findings.
+void TSetArmourForm::BuildFindingsPage() {
   // Every server finding where it reads without hovering; a page of its
   // own after the design's five.
   TabSheet6 = new QWidget;
@@ -277,7 +308,10 @@ void TSetArmourForm::BuildPages() {
   ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ListView1->header()->setStretchLastSection(true);
   ListView1->setAccessibleName(QStringLiteral("Findings"));
+}
 
+// The keyboard's order through the controls of the panel and every page.
+void TSetArmourForm::SetTabOrder() {
   const std::array<QWidget*, 17> order = {Edit1, BitBtn1,   PageControl1->tabBar(),
                                           SG1,   CheckBox1, Memo1,
                                           Memo2, Memo3,     Memo4,
@@ -289,8 +323,6 @@ void TSetArmourForm::BuildPages() {
   for (std::size_t i = 1; i < order.size(); ++i) {
     QWidget::setTabOrder(order[i - 1], order[i]);
   }
-  // Smaller, controls would be cut off: the window does not scroll.
-  setMinimumSize(kDesignSize);
 }
 
 void TSetArmourForm::resizeEvent(QResizeEvent* event) {

@@ -18,7 +18,7 @@ namespace setarmour::ui {
 class TInputRefusal {
  public:
   // `show_status` puts a line in the status box; `grid`, which must
-  // outlive this, has its refusals told at its current cell;
+  // outlive this, shows its refusals at its current cell;
   // `paste_out_of_memory` runs when a memo's paste ran out of memory, the
   // memo then as it was.
   TInputRefusal(std::function<void(const QString&)> show_status, QAbstractItemView& grid,

@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QSettings>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -18,33 +19,44 @@
 #include <utility>
 #include <vector>
 
+#include "FormGrowth.h"
 #include "checks/SuitCheck.h"
 #include "files/SuitFile.h"
+#include "findings/LiveFindings.h"
 #include "fit/TextFit.h"
 #include "fit/TipWrap.h"
 #include "fit/WindowFit.h"
 #include "formfiles/ScriptFolder.h"
 #include "generator/Generator.h"
-#include "generator/LiveSet.h"
+#include "grid/ColumnTips.h"
 #include "grid/GridPainting.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
+#include "pieces/ClientFolderSetting.h"
+#include "pieces/PiecesView.h"
+#include "shard/CellPicks.h"
+#include "shard/ImportDialog.h"
+#include "shard/LookUp.h"
+#include "shard/MemoPicks.h"
+#include "shard/OverviewPage.h"
 #include "suit/SuitState.h"
-#include "suit/SuitView.h"
-#include "suitfile/CompilerInfo.h"
 #include "text/ControlText.h"
 #include "text/Cp1252.h"
 #include "text/FileNames.h"
 #include "text/LongText.h"
 #include "text/TextGuard.h"
+#include "unsaved/SaveQuestions.h"
 
 // Outside any namespace, as Qt's resource initialisation requires; the
 // pictures live in a static library that nothing else references.
 static void InitPictures() { Q_INIT_RESOURCE(setarmour); }
 
+using setarmour::SuitState;
+
 namespace {
 
-using setarmour::SuitState;
+// The most memo lines checked again as the user types.
+constexpr int kLiveCheckLines = 20000;
 
 // The window as screen readers see it: a frame, as every main window.
 QAccessibleInterface* FormAccessible(const QString& key, QObject* object) {
@@ -53,18 +65,14 @@ QAccessibleInterface* FormAccessible(const QString& key, QObject* object) {
   return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
 }
 
-QString FileErrorText(const QString& what, const setarmour::FileError& error) {
-  return QStringLiteral("%1 \"%2\". %3")
-      .arg(what, setarmour::ui::ShownFileName(error.path), setarmour::ui::ReasonText(error.reason));
-}
-
 }  // namespace
 
 TSetArmourForm::TSetArmourForm(QWidget* parent)
     : QWidget(parent),
       own_dialogs_(std::make_unique<setarmour::ui::TQtDialogs>()),
       dialogs_(own_dialogs_.get()),
-      script_folder_(new setarmour::ui::TScriptFolder(this)) {
+      script_folder_(new setarmour::ui::TScriptFolder(this)),
+      client_folder_(new setarmour::ui::TClientFolder(this)) {
   InitPictures();
   static const bool accessible = [] {
     QAccessible::installFactory(&FormAccessible);
@@ -72,12 +80,15 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   }();
   Q_UNUSED(accessible);
   setObjectName(QStringLiteral("SetArmourForm"));
+  settle_timer_.setSingleShot(true);
+  settle_timer_.setInterval(300);
+  connect(&settle_timer_, &QTimer::timeout, this, &TSetArmourForm::ShowMark);
   files_.ShowTitle();
   setWindowIcon(QIcon(QStringLiteral(":/setarmour/images/setarmour.png")));
   setAcceptDrops(true);
   setFont(setarmour::ui::WindowFont());
   move(9, 124);
-  resize(746, 299);
+  resize(setarmour::ui::design::kDesignSize);
 
   OD1 = {QStringLiteral("Choose the Generated Set Armour Edit"),
          QStringLiteral("Script Files (*.scp);;All Files (*.*)"),
@@ -92,6 +103,26 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
 
   BuildPanel();
   BuildPages();
+  new setarmour::ui::TCellPicks(SG1, script_folder_, [this] { return Edit1->text(); });
+  new setarmour::ui::TColumnTips(SG1->horizontalHeader());
+  // New rows from the shard's items, chosen by category and subsection.
+  auto* import = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), this);
+  import->setContext(Qt::WindowShortcut);
+  connect(import, &QShortcut::activated, this, [this] {
+    const setarmour::ShardIndex* index = script_folder_->Index();
+    if (index == nullptr) {
+      ShowStatus(QStringLiteral("No shard's script folder is read: open or save the suit in one"));
+      return;
+    }
+    const std::vector<std::size_t> chosen = dialogs_->ChooseShardItems(this, *index);
+    if (!chosen.empty()) ShowStatus(setarmour::ui::PasteShardItems(*SG1, *index, chosen));
+  });
+  new setarmour::ui::TLookUp(
+      {Memo1, Memo2, Memo3, Memo4, Memo5}, SG1, script_folder_,
+      [this](const QString& answer) { dialogs_->ShowMessage(this, answer, {}); }, this);
+  for (setarmour::ui::TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
+    new setarmour::ui::TMemoPicks(memo, script_folder_, memo == Memo5);
+  }
   mapping_ = std::make_unique<setarmour::ui::TSuitMapping>(
       setarmour::ui::TSuitControls{Edit1,
                                    Edit3,
@@ -115,8 +146,34 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
   input_refusal_ = std::make_unique<setarmour::ui::TInputRefusal>(
       [this](const QString& text) { ShowStatus(text); }, *SG1,
       [this] { ShowOutOfMemory(QStringLiteral("paste")); });
+  // Memo findings worked out again a moment after the user stops typing,
+  // with the whole suit, as Generate works them out.
+  new setarmour::ui::TLiveFindings(
+      {Memo1, Memo2, Memo3, Memo4, Memo5},
+      [this] {
+        if (work_.Filling()) return;
+        // Memos of many lines are checked at Generate alone, so that they
+        // type as fast as ever.
+        int lines = 0;
+        for (const setarmour::ui::TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
+          lines += memo->LineCount();
+        }
+        if (lines > kLiveCheckLines) return;
+        const std::optional<SuitState> suit =
+            mapping_->Read(setarmour::ui::TSuitParts::kWithMemos).suit;
+        if (suit) ShowFindings(setarmour::CheckSuit(*suit, CheckingContext()));
+      },
+      this);
+  // The set as the server will see it, worked out from the whole suit when
+  // its page is shown.
+  new setarmour::ui::TOverviewPage(
+      PageControl1,
+      {[this] { return mapping_->Read(setarmour::ui::TSuitParts::kWithMemos).suit; },
+       [this](const SuitState& suit) { return setarmour::CheckSuit(suit, CheckingContext()); }},
+      script_folder_);
   BindEvents();
   BindShortcuts();
+  BindClient();
   files_.BindRecentMenu(*Panel1, *SpeedButton1);
   setarmour::ui::KeepTextsFitted(*this);
   setarmour::ui::WrapToolTips(*this);
@@ -227,6 +284,18 @@ void TSetArmourForm::OpenFile(const QString& name) {
   OpenPath(setarmour::ui::EngineFileName(name));
 }
 
+void TSetArmourForm::OpenRecentFile(const QString& name) {
+  // A recent file that is a folder now is told for what it is.
+  if (QFileInfo(name).isDir()) {
+    dialogs_->ShowError(
+        this, setarmour::ui::FileErrorText(
+                  QStringLiteral("Cannot open file"),
+                  setarmour::FileError{setarmour::ui::EngineFileName(name), "is a folder"}));
+    return;
+  }
+  OpenFile(name);
+}
+
 void TSetArmourForm::OpenPath(const std::string& path) {
   if (MaySetSuitAside(setarmour::ui::TSetAside::Open)) LoadFile(path);
 }
@@ -249,7 +318,8 @@ void TSetArmourForm::LoadFile(const std::string& path) {
         setarmour::OpenSuitFile(path, setarmour::InputKind::kRegularFile,
                                 [&script](std::string_view bytes) { script.Add(bytes); });
     if (opened.error) {
-      dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot open file"), *opened.error));
+      dialogs_->ShowError(
+          this, setarmour::ui::FileErrorText(QStringLiteral("Cannot open file"), *opened.error));
       return;
     }
     const bool holds_suit = opened.holds_suit;
@@ -323,7 +393,8 @@ bool TSetArmourForm::GenerateCommand() {
     // Generate changes only the preview and the status line; the other
     // controls already hold the suit, and refilling long memos is not cheap.
     // Without items it leaves the preview as it was, which was not read.
-    // Hand edits replaced are one Ctrl+Z away, which the status line tells.
+    // The status line says that Ctrl+Z brings back hand edits Generate
+    // replaced.
     bool edits_replaced = false;
     if (generated) {
       const bool hand_edited = work_.PreviewHandEdited();
@@ -354,104 +425,115 @@ void TSetArmourForm::SG1DrawCell(QPainter* Canvas, int ACol, int ARow, const QRe
   setarmour::ui::PaintItemCell(Canvas, *SG1, ACol, ARow, Rect);
 }
 
-// The overwrite question's warning when the file holds the same set with
-// other full-set or not-full-set lines; empty otherwise, or when the file
-// cannot be read.
-std::string TSetArmourForm::LiveSetWarningFor(const std::string& path,
-                                              const std::string& preview) const {
-  const setarmour::OpenResult replaced = setarmour::OpenSuitFile(path);
-  if (replaced.error) return {};
-  const setarmour::SuitState saved = setarmour::ReadSuit(preview);
-  return setarmour::LiveSetWarning(setarmour::ViewOf(replaced.suit), setarmour::ViewOf(saved));
-}
-
 bool TSetArmourForm::SaveCommand() {
-  using setarmour::ui::TStaleAnswer;
-  using setarmour::ui::TStaleChoices;
-  using setarmour::ui::TUnsavedWork;
   try {
     // A cell still being typed in makes the preview older than the suit.
     SG1->CommitEdit();
-    if (const std::optional<QString> question = work_.StaleQuestion(mapping_->PreviewEmpty())) {
-      switch (dialogs_->AskStalePreview(this, *question, TStaleChoices::GenerateOrAsIs)) {
-        case TStaleAnswer::Generate:
-          if (!GenerateCommand()) return false;
-          break;
-        case TStaleAnswer::SaveAsItIs:
-          break;
-        case TStaleAnswer::Cancel:
-          return false;
-      }
-    }
-    // Save writes the preview only.
-    std::optional<std::string> preview = ReadPreview();
-    if (!preview) return false;
-    files_.PrepareSaveDialog(SD1, Edit1->text());
-    const QString chosen = dialogs_->ChooseSaveFile(this, SD1);
-    if (chosen.isEmpty()) return false;
-    const std::string path = setarmour::ScriptFileName(setarmour::ui::EngineFileName(chosen));
-    // A pipe or device would block the save or never hold the script, and
-    // a name Windows maps elsewhere would write another file: refused
-    // before anything is asked.
-    if (const std::optional<setarmour::FileError> refusal = setarmour::RefusedSaveTarget(path)) {
-      dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"), *refusal));
-      return false;
-    }
-    if (setarmour::FileExists(path)) {
-      // The full path, its controls escaped as every shown name.
-      const QString full = setarmour::ui::ShownFileName(setarmour::ui::EngineFileName(
-          QFileInfo(setarmour::ui::DecodedFileName(path)).absoluteFilePath()));
-      const std::string live_set = LiveSetWarningFor(path, *preview);
-      const QString question =
-          TUnsavedWork::OverwriteQuestion(full, setarmour::FileStoresSuit(path), live_set);
-      const QString caption = QStringLiteral("Please Confirm");
-      const setarmour::ui::TAnswer answer =
-          live_set.empty() ? dialogs_->AskYesNoCancel(this, caption, question)
-                           : dialogs_->AskOverwriteLiveSet(this, caption, question);
-      if (answer != setarmour::ui::TAnswer::Yes) return false;
-      // An empty preview is never written over a script.
-      if (preview->empty()) {
-        if (dialogs_->AskStalePreview(this, TUnsavedWork::EmptyOverQuestion(full),
-                                      TStaleChoices::GenerateOnly) != TStaleAnswer::Generate ||
-            !GenerateCommand()) {
-          return false;
-        }
-        preview = ReadPreview();
-        if (!preview) return false;
-      }
-    }
-    std::vector<setarmour::FileError> notes;
-    if (const std::optional<setarmour::FileError> error =
-            setarmour::SaveScriptFile(path, *preview, write_call_, &notes)) {
-      dialogs_->ShowError(this, FileErrorText(QStringLiteral("Cannot create file"), *error));
-      return false;
-    }
-    // The file now holds the preview: the opened file's stored rows are
-    // gone with it.
-    if (!stored_rows_.Fields().empty()) {
-      ForgetStoredRows(0);
-      RecheckItems();
-    }
-    work_.Saved(mapping_->PartPrint(setarmour::ui::TPart::Memo6),
-                mapping_->PreviewStoresSuit(*preview));
-    ShowMark();
-    if (work_.SuitLeftOut()) {
-      ShowStatus(TUnsavedWork::SuitLeftOutStatus());
-    } else if (!notes.empty()) {
-      // Saved; a file an earlier, ended save left beside it is told.
-      ShowStatus(FileErrorText(QStringLiteral("Saved, but left"), notes.front()));
-    } else {
-      // Where it went, the whole path in the status box's tooltip when
-      // wider than the box.
-      ShowStatus(QStringLiteral("Saved as %1")
-                     .arg(setarmour::ui::ShownFileName(setarmour::ui::EngineFileName(
-                         QFileInfo(setarmour::ui::DecodedFileName(path)).absoluteFilePath()))));
-    }
-    files_.SetFile(path);
-    script_folder_->Follow(path);
-    return true;
+    setarmour::ui::TSaveQuestions questions(
+        *dialogs_, this,
+        {[this] { return GenerateCommand(); }, [this] { return ReadPreview(); },
+         [this] {
+           files_.PrepareSaveDialog(SD1, Edit1->text());
+           return dialogs_->ChooseSaveFile(this, SD1);
+         },
+         [this](const QString& chosen) { return files_.EngineNameOf(chosen); },
+         [this](const std::string& path) { return files_.ChangedOnDisk(path); },
+         [this] { return setarmour::ui::StopsQuestion(findings_display_->Findings()); }});
+    const std::optional<setarmour::ui::TSaveChoice> choice =
+        questions.Ask(work_, mapping_->PreviewEmpty());
+    return choice && WriteSave(*choice);
   } catch (const std::bad_alloc&) {
     ShowOutOfMemory(QStringLiteral("save the script"));
     return false;
   }
+}
+
+bool TSetArmourForm::WriteSave(const setarmour::ui::TSaveChoice& choice) {
+  std::vector<setarmour::FileError> notes;
+  if (const std::optional<setarmour::FileError> error =
+          setarmour::SaveScriptFile(choice.path, choice.preview, write_call_, &notes)) {
+    dialogs_->ShowError(this,
+                        setarmour::ui::FileErrorText(QStringLiteral("Cannot create file"), *error));
+    return false;
+  }
+  // The file now holds the preview: the opened file's stored rows are
+  // gone with it.
+  if (!stored_rows_.Fields().empty()) {
+    ForgetStoredRows(0);
+    RecheckItems();
+  }
+  work_.Saved(mapping_->PartPrint(setarmour::ui::TPart::Memo6),
+              mapping_->PreviewStoresSuit(choice.preview));
+  ShowMark();
+  if (work_.SuitLeftOut()) {
+    ShowStatus(setarmour::ui::TUnsavedWork::SuitLeftOutStatus());
+  } else if (!notes.empty()) {
+    // Saved; the status line names a file that an earlier save, ended
+    // before it finished, left beside it.
+    ShowStatus(setarmour::ui::FileErrorText(QStringLiteral("Saved, but left"), notes.front()));
+  } else if (const QString saved =
+                 setarmour::ui::SavedWithStopsStatus(findings_display_->Findings());
+             !saved.isEmpty()) {
+    // Work in progress saves without a question, but never silently.
+    ShowStatus(saved);
+  } else {
+    // Where it went, the whole path in the status box's tooltip when
+    // wider than the box.
+    ShowStatus(
+        QStringLiteral("Saved as %1")
+            .arg(setarmour::ui::ShownFileName(setarmour::ui::EngineFileName(
+                QFileInfo(setarmour::ui::DecodedFileName(choice.path)).absoluteFilePath()))));
+  }
+  files_.SetFile(choice.path);
+  script_folder_->Follow(choice.path);
+  return true;
+}
+
+void TSetArmourForm::ShowStatus(const QString& text) {
+  setarmour::ui::SetUntoldText(*Edit2, text);
+  Edit2->setCursorPosition(0);
+}
+
+void TSetArmourForm::UpdateStatusTip() {
+  const QString tip = findings_display_->StatusTip(*Edit2, script_folder_->Note());
+  if (Edit2->toolTip() != tip) Edit2->setToolTip(tip);
+  // The Findings page's tab counts them too.
+  const int page = PageControl1->indexOf(TabSheet6);
+  const QString tab = setarmour::ui::FindingsTabText(findings_display_->Findings().size());
+  if (page >= 0 && PageControl1->tabText(page) != tab) PageControl1->setTabText(page, tab);
+}
+
+setarmour::CheckContext TSetArmourForm::CheckingContext() const {
+  setarmour::CheckContext context = script_folder_->Context();
+  context.stored_fields = stored_rows_.Fields();
+  context.client = client_folder_->Facts();
+  return context;
+}
+
+void TSetArmourForm::ForgetStoredRows(std::size_t row) {
+  if (const std::optional<QString> status = stored_rows_.Forget(row, Edit2->text())) {
+    ShowStatus(*status);
+  }
+}
+
+void TSetArmourForm::ShowChecked(const SuitState& suit) {
+  WriteControls(suit);
+  ShowFindings(setarmour::CheckSuit(suit, CheckingContext()));
+}
+
+void TSetArmourForm::RecheckItems() {
+  if (work_.Filling()) return;
+  const std::optional<SuitState> items = mapping_->Read(setarmour::ui::TSuitParts::kItems).suit;
+  if (!items) return;
+  const setarmour::ui::TUnsavedWork::TFilling filling(work_);
+  findings_display_->ShowKeepingMemos(setarmour::CheckSuit(*items, CheckingContext()));
+  UpdateStatusTip();
+  ShowPieces();
+}
+
+void TSetArmourForm::ShowFindings(std::vector<setarmour::Finding> findings) {
+  const setarmour::ui::TUnsavedWork::TFilling filling(work_);
+  findings_display_->Show(std::move(findings));
+  UpdateStatusTip();
+  ShowPieces();
 }

@@ -7,6 +7,7 @@
 // The caption marks changes not yet saved, and no command drops them
 // without asking.
 
+#include <QTimer>
 #include <QWidget>
 
 #include <cstddef>
@@ -49,12 +50,55 @@ struct SuitState;
 }  // namespace setarmour
 
 namespace setarmour::ui {
+class TClientFolder;
 class TMemo;
+class TPiecesView;
+struct TSaveChoice;
 class TScriptFolder;
 class TStringGrid;
 }  // namespace setarmour::ui
 
-class TSetArmourForm : public QWidget {
+namespace setarmour::ui {
+
+// The form's controls, named as the window's designer named them; the
+// names of those holding the suit are also the keys of the compiler-info
+// block that saved scripts carry. The form holds them privately.
+struct TFormControls {
+  QFrame* Panel1 = nullptr;                   // top panel
+  QToolButton* SpeedButton2 = nullptr;        // New suit
+  QToolButton* SpeedButton1 = nullptr;        // Open a saved script
+  QLabel* Label1 = nullptr;                   // "Suit Name :"
+  QLineEdit* Edit1 = nullptr;                 // suit name
+  QPushButton* BitBtn1 = nullptr;             // Close
+  QTabWidget* PageControl1 = nullptr;         // the six pages
+  QWidget* TabSheet1 = nullptr;               // suit contents
+  QWidget* TabSheet2 = nullptr;               // @Equip, @Unequip
+  QWidget* TabSheet3 = nullptr;               // set effects
+  QWidget* TabSheet4 = nullptr;               // other item triggers
+  QWidget* TabSheet5 = nullptr;               // generate and preview
+  QWidget* TabSheet6 = nullptr;               // findings
+  QCheckBox* CheckBox1 = nullptr;             // preface item names
+  setarmour::ui::TStringGrid* SG1 = nullptr;  // item grid
+  setarmour::ui::TMemo* Memo1 = nullptr;      // ON=@Equip
+  setarmour::ui::TMemo* Memo2 = nullptr;      // ON=@Unequip
+  setarmour::ui::TMemo* Memo3 = nullptr;      // wearing full set
+  setarmour::ui::TMemo* Memo4 = nullptr;      // not wearing full set
+  setarmour::ui::TMemo* Memo5 = nullptr;      // other item triggers
+  QCheckBox* CheckBox2 = nullptr;             // consume carried items
+  QPushButton* BitBtn2 = nullptr;             // Generate Script
+  QLineEdit* Edit2 = nullptr;                 // status line
+  QLineEdit* Edit3 = nullptr;                 // category
+  QLineEdit* Edit4 = nullptr;                 // subsection
+  QPushButton* BitBtn3 = nullptr;             // Save Previewed Script
+  setarmour::ui::TMemo* Memo6 = nullptr;      // preview
+  QTreeWidget* ListView1 = nullptr;           // the server's findings
+  setarmour::ui::TFileDialogSettings OD1;     // open dialog
+  setarmour::ui::TFileDialogSettings SD1;     // save dialog
+};
+
+}  // namespace setarmour::ui
+
+class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   Q_OBJECT
  public:
   explicit TSetArmourForm(QWidget* parent = nullptr);
@@ -94,9 +138,10 @@ class TSetArmourForm : public QWidget {
 
   // What the session manager lets the window do as the session ends.
   using TSessionEnd = setarmour::ui::TSessionEnd;
-  // The session manager's hook: nothing while no unsaved work would be
-  // lost or the session lets no one ask; otherwise MayEndSession, then the
-  // session released, and cancelled when the answer keeps the window.
+  // The session manager's hook. Does nothing when no unsaved work would be
+  // lost or the session does not let the window ask; otherwise asks as
+  // MayEndSession does, then releases the session, and cancels the end
+  // when the answer keeps the window.
   void EndSession(TSessionEnd& session);
 
   // The system call saving writes with, so that tests can make it fail;
@@ -112,40 +157,22 @@ class TSetArmourForm : public QWidget {
   // file dialogs and the open button's menu then use. Until this is called
   // the window remembers no files. `settings` must outlive the form.
   void RememberFilesIn(QSettings& settings);
+  // Opens the game client's folder that `settings` names, else the first
+  // of the usual places that holds the client's files, and keeps the one
+  // the user chooses there. Until this is called, or UseClientFolder, the
+  // window knows no client files and shows and checks as without them.
+  // `settings` must outlive the form.
+  void RememberClientIn(QSettings& settings);
+  // Opens the game client's files in `folder` for the checks and the
+  // pieces view; an empty name closes them.
+  void UseClientFolder(const QString& folder);
+  // The pieces of the suit in the client's art, a window of its own made
+  // when first asked for (F7 shows it).
+  [[nodiscard]] setarmour::ui::TPiecesView* PiecesView();
 
-  // The controls, named as the window's designer named them; the names of
-  // those holding the suit are also the keys of the compiler-info block
-  // that saved scripts carry.
-  QFrame* Panel1 = nullptr;                   // top panel
-  QToolButton* SpeedButton2 = nullptr;        // New suit
-  QToolButton* SpeedButton1 = nullptr;        // Open a saved script
-  QLabel* Label1 = nullptr;                   // "Suit Name :"
-  QLineEdit* Edit1 = nullptr;                 // suit name
-  QPushButton* BitBtn1 = nullptr;             // Close
-  QTabWidget* PageControl1 = nullptr;         // the six pages
-  QWidget* TabSheet1 = nullptr;               // suit contents
-  QWidget* TabSheet2 = nullptr;               // @Equip, @Unequip
-  QWidget* TabSheet3 = nullptr;               // set effects
-  QWidget* TabSheet4 = nullptr;               // other item triggers
-  QWidget* TabSheet5 = nullptr;               // generate and preview
-  QWidget* TabSheet6 = nullptr;               // findings
-  QCheckBox* CheckBox1 = nullptr;             // preface item names
-  setarmour::ui::TStringGrid* SG1 = nullptr;  // item grid
-  setarmour::ui::TMemo* Memo1 = nullptr;      // ON=@Equip
-  setarmour::ui::TMemo* Memo2 = nullptr;      // ON=@Unequip
-  setarmour::ui::TMemo* Memo3 = nullptr;      // wearing full set
-  setarmour::ui::TMemo* Memo4 = nullptr;      // not wearing full set
-  setarmour::ui::TMemo* Memo5 = nullptr;      // other item triggers
-  QCheckBox* CheckBox2 = nullptr;             // consume carried items
-  QPushButton* BitBtn2 = nullptr;             // Generate Script
-  QLineEdit* Edit2 = nullptr;                 // status line
-  QLineEdit* Edit3 = nullptr;                 // category
-  QLineEdit* Edit4 = nullptr;                 // subsection
-  QPushButton* BitBtn3 = nullptr;             // Save Previewed Script
-  setarmour::ui::TMemo* Memo6 = nullptr;      // preview
-  QTreeWidget* ListView1 = nullptr;           // the server's findings
-  setarmour::ui::TFileDialogSettings OD1;     // open dialog
-  setarmour::ui::TFileDialogSettings SD1;     // save dialog
+  // The controls, for tests and tools that drive the window as a user
+  // does; only the form itself builds and changes them.
+  [[nodiscard]] const setarmour::ui::TFormControls& Controls() const { return *this; }
 
  public slots:
   void FormCreate();         // window created: new suit
@@ -155,7 +182,7 @@ class TSetArmourForm : public QWidget {
   void BitBtn2Click();       // Generate
   void BitBtn3Click();       // save the preview
   void SG1DrawCell(QPainter* Canvas, int ACol, int ARow, const QRect& Rect);
-  void ShowShortcuts();  // F1: the list of every keyboard shortcut
+  void ShowShortcuts();  // Ctrl+F1: the list of every keyboard shortcut
   void ShowAbout();      // the About box, which may reset the settings
 
  protected:
@@ -169,42 +196,59 @@ class TSetArmourForm : public QWidget {
 
  private:
   void BuildPanel();
+  // The page control and its six pages, one function a page.
   void BuildPages();
+  void BuildSuitPage();
+  void BuildEquipPage();
+  void BuildSetPage();
+  void BuildTriggersPage();
+  void BuildGeneratePage();
+  void BuildFindingsPage();
+  void SetTabOrder();
   // Places the controls for the window's size (FormGrowth.h).
   void LayOut();
+  // Names, guards, checks, edits and buttons bound, one function each.
   void BindEvents();
+  void NameControls();
+  void BindGuards();
+  void BindChecks();
+  void BindEdits();
+  void BindButtons();
   void BindShortcuts();
   void NewSuitCommand();
-  // Opens `path` without asking: OpenPath once the suit may be set aside.
+  // Opens `path` without asking; OpenPath calls it once the suit may be
+  // set aside.
   void LoadFile(const std::string& path);
+  // A file of the recent files' menu: a folder by now is told as "is a
+  // folder"; anything else opens as OpenFile opens it.
+  void OpenRecentFile(const QString& name);
   // Generate; false when the controls could not be read or the suit has
-  // no items, the preview then as it was.
+  // no items, and then the preview stays as it was.
   bool GenerateCommand();
   // Save; true only when the file was written.
   bool SaveCommand();
-  // The engine's warning for the overwrite question when the file at
-  // `path` holds the same set as `preview` with other full-set or
-  // not-full-set lines; empty otherwise.
-  [[nodiscard]] std::string LiveSetWarningFor(const std::string& path,
-                                              const std::string& preview) const;
+  // Writes the preview as `choice` says, once Save's questions are
+  // answered; true only when the file was written.
+  bool WriteSave(const setarmour::ui::TSaveChoice& choice);
   // Whether `command` may replace the suit or close the window: at once
   // when nothing would be lost (a cell being typed in is stored first and
   // counts as a change), otherwise as the user answers Save (true once
   // the file written holds the suit), Discard (true) or Cancel (false).
   bool MaySetSuitAside(setarmour::ui::TSetAside command);
-  // A control of the suit changed by the user: the mark follows whether
+  // The user changed a control of the suit: the mark shows whether
   // anything now differs from the last open or save.
   void SuitEdited(setarmour::ui::TPart part);
   // The preview changed by the user.
   void PreviewEdited();
-  // The unsaved mark as the unsaved work tells it.
+  // Shows the unsaved mark (the title's "*") when the unsaved work says
+  // something differs from the last open or save.
   void ShowMark();
   // The error box for a command `what` names ("open the file") that ran
   // out of memory; each command catches it and leaves the suit as it was.
   void ShowOutOfMemory(const QString& what);
   // Shows an opened suit with the fields its file stores for each item
-  // row; should memory run out half-way, shows the suit of before again
-  // and passes the failure on.
+  // row. If memory runs out half-way, shows the earlier suit again and
+  // throws on.
   void ShowOpened(const setarmour::SuitState& suit, std::vector<std::size_t> stored_fields);
   void ShowStatus(const QString& text);
   // The status box's tooltip: its line when wider than the box, then the
@@ -217,13 +261,21 @@ class TSetArmourForm : public QWidget {
   // rows.
   [[nodiscard]] setarmour::CheckContext CheckingContext() const;
   // Forgets what the opened file stores for item row `row`, or for every
-  // row when `row` is 0; a status line telling it then tells the next
-  // stored row's fault, if any.
+  // row when `row` is 0; a status line showing that row's fault then
+  // shows the next stored row's fault, if any.
   void ForgetStoredRows(std::size_t row);
   // Checks the one-line boxes and the item rows again after an edit; the
   // memos keep the findings of the last command, as checking them is not
   // cheap.
   void RecheckItems();
+  // The pieces view and its shortcut; the checks again when the client
+  // folder changes (FormClient.cpp).
+  void BindClient();
+  // The pieces view shows the grid's item rows.
+  void ShowPieces();
+  // Item row `row`'s Colour from the client's hues, in the colour picker;
+  // nothing without the client's hues.
+  void ChooseColour(int row);
 
   // Where the About box says the settings are kept.
   [[nodiscard]] QString SettingsPlace() const;
@@ -237,14 +289,21 @@ class TSetArmourForm : public QWidget {
   setarmour::WriteCall write_call_ = nullptr;
   // What would be lost and what to ask first.
   setarmour::ui::TUnsavedWork work_;
+  // Shows the unsaved mark once typing in a memo pauses (SuitEdited).
+  QTimer settle_timer_;
   // The item rows as the file last opened stores them, for the checks.
   setarmour::ui::TStoredRows stored_rows_;
   // The file last opened or saved, the title naming it, where the file
-  // dialogs start, and the open button's recent files, whose choice opens
-  // as OpenFile opens.
-  setarmour::ui::TWindowFiles files_{*this, [this](const QString& name) { OpenFile(name); }};
+  // dialogs start, and the open button's recent files; choosing one opens
+  // it through OpenRecentFile.
+  setarmour::ui::TWindowFiles files_{*this, [this](const QString& name) { OpenRecentFile(name); }};
   // The shard's names of the file last opened or saved, for the checks.
   setarmour::ui::TScriptFolder* script_folder_ = nullptr;
+  // The game client's files, for the checks and the pieces view, and the
+  // settings that keep its folder.
+  setarmour::ui::TClientFolder* client_folder_ = nullptr;
+  std::unique_ptr<setarmour::ui::TPiecesView> pieces_;
+  QSettings* client_settings_ = nullptr;
   // The labels over the right-hand memos of pages 2 and 3, which move with
   // their memo as the window grows.
   QLabel* unequip_label_ = nullptr;
@@ -255,8 +314,8 @@ class TSetArmourForm : public QWidget {
   std::unique_ptr<setarmour::ui::TSuitMapping> mapping_;
   // The server's findings, on the controls and on their page.
   std::unique_ptr<setarmour::ui::TFindingsDisplay> findings_display_;
-  // Refused characters and pastes, told where the user types.
+  // Refused characters and pastes, shown where the user types.
   std::unique_ptr<setarmour::ui::TInputRefusal> input_refusal_;
-  // A file dropped anywhere on the window opens as OpenPath opens it.
+  // A file dropped anywhere on the window opens through OpenPath.
   setarmour::ui::TFileDrop file_drop_{*this, [this](const std::string& path) { OpenPath(path); }};
 };

@@ -3,7 +3,7 @@
 // The one mapping between the window's controls and the SuitState they
 // hold: a table of which control holds which field, through which the
 // controls are read into a suit and a suit is written back. Reading never
-// touches the status line: the command that reads tells the user.
+// touches the status line: the command that reads shows what went wrong.
 
 #include <QString>
 
@@ -62,8 +62,8 @@ struct TSuitControls {
 
 class TSuitMapping {
  public:
-  // What the mapping writes into the controls is told to `work` as the
-  // window's own filling, no edit of the user's; `work` outlives the
+  // `work` learns that what the mapping writes into the controls is the
+  // window's own filling, not the user's edit; `work` outlives the
   // mapping.
   TSuitMapping(const TSuitControls& controls, TUnsavedWork& work);
 
@@ -73,8 +73,8 @@ class TSuitMapping {
   [[nodiscard]] TReadSuit Read(TSuitParts parts) const;
   // Shows `suit` in every control, a cell being typed in stored first as
   // the user's edit. A one-line value too long to draw whole shows its
-  // start, read-only, and is kept whole for Read and PartPrint; being no
-  // typing, it is told as no refusal by the box's guard.
+  // start, read-only, and is kept whole for Read and PartPrint; the box's
+  // guard does not take it for typing, so it refuses nothing.
   void Write(const SuitState& suit);
   // Shows the preview and status line of `suit`, leaving the other
   // controls as they are; takes the preview's bytes, so that the script is

@@ -16,6 +16,7 @@
 #include "SetArmourUnit1.h"
 #include "files/SuitFile.h"
 #include "help/HelpBoxes.h"
+#include "proof/ServerTrial.h"
 #include "text/FileNames.h"
 
 namespace {
@@ -73,7 +74,13 @@ int main(int argc, char* argv[]) {
   QSettings settings;
   form.RememberPlaceIn(settings);
   form.RememberFilesIn(settings);
+  // "Try in the Server", and the shard's server folder it uses.
+  setarmour::ui::TServerTrial trial(form);
+  trial.RememberIn(settings);
   form.show();
+  // The game client's folder, when the settings or the usual places give
+  // one, once the window shows.
+  form.RememberClientIn(settings);
   // `setarmour FILE` starts with FILE opened, after the window shows, so
   // that "Invalid Filename" stands over it.
   form.OpenStartupFile(setarmour::ui::ProgramArguments(argc, argv));

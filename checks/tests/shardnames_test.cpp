@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "checks/ServerTables.h"
+
 namespace setarmour {
 namespace {
 
@@ -82,6 +84,68 @@ TEST(ShardNames, GraphicsAndWhereANameStands) {
   ASSERT_NE(twice, nullptr);
   EXPECT_EQ(twice->count, 2u);
   EXPECT_EQ(names.Where(*twice), "a.scp:4");
+}
+
+// The [RESOURCES] lines of spheretables.scp, as the server reads them.
+TEST(ShardNames, TheGraphicAnItemDefinitionShows) {
+  ShardNames names;
+  names.AddScript(
+      "[ITEMDEF i_helm]\r\nDEFNAME=i_helm_alias\r\nID=01412\r\nID=01413\r\n"
+      "[ITEMDEF i_gilded_helm]\r\nID=i_helm\r\n"
+      "[ITEMDEF i_decimal]\r\nID 5138\r\n"
+      "[ITEMDEF i_late]\r\nON=@Create\r\nID=01415\r\n"
+      "[ITEMDEF i_loop_a]\r\nID=i_loop_b\r\n[ITEMDEF i_loop_b]\r\nID=i_loop_a\r\n"
+      "[ITEMDEF i_none]\r\nNAME=x\r\n[TYPEDEF t_x]\r\nID=01416\r\n",
+      "a.scp");
+  struct Case {
+    const char* name;
+    std::optional<std::int64_t> graphic;
+  };
+  const Case cases[] = {
+      {"i_helm", 0x1412},       {"I_HELM_ALIAS", 0x1412}, {"i_gilded_helm", 0x1412},
+      {"i_decimal", 5138},      {"i_late", std::nullopt}, {"i_loop_a", std::nullopt},
+      {"i_none", std::nullopt}, {"t_x", std::nullopt},    {"i_missing", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(names.GraphicOf(c.name), c.graphic);
+  }
+}
+
+TEST(ServerTables, ResourceLines) {
+  struct Case {
+    const char* title;
+    std::string bytes;
+    std::vector<std::string> paths;
+  };
+  const Case cases[] = {
+      {"files and folders in order",
+       "[RESOURCES]\r\ncore/defs.scp\r\nitems/\r\nmy sets\\old\\\r\n",
+       {"core/defs.scp", "items/", "my sets\\old\\"}},
+      {"comments, blanks and empty lines",
+       "[resources]\n// all of them\n//items/not_complete/\n\n  \ncore/x.scp \t// after ITEM\n"
+       " lead.scp\n",
+       {"core/x.scp", " lead.scp"}},
+      {"other sections and [EOF]",
+       "[DEFNAME x]\nnot_a_file 1\n[RESOURCES]\na.scp\n[TYPEDEFS]\nt_x 1\n[RESOURCES]\n"
+       "b.scp\r[EOF]\nc.scp\n",
+       {"a.scp", "b.scp"}},
+      {"no section", "a.scp\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::vector<std::string> paths;
+    for (const ResourceLine& line : ReadResourceLines(c.bytes)) paths.push_back(line.path);
+    EXPECT_EQ(paths, c.paths);
+  }
+  const std::vector<ResourceLine> lines = ReadResourceLines("[RESOURCES]\n//x/\nitems/\na.scp\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].line, 3u);
+  EXPECT_TRUE(lines[0].IsFolder());
+  EXPECT_FALSE(lines[1].IsFolder());
+  EXPECT_EQ(FileTitle("items/not_complete/x.scp"), "x.scp");
+  EXPECT_EQ(FileTitle("a\\b.scp"), "b.scp");
+  EXPECT_EQ(FileTitle("items/"), "");
 }
 
 }  // namespace

@@ -210,12 +210,48 @@ TEST(CheckSuit, ItemValuesTheServerMisreads) {
        {{T::kLayer, "26"}},
        {},
        {OnCell(T::kLayer,
-               "Layer 26 is one of the server's internal layers (above "
-               "24; 40 is a spell layer): the piece is silently \"worn\"")}},
+               "Layer 26 is above the 24 layers a client shows on a character (40 "
+               "is a spell layer): the server wears the piece there and the set "
+               "works, but no client shows the piece")}},
       {"spell layer",
        {{T::kLayer, "40"}},
        {},
-       {OnCell(T::kLayer, "Layer 40 is one of the server's internal")}},
+       {OnCell(T::kLayer, "Layer 40 is above the 24 layers a client shows")}},
+      {"dragging layer",
+       {{T::kLayer, "31"}},
+       {},
+       {OnCell(T::kLayer,
+               "Layer 31 is the layer of a piece being dragged: the server wears "
+               "the piece there, but runs no @UnEquip when it leaves that layer")}},
+      {"hex by its leading zero",
+       {{T::kLayer, "014"}},
+       {},
+       {OnCell(T::kLayer,
+               "Layer '014' starts with 0, so the server reads it as hex: 20, not "
+               "14, without a word; write 14 if 14 is meant")}},
+      {"a carried piece too heavy for strength 100",
+       {{T::kLayer, ""}, {T::kWeight, "390.5"}},
+       {},
+       {OnCell(T::kWeight,
+               "Weight '390.5' is more than a character of strength 100 can carry (390 "
+               "stones): the giver stone puts the piece at the feet of such a character")}},
+      {"a worn piece of that weight", {{T::kWeight, "391"}}, {}, {}},
+      {"a two-handed weapon and a piece on layer 1",
+       {{T::kType, "t_weapon_sword"}, {T::kLayer, "2"}},
+       [](SuitState& s) {
+         const char* blade[] = {"blade", "013b9", "t_weapon_sword", "Blade", "1"};
+         for (int c = 0; c < 5; ++c) s.SG1.Cell(c, 2) = blade[c];
+       },
+       {OnCell(T::kLayer,
+               "Layer 2 holds the weapon helm in both hands: wearing it pushes off the piece "
+               "on layer 1 (row 2, blade), and wearing that pushes the weapon off")}},
+      {"a shield on layer 2 and a weapon on layer 1",
+       {{T::kType, "t_shield"}, {T::kLayer, "2"}},
+       [](SuitState& s) {
+         const char* blade[] = {"blade", "013b9", "t_weapon_sword", "Blade", "1"};
+         for (int c = 0; c < 5; ++c) s.SG1.Cell(c, 2) = blade[c];
+       },
+       {}},
       {"past the stored layers",
        {{T::kLayer, "300"}},
        {},
@@ -586,6 +622,23 @@ TEST(StoredRowFindings, AreWhatCheckSuitGivesForTheStoredRows) {
 
 // What breaks the set (the server rejects it, or the set never completes)
 // stands apart from what only works otherwise than written.
+TEST(CheckSuit, ABaseIdTheShardTakesIsToldAsItIsTyped) {
+  ShardNames shard;
+  shard.AddScript("[ITEMDEF i_Dark_Plate_helm]\n", "old.scp");
+  CheckContext context;
+  context.shard = &shard;
+  SuitState suit = GoodSuit();
+  suit.Edit1 = " Dark Plate ";
+  suit.SG1.Cell(ItemTable::kBaseId, 1) = "helm";
+  const std::vector<Finding> findings = CheckSuit(suit, context);
+  ASSERT_FALSE(findings.empty());
+  // The same words as the finding, with the suit name's blanks as _.
+  EXPECT_EQ(BaseIdTaken(" Dark Plate ", " helm", context), findings.front().message);
+  EXPECT_EQ(BaseIdTaken("Dark Plate", "helm2", context), "");
+  EXPECT_EQ(BaseIdTaken("Dark Plate", "", context), "");
+  EXPECT_EQ(BaseIdTaken("Dark Plate", "helm", {}), "");
+}
+
 TEST(CheckSuit, FindingsThatBreakTheSet) {
   using Severity = Finding::Severity;
   struct SeverityCase {
@@ -606,6 +659,16 @@ TEST(CheckSuit, FindingsThatBreakTheSet) {
        Severity::kBreaksSet},
       {"a number the server misreads",
        [](SuitState& s) { s.SG1.Cell(ItemTable::kValue, 1) = "1.5"; }, Severity::kWarning},
+      {"a number read as hex by its leading zero",
+       [](SuitState& s) { s.SG1.Cell(ItemTable::kArmour, 1) = "030"; }, Severity::kWarning},
+      {"a layer above the client's", [](SuitState& s) { s.SG1.Cell(ItemTable::kLayer, 1) = "40"; },
+       Severity::kWarning},
+      {"the dragging layer", [](SuitState& s) { s.SG1.Cell(ItemTable::kLayer, 1) = "31"; },
+       Severity::kBreaksSet},
+      {"a loop left open before the check", [](SuitState& s) { s.Memo1 = {"WHILE 0"}; },
+       Severity::kWarning},
+      {"a return before the check", [](SuitState& s) { s.Memo2 = {"return 1"}; },
+       Severity::kBreaksSet},
       {"an empty suit name", [](SuitState& s) { s.Edit1 = ""; }, Severity::kWarning},
       {"an undefined ID", [](SuitState& s) { s.SG1.Cell(ItemTable::kId, 1) = "eed"; },
        Severity::kWarning},
@@ -672,8 +735,7 @@ TEST(CheckSuit, MemoLinesTheServerRunsAsMeant) {
                     "src.tag.worn=1",
                     "local.n=0",
                     "src.tag0.sets=<eval <src.tag0.sets>+1>",
-                    "S_linkSet",
-                    "return 1"};
+                    "S_linkSet"};
          s.Memo3 = {"IF (<src.str> > 50)",
                     "  src.sysmessage strong",
                     "ELSEIF 1",
@@ -787,7 +849,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
        },
        {{Place::kMemo1, 1, 1,
          "@Equip line 'IF' has no ENDIF: the server reads the call "
-         "of S_LinkSet after the memo as part of the IF, so it "
+         "of S_PieceMoved after the memo as part of the IF, so it "
          "runs only when the condition holds"}}},
       {"a loop left open before the delink call",
        {},
@@ -795,8 +857,37 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo2 = {"IF 1", "ENDIF", "FORCHARS 5"};
        },
        {{Place::kMemo2, 3, 1,
-         "@Unequip line 'FORCHARS' has no end: the server reads the "
-         "call of S_DeLinkSet after the memo as part of the loop"}}},
+         "@Unequip line 'FORCHARS' has no end: the server closes the loop at the end of "
+         "the @UnEquip trigger without a word, with the call of S_PieceMoved after the "
+         "memo inside it, so the call runs once for each round of the loop"}}},
+      {"a word the server reads only in other programs' world files",
+       {},
+       [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.strength>"}; },
+       {{Place::kMemo3, 1, 16,
+         "Wearing Full Set line holds '<src.strength>', a name neither the server nor the shard "
+         "knows: the server logs \"Can't resolve <src.strength>.\""}}},
+      {"a reference the server does not know, before other names",
+       {},
+       [](SuitState& s) {
+         s.Memo3 = {"src.sysmessage <src.tago.x> <src.tag0.x> <src.findlayer(6).name>"};
+       },
+       {{Place::kMemo3, 1, 16,
+         "Wearing Full Set line holds '<src.tago.x>', a name neither the server nor the shard "
+         "knows: "
+         "the server logs \"Can't resolve <src.tago.x>.\""}}},
+      {"a return before the check, and a trigger line in a function",
+       {},
+       [](SuitState& s) {
+         s.Memo1 = {"IF 1", "  return 1", "ENDIF", "return 0"};
+         s.Memo3 = {"ON=@Click", "say x"};
+         s.Memo4 = {"say y", "return 1"};
+       },
+       {{Place::kMemo1, 4, 1,
+         "@Equip line 'return' outside any block: the server ends the @Equip trigger there "
+         "without a word, so the call of S_PieceMoved after the memo never runs"},
+        {Place::kMemo3, 1, 1,
+         "Wearing Full Set line 'ON=@Click' is a trigger line: the server ends the link function "
+         "there without a word, so the memo's lines after it never run"}}},
       {"a DORAND or DOSWITCH left open",
        {},
        [](SuitState& s) {
@@ -820,8 +911,9 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
        {{Place::kMemo2, 1, 1,
          "@Unequip line 'ENDIF' closes no block: the server ends the "
          "@UnEquip trigger there without a word, so the call of "
-         "S_DeLinkSet after the memo never runs, so taking a piece "
-         "off never breaks the set"},
+         "S_PieceMoved after the memo never runs, so taking a piece "
+         "off does not break the set: it breaks only when a piece is next put on "
+         "while the set is incomplete"},
         {Place::kMemo3, 2, 1,
          "Wearing Full Set line 'ELSE' closes no block: the server ends the "
          "link function there without a word, so the memo's lines "
@@ -834,7 +926,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
        },
        {{Place::kMemo1, 2, 1,
          "@Equip line 'on=@Click' starts another trigger inside the "
-         "@Equip trigger: the call of S_LinkSet after the memo now "
+         "@Equip trigger: the call of S_PieceMoved after the memo now "
          "runs on @Click"},
         {Place::kMemo5, 1, 1,
          "Other Item Triggers line 'on=@Clik' names '@Clik', a trigger no item "
@@ -910,6 +1002,20 @@ TEST(CheckSuit, WithTheShardsNames) {
       {
           {"defined by the shard", {{T::kType, "t_custom"}, {T::kColour, "color_red"}}, {}, {}},
           {"a type from the list", {{T::kType, "t_listed"}}, {}, {}},
+          {"definition values",
+           {},
+           [](SuitState& s) {
+             s.Memo3 = {"src.sysmessage <def.color_red> <def.i_custom>",
+                        "src.color=<def0.colour_red>"};
+           },
+           {{Place::kMemo3, 1, 32,
+             "Wearing Full Set line holds '<def.i_custom>', but no [DEFNAME] section of the shard "
+             "holds "
+             "i_custom: the server reads it as nothing without a word"},
+            {Place::kMemo3, 2, 11,
+             "Wearing Full Set line holds '<def0.colour_red>', but no [DEFNAME] section of the "
+             "shard "
+             "holds colour_red: the server reads it as 0 without a word"}}},
           {"named by DEFNAME", {{T::kId, "i_helm_open"}}, {}, {}},
           {"named by its header", {{T::kId, "I_CUSTOM"}}, {}, {}},
           {"an item of the suit itself", {{T::kId, "i_S_helm"}}, {}, {}},
@@ -939,10 +1045,126 @@ TEST(CheckSuit, WithTheShardsNames) {
              s.SG1.Cell(ItemTable::kId, 2) = "01515";
            },
            {{Place::kSuitName, 0, 0,
-             "R_DelinkSet is already defined at old.scp:12: the server keeps the "
-             "later of the two and logs \"WARNING: Redefinition of resource with "
-             "DEFNAME='R_DelinkSet'\""},
-            {Place::kGrid, 2, 1, "i_R_Boots is already defined at old.scp:11"}}},
+             "R_DelinkSet is already defined at old.scp:12: the server takes the function "
+             "of the file it loads later, without a word; the set of whichever file loads "
+             "first stops working: this one if spheretables.scp lists this script before "
+             "old.scp; give the suit another name"},
+            {Place::kGrid, 2, 1,
+             "i_R_Boots is already defined at old.scp:11: the server keeps the definition of "
+             "the file it loads later and logs \"WARNING: Redefinition of resource with "
+             "DEFNAME='i_R_Boots'\"; the item of whichever file loads first stops working"}}},
+      },
+      context);
+}
+
+// Two suits whose names differ only by blank and underscore write the same
+// definitions: the server warns of the stone and the items, not of the
+// functions, and the file it loads later wins.
+TEST(CheckSuit, ClashWithAnotherSuitSaysWhichSetStopsWorking) {
+  const std::string other =
+      "[ITEMDEF i_Dark_Plate_helm]\n[FUNCTION Dark_Plate_linkSet]\n"
+      "[FUNCTION Dark_Plate_DelinkSet]\n[ITEMDEF i_Dark_Plate_Give_Stone]\n[ITEMDEF 0140a]\n";
+  struct Order {
+    const char* title;
+    bool other_first;
+    const char* clause;
+  };
+  const Order orders[] = {
+      {"the other file loads first", true,
+       "; this script loads after sets/b.scp, so the set of sets/b.scp stops working"},
+      {"the other file loads later", false,
+       "; sets/b.scp loads after this script, so this set stops working"},
+  };
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.title);
+    ShardNames shard;
+    if (order.other_first) shard.AddScript(other, "sets/b.scp");
+    shard.MarkCheckedScript();
+    if (!order.other_first) shard.AddScript(other, "sets/b.scp");
+    CheckContext context;
+    context.shard = &shard;
+    SuitState suit = GoodSuit();
+    suit.Edit1 = "Dark Plate";
+    std::vector<std::string> messages;
+    for (const Finding& finding : CheckSuit(suit, context)) messages.push_back(finding.message);
+    ASSERT_EQ(messages.size(), 4u);
+    const std::string clause = order.clause;
+    const std::string set_end = "; give the suit another name, or remove the old definition";
+    EXPECT_EQ(messages[0],
+              "Dark_Plate_linkSet is already defined at sets/b.scp:2: the server takes the "
+              "function of the file it loads later, without a word" +
+                  clause + set_end);
+    EXPECT_EQ(messages[1].rfind("Dark_Plate_DelinkSet is already defined at sets/b.scp:3: "
+                                "the server takes the function of the file it loads later, "
+                                "without a word" +
+                                    clause,
+                                0),
+              0u)
+        << messages[1];
+    EXPECT_EQ(messages[2],
+              "i_Dark_Plate_Give_Stone is already defined at sets/b.scp:4: the "
+              "server keeps the definition of the file it loads later and logs "
+              "\"WARNING: Redefinition of resource with "
+              "DEFNAME='i_Dark_Plate_Give_Stone'\"" +
+                  clause + set_end);
+    std::string item_clause = clause;
+    item_clause.replace(item_clause.find(" set "), 5, " item ");
+    EXPECT_EQ(messages[3].rfind("i_Dark_Plate_helm is already defined at sets/b.scp:1: the "
+                                "server keeps the definition of the file it loads later and "
+                                "logs \"WARNING: Redefinition of resource with "
+                                "DEFNAME='i_Dark_Plate_helm'\"" +
+                                    item_clause,
+                                0),
+              0u)
+        << messages[3];
+  }
+}
+
+// Names defined only in a script of the shard's folder that the server does
+// not load: the server does not know them, and the finding names the file.
+TEST(CheckSuit, NamesDefinedOnlyInAScriptTheServerDoesNotLoad) {
+  ShardNames shard;
+  shard.AddScript("[ITEMDEF i_loaded]\n[ITEMDEF 0140a]\n", "/srv/scripts/items/armour.scp");
+  shard.AddUnloadedScript(
+      "[ITEMDEF i_unloaded]\n[ITEMDEF 035e7]\n[TYPEDEF t_unloaded]\n"
+      "[FUNCTION f_unloaded]\n[ITEMDEF i_loaded]\n",
+      "items/not_complete/x.scp");
+  CheckContext context;
+  context.shard = &shard;
+  using T = ItemTable;
+  const std::string only =
+      "defined only in items/not_complete/x.scp, which spheretables.scp "
+      "does not load";
+  ExpectFindings(
+      {
+          {"a name the server loads elsewhere too", {{T::kId, "i_loaded"}}, {}, {}},
+          {"an item",
+           {{T::kId, "i_unloaded"}},
+           {},
+           {OnCell(T::kId, "ID 'i_unloaded' is " + only +
+                               ": the server logs \"Undefined symbol 'i_unloaded'\" and the "
+                               "item falls back to a default graphic; list "
+                               "items/not_complete/x.scp in spheretables.scp")}},
+          {"a graphic",
+           {{T::kId, "035e7"}},
+           {},
+           {OnCell(T::kId, "ID '035e7': [ITEMDEF 035e7] is " + only +
+                               ": the server logs \"Setting unknown base ID=035e7\"")}},
+          {"a type",
+           {{T::kType, "t_unloaded"}},
+           {},
+           {OnCell(T::kType, "Type 't_unloaded' is " + only +
+                                 ": the server logs \"Undefined symbol 't_unloaded'\"")}},
+          {"a function and an item in the memos",
+           {},
+           [](SuitState& s) {
+             s.Memo3 = {"f_unloaded", "src.newitem i_unloaded"};
+           },
+           {{Place::kMemo3, 1, 1,
+             "Wearing Full Set line starts with 'f_unloaded': the server logs \"Undefined keyword "
+             "'f_unloaded'.\" and skips the line, as f_unloaded is " +
+                 only},
+            {Place::kMemo3, 2, 13, "Wearing Full Set line names 'i_unloaded', " + only}}},
       },
       context);
 }
@@ -961,12 +1183,17 @@ TEST(CheckSuit, QuotedFileNameIsMarked) {
   });
   ASSERT_NE(quoting, findings.end());
   const Finding& f = *quoting;
-  ASSERT_LE(f.file_at + f.file_size, f.message.size());
-  EXPECT_EQ(f.message.substr(f.file_at, f.file_size), file);
-  EXPECT_EQ(f.message.substr(0, f.file_at), "i_S_helm is already defined at ");
+  // The file is named where it is defined, and again where the message
+  // says which file loads first.
+  ASSERT_GE(f.file_names.size(), 2u);
+  for (const auto& [from, size] : f.file_names) {
+    ASSERT_LE(from + size, f.message.size());
+    EXPECT_EQ(f.message.substr(from, size), file);
+  }
+  EXPECT_EQ(f.message.substr(0, f.file_names.front().first), "i_S_helm is already defined at ");
   // Findings that quote no file mark none.
   const std::vector<Finding> plain = CheckSuit(GoodSuit());
-  for (const Finding& p : plain) EXPECT_EQ(p.file_at, std::string::npos) << p.message;
+  for (const Finding& p : plain) EXPECT_TRUE(p.file_names.empty()) << p.message;
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ void ExpectEveryAllocationFailureReported(const std::vector<std::string>& args,
     const InjectedRun run = RunWithFailingAllocation(folder, args, n, keep_failing);
     if (!run.injected) {
       EXPECT_EQ(run.status, normal.status) << run.err;
-      EXPECT_TRUE(run.out == normal.out);
+      EXPECT_EQ(run.out, normal.out);
       EXPECT_GT(n, 1);
       break;
     }
@@ -98,7 +98,7 @@ void ExpectEveryAllocationFailureReported(const std::vector<std::string>& args,
     } else {
       // Recovered: the run as it is without the failure.
       EXPECT_EQ(run.status, normal.status) << run.err;
-      EXPECT_TRUE(run.out == normal.out);
+      EXPECT_EQ(run.out, normal.out);
     }
     if (!target.empty()) {
       const std::string held = Slurp(folder.File(target));

@@ -108,7 +108,7 @@ void ExpectShellCases(const Cases& cases, const std::string& tag) {
       const std::string expected = c.holds == "SCRIPT"        ? script
                                    : c.holds == "old\nSCRIPT" ? "old\n" + script
                                                               : c.holds;
-      EXPECT_TRUE(Slurp(folder.File(c.file)) == expected) << c.file;
+      EXPECT_EQ(Slurp(folder.File(c.file)), expected) << c.file;
     }
     EXPECT_EQ(Sorted(folder.Entries()), Sorted(c.entries));
   }
@@ -343,6 +343,14 @@ TEST(CliProgram, WhereTheOutputNameLeads) {
                      "log",
                      "old\nSCRIPT",
                      {"log"}});
+    cases.push_back(
+        {"appended to a log three times, which then holds it so",
+         "for i in 1 2 3; do $CLI generate \"$EX\" -o " + spelling + " >> log || exit; done",
+         0,
+         "",
+         "",
+         "",
+         {"log"}});
     cases.push_back({"into a pipe",
                      "$CLI generate \"$EX\" -o " + spelling + " | cat > out.scp",
                      0,

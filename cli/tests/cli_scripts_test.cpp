@@ -120,6 +120,40 @@ TEST(CliCheckScripts, TheInputItselfIsNoRedefinitionAndUnreadableFilesAreNamed) 
   fs::remove_all(folder);
 }
 
+// Without spheretables.scp in the folder or its parent, every script file
+// is read, and standard error says so; with it, a name defined only in a
+// file it does not list is told as such.
+TEST(CliCheckScripts, TheFilesTheServerLoads) {
+  const fs::path folder =
+      fs::path(testing::TempDir()) / ("setarmour-loaded-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "scripts" / "unlisted");
+  std::ofstream(folder / "scripts" / "unlisted" / "t.scp") << "[TYPEDEF t_plate]\n";
+  const std::string input = SavedSuit(" helm, 0140a, t_plate, Helm, 6,");
+
+  const CliRun every = RunWith({"check", "--scripts", (folder / "scripts").string(), "-"}, input);
+  EXPECT_EQ(every.status, 1);  // no [ITEMDEF 0140a]
+  EXPECT_EQ(every.out.find("t_plate"), std::string::npos) << every.out;
+  EXPECT_EQ(every.err, "setarmour-cli: " + (folder / "scripts").string() +
+                           ": no spheretables.scp in the folder or its parent: every script "
+                           "file under it is read, as if the server loaded them all\n");
+
+  std::ofstream(folder / "scripts" / "spheretables.scp")
+      << "[RESOURCES]\n//unlisted/\n[ITEMDEF 0140a]\n";
+  for (const fs::path& dir : {folder / "scripts", folder / "scripts" / "unlisted"}) {
+    SCOPED_TRACE(dir.string());
+    const CliRun loaded = RunWith({"check", "--scripts", dir.string(), "-"}, input);
+    EXPECT_EQ(loaded.status, 1);
+    EXPECT_EQ(loaded.err, "");
+    EXPECT_EQ(loaded.out,
+              "-:1:3: Type 't_plate' is defined only in unlisted/t.scp, which "
+              "spheretables.scp does not load: the server logs \"Undefined symbol "
+              "'t_plate'\" when the item is made; list unlisted/t.scp in "
+              "spheretables.scp, or write a type such as t_armor\n");
+  }
+  fs::remove_all(folder);
+}
+
 TEST(CliCheckScripts, UsageAndFolderErrors) {
   const std::string missing = kShard + "/none";
   struct Case {

@@ -46,7 +46,7 @@ std::string TempPath(const std::string& name) {
 TEST(CliGenerate, RebuildsTheExampleByteForByte) {
   const CliRun run = RunWith({"generate", kExample});
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.out == Slurp(kExample));
+  EXPECT_EQ(run.out, Slurp(kExample));
   EXPECT_EQ(run.err, "");
 }
 
@@ -55,7 +55,7 @@ TEST(CliGenerate, ReadsStandardInputAndWritesOutputFile) {
   const CliRun run = RunWith({"generate", "-", "-o", output}, Slurp(kExample));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
-  EXPECT_TRUE(Slurp(output) == Slurp(kExample));
+  EXPECT_EQ(Slurp(output), Slurp(kExample));
   std::remove(output.c_str());
 }
 
@@ -73,20 +73,50 @@ TEST(CliGenerate, WarnsWhenItReplacesALiveSetWithOtherEffectLines) {
       with("[#Memo3]\r\nsrc.sysmessage Full set\r\n", "[#Memo3]\r\nsrc.modstr += 9\r\n");
   const std::string broken = with("[#Memo4]\r\n", "[#Memo4]\r\nsrc.modstr -= 9\r\n");
   const std::string other_suit = with("Edit1=Dark Plate", "Edit1=Dark Mail");
+  // The server reads names in any letter case: the same set.
+  const std::string other_case = with("Edit1=Dark Plate", "Edit1=DARK plate");
+  // A memo line longer than a read, which the reader takes in pieces.
+  const std::string long_line = "src.sysmessage " + std::string(300'000, 'L');
+  const std::string long_memo =
+      with("[#Memo3]\r\nsrc.sysmessage Full set\r\n", "[#Memo3]\r\n" + long_line + "\r\n");
+  const std::string long_memo_changed =
+      with("[#Memo3]\r\nsrc.sysmessage Full set\r\n", "[#Memo3]\r\n" + long_line + "!\r\n");
+  const std::string full_set = "'src.sysmessage Full set'";
+  const std::string stronger_line = "'src.modstr += 9'";
   struct Case {
     const char* name;
     std::string old_file;
     std::string input;
-    bool warns;
+    std::string lines;  // the lines the warning names; empty: no warning
   };
   const Case cases[] = {
-      {"other full-set lines", example, stronger, true},
-      {"other not-full-set lines", example, broken, true},
-      {"the same lines", example, example, false},
+      {"other full-set lines", example, stronger,
+       "Memo3 line 1 'src.modstr += 9' was 'src.sysmessage Full set'"},
+      {"other not-full-set lines", example, broken, "Memo4 line 1 'src.modstr -= 9' was not there"},
+      {"the same lines", example, example, ""},
       {"the full-set lines removed", example,
-       with("[#Memo3]\r\nsrc.sysmessage Full set\r\n", "[#Memo3]\r\n"), true},
-      {"the old file is another suit's", other_suit, stronger, false},
-      {"the old file stores no suit", "[ITEMDEF i_x]\r\n", stronger, false},
+       with("[#Memo3]\r\nsrc.sysmessage Full set\r\n", "[#Memo3]\r\n"),
+       "Memo3 line 1 gone was 'src.sysmessage Full set'"},
+      {"the old file is another suit's", other_suit, stronger, ""},
+      {"the old file is the suit in other letters", other_case, stronger,
+       "Memo3 line 1 'src.modstr += 9' was 'src.sysmessage Full set'"},
+      {"the old file stores no suit", "[ITEMDEF i_x]\r\n", stronger, ""},
+      // A file that holds the script more than once, as a log appended to
+      // does, stores each memo that many times over.
+      {"the same script twice", example + example, example, ""},
+      {"the same script three times", example + example + example, example, ""},
+      {"the same script twice, other lines now", example + example, stronger,
+       "Memo3 line 1 " + stronger_line + " was " + full_set + "; Memo3 line 2 gone was " +
+           full_set},
+      {"two versions of the set", example + stronger, example,
+       "Memo3 line 2 gone was " + stronger_line},
+      {"two versions, the new one again", example + stronger, stronger,
+       "Memo3 line 1 " + stronger_line + " was " + full_set + "; Memo3 line 2 gone was " +
+           stronger_line},
+      {"a long memo line, the same", long_memo, long_memo, ""},
+      {"a long memo line, twice", long_memo + long_memo, long_memo, ""},
+      {"a long memo line, changed at its end", long_memo, long_memo_changed,
+       "Memo3 line 1 '" + long_line + "!' was '" + long_line + "'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,14 +124,16 @@ TEST(CliGenerate, WarnsWhenItReplacesALiveSetWithOtherEffectLines) {
     std::ofstream(output, std::ios::binary) << c.old_file;
     const CliRun run = RunWith({"generate", "-", "-o", output}, c.input);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, c.warns
+    EXPECT_EQ(run.err, !c.lines.empty()
                            ? "setarmour-cli: " + output +
                                  ": warning: it replaces a script of the same set with other "
-                                 "full-set or not-full-set lines: characters who wear the set "
+                                 "full-set or not-full-set lines (" +
+                                 c.lines +
+                                 "): characters who wear the set "
                                  "complete now will have the new not-full-set lines run when it "
                                  "breaks, not the old ones\n"
                            : "");
-    EXPECT_TRUE(Slurp(output) == RunWith({"generate", "-"}, c.input).out);
+    EXPECT_EQ(Slurp(output), RunWith({"generate", "-"}, c.input).out);
     std::remove(output.c_str());
   }
 }
@@ -206,15 +238,6 @@ TEST(CliCheck, FindingsShowValuesEscaped) {
   EXPECT_NE(run.out.find("\\x1b]0"), std::string::npos) << run.out;
 }
 
-TEST(CliGenerate, HelpAndVersion) {
-  CliRun run = RunWith({"--help"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("generate INPUT [-o OUTPUT]"), std::string::npos);
-  run = RunWith({"--version"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind("setarmour-cli ", 0), 0u);
-}
-
 #ifndef _WIN32
 // The installed program itself: exit status and standard streams. Windows
 // runs its own in cli_windows_test.cpp.
@@ -225,7 +248,7 @@ TEST(CliProgram, RunsAsAProcess) {
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(Slurp(output) == Slurp(kExample));
+  EXPECT_EQ(Slurp(output), Slurp(kExample));
 
   status = std::system((std::string(SETARMOUR_CLI) + " generate /dev/null 2>/dev/null").c_str());
   ASSERT_TRUE(WIFEXITED(status));
@@ -277,6 +300,43 @@ TEST(CliCheck, ExitStatus) {
   EXPECT_EQ(run.status, 2);
 }
 
+// What prove refuses before any server runs: status 2 and why.
+TEST(CliProve, WrongCommandLinesAndSuitsWithNothingToProve) {
+  const std::string suit =
+      "[#Settings]\r\nEdit1=S\r\n[#Settings End]\r\n[#Items]\r\n"
+      " helm, 0140a, t_armor,\r\n[#Items End]\r\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"prove", "-"}, suit, "prove needs the server's folder: --server DIR\nUsage:"},
+      {{"prove", "--server"}, suit, "option --server needs a value\n"},
+      {{"prove", "--server", "a", "--server=b", "-"}, suit, "more than one server folder given"},
+      {{"prove", "--server", "a"}, suit, "no input file given"},
+      {{"prove", "--server", "a", "x", "y"}, suit, "prove takes one input file"},
+      {{"prove", "--server", "a", "--time-limit", "0", "-"},
+       suit,
+       "--time-limit takes whole seconds from 1 to 86400"},
+      {{"prove", "--server", "a", "--time-limit=1x", "-"},
+       suit,
+       "--time-limit takes whole seconds from 1 to 86400"},
+      {{"prove", "--server", "a", "--keep-it", "-"}, suit, "unknown option --keep-it"},
+      {{"prove", "--server", "a", "-"},
+       "[#Items]\r\n[#Items End]\r\n",
+       "setarmour-cli: standard input: the suit has no items: there is nothing to prove\n"},
+      {{"prove", "--server", TempPath("missing"), "-"}, suit, ": is no folder\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const CliRun run = RunWith(c.args, c.input);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace setarmour
 
@@ -294,6 +354,8 @@ TEST(CliHelp, EachCommandHasItsHelpAndAFailedWriteIsAnError) {
       {{"generate", "--help"}, "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n\n"},
       {{"generate", "in.scp", "-h"}, "Usage: setarmour-cli generate INPUT [-o OUTPUT]\n\n"},
       {{"check", "--help"}, "Usage: setarmour-cli check [--scripts DIR] INPUT\n\n"},
+      {{"prove", "--help"},
+       "Usage: setarmour-cli prove --server DIR [--time-limit SECONDS] [--keep] INPUT\n\n"},
       {{"--version"}, "setarmour-cli 1.0.0\n"},
   };
   for (const Case& c : cases) {

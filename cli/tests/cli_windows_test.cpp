@@ -137,7 +137,7 @@ TEST(CliWindowsProgram, GenerateWritesTheSameBytesAsEverywhere) {
     SCOPED_TRACE(c.name);
     const ProcessRun run = RunProgram(folder, c.args, c.input, c.input_kind);
     EXPECT_EQ(run.status, 0u);
-    EXPECT_TRUE(run.out == golden) << "output of " << run.out.size() << " bytes";
+    EXPECT_EQ(run.out, golden);
     EXPECT_EQ(run.err, "");
   }
 }
@@ -165,8 +165,7 @@ TEST(CliWindowsProgram, BytesPassThroughTheStandardStreamsUnchanged) {
     SCOPED_TRACE(kind == Input::kPipe ? "pipe" : "file");
     const ProcessRun run = RunProgram(folder, {"generate", "-"}, input, kind);
     EXPECT_EQ(run.status, 0u);
-    EXPECT_TRUE(run.out == expected)
-        << "output of " << run.out.size() << " bytes, " << expected.size() << " expected";
+    EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "");
   }
 }
@@ -183,7 +182,7 @@ TEST(CliWindowsProgram, NamesBeyondTheCodePage) {
   EXPECT_EQ(run.err, "");
   const ReadResult written = ReadFileBytes(output);
   ASSERT_FALSE(written.error) << written.error->Message();
-  EXPECT_TRUE(written.bytes == Slurp(kGolden));
+  EXPECT_EQ(written.bytes, Slurp(kGolden));
 
   // The message names the file in UTF-8 when standard error is a file.
   const std::string missing = folder.File("fehlt-R\xc3\xbcstung.scp");

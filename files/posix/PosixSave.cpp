@@ -389,23 +389,21 @@ std::optional<FileError> OutputFile::Target::Finish() {
   return SyncFolder();
 }
 
-OutputFile::OutputFile() = default;
+void OutputFile::TargetDeleter::operator()(Target* target) const { delete target; }
 
-OutputFile::OutputFile(const std::string& path, const SaveCalls& calls)
-    : target_(std::make_unique<Target>(path, calls)) {
-  error_ = target_->Open(path);
+OutputFile::TargetPointer OutputFile::OpenTarget(const std::string& path, const SaveCalls& calls,
+                                                 std::optional<FileError>& error) {
+  TargetPointer target(new Target(path, calls));
+  error = target->Open(path);
+  return target;
 }
 
 OutputFile OutputFile::StandardOutput(WriteCall write_call) {
   OutputFile output;
-  output.target_ = std::make_unique<Target>("standard output", SaveCallsWith(write_call));
+  output.target_ = TargetPointer(new Target("standard output", SaveCallsWith(write_call)));
   output.error_ = output.target_->OpenInPlace(STDOUT_FILENO, false);
   return output;
 }
-
-OutputFile::OutputFile(OutputFile&& other) noexcept = default;
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept = default;
-OutputFile::~OutputFile() = default;
 
 std::optional<FileError> OutputFile::WriteOut(std::string_view bytes) {
   if (const int error_number = WriteAll(target_->fd, bytes, target_->calls.write)) {

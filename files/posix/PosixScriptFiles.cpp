@@ -33,19 +33,44 @@ std::string Joined(const std::string& folder, const std::string& name) {
   return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+using FolderId = std::pair<dev_t, ino_t>;
+
+// True when the folder open as `fd` lies within the folder `top`: `top`
+// itself or a folder below it, found by climbing its parents.
+bool LiesWithin(int fd, const FolderId& top) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return false;
+  FolderId here{info.st_dev, info.st_ino};
+  Descriptor climbing(::dup(fd));
+  // A chain deeper than any path the system can name is no shard's.
+  for (int depth = 0; depth < 4096 && climbing.valid(); ++depth) {
+    if (here == top) return true;
+    Descriptor parent(::openat(climbing.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.valid() || ::fstat(parent.get(), &info) != 0) return false;
+    const FolderId up{info.st_dev, info.st_ino};
+    if (up == here) return false;  // the root
+    here = up;
+    climbing = std::move(parent);
+  }
+  return false;
+}
+
 class Walker {
  public:
-  explicit Walker(ScriptFileList& list) : list_(list) {}
+  Walker(ScriptFileList& list, std::string top_name)
+      : list_(list), top_name_(std::move(top_name)) {}
 
   // Lists the folder `name`, open as `fd`; returns the error when it cannot
   // be listed. Allocation failures pass through as std::bad_alloc.
   std::optional<FileError> Walk(Descriptor fd, const std::string& name) {
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return FileError{name, ErrorReason(errno)};
+    if (visited_.empty()) top_ = {info.st_dev, info.st_ino};
     if (!visited_.insert({info.st_dev, info.st_ino}).second) return std::nullopt;
 
     std::vector<std::string> files;
     std::vector<std::string> folders;
+    std::set<std::string> linked;  // folders reached through a link
     {
       DIR* const listing = ::fdopendir(::dup(fd.get()));
       if (listing == nullptr) return FileError{name, ErrorReason(errno)};
@@ -67,6 +92,11 @@ class Walker {
           if (IsScriptName(entry_name)) files.push_back(entry_name);
         } else if (S_ISDIR(kind.st_mode)) {
           folders.push_back(entry_name);
+          struct stat own {};
+          if (::fstatat(fd.get(), entry_name.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+              S_ISLNK(own.st_mode)) {
+            linked.insert(entry_name);
+          }
         } else if (S_ISREG(kind.st_mode) && IsScriptName(entry_name)) {
           files.push_back(entry_name);
         }
@@ -92,6 +122,10 @@ class Walker {
       std::optional<FileError> failure;
       if (!sub_fd.valid()) {
         failure = FileError{sub_name, ErrorReason(errno)};
+      } else if (linked.count(sub) != 0 && !LiesWithin(sub_fd.get(), top_)) {
+        // The shard's own layout may link its folders to each other; a link
+        // out of it (to "/", say) would read the whole machine.
+        failure = FileError{sub_name, "a link to a folder outside " + top_name_};
       } else {
         failure = Walk(std::move(sub_fd), sub_name);
       }
@@ -102,7 +136,9 @@ class Walker {
 
  private:
   ScriptFileList& list_;
-  std::set<std::pair<dev_t, ino_t>> visited_;
+  std::string top_name_;  // the folder walked, as given
+  FolderId top_{};
+  std::set<FolderId> visited_;
 };
 
 }  // namespace
@@ -135,7 +171,7 @@ ScriptFileList ListScriptFiles(const std::string& folder) {
     list.error = FileError{folder, ErrorReason(errno)};
     return list;
   }
-  Walker walker(list);
+  Walker walker(list, folder);
   list.error = walker.Walk(std::move(fd), folder);
   return list;
 }

@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <deque>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "files/posix/PosixCalls.h"
 #include "files/posix/PosixSaveParts.h"
@@ -132,6 +135,102 @@ std::string Joined(const std::string& folder, const std::string& name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+// Where FindSaveTarget's walk stands: the folder reached, as opened and as
+// the name spells it, and the parts of the name still to walk.
+struct PathWalk {
+  Descriptor folder;
+  std::string folder_name;
+  std::deque<std::string> parts;
+
+  // Moves on into `next`, reached by the part `part`.
+  void EnterFolder(Descriptor next, const std::string& part) {
+    folder = std::move(next);
+    folder_name = Joined(folder_name, part);
+  }
+};
+
+// The error for the part `part` that the walk's folder lacks, errno set by
+// the failed open; 0 when it names a new file to save. A number missing
+// from a descriptor folder of /proc is a closed descriptor, as /dev/stdout
+// then says.
+int MissingEntryError(const PathWalk& walk, const std::string& part, bool last, bool wants_folder) {
+  const int error_number = errno;
+  const std::string& name = walk.folder_name;
+  const bool descriptor_folder = name.size() >= 3 && name.compare(name.size() - 3, 3, "/fd") == 0;
+  if (error_number == ENOENT && last && descriptor_folder && NumberOf(part) >= 0 &&
+      IsOnProc(walk.folder.get())) {
+    return EBADF;
+  }
+  if (error_number != ENOENT || !last) return error_number;
+  if (wants_folder) return ENOENT;
+  return 0;
+}
+
+// The kernel's own link `part` of a folder of /proc (self, fd/N): it leads
+// to an object, not a name, and the kernel follows it. A folder becomes the
+// walk's folder; the last part sets `target` and `found`.
+std::optional<FileError> FollowProcLink(const std::string& path, PathWalk& walk,
+                                        const std::string& part, bool last, SaveTarget& target,
+                                        bool& found) {
+  auto failure = [&](int error_number) { return SystemError(path, error_number); };
+  Descriptor object(::openat(walk.folder.get(), part.c_str(), O_PATH | O_CLOEXEC));
+  if (!object.valid()) return failure(errno);
+  struct stat object_info {};
+  if (::fstat(object.get(), &object_info) != 0) return failure(errno);
+  if (S_ISDIR(object_info.st_mode)) {
+    if (last) return failure(EISDIR);
+    walk.EnterFolder(std::move(object), part);
+    return std::nullopt;
+  }
+  if (!last) return failure(ENOTDIR);
+  const int own = OwnDescriptorOn(object_info, NumberOf(part), walk.folder.get(), object.get());
+  if (own >= 0) {
+    target.kind = SaveTarget::Kind::kDescriptor;
+    target.descriptor = own;
+  } else {
+    target.kind = SaveTarget::Kind::kOther;
+    target.object = std::move(object);
+  }
+  found = true;
+  return std::nullopt;
+}
+
+// Follows the symbolic link `part` (`info`) of the walk's folder: its text
+// goes onto the front of the parts still to walk, from the root when it
+// starts with "/". A link that names a descriptor, as the last part, sets
+// `target` and `found`.
+std::optional<FileError> FollowLink(const std::string& path, PathWalk& walk,
+                                    const std::string& part, bool last, const struct stat& info,
+                                    SaveTarget& target, bool& found) {
+  auto failure = [&](int error_number) { return SystemError(path, error_number); };
+  if (IsOnProc(walk.folder.get())) return FollowProcLink(path, walk, part, last, target, found);
+  struct stat folder_info {};
+  if (::fstat(walk.folder.get(), &folder_info) != 0) return failure(errno);
+  if (!MayFollow(folder_info, info)) {
+    return FileError{path,
+                     "a link in a shared folder (sticky and writable by all) "
+                     "that belongs to another user; it is not followed"};
+  }
+  const std::optional<std::string> text = LinkText(walk.folder.get(), part, info.st_size);
+  if (!text) return failure(errno);
+  if (text->empty()) return failure(ENOENT);
+  if (const int named = DescriptorNamed(*text); named >= 0 && last) {
+    target.kind = SaveTarget::Kind::kDescriptor;
+    target.descriptor = named;
+    found = true;
+    return std::nullopt;
+  }
+  if (text->front() == '/') {
+    Descriptor root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!root.valid()) return failure(errno);
+    walk.folder = std::move(root);
+    walk.folder_name = "/";
+  }
+  PushFront(*text, walk.parts);
+  if (walk.parts.empty()) return failure(EISDIR);  // a link to "/"
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<FileError> FindSaveTarget(const std::string& path, SaveTarget& target) {
@@ -143,40 +242,32 @@ std::optional<FileError> FindSaveTarget(const std::string& path, SaveTarget& tar
   }
   if (path.empty()) return failure(ENOENT);
   const bool absolute = path.front() == '/';
-  Descriptor folder(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!folder.valid()) return failure(errno);
-  std::string folder_name = absolute ? "/" : "";
-  std::deque<std::string> parts;
-  PushFront(path, parts);
+  PathWalk walk{Descriptor(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC)),
+                absolute ? "/" : "",
+                {}};
+  if (!walk.folder.valid()) return failure(errno);
+  PushFront(path, walk.parts);
   const bool wants_folder = path.back() == '/';
   int links = 0;
   std::string leaf;
-  while (!parts.empty()) {
-    const std::string part = std::move(parts.front());
-    parts.pop_front();
-    const bool last = parts.empty();
+  while (!walk.parts.empty()) {
+    const std::string part = std::move(walk.parts.front());
+    walk.parts.pop_front();
+    const bool last = walk.parts.empty();
     if (part == "." || part == "..") {
       if (last) return failure(EISDIR);
       if (part == "..") {
-        Descriptor up(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        Descriptor up(::openat(walk.folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!up.valid()) return failure(errno);
-        folder = std::move(up);
-        folder_name = Joined(folder_name, part);
+        walk.EnterFolder(std::move(up), part);
       }
       continue;
     }
-    Descriptor entry(::openat(folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor entry(::openat(walk.folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!entry.valid()) {
-      // A number missing from a descriptor folder of /proc is a closed
-      // descriptor, as /dev/stdout then says.
-      const bool descriptor_folder =
-          folder_name.size() >= 3 && folder_name.compare(folder_name.size() - 3, 3, "/fd") == 0;
-      if (errno == ENOENT && last && descriptor_folder && NumberOf(part) >= 0 &&
-          IsOnProc(folder.get())) {
-        return failure(EBADF);
+      if (const int error_number = MissingEntryError(walk, part, last, wants_folder)) {
+        return failure(error_number);
       }
-      if (errno != ENOENT || !last) return failure(errno);
-      if (wants_folder) return failure(ENOENT);
       leaf = part;
       break;  // a new file
     }
@@ -184,59 +275,17 @@ std::optional<FileError> FindSaveTarget(const std::string& path, SaveTarget& tar
     if (::fstat(entry.get(), &info) != 0) return failure(errno);
     if (S_ISLNK(info.st_mode)) {
       if (++links > 40) return failure(ELOOP);
-      if (IsOnProc(folder.get())) {
-        // The kernel's own links (self, fd/N) lead to objects, not names:
-        // the kernel follows them.
-        Descriptor object(::openat(folder.get(), part.c_str(), O_PATH | O_CLOEXEC));
-        if (!object.valid()) return failure(errno);
-        struct stat object_info {};
-        if (::fstat(object.get(), &object_info) != 0) return failure(errno);
-        if (S_ISDIR(object_info.st_mode)) {
-          if (last) return failure(EISDIR);
-          folder = std::move(object);
-          folder_name = Joined(folder_name, part);
-          continue;
-        }
-        if (!last) return failure(ENOTDIR);
-        const int own = OwnDescriptorOn(object_info, NumberOf(part), folder.get(), object.get());
-        if (own >= 0) {
-          target.kind = SaveTarget::Kind::kDescriptor;
-          target.descriptor = own;
-        } else {
-          target.kind = SaveTarget::Kind::kOther;
-          target.object = std::move(object);
-        }
-        return std::nullopt;
+      bool found = false;
+      if (std::optional<FileError> error =
+              FollowLink(path, walk, part, last, info, target, found)) {
+        return error;
       }
-      struct stat folder_info {};
-      if (::fstat(folder.get(), &folder_info) != 0) return failure(errno);
-      if (!MayFollow(folder_info, info)) {
-        return FileError{path,
-                         "a link in a shared folder (sticky and writable by all) "
-                         "that belongs to another user; it is not followed"};
-      }
-      const std::optional<std::string> text = LinkText(folder.get(), part, info.st_size);
-      if (!text) return failure(errno);
-      if (text->empty()) return failure(ENOENT);
-      if (const int named = DescriptorNamed(*text); named >= 0 && last) {
-        target.kind = SaveTarget::Kind::kDescriptor;
-        target.descriptor = named;
-        return std::nullopt;
-      }
-      if (text->front() == '/') {
-        Descriptor root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!root.valid()) return failure(errno);
-        folder = std::move(root);
-        folder_name = "/";
-      }
-      PushFront(*text, parts);
-      if (parts.empty()) return failure(EISDIR);  // a link to "/"
+      if (found) return std::nullopt;
       continue;
     }
     if (S_ISDIR(info.st_mode)) {
       if (last) return failure(EISDIR);
-      folder = std::move(entry);
-      folder_name = Joined(folder_name, part);
+      walk.EnterFolder(std::move(entry), part);
       continue;
     }
     if (!last) return failure(ENOTDIR);
@@ -247,8 +296,8 @@ std::optional<FileError> FindSaveTarget(const std::string& path, SaveTarget& tar
   if (leaf.empty()) return failure(EISDIR);
   // The loop ends on the file's own name, existing or not.
   target.kind = SaveTarget::Kind::kFile;
-  target.folder = std::move(folder);
-  target.folder_name = folder_name.empty() ? std::string(".") : folder_name;
+  target.folder = std::move(walk.folder);
+  target.folder_name = walk.folder_name.empty() ? std::string(".") : walk.folder_name;
   target.leaf = std::move(leaf);
   return std::nullopt;
 }

@@ -28,7 +28,8 @@ TEST(OutputFile, WritesEveryPieceInOrder) {
     expected += piece;
   }
   EXPECT_FALSE(output.Commit());
-  EXPECT_TRUE(Slurp(path) == expected);
+  // Megabytes: told by size rather than printed.
+  EXPECT_TRUE(Slurp(path) == expected) << Slurp(path).size() << " bytes, not " << expected.size();
 }
 
 }  // namespace

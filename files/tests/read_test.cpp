@@ -108,7 +108,8 @@ TEST(ReadFileBytes, ReadsANamedPipeToItsEnd) {
   const ReadResult read = ReadFileBytes(fifo, InputKind::kRegularPipeOrTerminal);
   writer.join();
   EXPECT_FALSE(read.error);
-  EXPECT_TRUE(read.bytes == bytes);
+  // 300,000 bytes: told by size rather than printed.
+  EXPECT_TRUE(read.bytes == bytes) << read.bytes.size() << " bytes read";
 }
 
 // Puts `fd` (or nothing, for -1) in place of standard input for one scope.

@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +32,22 @@ using testing_support::TempFolder;
 
 using testing_support::Names;
 using testing_support::Sorted;
+
+// True while the process `pid` waits in the open of a named pipe for its
+// other end, as Linux tells in /proc: the wait's name, or the process
+// asleep in openat.
+bool WaitsInPipeOpen(pid_t pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::string where;
+  if (std::ifstream(proc + "/wchan") >> where && where == "wait_for_partner") return true;
+  std::string stat_line;
+  std::getline(std::ifstream(proc + "/stat"), stat_line);
+  const std::size_t after_name = stat_line.rfind(')');
+  const bool asleep = after_name != std::string::npos && stat_line.size() > after_name + 2 &&
+                      stat_line[after_name + 2] == 'S';
+  long call = -1;
+  return asleep && std::ifstream(proc + "/syscall") >> call && call == SYS_openat;
+}
 
 std::string LinkText(const std::string& path) {
   char text[4096];
@@ -547,10 +565,13 @@ TEST(WriteFileAtomically, ANamedPipeIsWrittenInPlaceAndWaitsForItsReader) {
   const std::string fifo = folder.File("pipe");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string bytes(256 * 1024, 'x');  // more than a pipe holds at once
+  const pid_t writer = ::getpid();
   const pid_t reader = ::fork();
   ASSERT_GE(reader, 0);
   if (reader == 0) {
-    ::usleep(200 * 1000);  // the writer is waiting in its open by now
+    // The reader opens only once the writer waits for it in its open; on a
+    // system that does not tell, after ten seconds.
+    for (int i = 0; i < 10'000 && !WaitsInPipeOpen(writer); ++i) ::usleep(1000);
     const int fd = ::open(fifo.c_str(), O_RDONLY);
     std::size_t total = 0;
     char piece[65536];

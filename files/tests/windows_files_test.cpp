@@ -264,9 +264,10 @@ TEST(WindowsFiles, ReadsByKind) {
         ReadFilePieces(c.path, c.kind, [&](std::string_view piece) { pieces.append(piece); });
     if (c.reason.empty()) {
       EXPECT_FALSE(read.error) << read.error->Message();
-      EXPECT_TRUE(read.bytes == c.bytes);
+      // A file of several pieces is megabytes: told by size, not printed.
+      EXPECT_TRUE(read.bytes == c.bytes) << read.bytes.size() << " bytes read";
       EXPECT_FALSE(piece_error);
-      EXPECT_TRUE(pieces == c.bytes);
+      EXPECT_TRUE(pieces == c.bytes) << pieces.size() << " bytes in pieces";
     } else {
       ASSERT_TRUE(read.error);
       EXPECT_EQ(read.error->Message(), c.path + ": " + c.reason);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,9 +39,42 @@ std::wstring Joined(const std::wstring& folder, const std::wstring& name) {
 
 using FolderId = std::pair<unsigned long, std::uint64_t>;  // volume, file index
 
+// The final path of the folder `system` (links and junctions resolved),
+// or empty when the system does not tell it.
+std::wstring FinalPath(const std::wstring& system) {
+  const HANDLE handle =
+      ::CreateFileW(system.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return {};
+  std::wstring path(1024, L'\0');
+  DWORD length = ::GetFinalPathNameByHandleW(handle, path.data(), 1024, FILE_NAME_NORMALIZED);
+  if (length >= 1024) {
+    path.resize(length + 1);
+    length = ::GetFinalPathNameByHandleW(handle, path.data(), length + 1, FILE_NAME_NORMALIZED);
+  }
+  ::CloseHandle(handle);
+  if (length == 0 || length >= path.size()) return {};
+  path.resize(length);
+  return path;
+}
+
+// True when the final path `inner` is `outer` or lies below it, letters in
+// any case.
+bool LiesWithin(std::wstring_view inner, std::wstring_view outer) {
+  while (!outer.empty() && (outer.back() == L'\\' || outer.back() == L'/')) outer.remove_suffix(1);
+  if (outer.empty() || inner.size() < outer.size()) return false;
+  if (::CompareStringOrdinal(inner.data(), static_cast<int>(outer.size()), outer.data(),
+                             static_cast<int>(outer.size()), TRUE) != CSTR_EQUAL) {
+    return false;
+  }
+  return inner.size() == outer.size() || inner[outer.size()] == L'\\' ||
+         inner[outer.size()] == L'/';
+}
+
 class Walker {
  public:
-  explicit Walker(ScriptFileList& list) : list_(list) {}
+  Walker(ScriptFileList& list, std::string top_name)
+      : list_(list), top_name_(std::move(top_name)) {}
 
   // Lists `folder`; returns the error when it cannot be listed.
   std::optional<FileError> Walk(const std::wstring& folder) {
@@ -59,8 +94,11 @@ class Walker {
       if (!visited_.insert(id).second) return std::nullopt;
     }
 
+    if (top_.empty()) top_ = FinalPath(system);
+
     std::vector<std::wstring> files;
     std::vector<std::wstring> folders;
+    std::set<std::wstring> linked;  // links and junctions to folders
     WIN32_FIND_DATAW found{};
     const HANDLE search = ::FindFirstFileW((system + L"\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
@@ -73,6 +111,7 @@ class Walker {
           if (entry == L"." || entry == L"..") continue;
           if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             folders.push_back(entry);
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) linked.insert(entry);
           } else if (IsScriptName(entry)) {
             files.push_back(entry);
           }
@@ -90,13 +129,28 @@ class Walker {
     for (const std::wstring& file : files)
       list_.files.push_back(Utf8FromWide(Joined(folder, file)));
     for (const std::wstring& sub : folders) {
-      if (auto failure = Walk(Joined(folder, sub))) list_.unreadable.push_back(std::move(*failure));
+      const std::wstring sub_folder = Joined(folder, sub);
+      if (linked.count(sub) != 0) {
+        // The shard's own layout may link its folders to each other; a link
+        // out of it (to "C:\", say) would read the whole machine.
+        std::wstring sub_system;
+        const std::string sub_name = Utf8FromWide(sub_folder);
+        if (!SystemPathFromUtf8(sub_name, sub_system) || top_.empty() ||
+            !LiesWithin(FinalPath(sub_system), top_)) {
+          list_.unreadable.push_back(
+              FileError{sub_name, "a link to a folder outside " + top_name_});
+          continue;
+        }
+      }
+      if (auto failure = Walk(sub_folder)) list_.unreadable.push_back(std::move(*failure));
     }
     return std::nullopt;
   }
 
  private:
   ScriptFileList& list_;
+  std::string top_name_;  // the folder walked, as given
+  std::wstring top_;      // its final path
   std::set<FolderId> visited_;
 };
 
@@ -139,7 +193,7 @@ ScriptFileList ListScriptFiles(const std::string& folder) {
     list.error = FileError{folder, "Not a directory"};
     return list;
   }
-  Walker walker(list);
+  Walker walker(list, folder);
   list.error = walker.Walk(wide);
   return list;
 }

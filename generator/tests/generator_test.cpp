@@ -71,19 +71,25 @@ TEST(Generate, BareItemWritesOnlyFixedLines) {
       "On=@Create",
       "     Attr=0b",
       "ON=@Equip",
-      " _LinkSet <Name>",
+      " _PieceMoved",
       "ON=@UnEquip",
       "",
       "x",
-      " _DeLinkSet <Name>",
+      " _PieceMoved",
       "ON=@DropOn_Ground",
-      " IF (<topobj.ischar>)",
-      "    trysrc <topobj.uid> _DeLinkSet <Name>",
-      " EndIf",
+      " _PieceMoved",
+      "ON=@DropOn_Item",
+      " _PieceMoved",
+      "ON=@DropOn_Char",
+      " _PieceMoved",
+      "ON=@DropOn_Trade",
+      " _PieceMoved",
+      "ON=@PickUp_Ground",
+      " _PieceMoved",
+      "ON=@PickUp_Pack",
+      " _PieceMoved",
       "ON=@Destroy",
-      " IF (<topobj.ischar>)",
-      "    trysrc <topobj.uid> _DeLinkSet <Name>",
-      " EndIf",
+      " _PieceMoved",
       "//********************************************",
   };
   const LineList script = ScriptPart(suit);
@@ -168,10 +174,18 @@ TEST(SetFunctions, OrderOfTestsAndConsumeLines) {
   SetRow(suit, 4, {"token", "", "", "", "0"});  // carried: layer 0
   SetRow(suit, 5, {"boots", "", "", "", "3"});  // worn
   const std::string text = GenerateScript(suit);
-  const std::size_t link = text.find("[FUNCTION S_linkSet]\r\n");
-  const std::size_t delink = text.find("//***", link);
-  ASSERT_NE(link, std::string::npos);
-  EXPECT_EQ(text.substr(link, delink - link),
+  const std::size_t moved = text.find("[FUNCTION S_PieceMoved]\r\n");
+  const std::size_t link = text.find("//***", moved);
+  ASSERT_NE(moved, std::string::npos);
+  EXPECT_EQ(text.substr(moved, link - moved),
+            "[FUNCTION S_PieceMoved]\r\n"
+            " IF (<topobj.ischar>)\r\n    topobj.timerfms 1, S_CheckSet\r\n EndIf\r\n"
+            " IF (<src>) && (<src> != <topobj>)\r\n    src.timerfms 1, S_CheckSet\r\n EndIf\r\n"
+            "[FUNCTION S_CheckSet]\r\n S_DelinkSet\r\n S_linkSet\r\n");
+  const std::size_t link_head = text.find("[FUNCTION S_linkSet]\r\n");
+  const std::size_t delink = text.find("//***", link_head);
+  ASSERT_NE(link_head, std::string::npos);
+  EXPECT_EQ(text.substr(link_head, delink - link_head),
             "[FUNCTION S_linkSet]\r\n"
             " IF (<src.tag0.S_set>)\r\n    Return 1\r\n EndIf\r\n"
             " IF !(<src.findlayer(6)>) || !(<src.findlayer(6).BaseID>==i_S_helm)\r\n"
@@ -182,11 +196,18 @@ TEST(SetFunctions, OrderOfTestsAndConsumeLines) {
             " IF !(<src.restest 1 i_S_token>)\r\n    Return 1\r\n EndIf\r\n"
             " Src.Consume 1 i_S_ring\r\n Src.Consume 1 i_S_token\r\n"
             " src.tag.S_set=1\r\nfull\r\n");
+  // The pieces the set uses up count only for completing it.
   const std::size_t delink_head = text.find("[FUNCTION S_DelinkSet]\r\n");
   const std::size_t stone = text.find("//***", delink_head);
   EXPECT_EQ(text.substr(delink_head, stone - delink_head),
             "[FUNCTION S_DelinkSet]\r\n"
             " IF !(<src.tag0.S_set>)\r\n    Return 0\r\n EndIf\r\n"
+            " LOCAL.broken=0\r\n"
+            " IF !(<src.findlayer(6)>) || !(<src.findlayer(6).BaseID>==i_S_helm)\r\n"
+            "    LOCAL.broken=1\r\n EndIf\r\n"
+            " IF !(<src.findlayer(3)>) || !(<src.findlayer(3).BaseID>==i_S_boots)\r\n"
+            "    LOCAL.broken=1\r\n EndIf\r\n"
+            " IF !(<LOCAL.broken>)\r\n    Return 0\r\n EndIf\r\n"
             " src.tag.S_set=\r\n"
             "broken\r\n");
   const std::size_t giver = text.find("endif\r\nSrc.Newitem");
@@ -202,35 +223,63 @@ TEST(SetFunctions, OrderOfTestsAndConsumeLines) {
   EXPECT_EQ(GenerateScript(suit).find("Src.Consume"), std::string::npos);
 }
 
-// The completion mark is set after the last test when nothing is consumed,
-// and a suit with no worn piece still checks it before undoing the effect.
-// A carried piece breaks the set when it is dropped or deleted.
-TEST(SetFunctions, CompletionMarkWithoutConsumeOrLayers) {
+// Without consume lines, the carried pieces that are kept count for the set
+// staying complete too; a worn piece has only its @Equip and @UnEquip.
+TEST(SetFunctions, KeptCarriedPiecesAndWornPieces) {
   SuitState suit = MakeNewSuit();
   suit.Edit1 = "S";
   suit.Memo3 = {"full"};
   suit.Memo4 = {"broken"};
   SetRow(suit, 1, {"ring"});
+  SetRow(suit, 2, {"helm", "", "", "", "6"});
   const std::string text = GenerateScript(suit);
-  EXPECT_NE(text.find(" S_DeLinkSet <Name>\r\n"
-                      "ON=@DropOn_Ground\r\n"
-                      " IF (<topobj.ischar>)\r\n"
-                      "    trysrc <topobj.uid> S_DeLinkSet <Name>\r\n"
-                      " EndIf\r\n"
-                      "ON=@Destroy\r\n"
-                      " IF (<topobj.ischar>)\r\n"
-                      "    trysrc <topobj.uid> S_DeLinkSet <Name>\r\n"
-                      " EndIf\r\n//***"),
-            std::string::npos);
   EXPECT_NE(text.find("[FUNCTION S_linkSet]\r\n"
                       " IF (<src.tag0.S_set>)\r\n    Return 1\r\n EndIf\r\n"
+                      " IF !(<src.findlayer(6)>) || !(<src.findlayer(6).BaseID>==i_S_helm)\r\n"
+                      "    Return 1\r\n EndIf\r\n"
                       " IF !(<src.restest 1 i_S_ring>)\r\n    Return 1\r\n EndIf\r\n"
                       " src.tag.S_set=1\r\nfull\r\n//***"),
             std::string::npos);
   EXPECT_NE(text.find("[FUNCTION S_DelinkSet]\r\n"
                       " IF !(<src.tag0.S_set>)\r\n    Return 0\r\n EndIf\r\n"
+                      " LOCAL.broken=0\r\n"
+                      " IF !(<src.findlayer(6)>) || !(<src.findlayer(6).BaseID>==i_S_helm)\r\n"
+                      "    LOCAL.broken=1\r\n EndIf\r\n"
+                      " IF !(<src.restest 1 i_S_ring>)\r\n    LOCAL.broken=1\r\n EndIf\r\n"
+                      " IF !(<LOCAL.broken>)\r\n    Return 0\r\n EndIf\r\n"
                       " src.tag.S_set=\r\nbroken\r\n//***"),
             std::string::npos);
+  const std::size_t helm = text.find("[ITEMDEF i_S_helm]");
+  const std::size_t helm_end = text.find("//***", helm);
+  const std::string helm_def = text.substr(helm, helm_end - helm);
+  EXPECT_NE(helm_def.find("ON=@Equip\r\n S_PieceMoved\r\nON=@UnEquip\r\n S_PieceMoved\r\n"),
+            std::string::npos);
+  EXPECT_EQ(helm_def.find("@DropOn_Ground"), std::string::npos);
+}
+
+// Extra triggers that a carried piece also needs for the set take the call
+// of the check at their end, in place of a second trigger of that name; a
+// worn piece writes the memo as it is.
+TEST(SetFunctions, ExtraTriggersOfACarriedPieceTakeTheCheck) {
+  SuitState suit = MakeNewSuit();
+  suit.Edit1 = "S";
+  suit.Memo5 = {"on=@Click", "say x", " ON = @dropon_ground", "say y", "ON=@Destroy"};
+  SetRow(suit, 1, {"ring"});
+  SetRow(suit, 2, {"helm", "", "", "", "6"});
+  const std::string text = GenerateScript(suit);
+  const std::size_t ring = text.find("[ITEMDEF i_S_ring]");
+  const std::string ring_def = text.substr(ring, text.find("//***", ring) - ring);
+  EXPECT_NE(ring_def.find("     Attr=0b\r\non=@Click\r\nsay x\r\n ON = @dropon_ground\r\n"
+                          "say y\r\n S_PieceMoved\r\nON=@Destroy\r\n S_PieceMoved\r\n"
+                          "ON=@Equip\r\n"),
+            std::string::npos)
+      << ring_def;
+  EXPECT_EQ(ring_def.find("ON=@DropOn_Ground"), std::string::npos) << ring_def;
+  EXPECT_EQ(ring_def.find("ON=@Destroy"), ring_def.rfind("ON=@Destroy")) << ring_def;
+  EXPECT_NE(ring_def.find("ON=@DropOn_Item\r\n S_PieceMoved\r\n"), std::string::npos);
+  const std::size_t helm = text.find("[ITEMDEF i_S_helm]");
+  const std::string helm_def = text.substr(helm, text.find("//***", helm) - helm);
+  EXPECT_NE(helm_def.find("say y\r\nON=@Destroy\r\nON=@Equip\r\n"), std::string::npos) << helm_def;
 }
 
 // Category, subsection and description are keys, so they stand before the

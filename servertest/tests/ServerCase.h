@@ -16,16 +16,23 @@
 
 namespace setarmour::servertest {
 
+// `text` with every character but ASCII letters, digits and those of
+// `also` as "_": "a trigger, twice" gives "a_trigger__twice", a name
+// GoogleTest takes for a case and a file system for a folder.
+inline std::string PlainName(std::string text, std::string_view also = {}) {
+  for (char& c : text) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       also.find(c) != std::string_view::npos;
+    if (!plain) c = '_';
+  }
+  return text;
+}
+
 // A fresh world for the running case, named after it.
 inline SphereWorld CaseWorld() {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  for (char& c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '.' || c == '_';
-    if (!plain) c = '_';
-  }
-  return SphereWorld(SETARMOUR_SPHERE_HOME, SETARMOUR_SPHERE_CASES, name);
+  return SphereWorld(SETARMOUR_SPHERE_HOME, SETARMOUR_SPHERE_CASES,
+                     PlainName(std::string(info->test_suite_name()) + "." + info->name(), "._"));
 }
 
 // The suit's script as Generate writes it, as file `name`.
@@ -66,6 +73,23 @@ inline std::string NewCharacter(int plevel) {
          "ref1.p=1000,1000,0,0\n"
          "ref1.str=100\n"
          "serv.var.setarmour_char=<ref1.uid>\n";
+}
+
+// Driver lines that let the server finish what the lines before set off:
+// a set is checked at the server's next tick, from timers of 1 ms that its
+// pieces' triggers set; the driver goes on from a timer of 2 ms set after
+// them, in a function of its own, with ref1 the character again, ref2 the
+// object it was and ref3 the second character, if any.
+inline std::string NextTick() {
+  static int ticks = 0;
+  const std::string next = "f_setarmour_tick_" + std::to_string(++ticks);
+  return "serv.var.setarmour_ref2=<ref2>\n"
+         "ref1.timerfms 2, " +
+         next + "\n[FUNCTION " + next +
+         "]\n"
+         "ref1=<serv.var.setarmour_char>\n"
+         "ref2=<serv.var.setarmour_ref2>\n"
+         "ref3=<serv.var.setarmour_char2>\n";
 }
 
 // Driver lines: a new item of `defname` in ref1's pack, its uid kept in

@@ -32,6 +32,8 @@ struct CheckCase {
   // The piece is handed out by the giver stone rather than made by the
   // driver, so that the suit's own script names it.
   bool by_stone = false;
+  // Driver lines run after the piece is put on, before the probe.
+  const char* then = nullptr;
 };
 
 void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.title; }
@@ -298,7 +300,7 @@ const CheckCase kCases[] = {
     {"layer 40 wears the piece out of sight",
      {{T::kLayer, "40"}},
      {},
-     "Layer 40 is one of the server's internal",
+     "Layer 40 is above the 24 layers a client shows",
      nullptr,
      "<eval <ref2.cont.uid>==<ref1.uid>>,<ref1.tag0.Probe_set>",
      "1,01"},
@@ -333,6 +335,38 @@ const CheckCase kCases[] = {
      [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.setbonus>"}; },
      "setbonus",
      "Can't resolve <src.setbonus>"},
+    // A carried piece heavier than the character, strength 100, can carry:
+    // the stone drops it at the feet of a game master out of GM mode.
+    {"a carried piece too heavy to carry",
+     {{T::kLayer, ""}, {T::kWeight, "500"}},
+     {},
+     "is more than a character of strength 100 can carry (390 stones)",
+     nullptr,
+     "<ref1.isgm>,<ref1.restest 1 i_Probe_helm>,<ref1.tag0.Probe_set>",
+     "0,0,0",
+     true},
+    {"a carried piece the character can carry",
+     {{T::kLayer, ""}, {T::kWeight, "300"}},
+     {},
+     nullptr,
+     nullptr,
+     "<ref1.restest 1 i_Probe_helm>,<ref1.tag0.Probe_set>,<ref1.maxweight>",
+     "1,01,3900",
+     true},
+    // The server's world importer knows STRENGTH as a key of other
+    // programs' world files; no script resolves it.
+    {"a word of other programs' world files",
+     {},
+     [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.strength>"}; },
+     "<src.strength>",
+     "Can't resolve <src.strength>"},
+    // A first name the server does not know stops the reading of what
+    // follows it.
+    {"a misspelt tag reference",
+     {},
+     [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.tago.worn>"}; },
+     "<src.tago.worn>",
+     "Can't resolve <src.tago.worn>"},
     // Left open, an IF whose condition is false swallows the rest of the
     // trigger; one that holds runs it.
     {"an IF left open before the link call",
@@ -358,6 +392,17 @@ const CheckCase kCases[] = {
      nullptr,
      "<ref1.tag0.Probe_set>",
      "0"},
+    // The same in the @UnEquip lines: taking the piece off leaves the set
+    // on.
+    {"a closing word before the check in the @UnEquip lines",
+     {},
+     [](SuitState& s) { s.Memo2 = {"ENDIF"}; },
+     "so taking a piece off does not break the set",
+     nullptr,
+     "<ref1.findlayer(6)>,<ref1.tag0.Probe_set>",
+     "0,01",
+     false,
+     "ref1.unequip <ref2>"},
     {"an IF closed by another closing word",
      {},
      [](SuitState& s) {
@@ -382,6 +427,65 @@ const CheckCase kCases[] = {
      "Duplicate trigger '@EQUIP' in 'i_Probe_helm'",
      "<ref1.tag0.Probe_set>",
      "0"},
+    // Decimal digits after a leading 0 are read as hex.
+    {"a layer with a leading zero",
+     {{T::kLayer, "014"}},
+     {},
+     "Layer '014' starts with 0, so the server reads it as hex: 20, not 14",
+     nullptr,
+     "<ref2.layer>,<ref1.tag0.Probe_set>",
+     "20,01"},
+    {"a weight with a leading zero",
+     {{T::kWeight, "010"}},
+     {},
+     "Weight '010' starts with 0, so the server reads it as hex: 16, not 10",
+     nullptr,
+     "<ref2.weight>",
+     "160"},
+    {"an armour with a leading zero",
+     {{T::kArmour, "030"}},
+     {},
+     "Armour '030' starts with 0, so the server reads it as hex: 48, not 30",
+     nullptr,
+     "<ref2.armor>",
+     "48,48"},
+    // The dragging layer runs no @UnEquip: taken off, the piece leaves the
+    // set on.
+    {"layer 31 runs no unequip",
+     {{T::kLayer, "31"}},
+     {},
+     "runs no @UnEquip when it leaves that layer",
+     nullptr,
+     "<eval <ref1.findlayer(31)>==<ref2>>,<ref1.tag0.Probe_set>",
+     "0,01",
+     false,
+     "ref1.unequip <ref2>"},
+    // A return ends the trigger before the check of the set.
+    {"a return before the check",
+     {},
+     [](SuitState& s) { s.Memo1 = {"return 0"}; },
+     "outside any block: the server ends the @Equip trigger there",
+     nullptr,
+     "<ref1.tag0.Probe_set>",
+     "0"},
+    // A trigger line ends the function: the full-set lines after it never
+    // run.
+    {"a trigger line in the full-set lines",
+     {},
+     [](SuitState& s) {
+       s.Memo3 = {"ON=@Click", "src.tag.after=1"};
+     },
+     "is a trigger line: the server ends the link function there",
+     nullptr,
+     "<ref1.tag0.Probe_set>,<ref1.tag0.after>",
+     "01,0"},
+    // A loop left open in the @Equip lines is closed at the end of the
+    // trigger: with one round the set completes.
+    {"a loop left open before the check",
+     {},
+     [](SuitState& s) { s.Memo1 = {"FOR 1"}; },
+     "the call runs once for each round of the loop",
+     nullptr},
     {"a trigger in the @Equip lines",
      {},
      [](SuitState& s) { s.Memo1 = {"on=@Click"}; },
@@ -420,7 +524,9 @@ TEST_P(CheckProven, TheServerDoesWhatTheFindingSays) {
                 "serv.newitem i_Probe_Give_Stone\nref2=<new.uid>\n"
                 "ref1.bounce <ref2>\nref2.trysrc <ref1> trigger @DClick\n")
           : GiveItem("i_Probe_" + base_id, "piece") + "ref2=<serv.var.piece>\nref1.equip <ref2>\n";
-  const RunResult run = world.Run(NewCharacter(7) + piece + "serv.log T:probe=" + c.probe + "\n");
+  const std::string then = c.then != nullptr ? std::string(c.then) + "\n" + NextTick() : "";
+  const RunResult run =
+      world.Run(NewCharacter(7) + piece + NextTick() + then + "serv.log T:probe=" + c.probe + "\n");
   ASSERT_FALSE(run.timed_out);
   const std::vector<std::string> problems = SuitProblems(run.log);
   if (c.logged != nullptr) {
@@ -499,12 +605,13 @@ TEST_P(BaseStatProven, ACurseStaysInTheBaseOnlyWhenTheSetWritesIt) {
   const std::string probe = std::string("serv.log T:<ref1.") + c.base + "> <ref1." + c.stat + ">\n";
   const std::string curse = ref + " -= 40\n";
   const std::string lifted = ref + " += 40\n";
-  const std::string on = "ref1.equip <ref2>\n";
-  const std::string off = "ref1.unequip <ref2>\n";
+  // Each move lets the set's check run, at the server's next tick.
+  const auto on = [] { return "ref1.equip <ref2>\n" + NextTick(); };
+  const auto off = [] { return "ref1.unequip <ref2>\n" + NextTick(); };
   std::string driver = NewCharacter(7) + "ref1.str=200\nref1.dex=200\nref1.int=200\n" +
                        GiveItem("i_Probe_helm", "piece") + "ref2=<serv.var.piece>\n" + probe;
-  driver += curse + probe + on + lifted + off + probe;  // the curse active when it completes
-  driver += on + curse + off + lifted + probe;          // the curse active when it breaks
+  driver += curse + probe + on() + lifted + off() + probe;  // the curse active when it completes
+  driver += on() + curse + off() + lifted + probe;          // the curse active when it breaks
   const RunResult run = world.Run(driver);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
@@ -524,14 +631,7 @@ INSTANTIATE_TEST_SUITE_P(Checks, BaseStatProven, ::testing::ValuesIn(kStatCases)
 
 INSTANTIATE_TEST_SUITE_P(Checks, CheckProven, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<CheckCase>& param) {
-                           std::string name = param.param.title;
-                           for (char& ch : name) {
-                             if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
-                                   (ch >= '0' && ch <= '9'))) {
-                               ch = '_';
-                             }
-                           }
-                           return name;
+                           return PlainName(param.param.title);
                          });
 
 }  // namespace

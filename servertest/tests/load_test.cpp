@@ -81,15 +81,8 @@ TEST_P(LoadsClean, NothingLoggedButItsFindings) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, LoadsClean, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<LoadCase>& param) {
-                           std::string name = param.param.file.parent_path().filename().string() +
-                                              "_" + param.param.file.stem().string();
-                           for (char& ch : name) {
-                             if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
-                                   (ch >= '0' && ch <= '9'))) {
-                               ch = '_';
-                             }
-                           }
-                           return name;
+                           return PlainName(param.param.file.parent_path().filename().string() +
+                                            "_" + param.param.file.stem().string());
                          });
 
 }  // namespace

@@ -88,29 +88,52 @@ class Timeline {
     return t;
   }
 
-  Timeline& Give(const std::string& piece) {
-    driver_ += GiveItem("i_" + piece, piece);
+  // A second character in the world as ref3, with strength 100.
+  Timeline& SecondCharacter() {
+    return Step(
+        "serv.newnpc c_man\nref3=<new.uid>\nref3.p=1001,1000,0,0\nref3.str=100\n"
+        "serv.var.setarmour_char2=<ref3.uid>",
+        {});
+  }
+
+  // Each move lets the server check the set before the timeline goes on.
+  Timeline& Give(const std::string& piece, std::initializer_list<const char*> logged = {}) {
+    return Move(GiveItem("i_" + piece, piece), logged);
+  }
+  // Another one of `piece`, kept as `var`.
+  Timeline& GiveAnother(const std::string& piece, const std::string& var,
+                        std::initializer_list<const char*> logged = {}) {
+    return Move(GiveItem("i_" + piece, var), logged);
+  }
+  // Any other move, by driver lines.
+  Timeline& Move(const std::string& lines, std::initializer_list<const char*> logged) {
+    Step(lines, logged);
+    driver_ += NextTick();
     return *this;
   }
+  // Driver lines that move nothing, and what they log.
+  Timeline& Log(const std::string& lines, std::initializer_list<const char*> logged) {
+    return Step(lines, logged);
+  }
   Timeline& Equip(const std::string& piece, std::initializer_list<const char*> logged = {}) {
-    return Step("ref1.equip <serv.var." + piece + ">", logged);
+    return Move("ref1.equip <serv.var." + piece + ">", logged);
   }
   Timeline& Unequip(const std::string& piece, std::initializer_list<const char*> logged = {}) {
-    return Step("ref1.unequip <serv.var." + piece + ">", logged);
+    return Move("ref1.unequip <serv.var." + piece + ">", logged);
   }
   Timeline& Drop(const std::string& piece, std::initializer_list<const char*> logged = {}) {
-    return Step("ref1.drop <serv.var." + piece + ">", logged);
+    return Move("ref1.drop <serv.var." + piece + ">", logged);
   }
   Timeline& Delete(const std::string& piece, std::initializer_list<const char*> logged = {}) {
-    return Step("ref2=<serv.var." + piece + ">\nref2.remove", logged);
+    return Move("ref2=<serv.var." + piece + ">\nref2.remove", logged);
   }
   // Back into the pack, from wherever it is.
-  Timeline& Bounce(const std::string& piece) {
-    return Step("ref1.bounce <serv.var." + piece + ">", {});
+  Timeline& Bounce(const std::string& piece, std::initializer_list<const char*> logged = {}) {
+    return Move("ref1.bounce <serv.var." + piece + ">", logged);
   }
   // Another script uses one up.
   Timeline& UseUp(const std::string& piece, std::initializer_list<const char*> logged = {}) {
-    return Step("ref1.consume 1 i_" + piece, logged);
+    return Move("ref1.consume 1 i_" + piece, logged);
   }
   // The strength as the server reads it: the base plus the modifier.
   Timeline& Strength(int str) {
@@ -125,7 +148,7 @@ class Timeline {
                 {("has " + piece + "=" + std::to_string(count)).c_str()});
   }
   Timeline& Stone(const std::string& key) {
-    return Step("serv.newitem i_" + key +
+    return Move("serv.newitem i_" + key +
                     "_Give_Stone\nref2=<new.uid>\nref1.bounce <ref2>\n"
                     "ref2.trysrc <ref1> trigger @DClick",
                 {});
@@ -141,8 +164,25 @@ class Timeline {
   Timeline& Save() { return Step("serv.save 1", {}); }
 
   [[nodiscard]] const std::string& driver() const { return driver_; }
+  // The lines the last step logs come from checks of several sets, which
+  // the server runs in no set order.
+  Timeline& InAnyOrder() {
+    unordered_.emplace_back(last_step_, trace_.size());
+    return *this;
+  }
+
+  // `lines`, with each range of lines that may come in any order sorted.
+  [[nodiscard]] std::vector<std::string> Ordered(std::vector<std::string> lines) const {
+    for (const auto& [from, to] : unordered_) {
+      if (to > lines.size()) break;
+      std::sort(lines.begin() + static_cast<std::ptrdiff_t>(from),
+                lines.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    return lines;
+  }
+
   [[nodiscard]] std::vector<std::string> trace() const {
-    std::vector<std::string> all = trace_;
+    std::vector<std::string> all = Ordered(trace_);
     all.push_back("end");
     return all;
   }
@@ -150,19 +190,22 @@ class Timeline {
  private:
   Timeline& Step(const std::string& lines, std::initializer_list<const char*> logged) {
     driver_ += lines + "\n";
+    last_step_ = trace_.size();
     for (const char* line : logged) trace_.emplace_back(line);
     return *this;
   }
 
   std::string driver_;
   std::vector<std::string> trace_;
+  std::size_t last_step_ = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> unordered_;
 };
 
 void ExpectPlays(SphereWorld& world, const Timeline& timeline) {
   const RunResult run = world.Run(timeline.driver());
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
-  EXPECT_EQ(Trace(run.log), timeline.trace()) << LogText(run.log);
+  EXPECT_EQ(timeline.Ordered(Trace(run.log)), timeline.trace()) << LogText(run.log);
 }
 
 TEST(Play, GiverStoneHandsTheSetToGameMastersOnly) {
@@ -236,8 +279,8 @@ TEST(Play, ThreeSuitsOnOneCharacter) {
   t.Equip("Ranger_bracelet", {"Ranger on"}).Strength(115);
   t.Unequip("Knight_chest", {"Knight off"}).Strength(110);
   t.Drop("Token_token", {"Token off"}).Strength(105);
-  t.Equip("Knight_chest", {"Knight on"}).Bounce("Token_token").Strength(110);
-  t.Unequip("Token_ring").Equip("Token_ring", {"Token on"}).Strength(115);
+  t.Equip("Knight_chest", {"Knight on"}).Bounce("Token_token", {"Token on"}).Strength(115);
+  t.Unequip("Token_ring", {"Token off"}).Equip("Token_ring", {"Token on"}).Strength(115);
   t.Unequip("Ranger_cloak", {"Ranger off"}).Unequip("Knight_helm", {"Knight off"});
   t.Unequip("Token_ring", {"Token off"}).Strength(100);
   t.Unequip("Ranger_shoes").Unequip("Knight_legs").Strength(100);
@@ -343,8 +386,8 @@ TEST(Play, TwoSuitsSharingALayer) {
   Timeline t;
   t.Give("Knight_helm").Give("Knight_chest").Give("Mage_hat").Give("Mage_robe");
   t.Equip("Knight_helm").Equip("Knight_chest", {"Knight on"}).Equip("Mage_robe");
-  t.Equip("Mage_hat", {"Knight off", "Mage on"}).Strength(105);
-  t.Equip("Knight_helm", {"Mage off", "Knight on"}).Strength(105);
+  t.Equip("Mage_hat", {"Knight off", "Mage on"}).InAnyOrder().Strength(105);
+  t.Equip("Knight_helm", {"Knight on", "Mage off"}).InAnyOrder().Strength(105);
   t.Unequip("Knight_chest", {"Knight off"}).Unequip("Mage_robe").Strength(100);
   ExpectPlays(world, t);
 }
@@ -433,6 +476,198 @@ TEST(Play, RegeneratedWithOneMorePieceWhileComplete) {
   ExpectPlays(world, after);
 }
 
+// A kept token moved into a container: in a pouch in the pack it is still
+// held (the bank box is not searched by the server's resource test), so
+// the set stays; into the bank box it breaks the set, and back in the pack
+// it completes it again. A client's drop into a container is its two
+// steps, the piece's @DropOn_Item and then the move. A script's move
+// (CONT=) and the drop of the pouch that holds the token run no trigger of
+// the token: the effect stays until the next move of a piece.
+TEST(Play, ACarriedPieceMovedIntoAContainer) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(Token(false), "token.scp")});
+  const auto drop_into = [](const std::string& container) {
+    return "ref2=<serv.var.Token_token>\nref2.trysrc <ref1> trigger @DropOn_Item\nref2.cont=" +
+           container;
+  };
+  Timeline t;
+  t.Give("Token_ring").Give("Token_token").Equip("Token_ring", {"Token on"});
+  t.Move("serv.newitem i_pouch\nserv.var.pouch=<new.uid>\nref1.bounce <new.uid>", {});
+  t.Move(drop_into("<serv.var.pouch>"), {}).Has("Token_token", 1).Strength(105);
+  // Reading the balance makes the bank box.
+  t.Log("serv.log T:bank=<ref1.bankbalance> <ref1.findlayer(29).type>", {"bank=0 t_eq_bank_box"});
+  t.Move(drop_into("<ref1.findlayer(29)>"), {"Token off"}).Has("Token_token", 0).Strength(100);
+  t.Bounce("Token_token", {"Token on"}).Strength(105);
+  t.Move("ref2=<serv.var.Token_token>\nref2.cont=<serv.var.pouch>", {}).Has("Token_token", 1);
+  t.Move("ref1.drop <serv.var.pouch>", {}).Has("Token_token", 0).Strength(105);
+  t.Unequip("Token_ring", {"Token off"}).Strength(100);
+  ExpectPlays(world, t);
+}
+
+// The extra triggers name a trigger the carried token needs for the set:
+// its lines run, then the check, and the server logs no "Duplicate
+// trigger".
+TEST(Play, AnExtraTriggerOfTheCarriedPiece) {
+  SuitState token = Token(false);
+  token.Memo5 = {"ON=@DropOn_Ground", "serv.log T:dropped"};
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(token, "token.scp")});
+  Timeline t;
+  t.Give("Token_ring").Give("Token_token").Equip("Token_ring", {"Token on"});
+  t.Drop("Token_token", {"dropped", "Token off"}).Strength(100);
+  t.Bounce("Token_token", {"Token on"}).Unequip("Token_ring", {"Token off"}).Strength(100);
+  ExpectPlays(world, t);
+}
+
+// A token given while the set is complete merges with the one held: the
+// server deletes one of the two stacks, and the character still holds the
+// token, so the set stays complete. Using both up breaks it.
+TEST(Play, AStackOfTheCarriedPieceThatMerges) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(Token(false), "token.scp")});
+  Timeline t;
+  t.Give("Token_ring").Give("Token_token").Equip("Token_ring", {"Token on"});
+  t.GiveAnother("Token_token", "Token_more").Has("Token_token", 1).Strength(105);
+  t.Log("serv.log T:tokens=<ref1.rescount i_Token_token>", {"tokens=2"});
+  t.Move("ref1.consume 2 i_Token_token", {"Token off"}).Strength(100);
+  t.GiveAnother("Token_token", "Token_last", {"Token on"}).Strength(105);
+  t.Unequip("Token_ring", {"Token off"}).Strength(100);
+  ExpectPlays(world, t);
+}
+
+// Two copies of a carried piece that does not stack: dropping or deleting
+// one leaves the set complete while the other is held.
+TEST(Play, TwoCopiesOfTheCarriedPiece) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(
+      PlaySuit("Rune", {{"ring", "0108a", "t_jewelry", "8"}, {"rune", "01f14", "t_normal", ""}}),
+      "rune.scp")});
+  Timeline t;
+  t.Give("Rune_ring").Give("Rune_rune").GiveAnother("Rune_rune", "Rune_copy");
+  t.Equip("Rune_ring", {"Rune on"});
+  t.Drop("Rune_rune").Has("Rune_rune", 1).Strength(105);
+  t.Delete("Rune_copy", {"Rune off"}).Strength(100);
+  t.Bounce("Rune_rune", {"Rune on"}).Strength(105);
+  t.Unequip("Rune_ring", {"Rune off"}).Strength(100);
+  ExpectPlays(world, t);
+}
+
+// Many pieces moved within one tick, as the server's own moves do them:
+// resurrection puts the worn pieces back on one by one and the carried
+// token into the pack after them, and death takes them all at once. The
+// check runs once the moves are done: each set goes on once and off once,
+// and a piece taken off and put back on within the tick changes nothing.
+TEST(Play, ManyPiecesMovedAtOnce) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(Knight(), "knight.scp"), SuitFile(Token(false), "token.scp")});
+  Timeline t;
+  for (const char* piece :
+       {"Knight_helm", "Knight_chest", "Knight_legs", "Token_ring", "Token_token"}) {
+    t.Give(piece);
+  }
+  t.Drop("Token_token");
+  t.Move(
+       "ref1.equip <serv.var.Knight_helm>\nref1.equip <serv.var.Knight_chest>\n"
+       "ref1.equip <serv.var.Knight_legs>\nref1.equip <serv.var.Token_ring>\n"
+       "ref1.bounce <serv.var.Token_token>",
+       {"Knight on", "Token on"})
+      .InAnyOrder()
+      .Strength(110);
+  t.Move("ref1.unequip <serv.var.Knight_chest>\nref1.equip <serv.var.Knight_chest>", {});
+  t.Strength(110);
+  t.Move(
+       "ref1.unequip <serv.var.Knight_helm>\nref1.unequip <serv.var.Knight_chest>\n"
+       "ref1.unequip <serv.var.Knight_legs>\nref1.unequip <serv.var.Token_ring>\n"
+       "ref1.drop <serv.var.Token_token>",
+       {"Knight off", "Token off"})
+      .InAnyOrder()
+      .Strength(100);
+  ExpectPlays(world, t);
+}
+
+TEST(Play, WorldSavedAndRestartedWhileBroken) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(Knight(), "knight.scp"), SuitFile(Token(false), "token.scp")});
+  Timeline before;
+  before.Give("Knight_helm").Give("Knight_chest").Give("Knight_legs");
+  before.Give("Token_ring").Give("Token_token");
+  before.Equip("Knight_helm").Equip("Knight_chest").Equip("Knight_legs", {"Knight on"});
+  before.Equip("Token_ring", {"Token on"});
+  before.Unequip("Knight_chest", {"Knight off"}).Drop("Token_token", {"Token off"});
+  before.Strength(100).Save();
+  ExpectPlays(world, before);
+
+  Timeline after = Timeline::Resumed();
+  after.Strength(100).Equip("Knight_chest", {"Knight on"}).Strength(105);
+  after.Bounce("Token_token", {"Token on"}).Strength(110);
+  after.Unequip("Knight_legs", {"Knight off"}).Unequip("Token_ring", {"Token off"});
+  after.Strength(100);
+  ExpectPlays(world, after);
+}
+
+// Two characters each wear the set: each has a mark of their own. A token
+// the second one takes from the first breaks the first one's set and
+// leaves the second one's complete.
+TEST(Play, TwoCharactersWearingTheSameSet) {
+  SuitState token = Token(false);
+  token.Memo3 = {"serv.log T:Token on <src.name>", "src.str += 5"};
+  token.Memo4 = {"serv.log T:Token off <src.name>", "src.str -= 5"};
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(token, "token.scp")});
+  Timeline t;
+  t.SecondCharacter().Log("ref1.name=Ann\nref3.name=Bob", {});
+  t.Give("Token_ring").Give("Token_token");
+  for (const char* piece : {"ring", "token"}) {
+    t.Move(std::string("serv.newitem i_Token_") + piece + "\nserv.var.Bob_" + piece +
+               "=<new.uid>\nref3.bounce <new.uid>",
+           {});
+  }
+  t.Equip("Token_ring", {"Token on Ann"});
+  t.Move("ref3.equip <serv.var.Bob_ring>", {"Token on Bob"});
+  t.Move("ref3.bounce <serv.var.Token_token>", {"Token off Ann"}).Strength(100);
+  t.Log("serv.log T:Bob str=<ref3.str> has=<ref3.rescount i_Token_token>", {"Bob str=105 has=2"});
+  t.Move("ref3.consume 1 i_Token_token", {});
+  t.Move("ref3.unequip <serv.var.Bob_ring>", {"Token off Bob"});
+  t.Log("serv.log T:Bob str=<ref3.str>", {"Bob str=100"});
+  t.Unequip("Token_ring").Strength(100);
+  ExpectPlays(world, t);
+}
+
+// The server reads names in any letter case: a suit regenerated as KNIGHT
+// is the live Knight set, its mark included, so its not-full-set lines are
+// the ones that run at the next break.
+TEST(Play, RegeneratedInOtherLetterCaseWhileComplete) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(Knight(false), "knight.scp")});
+  Timeline before;
+  before.Give("Knight_helm").Give("Knight_chest");
+  before.Equip("Knight_helm").Equip("Knight_chest", {"Knight on"}).Strength(105).Save();
+  ExpectPlays(world, before);
+
+  world.SetSuits({SuitFile(
+      PlaySuit("KNIGHT", {{"helm", "01412", "t_armor", "6"}, {"chest", "01415", "t_armor", "13"}}),
+      "knight.scp")});
+  Timeline after = Timeline::Resumed();
+  after.Unequip("Knight_helm", {"KNIGHT off"}).Strength(100);
+  after.Equip("Knight_helm", {"KNIGHT on"}).Unequip("Knight_chest", {"KNIGHT off"});
+  after.Strength(100);
+  ExpectPlays(world, after);
+}
+
+// A weapon on layer 2 is held in both hands: the piece on layer 1 pushes
+// it off and it pushes that off, so the set never completes.
+TEST(Play, ATwoHandedWeaponAndAPieceOnLayerOne) {
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(PlaySuit("Duel", {{"sword", "013b9", "t_weapon_sword", "2"},
+                                             {"blade", "013b9", "t_weapon_sword", "1"}}),
+                           "duel.scp")});
+  Timeline t;
+  t.Give("Duel_sword").Give("Duel_blade");
+  t.Equip("Duel_sword").Equip("Duel_blade").Worn("Duel_sword", 2, false);
+  t.Equip("Duel_sword").Worn("Duel_blade", 1, false).Worn("Duel_sword", 2, true).Strength(100);
+  ExpectPlays(world, t);
+}
+
 std::string Slurp(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -491,8 +726,9 @@ TEST_P(ExamplePlays, CompletesBreaksAndLeavesTheStatsAsTheyWere) {
   const std::string stone = "serv.newitem i_" + key +
                             "_Give_Stone\nref2=<new.uid>\n"
                             "ref1.bounce <ref2>\nref2.trysrc <ref1> trigger @DClick\n";
-  const RunResult run = world.Run(character + stone + has + stats + give + equip + mark + stats +
-                                  curse + unequip + mark + lifted + stats);
+  const RunResult run =
+      world.Run(character + stone + NextTick() + has + stats + give + NextTick() + equip +
+                NextTick() + mark + stats + curse + unequip + NextTick() + mark + lifted + stats);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(SuitProblems(run.log), std::vector<std::string>()) << LogText(run.log);
   const std::vector<std::string> trace = Trace(run.log);

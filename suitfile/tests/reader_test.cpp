@@ -202,6 +202,7 @@ TEST(SavedSuitReader, ALongValueOpensAsEverywhere) {
     const std::string bytes = "[#Items]\r\n" + row + "\r\n[#Items End]\r\n";
     SavedSuitReader reader;
     reader.Feed(bytes);
+    // Tables of values too long to print: compared whole.
     EXPECT_TRUE(reader.Finish().SG1 == ReferenceSuit(bytes).SG1);
   }
 }

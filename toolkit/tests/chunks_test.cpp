@@ -142,7 +142,8 @@ TEST(ChunkedWriter, HandsOnLargePiecesInOrder) {
     }
     EXPECT_LE(sink.pieces[i].size(), ChunkedWriter::kPieceBytes + 64);
   }
-  EXPECT_TRUE(joined == expected);
+  // Megabytes: told by size rather than printed.
+  EXPECT_TRUE(joined == expected) << joined.size() << " bytes, not " << expected.size();
 
   std::string whole;
   ChunkedWriter into(whole);

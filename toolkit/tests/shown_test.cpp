@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "toolkit/NulSearch.h"
@@ -88,6 +89,43 @@ TEST(NulSearch, TellsLineAndColumnAcrossPiecesAndBreaks) {
       EXPECT_EQ(search.line(), c.line);
       EXPECT_EQ(search.column(), c.column);
     }
+  }
+}
+
+// Texts of breaks, NULs and other bytes in every arrangement the word-wide
+// count meets (breaks at each place in a word and across words, CR LF
+// split between words and pieces), against a count a byte at a time.
+TEST(NulSearch, AgreesWithAByteByByteCount) {
+  std::mt19937 random(5);
+  const char alphabet[] = {'a', '\r', '\n', '\r', '\n', 'b', '\0'};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(random() % 70, 'a');
+    for (char& c : text) c = alphabet[random() % (round % 3 == 0 ? 7 : 6)];
+    // Byte by byte: the line and column of the first NUL, or of the end.
+    std::size_t line = 1;
+    std::size_t column = 0;
+    bool found = false;
+    for (std::size_t at = 0; at < text.size() && !found; ++at) {
+      if (text[at] == '\0') {
+        found = true;
+      } else if (text[at] == '\n' ||
+                 (text[at] == '\r' && (at + 1 >= text.size() || text[at + 1] != '\n'))) {
+        ++line;
+        column = 0;
+      } else if (text[at] != '\r') {
+        ++column;
+      }
+    }
+    SCOPED_TRACE(round);
+    NulSearch search;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t piece = 1 + random() % 40;
+      search.Feed(std::string_view(text).substr(at, piece));
+      at += piece;
+    }
+    EXPECT_EQ(search.found(), found);
+    EXPECT_EQ(search.line(), line);
+    EXPECT_EQ(search.column(), column + 1);
   }
 }
 

@@ -70,26 +70,37 @@ TEST(SplitFields, AgreesWithGetField) {
 }
 
 TEST(CharacterOperations, Cases) {
-  EXPECT_EQ(StripChar(" 12 34 ", ' '), "1234");
-  EXPECT_EQ(StripChar("aAa", 'a'), "A");
-  EXPECT_EQ(TrimChar("   ", ' '), "");
-  EXPECT_EQ(TrimChar(" a b ", ' '), "a b");
-  EXPECT_EQ(TrimChar("", ' '), "");
-  EXPECT_EQ(TrimChar("xxaxx", 'x'), "a");
-  EXPECT_EQ(CopyUntil("Edit1=x ;note", 0, ';'), "Edit1=x ");
-  EXPECT_EQ(CopyUntil("Edit1=x ;note", 1, ';'), "Edit1=x ");
-  EXPECT_EQ(CopyUntil("abc;d", 2, ';'), "bc");
-  EXPECT_EQ(CopyUntil("abc", 4, ';'), "");
-  EXPECT_EQ(CopyUntil("", 0, ';'), "");
-  EXPECT_EQ(ReplaceChar("Dark Plate", ' ', '_'), "Dark_Plate");
-  EXPECT_EQ(ReplaceChar("Dark_Plate", '_', ' '), "Dark Plate");
-  EXPECT_EQ(ReplaceChar("aAb", 'a', '-'), "--b");
-  EXPECT_EQ(UpperCase("abz{\xe9}AZ"), "ABZ{\xe9}AZ");
-  EXPECT_EQ(BoolToText(true), "TRUE");
-  EXPECT_EQ(BoolToText(false), "FALSE");
-  EXPECT_EQ(Trim("\t \x01 a b \r\n"), "a b");
-  EXPECT_EQ(Trim("\xa0x\xa0"), "\xa0x\xa0");  // high bytes are not blanks
-  EXPECT_EQ(Trim(" \x1f "), "");
+  struct Case {
+    const char* call;  // as written below, for the failure's trace
+    std::string got;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"StripChar(\" 12 34 \", ' ')", StripChar(" 12 34 ", ' '), "1234"},
+      {"StripChar(\"aAa\", 'a')", StripChar("aAa", 'a'), "A"},
+      {"TrimChar(\"   \", ' ')", TrimChar("   ", ' '), ""},
+      {"TrimChar(\" a b \", ' ')", TrimChar(" a b ", ' '), "a b"},
+      {"TrimChar(\"\", ' ')", TrimChar("", ' '), ""},
+      {"TrimChar(\"xxaxx\", 'x')", TrimChar("xxaxx", 'x'), "a"},
+      {"CopyUntil(\"Edit1=x ;note\", 0, ';')", CopyUntil("Edit1=x ;note", 0, ';'), "Edit1=x "},
+      {"CopyUntil(\"Edit1=x ;note\", 1, ';')", CopyUntil("Edit1=x ;note", 1, ';'), "Edit1=x "},
+      {"CopyUntil(\"abc;d\", 2, ';')", CopyUntil("abc;d", 2, ';'), "bc"},
+      {"CopyUntil(\"abc\", 4, ';')", CopyUntil("abc", 4, ';'), ""},
+      {"CopyUntil(\"\", 0, ';')", CopyUntil("", 0, ';'), ""},
+      {"ReplaceChar(\"Dark Plate\", ' ', '_')", ReplaceChar("Dark Plate", ' ', '_'), "Dark_Plate"},
+      {"ReplaceChar(\"Dark_Plate\", '_', ' ')", ReplaceChar("Dark_Plate", '_', ' '), "Dark Plate"},
+      {"ReplaceChar(\"aAb\", 'a', '-')", ReplaceChar("aAb", 'a', '-'), "--b"},
+      {"UpperCase(\"abz{\\xe9}AZ\")", UpperCase("abz{\xe9}AZ"), "ABZ{\xe9}AZ"},
+      {"BoolToText(true)", BoolToText(true), "TRUE"},
+      {"BoolToText(false)", BoolToText(false), "FALSE"},
+      {"Trim(\"\\t \\x01 a b \\r\\n\")", Trim("\t \x01 a b \r\n"), "a b"},
+      {"Trim(\"\\xa0x\\xa0\")", Trim("\xa0x\xa0"), "\xa0x\xa0"},  // high bytes are not blanks
+      {"Trim(\" \\x1f \")", Trim(" \x1f "), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    EXPECT_EQ(c.got, c.expected);
+  }
 }
 
 TEST(TextToBool, Cases) {

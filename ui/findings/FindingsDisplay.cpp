@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "fit/WindowFit.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "suit/SuitState.h"
@@ -21,6 +22,12 @@
 namespace setarmour::ui {
 
 namespace {
+
+QString FindingCount(std::size_t count) {
+  if (count == 0) return QStringLiteral("No server findings");
+  if (count == 1) return QStringLiteral("1 server finding");
+  return QStringLiteral("%1 server findings").arg(count);
+}
 
 // The list's rows as high as their texts wrapped in their columns, which
 // the tree view itself measures unwrapped.
@@ -84,15 +91,20 @@ std::optional<std::size_t> BoxOf(Finding::Place place) {
   return std::nullopt;
 }
 
-// A finding's words as `shown` shows script bytes, the name of a file it
-// quotes decoded as the system's name, with the platform's separators.
+// A finding's words as `shown` shows script bytes, the names of the files
+// it quotes decoded as the system's names, with the platform's separators.
 QString Words(const Finding& finding, QString (*shown)(std::string_view)) {
   const std::string_view message = finding.message;
-  if (finding.file_at > message.size()) return shown(message);
-  const std::size_t size = std::min(finding.file_size, message.size() - finding.file_at);
-  return shown(message.substr(0, finding.file_at)) +
-         ShownFileName(std::string(message.substr(finding.file_at, size))) +
-         shown(message.substr(finding.file_at + size));
+  QString words;
+  std::size_t at = 0;
+  for (const auto& [from, size] : finding.file_names) {
+    if (from < at || from > message.size()) break;
+    const std::size_t length = std::min(size, message.size() - from);
+    words += shown(message.substr(at, from - at));
+    words += ShownFileName(std::string(message.substr(from, length)));
+    at = from + length;
+  }
+  return words + shown(message.substr(at));
 }
 
 bool BreaksSet(const Finding& finding) { return finding.severity == Finding::Severity::kBreaksSet; }
@@ -118,6 +130,23 @@ std::vector<Finding> TFindingsDisplay::MemoFindings() const {
     if (MemoOf(finding.place)) memo_findings.push_back(finding);
   }
   return memo_findings;
+}
+
+void TFindingsDisplay::ShowKeepingMemos(std::vector<Finding> item_findings) {
+  for (Finding& finding : MemoFindings()) item_findings.push_back(std::move(finding));
+  Show(std::move(item_findings));
+}
+
+QString TFindingsDisplay::StatusTip(const QLineEdit& status, const QString& folder_note) const {
+  QString tip;
+  // A status line wider than its box is shown whole where the user points.
+  const QString shown = ShownPart(status.text());
+  if (status.fontMetrics().horizontalAdvance(shown) > LineRoom(status).width()) {
+    tip = shown + QLatin1Char('\n');
+  }
+  tip += FindingCount(findings_.size());
+  if (!folder_note.isEmpty()) tip += QLatin1Char('\n') + folder_note;
+  return tip;
 }
 
 QString TFindingsDisplay::DoneStatus() const {
@@ -235,7 +264,8 @@ void TFindingsDisplay::Show(std::vector<Finding> findings) {
   for (std::size_t i = 0; i < box_edits.size(); ++i) box_edits[i]->setToolTip(box_notes[i]);
   for (int r = 1; r < ItemTable::kRows; ++r) {
     for (int c = 0; c < ItemTable::kColumns; ++c) {
-      const auto i = static_cast<std::size_t>(r * ItemTable::kColumns + c);
+      const auto i = static_cast<std::size_t>(r) * std::size_t{ItemTable::kColumns} +
+                     static_cast<std::size_t>(c);
       controls_.grid->SetNote(c, r, cell_notes[i], cell_stops[i]);
     }
   }

@@ -47,6 +47,15 @@ class TFindingsDisplay {
   // Takes the user to the place of the listed finding `item`: its cell,
   // memo line or box, on its page. Nothing for a null or unknown item.
   void GoTo(QTreeWidgetItem* item);
+  // Shows `item_findings`, the findings of the boxes and item rows checked
+  // again after an edit, with the memos' findings kept from the last full
+  // check, as checking the memos is not cheap.
+  void ShowKeepingMemos(std::vector<Finding> item_findings);
+  // The status box's tooltip: the line `status` shows when it is wider
+  // than its box, then the number of findings ("No server findings",
+  // "1 server finding"), then `folder_note`, the script folder in use,
+  // when not empty.
+  [[nodiscard]] QString StatusTip(const QLineEdit& status, const QString& folder_note) const;
   // "Done" after Generate, with the count of findings, those that break
   // the set first: "Done: 1 finding stops the set from working".
   [[nodiscard]] QString DoneStatus() const;

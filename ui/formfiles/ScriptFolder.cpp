@@ -6,11 +6,14 @@
 #include <utility>
 
 #include "files/ScriptFiles.h"
+#include "shard/ShardWatch.h"
 #include "text/FileNames.h"
 
 namespace setarmour::ui {
 
-TScriptFolder::TScriptFolder(QObject* parent) : QObject(parent) {}
+TScriptFolder::TScriptFolder(QObject* parent) : QObject(parent), watch_(new TShardWatch(this)) {
+  connect(watch_, &TShardWatch::Changed, this, &TScriptFolder::Reread);
+}
 
 TScriptFolder::~TScriptFolder() {
   if (thread_ != nullptr) {
@@ -25,8 +28,10 @@ void TScriptFolder::Follow(const std::string& file) {
   // folder unknown, as when the file is in no shard: the save or open that
   // asks has already succeeded, and its checks go on without the names.
   try {
+    followed_ = file;
     waiting_ = {file, FindScriptFolder(file)};
   } catch (const std::bad_alloc&) {
+    followed_.clear();
     waiting_ = {};
   }
   has_waiting_ = true;
@@ -53,6 +58,7 @@ void TScriptFolder::StartNext() {
   if (waiting_.folder.empty()) {
     const bool had_names = result_ && !result_->folder.empty();
     result_.reset();
+    WatchResult();
     if (had_names) emit Read();
     return;
   }
@@ -70,6 +76,7 @@ void TScriptFolder::StartNext() {
     } catch (const std::bad_alloc&) {
       // The names in use go back to the server's knowledge.
     }
+    WatchResult();
     emit Read();
   }
 }
@@ -79,10 +86,20 @@ void TScriptFolder::StartRead() {
   auto result = std::make_shared<Result>();
   result->folder = waiting_.folder;
   std::unique_ptr<QThread> thread(QThread::create([file = waiting_.file, result] {
-    // Memory that runs out in the background is told as the folder's error;
-    // nothing may leave the thread.
+    // Memory that runs out in the background is reported as the folder's
+    // error; no exception may leave the thread.
     try {
       result->scripts = ReadShardScripts(result->folder, file);
+      if (!result->scripts.error) {
+        for (std::size_t list = 0; list < kLists; ++list) {
+          result->picks[list] = MakeList(list, &result->scripts.index);
+        }
+        const ServerSettingsFile settings = ReadServerSettings(result->folder);
+        if (!settings.path.empty()) {
+          result->combat = ReadCombatSettings(settings.bytes);
+          result->settings_path = settings.path;
+        }
+      }
     } catch (const std::bad_alloc&) {
       KeepOutOfMemory(result->scripts, result->folder);
     }
@@ -97,10 +114,68 @@ void TScriptFolder::StartRead() {
       return;
     }
     result_ = std::make_unique<Result>(std::move(*result));
+    WatchResult();
     emit Read();
   });
   thread_ = thread.release();
   thread_->start();
+}
+
+void TScriptFolder::Reread() {
+  if (!followed_.empty()) Follow(std::string(followed_));
+}
+
+void TScriptFolder::WatchResult() {
+  // Watching takes memory too; without it the folder is simply not
+  // watched.
+  try {
+    if (result_ && !result_->scripts.error) {
+      watch_->Watch(result_->folder, result_->scripts.read);
+    } else {
+      watch_->Watch({}, {});
+    }
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+const ShardIndex* TScriptFolder::Index() const {
+  if (result_ && !result_->folder.empty() && !result_->scripts.error) {
+    return &result_->scripts.index;
+  }
+  return nullptr;
+}
+
+std::vector<Pick> TScriptFolder::MakeList(std::size_t list, const ShardIndex* shard) {
+  if (list < kColumns) return ColumnPicks(static_cast<PickColumn>(list), shard);
+  return MemoPicks(static_cast<MemoWordKind>(list - kColumns), shard);
+}
+
+CombatSettings TScriptFolder::Combat() const {
+  return Index() != nullptr ? result_->combat : CombatSettings{};
+}
+
+std::string TScriptFolder::SettingsPath() const {
+  return Index() != nullptr ? result_->settings_path : std::string();
+}
+
+const std::vector<Pick>& TScriptFolder::Picks(PickColumn column) const {
+  return List(static_cast<std::size_t>(column));
+}
+
+const std::vector<Pick>& TScriptFolder::Picks(MemoWordKind kind) const {
+  return List(kColumns + static_cast<std::size_t>(kind));
+}
+
+const std::vector<Pick>& TScriptFolder::List(std::size_t list) const {
+  if (Index() != nullptr) return result_->picks[list];
+  // The server's words alone are few; made once, when first asked for.
+  // Without the memory for them the list stays empty.
+  try {
+    if (server_picks_[list].empty()) server_picks_[list] = MakeList(list, nullptr);
+  } catch (const std::bad_alloc&) {
+    server_picks_[list].clear();
+  }
+  return server_picks_[list];
 }
 
 CheckContext TScriptFolder::Context() const {
@@ -117,6 +192,13 @@ QString TScriptFolder::Note() const {
   QString note = QStringLiteral("Names from the script folder %1 (%2 files)")
                      .arg(ShownFileName(result_->folder))
                      .arg(scripts.files);
+  if (scripts.unloaded_files > 0) {
+    note += (scripts.unloaded_files == 1
+                 ? QStringLiteral("\n1 more script file that spheretables.scp does not load")
+                 : QStringLiteral("\n%1 more script files that spheretables.scp does not load")
+                       .arg(scripts.unloaded_files)) +
+            QStringLiteral(": a name defined only there counts as undefined");
+  }
   auto could_not_read = [&](const FileError& error) {
     note += QStringLiteral("\nCould not read %1: %2")
                 .arg(ShownFileName(error.path), ReasonText(error.reason));

@@ -23,9 +23,9 @@ class TStoredRows {
   // back should showing it fail.
   void Swap(std::vector<std::size_t>& fields) noexcept { fields_.swap(fields); }
   // Forgets the stored fields of item row `row`, or of every row when
-  // `row` is 0. When `status`, the status line shown, told the first
-  // stored row's fault, returns what it tells now: the next stored row's
-  // fault, or an empty text; otherwise nothing.
+  // `row` is 0. When `status`, the status line shown, named the first
+  // stored row's fault, returns the line to show now: the next stored
+  // row's fault, or an empty text; otherwise nothing.
   //   // Rows 2 and 3 stored with 12 and 13 fields:
   //   Forget(2, Status()) == "Row 3: the saved file stores this row with 13 ..."
   [[nodiscard]] std::optional<QString> Forget(std::size_t row, const QString& status);

@@ -43,12 +43,19 @@ void TWindowFiles::BindRecentMenu(QWidget& panel, QWidget& open_button) {
 
 void TWindowFiles::SetFile(const std::string& path) {
   file_ = path;
+  stamp_ = StampOfFile(path);
   history_.Remember(QFileInfo(DecodedFileName(path)).absoluteFilePath());
   ShowTitle();
 }
 
+bool TWindowFiles::ChangedOnDisk(const std::string& path) const {
+  if (file_.empty() || path != file_ || !stamp_) return false;
+  return StampOfFile(path) != stamp_;
+}
+
 void TWindowFiles::ClearFile() {
   file_.clear();
+  stamp_.reset();
   ShowTitle();
 }
 
@@ -62,8 +69,26 @@ void TWindowFiles::ShowTitle() {
   }
 }
 
+std::string TWindowFiles::EngineNameOf(const QString& chosen) const {
+  const std::string engine = EngineFileName(chosen);
+#ifdef Q_OS_WIN
+  // Windows names are UTF-16, which the dialog's text holds whole.
+  return engine;
+#else
+  if (file_.empty()) return engine;
+  const QFileInfo known(DecodedFileName(file_));
+  const QFileInfo named(chosen);
+  if (named.absoluteFilePath() == known.absoluteFilePath()) return file_;
+  const std::size_t slash = file_.find_last_of('/');
+  if (named.absolutePath() == known.absolutePath() && slash != std::string::npos) {
+    return file_.substr(0, slash + 1) + EngineFileName(named.fileName());
+  }
+  return engine;
+#endif
+}
+
 QString TWindowFiles::StartFolder() {
-  const QString last = history_.LastFolder();
+  QString last = history_.LastFolder();
   if (!last.isEmpty() && QDir(last).exists()) return last;
   return DefaultScriptFolder();
 }
@@ -96,19 +121,20 @@ void TWindowFiles::FillRecentMenu() {
     ++number;
     // The name first, as menus of recent files show it; the folder after.
     const QFileInfo info(file);
-    const auto escaped = [](QString text) {
-      return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    // Controls escaped as every shown name, and "&" kept from making a
+    // shortcut.
+    const auto escaped = [](const QString& text) {
+      return ShownFileName(EngineFileName(text)).replace(QLatin1Char('&'), QStringLiteral("&&"));
     };
-    const QString text =
-        QStringLiteral("%1 %2  (%3)")
-            .arg(number < 10 ? QStringLiteral("&") + QString::number(number)
-                             : QString::number(number),
-                 escaped(info.fileName()), escaped(QDir::toNativeSeparators(info.absolutePath())));
+    const QString text = QStringLiteral("%1 %2  (%3)")
+                             .arg(number < 10 ? QStringLiteral("&") + QString::number(number)
+                                              : QString::number(number),
+                                  escaped(info.fileName()), escaped(info.absolutePath()));
     QAction* action = recent_menu_->addAction(text);
     action->setData(file);
-    action->setToolTip(QDir::toNativeSeparators(file));
+    action->setToolTip(ShownFileName(EngineFileName(file)));
     QObject::connect(action, &QAction::triggered, &window_, [this, file] {
-      if (!QFileInfo::exists(file)) history_.Forget(file);
+      if (!QFileInfo(file).isFile()) history_.Forget(file);
       open_(file);
     });
   }

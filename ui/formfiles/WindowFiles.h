@@ -7,9 +7,11 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "FormDialogs.h"
+#include "files/SuitFile.h"
 #include "formfiles/FileHistory.h"
 
 class QMenu;
@@ -40,12 +42,22 @@ class TWindowFiles {
   // it, the save dialog starts at it, and the recent files and the last
   // folder keep it.
   void SetFile(const std::string& path);
+  // True when `path` is the file last opened or saved and it has changed
+  // on disk since (another program wrote or replaced it).
+  [[nodiscard]] bool ChangedOnDisk(const std::string& path) const;
   // The suit is in no file, as a new suit is: the title is the program's
   // caption and the save dialog suggests a name from the suit name.
   void ClearFile();
   // The title: the file's name and the program, or the program's caption
   // for a suit in no file; "[*]" where Qt marks unsaved changes.
   void ShowTitle();
+
+  // The engine's name for `chosen`, a name the save dialog gave. Where it
+  // names the file last opened or saved, or a file in its folder, that
+  // file's own bytes are kept: a name that is no valid text in the
+  // system's encoding shows in the dialog with replacement characters,
+  // which would otherwise name another file.
+  [[nodiscard]] std::string EngineNameOf(const QString& chosen) const;
 
   // `dialog` as the open dialog opens now: in the last folder where it
   // still exists, otherwise the default script folder, with no file.
@@ -67,6 +79,8 @@ class TWindowFiles {
   // The file last opened or saved, as the engine names it; empty for a
   // suit in no file.
   std::string file_;
+  // file_ as it was then, where it could be found.
+  std::optional<FileStamp> stamp_;
   QMenu* recent_menu_ = nullptr;
   QToolButton* recent_button_ = nullptr;  // drops down recent_menu_
 };

@@ -38,9 +38,9 @@ class TCellsEdit final : public QUndoCommand {
   }
 
   void undo() override {
-    for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
-      grid_.SetCell(change->column, change->row, change->before);
-    }
+    std::for_each(changes_.rbegin(), changes_.rend(), [this](const auto& change) {
+      grid_.SetCell(change.column, change.row, change.before);
+    });
     grid_.SelectBlock(before_);
   }
 

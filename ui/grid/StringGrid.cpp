@@ -32,11 +32,12 @@ class TCellDelegate final : public QStyledItemDelegate {
   explicit TCellDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
-                        const QModelIndex& /*index*/) const override {
+                        const QModelIndex& index) const override {
     auto* editor = new TCellEditor(parent);
     editor->setFrame(false);
     const TGuardValidator* guard = GuardLineEdit(*editor, grid_->CellRefusals());
     QObject::connect(guard, &TGuardValidator::Refused, grid_, &TStringGrid::Refused);
+    emit grid_->EditorOpened(index.column(), index.row() + 1, editor);
     return editor;
   }
 
@@ -231,6 +232,8 @@ bool TStringGrid::AtEdge(const QModelIndex& cell, bool forward) const {
 
 void TStringGrid::Leave(bool forward) {
   CommitEdit();
+  // QWidget's, not the item view's, which moves between cells: the focus
+  // leaves the grid. NOLINTNEXTLINE(bugprone-parent-virtual-call)
   QWidget::focusNextPrevChild(forward);
 }
 
@@ -241,7 +244,8 @@ void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHin
   const bool leaves = (forward || hint == QAbstractItemDelegate::EditPreviousItem) &&
                       AtEdge(currentIndex(), forward);
   QTableWidget::closeEditor(editor, leaves ? QAbstractItemDelegate::NoHint : hint);
-  if (leaves) QWidget::focusNextPrevChild(forward);
+  // As in Leave, past the item view's move between cells.
+  if (leaves) QWidget::focusNextPrevChild(forward);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 bool TStringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

@@ -14,6 +14,7 @@
 #include "grid/GridRows.h"
 #include "text/TextGuard.h"
 
+class QLineEdit;
 class QMenu;
 
 namespace setarmour::ui {
@@ -127,6 +128,9 @@ class TStringGrid : public QTableWidget {
   void Refused(const QString& message);
   // A status line about what a command did, such as cells a paste dropped.
   void Told(const QString& message);
+  // The editor of item cell (column, row) was made and is about to show
+  // the cell's text.
+  void EditorOpened(int column, int row, QLineEdit* editor);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

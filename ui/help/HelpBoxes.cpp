@@ -9,13 +9,18 @@
 namespace setarmour::ui {
 namespace {
 
-constexpr std::array<TShortcutLine, 24> kShortcuts = {{
+constexpr std::array<TShortcutLine, 29> kShortcuts = {{
     {"Ctrl+N", "New suit"},
     {"Ctrl+O", "Open a saved script"},
     {"Ctrl+S", "Save the previewed script"},
     {"F9", "Generate the script"},
+    {"Ctrl+T", "Try the set in the server"},
     {"Ctrl+Q", "Close the window"},
-    {"F1", "This list of shortcuts"},
+    {"Ctrl+F1", "This list of shortcuts"},
+    {"F1", "Where the shard defines the name at the caret or in the current cell"},
+    {"Ctrl+Shift+I", "New rows from the shard's items"},
+    {"F7", "The pieces as the game client shows them"},
+    {"F8", "In a Colour cell: pick the colour from the client's hues"},
     {"Ctrl+PgDown, Ctrl+PgUp", "The next page, the page before"},
     {"Alt+letter", "The control whose caption has the letter underlined"},
     {"Tab, Shift+Tab", "The next control, the control before"},

@@ -122,6 +122,11 @@ void TMemo::SetHighlighted(bool on) {
 
 void TMemo::MoveCaretTo(int line, int column) { MoveCaret(text_.Clamped({line, column}), false); }
 
+void TMemo::ReplaceInCaretLine(int from, int to, const QString& text) {
+  const int line = text_.Caret().line;
+  ReplaceRange(text_.Clamped({line, from}), text_.Clamped({line, to}), text);
+}
+
 void TMemo::MoveCaretToStart() { MoveCaret({}, false); }
 
 void TMemo::MoveCaretToEnd() { MoveCaret(text_.End(), false); }
@@ -320,26 +325,57 @@ bool TMemo::event(QEvent* event) {
   return QAbstractScrollArea::event(event);
 }
 
+bool TMemo::RunCommandKey(const QKeyEvent& event) {
+  if (event.matches(QKeySequence::Undo)) {
+    Undo();
+  } else if (IsRedoKey(event)) {
+    Redo();
+  } else if (event.matches(QKeySequence::Copy)) {
+    Copy();
+  } else if (event.matches(QKeySequence::Cut)) {
+    Cut();
+  } else if (event.matches(QKeySequence::Paste)) {
+    Paste();
+  } else if (event.matches(QKeySequence::SelectAll)) {
+    SelectAll();
+  } else if (event.matches(QKeySequence::DeleteStartOfWord)) {
+    DeleteSelectionOr(text_.WordLeft(text_.Caret()));
+  } else if (event.matches(QKeySequence::DeleteEndOfWord)) {
+    DeleteSelectionOr(text_.WordRight(text_.Caret()));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TMemo::MoveVertically(int key, bool shift) {
+  const bool page = key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+  const bool up = key == Qt::Key_Up || key == Qt::Key_PageUp;
+  const int step = page ? VisibleLines() : 1;
+  const int goal = goal_column_ >= 0 ? goal_column_ : CaretColumn();
+  const int line = text_.Caret().line + (up ? -step : step);
+  TPos to;
+  if (line < 0) {
+    to = {0, 0};
+  } else if (line >= LineCount()) {
+    to = text_.End();
+  } else {
+    to = {line, TMemoText::IndexAt(text_.Line(line), goal)};
+  }
+  if (page) {
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() + (up ? -step : step));
+  }
+  MoveCaret(to, shift, true);
+  goal_column_ = goal;
+}
+
 void TMemo::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   const bool shift = (modifiers & Qt::ShiftModifier) != 0;
   const bool ctrl = IsCtrl(modifiers);
-  if (event->matches(QKeySequence::Undo)) {
-    Undo();
-  } else if (IsRedoKey(*event)) {
-    Redo();
-  } else if (event->matches(QKeySequence::Copy)) {
-    Copy();
-  } else if (event->matches(QKeySequence::Cut)) {
-    Cut();
-  } else if (event->matches(QKeySequence::Paste)) {
-    Paste();
-  } else if (event->matches(QKeySequence::SelectAll)) {
-    SelectAll();
-  } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
-    DeleteSelectionOr(text_.WordLeft(text_.Caret()));
-  } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
-    DeleteSelectionOr(text_.WordRight(text_.Caret()));
+  if (RunCommandKey(*event)) {
+    // A text command, done; the selection is offered below as after any key.
   } else if ((modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) &&
              TypedText(*event).isEmpty()) {
     event->ignore();
@@ -367,28 +403,9 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
       case Qt::Key_Up:
       case Qt::Key_Down:
       case Qt::Key_PageUp:
-      case Qt::Key_PageDown: {
-        const bool page = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
-        const bool up = event->key() == Qt::Key_Up || event->key() == Qt::Key_PageUp;
-        const int step = page ? VisibleLines() : 1;
-        const int goal = goal_column_ >= 0 ? goal_column_ : CaretColumn();
-        const int line = text_.Caret().line + (up ? -step : step);
-        TPos to;
-        if (line < 0) {
-          to = {0, 0};
-        } else if (line >= LineCount()) {
-          to = text_.End();
-        } else {
-          to = {line, TMemoText::IndexAt(text_.Line(line), goal)};
-        }
-        if (page) {
-          QScrollBar* bar = verticalScrollBar();
-          bar->setValue(bar->value() + (up ? -step : step));
-        }
-        MoveCaret(to, shift, true);
-        goal_column_ = goal;
+      case Qt::Key_PageDown:
+        MoveVertically(event->key(), shift);
         break;
-      }
       case Qt::Key_Home:
         MoveCaret(ctrl ? TPos{} : TPos{text_.Caret().line, 0}, shift);
         break;

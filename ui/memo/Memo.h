@@ -7,6 +7,8 @@
 #include <QBasicTimer>
 #include <QString>
 
+#include <utility>
+
 #include "memo/MemoText.h"
 
 class QMimeData;
@@ -48,6 +50,13 @@ class TMemo : public QAbstractScrollArea {
 
   // The caret at `column` of `line`, both clamped, nothing selected.
   void MoveCaretTo(int line, int column);
+  // The caret's line and its column, in characters.
+  [[nodiscard]] int CaretLine() const { return text_.Caret().line; }
+  [[nodiscard]] int CaretIndex() const { return text_.Caret().column; }
+  // Replaces columns `from` to `to` of the caret's line by `text` as one
+  // undo step, the caret after it; emits Edited. A refused character
+  // refuses all of it.
+  void ReplaceInCaretLine(int from, int to, const QString& text);
   void MoveCaretToStart();
   void MoveCaretToEnd();
   void SelectAll();
@@ -163,12 +172,23 @@ class TMemo : public QAbstractScrollArea {
 
   // Moves the caret; `keep` leaves the anchor, extending the selection.
   void MoveCaret(TPos to, bool keep, bool vertical = false);
+  // Runs the text command `event` asks for (undo, redo, the clipboard,
+  // select all, delete a word); false when it asks for none.
+  bool RunCommandKey(const QKeyEvent& event);
+  // Up, Down, Page Up or Page Down (`key`): the caret a line or a page up
+  // or down, in the column it was moving in; a page also scrolls.
+  void MoveVertically(int key, bool shift);
   void EnsureCaretVisible();
   // Scrolls the least that brings `at` into view.
   void EnsureVisible(TPos at);
   void UpdateScrollBars();
   void RestartBlink();
   void DrawLine(QPainter& painter, int line, int y, int first_column, int last_column) const;
+  // Draws `run`, characters of one colour from column `columns.first` to
+  // before `columns.second`, in the style of span kind `kind` (-1: plain
+  // text), on the selection's colours when `selected`, at `y`.
+  void DrawRun(QPainter& painter, const QString& run, std::pair<int, int> columns, int kind,
+               bool selected, int y) const;
   // Draws the composed text at `column` of a line drawn at `y`.
   void DrawPreedit(QPainter& painter, int column, int y) const;
 

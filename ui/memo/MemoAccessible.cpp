@@ -71,6 +71,44 @@ bool ByLine(QAccessible::TextBoundaryType type) {
   return type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary;
 }
 
+// Which piece or line a look-up of Qt's text interface asks for, by where
+// it stands from the offset.
+enum class TNear { Before = -1, At = 0, After = 1 };
+
+// The character, word or sentence, or the line, before, at or after
+// `offset` (-1 stands for the end of the text, as Qt takes it); nothing for
+// a kind of boundary the memo leaves to Qt.
+std::optional<QString> TextNear(const TMemoText& store, int offset,
+                                QAccessible::TextBoundaryType type, TNear near, int* start,
+                                int* end) {
+  const int count = store.CharacterCount();
+  if (offset == -1) offset = count;
+  if (const auto piece = PieceType(type)) {
+    switch (near) {
+      case TNear::Before: {
+        if (offset <= 0 || offset > count) return Nothing(start, end);
+        const int here = offset == count ? count : PieceAt(store, *piece, offset).first;
+        if (here == 0) return Nothing(start, end);
+        return PieceText(store, PieceAt(store, *piece, here - 1), start, end);
+      }
+      case TNear::At:
+        if (offset < 0 || offset >= count) return Nothing(start, end);
+        return PieceText(store, PieceAt(store, *piece, offset), start, end);
+      case TNear::After: {
+        if (offset < 0 || offset >= count) return Nothing(start, end);
+        const int next = PieceAt(store, *piece, offset).second;
+        if (next >= count) return Nothing(start, end);
+        return PieceText(store, PieceAt(store, *piece, next), start, end);
+      }
+    }
+  }
+  if (ByLine(type)) {
+    if (count == 0 || offset < 0 || offset > count) return Nothing(start, end);
+    return LineText(store, store.PosOf(offset).line + static_cast<int>(near), start, end);
+  }
+  return std::nullopt;
+}
+
 QAccessibleInterface* MakeMemoAccessible(const QString& key, QObject* object) {
   if (key != QLatin1String(TMemo::staticMetaObject.className())) return nullptr;
   auto* memo = qobject_cast<TMemo*>(object);
@@ -147,53 +185,26 @@ QString TMemoAccessible::text(int start, int end) const {
 
 QString TMemoAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
                                           int* start, int* end) const {
-  const TMemoText& store = Memo()->text_;
-  const int count = store.CharacterCount();
-  // -1 stands for the end of the text, as Qt takes it.
-  if (offset == -1) offset = count;
-  if (const auto piece = PieceType(type)) {
-    if (offset <= 0 || offset > count) return Nothing(start, end);
-    const int here = offset == count ? count : PieceAt(store, *piece, offset).first;
-    if (here == 0) return Nothing(start, end);
-    return PieceText(store, PieceAt(store, *piece, here - 1), start, end);
-  }
-  if (ByLine(type)) {
-    if (count == 0 || offset < 0 || offset > count) return Nothing(start, end);
-    return LineText(store, store.PosOf(offset).line - 1, start, end);
+  if (std::optional<QString> text =
+          TextNear(Memo()->text_, offset, type, TNear::Before, start, end)) {
+    return *std::move(text);
   }
   return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
 }
 
 QString TMemoAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                                          int* end) const {
-  const TMemoText& store = Memo()->text_;
-  const int count = store.CharacterCount();
-  if (offset == -1) offset = count;
-  if (const auto piece = PieceType(type)) {
-    if (offset < 0 || offset >= count) return Nothing(start, end);
-    const int next = PieceAt(store, *piece, offset).second;
-    if (next >= count) return Nothing(start, end);
-    return PieceText(store, PieceAt(store, *piece, next), start, end);
-  }
-  if (ByLine(type)) {
-    if (count == 0 || offset < 0 || offset > count) return Nothing(start, end);
-    return LineText(store, store.PosOf(offset).line + 1, start, end);
+  if (std::optional<QString> text =
+          TextNear(Memo()->text_, offset, type, TNear::After, start, end)) {
+    return *std::move(text);
   }
   return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
 }
 
 QString TMemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                                       int* end) const {
-  const TMemoText& store = Memo()->text_;
-  const int count = store.CharacterCount();
-  if (offset == -1) offset = count;
-  if (const auto piece = PieceType(type)) {
-    if (offset < 0 || offset >= count) return Nothing(start, end);
-    return PieceText(store, PieceAt(store, *piece, offset), start, end);
-  }
-  if (ByLine(type)) {
-    if (count == 0 || offset < 0 || offset > count) return Nothing(start, end);
-    return LineText(store, store.PosOf(offset).line, start, end);
+  if (std::optional<QString> text = TextNear(Memo()->text_, offset, type, TNear::At, start, end)) {
+    return *std::move(text);
   }
   return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
 }

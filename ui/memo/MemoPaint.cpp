@@ -138,12 +138,6 @@ void TMemo::DrawLine(QPainter& painter, int line, int y, int first_column, int l
     selected_from = start.line == line ? start.column : 0;
     selected_to = end.line == line ? end.column : size + 1;
   }
-  const qreal width = CharWidth();
-  const int left = horizontalScrollBar()->value() - kMargin;
-  const int ascent = fontMetrics().ascent();
-  const int height = LineHeight();
-  const QPalette& colours = palette();
-
   QString run;
   int run_column = 0;
   int run_kind = -1;
@@ -151,23 +145,7 @@ void TMemo::DrawLine(QPainter& painter, int line, int y, int first_column, int l
   int column = 0;
   const auto flush = [&](int end_column) {
     if (run.isEmpty()) return;
-    const qreal x = run_column * width - left;
-    QFont face = font();
-    QColor colour = colours.color(QPalette::Text);
-    if (run_kind >= 0) {
-      const TSpanStyle& style = SpanStyle(static_cast<TSpanKind>(run_kind));
-      colour = style.Colour;
-      face.setBold(style.Bold);
-      face.setItalic(style.Italic);
-    }
-    if (run_selected) {
-      painter.fillRect(QRectF(x, y, (end_column - run_column) * width, height),
-                       colours.color(QPalette::Highlight));
-      colour = colours.color(QPalette::HighlightedText);
-    }
-    painter.setFont(face);
-    painter.setPen(colour);
-    painter.drawText(QPointF(x, y + ascent), run);
+    DrawRun(painter, run, {run_column, end_column}, run_kind, run_selected, y);
     run.clear();
   };
   // Text being composed in an input method pushes the line apart at the
@@ -212,9 +190,34 @@ void TMemo::DrawLine(QPainter& painter, int line, int y, int first_column, int l
   }
   // A selected line break shows as one selected column after the line.
   if (selected_to > size && selected_from <= size) {
-    painter.fillRect(QRectF(column * width - left, y, width, height),
-                     colours.color(QPalette::Highlight));
+    const qreal width = CharWidth();
+    const int left = horizontalScrollBar()->value() - kMargin;
+    painter.fillRect(QRectF(column * width - left, y, width, LineHeight()),
+                     palette().color(QPalette::Highlight));
   }
+}
+
+void TMemo::DrawRun(QPainter& painter, const QString& run, std::pair<int, int> columns, int kind,
+                    bool selected, int y) const {
+  const qreal width = CharWidth();
+  const qreal x = columns.first * width - (horizontalScrollBar()->value() - kMargin);
+  const QPalette& colours = palette();
+  QFont face = font();
+  QColor colour = colours.color(QPalette::Text);
+  if (kind >= 0) {
+    const TSpanStyle& style = SpanStyle(static_cast<TSpanKind>(kind));
+    colour = style.Colour;
+    face.setBold(style.Bold);
+    face.setItalic(style.Italic);
+  }
+  if (selected) {
+    painter.fillRect(QRectF(x, y, (columns.second - columns.first) * width, LineHeight()),
+                     colours.color(QPalette::Highlight));
+    colour = colours.color(QPalette::HighlightedText);
+  }
+  painter.setFont(face);
+  painter.setPen(colour);
+  painter.drawText(QPointF(x, y + fontMetrics().ascent()), run);
 }
 
 void TMemo::DrawPreedit(QPainter& painter, int column, int y) const {

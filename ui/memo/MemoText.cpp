@@ -232,7 +232,7 @@ TTextPos TMemoText::Replace(TTextPos from, TTextPos to, const QString& text, QSt
   if (static_cast<std::size_t>(widest) >= width_count_.size()) {
     width_count_.resize(static_cast<std::size_t>(widest) + 1);
   }
-  const auto old_lines = static_cast<std::size_t>(to.line - from.line + 1);
+  const auto old_lines = static_cast<std::size_t>(to.line - from.line) + 1;
   if (pieces.size() > old_lines) {
     lines_.reserve(lines_.size() + pieces.size() - old_lines);
   }
@@ -372,7 +372,7 @@ void TMemoText::CountStarts(int line) const {
   // Offsets past what an int holds stay at its largest value.
   constexpr qsizetype kMax = std::numeric_limits<int>::max();
   for (int l = starts_valid_; l <= line; ++l) {
-    const std::size_t i = static_cast<std::size_t>(l);
+    const auto i = static_cast<std::size_t>(l);
     starts_[i] = static_cast<int>(std::min(kMax, starts_[i - 1] + lines_[i - 1].size() + 1));
   }
   starts_valid_ = line + 1;

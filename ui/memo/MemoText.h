@@ -18,6 +18,8 @@ namespace setarmour::ui {
 struct TTextPos {
   int line = 0;
   int column = 0;
+  // clang-tidy 14 takes the defaulted comparison's 0 for a null pointer.
+  // NOLINTNEXTLINE(modernize-use-nullptr)
   friend auto operator<=>(const TTextPos&, const TTextPos&) = default;
 };
 

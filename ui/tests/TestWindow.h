@@ -17,79 +17,19 @@
 
 #include <string>
 
-#include "FormDialogs.h"
 #include "SetArmourUnit1.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "suit/SuitState.h"
+#include "tests/FakeDialogs.h"
 
 namespace setarmour::ui {
 
-// Answers the window's dialogs as a test scripts them and records what
-// was shown.
-class TFakeDialogs final : public TFormDialogs {
- public:
-  QString open_file;
-  QString save_file;
-  TAnswer answer = TAnswer::Yes;
-  TUnsavedAnswer unsaved = TUnsavedAnswer::Discard;
-  TStaleAnswer stale = TStaleAnswer::SaveAsItIs;
-  QStringList shown;
-  // The details of each message shown, empty for none.
-  QStringList details;
-  // What the About box answers: whether to reset the settings.
-  bool reset_settings = false;
-
-  // The settings each file dialog last opened with.
-  TFileDialogSettings open_settings;
-  TFileDialogSettings save_settings;
-
-  QString ChooseOpenFile(QWidget*, const TFileDialogSettings& s) override {
-    shown << QStringLiteral("open: ") + s.Title;
-    open_settings = s;
-    return open_file;
-  }
-  QString ChooseSaveFile(QWidget*, const TFileDialogSettings& s) override {
-    shown << QStringLiteral("save: ") + s.Title;
-    save_settings = s;
-    return save_file;
-  }
-  void ShowMessage(QWidget*, const QString& text, const QString& detail) override {
-    shown << QStringLiteral("message: ") + text;
-    details << detail;
-  }
-  void ShowShortcuts(QWidget*) override { shown << QStringLiteral("shortcuts"); }
-  bool ShowAbout(QWidget*, const QString& settings_place) override {
-    shown << QStringLiteral("about: ") + settings_place;
-    return reset_settings;
-  }
-  TAnswer AskYesNoCancel(QWidget*, const QString& caption, const QString& text) override {
-    shown << QStringLiteral("ask: ") + caption + QStringLiteral(" | ") + text;
-    return answer;
-  }
-  void ShowError(QWidget*, const QString& text) override {
-    shown << QStringLiteral("error: ") + text;
-  }
-  // Yes as `answer` says; No cancels there too.
-  TAnswer AskOverwriteLiveSet(QWidget*, const QString& caption, const QString& text) override {
-    shown << QStringLiteral("live: ") + caption + QStringLiteral(" | ") + text;
-    return answer == TAnswer::Yes ? answer : TAnswer::Cancel;
-  }
-  TUnsavedAnswer AskUnsaved(QWidget*, const QString& text) override {
-    shown << QStringLiteral("unsaved: ") + text;
-    return unsaved;
-  }
-  // "stale" offers Save As It Is; "generate" offers Generate or Cancel
-  // only, so that a scripted SaveAsItIs cancels there.
-  TStaleAnswer AskStalePreview(QWidget*, const QString& text, TStaleChoices choices) override {
-    if (choices == TStaleChoices::GenerateOnly) {
-      shown << QStringLiteral("generate: ") + text;
-      return stale == TStaleAnswer::Generate ? stale : TStaleAnswer::Cancel;
-    }
-    shown << QStringLiteral("stale: ") + text;
-    return stale;
-  }
-};
+#ifdef SETARMOUR_WORKED_EXAMPLE
+// The worked example suit, among the tests' files; its IDs "140a" on row 1
+// and "eed" on row 2 trip the server.
+inline QString ExamplePath() { return QStringLiteral(SETARMOUR_WORKED_EXAMPLE); }
+#endif
 
 // Settings of the test's own, in a folder that goes with them, so that no
 // test reads or writes the user's settings.
@@ -144,18 +84,21 @@ inline constexpr qsizetype kSG1 = 12;
 // Everything the controls show, one line per control, for comparing.
 inline QStringList Snapshot(const TSetArmourForm& form) {
   QStringList s;
-  s << form.Edit1->text() << form.Edit2->text() << form.Edit3->text() << form.Edit4->text()
-    << QString::number(form.CheckBox1->isChecked()) << QString::number(form.CheckBox2->isChecked());
+  s << form.Controls().Edit1->text() << form.Controls().Edit2->text()
+    << form.Controls().Edit3->text() << form.Controls().Edit4->text()
+    << QString::number(form.Controls().CheckBox1->isChecked())
+    << QString::number(form.Controls().CheckBox2->isChecked());
   // A memo's lines: a final line break or none holds the same lines.
-  for (const TMemo* m : {form.Memo1, form.Memo2, form.Memo3, form.Memo4, form.Memo5}) {
+  for (const TMemo* m : {form.Controls().Memo1, form.Controls().Memo2, form.Controls().Memo3,
+                         form.Controls().Memo4, form.Controls().Memo5}) {
     QString text = m->Text();
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
     s << text;
   }
-  s << form.Memo6->Text();
+  s << form.Controls().Memo6->Text();
   for (int r = 0; r < setarmour::ItemTable::kRows; ++r) {
     for (int c = 0; c < setarmour::ItemTable::kColumns; ++c) {
-      s << form.SG1->Cell(c, r);
+      s << form.Controls().SG1->Cell(c, r);
     }
   }
   return s;
@@ -195,9 +138,9 @@ inline void Type(QWidget* widget, const QString& text) {
 
 // Replaces item cell (column, row) by typing into its editor.
 inline void TypeCell(TSetArmourForm& form, int column, int row, const QString& text) {
-  form.SG1->setCurrentCell(row - 1, column);
-  QTest::keyClick(form.SG1, Qt::Key_F2);
-  QWidget* editor = form.SG1->indexWidget(form.SG1->currentIndex());
+  form.Controls().SG1->setCurrentCell(row - 1, column);
+  QTest::keyClick(form.Controls().SG1, Qt::Key_F2);
+  QWidget* editor = form.Controls().SG1->indexWidget(form.Controls().SG1->currentIndex());
   QVERIFY(editor != nullptr);
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
   Type(editor, text);
@@ -230,9 +173,9 @@ inline void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); 
 // Shows the page that holds `widget`, if any.
 inline void ShowPageOf(TSetArmourForm& form, QWidget* widget) {
   for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-    const int page = form.PageControl1->indexOf(w);
+    const int page = form.Controls().PageControl1->indexOf(w);
     if (page >= 0) {
-      form.PageControl1->setCurrentIndex(page);
+      form.Controls().PageControl1->setCurrentIndex(page);
       return;
     }
   }

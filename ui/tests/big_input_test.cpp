@@ -120,28 +120,29 @@ void TestBigInput::longValues() {
   TWindow w;
   TSetArmourForm& f = w.form;
   w.dialogs.open_file = path;
-  Click(f.SpeedButton1);
+  Click(f.Controls().SpeedButton1);
   QCOMPARE(w.dialogs.shown.size(), 1);  // the open dialog only
 
   const bool long_name = name_length > static_cast<std::size_t>(kShownLength);
-  QCOMPARE(f.Edit1->text().size(),
+  QCOMPARE(f.Controls().Edit1->text().size(),
            long_name ? kShownLength + 1 : static_cast<qsizetype>(name_length));
-  QCOMPARE(f.Edit1->text().endsWith(QChar(0x2026)), long_name);
-  QCOMPARE(f.Edit1->isReadOnly(), long_name);
-  QCOMPARE(f.SG1->Cell(3, 1).size(), static_cast<qsizetype>(cell_length));
+  QCOMPARE(f.Controls().Edit1->text().endsWith(QChar(0x2026)), long_name);
+  QCOMPARE(f.Controls().Edit1->isReadOnly(), long_name);
+  QCOMPARE(f.Controls().SG1->Cell(3, 1).size(), static_cast<qsizetype>(cell_length));
   if (status.isEmpty()) {
-    QCOMPARE(f.Edit2->text(), QString());
-    QVERIFY(!f.Edit2->toolTip().contains(QStringLiteral("characters")));
+    QCOMPARE(f.Controls().Edit2->text(), QString());
+    QVERIFY(!f.Controls().Edit2->toolTip().contains(QStringLiteral("characters")));
   } else {
-    QVERIFY2(f.Edit2->text().startsWith(status), qPrintable(f.Edit2->text()));
+    QVERIFY2(f.Controls().Edit2->text().startsWith(status), qPrintable(f.Controls().Edit2->text()));
     // Wider than its box: the status box's tooltip reads it whole.
-    QVERIFY2(f.Edit2->toolTip().startsWith(f.Edit2->text() + QLatin1Char('\n')),
-             qPrintable(f.Edit2->toolTip()));
+    QVERIFY2(
+        f.Controls().Edit2->toolTip().startsWith(f.Controls().Edit2->text() + QLatin1Char('\n')),
+        qPrintable(f.Controls().Edit2->toolTip()));
   }
 
   // The findings quoting a long value show its start in their tooltips.
-  QVERIFY(f.Edit1->toolTip().size() < 2 * kShownLength);
-  QVERIFY(f.SG1->Note(3, 1).size() < 2 * kShownLength);
+  QVERIFY(f.Controls().Edit1->toolTip().size() < 2 * kShownLength);
+  QVERIFY(f.Controls().SG1->Note(3, 1).size() < 2 * kShownLength);
 
   // The cell draws its start only: what its painting records stays small
   // however long the cell.
@@ -153,21 +154,22 @@ void TestBigInput::longValues() {
   QVERIFY2(cell.size() < 64 * 1024, qPrintable(QString::number(cell.size())));
 
   // Painting the page and fitting the column draw only the start.
-  QPixmap page(f.TabSheet1->size());
-  f.TabSheet1->render(&page);
-  f.Panel1->render(&page);
-  f.SG1->resizeColumnToContents(3);
-  QVERIFY(f.SG1->columnWidth(3) < 100000);
+  QPixmap page(f.Controls().TabSheet1->size());
+  f.Controls().TabSheet1->render(&page);
+  f.Controls().Panel1->render(&page);
+  f.Controls().SG1->resizeColumnToContents(3);
+  QVERIFY(f.Controls().SG1->columnWidth(3) < 100000);
 
   // The cell's editor opens on the start and stores nothing back.
-  f.SG1->setCurrentCell(0, 3);
-  QTest::keyClick(f.SG1, Qt::Key_F2);
-  auto* editor = qobject_cast<QLineEdit*>(f.SG1->indexWidget(f.SG1->currentIndex()));
+  f.Controls().SG1->setCurrentCell(0, 3);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_F2);
+  auto* editor =
+      qobject_cast<QLineEdit*>(f.Controls().SG1->indexWidget(f.Controls().SG1->currentIndex()));
   QVERIFY(editor != nullptr);
   QCOMPARE(editor->isReadOnly(), cell_length > static_cast<std::size_t>(kShownLength));
   QTest::keyClick(editor, Qt::Key_Return);
   QCoreApplication::processEvents();
-  QCOMPARE(f.SG1->Cell(3, 1).size(), static_cast<qsizetype>(cell_length));
+  QCOMPARE(f.Controls().SG1->Cell(3, 1).size(), static_cast<qsizetype>(cell_length));
 
   const std::optional<SuitState> suit = f.ReadControls();
   QVERIFY(suit.has_value());
@@ -175,10 +177,10 @@ void TestBigInput::longValues() {
   QCOMPARE(suit->SG1.Cell(3, 1), std::string(cell_length, 'c'));
 
   // Generate and save write the whole values.
-  f.PageControl1->setCurrentIndex(4);
-  Click(f.BitBtn2);
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Click(f.Controls().BitBtn2);
   w.dialogs.save_file = dir.filePath(QStringLiteral("saved.scp"));
-  Click(f.BitBtn3);
+  Click(f.Controls().BitBtn3);
   const setarmour::OpenResult saved =
       setarmour::OpenSuitFile(QFile::encodeName(w.dialogs.save_file).toStdString());
   QVERIFY(!saved.error);
@@ -186,9 +188,9 @@ void TestBigInput::longValues() {
   QCOMPARE(saved.suit.SG1.Cell(3, 1).size(), cell_length);
 
   // A new suit makes the boxes editable again.
-  Click(f.SpeedButton2);
-  QVERIFY(!f.Edit1->isReadOnly());
-  QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
+  Click(f.Controls().SpeedButton2);
+  QVERIFY(!f.Controls().Edit1->isReadOnly());
+  QCOMPARE(f.Controls().Edit1->text(), QStringLiteral("New Suit"));
 }
 
 void TestBigInput::refusedFiles_data() {
@@ -233,11 +235,11 @@ void TestBigInput::refusedFiles() {
 
   TWindow w;
   TSetArmourForm& f = w.form;
-  Retype(f.Edit1, QStringLiteral("Kept"));
+  Retype(f.Controls().Edit1, QStringLiteral("Kept"));
   const QStringList before = Snapshot(f);
   w.dialogs.open_file = path;
   w.dialogs.unsaved = TUnsavedAnswer::Discard;
-  Click(f.SpeedButton1);
+  Click(f.Controls().SpeedButton1);
   QCOMPARE(w.dialogs.shown.size(), 3);  // unsaved, open, error
   QCOMPARE(w.dialogs.shown[2],
            "error: Cannot open file \"" + QDir::toNativeSeparators(path) + "\". " + reason);
@@ -262,7 +264,7 @@ void TestBigInput::startUpNameBytes() {
   TWindow w;
   w.form.OpenStartupFile({"setarmour", path});
   QCOMPARE(w.dialogs.shown, QStringList());
-  QCOMPARE(w.form.Edit1->text(), QStringLiteral("Latin-1 Name"));
+  QCOMPARE(w.form.Controls().Edit1->text(), QStringLiteral("Latin-1 Name"));
 
   // Dropped, as a file manager names it: each byte percent-encoded.
   TWindow dropped;
@@ -271,7 +273,7 @@ void TestBigInput::startUpNameBytes() {
       {QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"))});
   QVERIFY(DragAndDrop(&dropped.form, &mime));
   QCOMPARE(dropped.dialogs.shown, QStringList());
-  QCOMPARE(dropped.form.Edit1->text(), QStringLiteral("Latin-1 Name"));
+  QCOMPARE(dropped.form.Controls().Edit1->text(), QStringLiteral("Latin-1 Name"));
 #endif
 }
 
@@ -312,8 +314,8 @@ void TestBigInput::outOfMemory() {
     w.dialogs.open_file = path;
   }
   f.WriteControls(suit);
-  f.PageControl1->setCurrentIndex(4);
-  f.Memo6->SetText(QStringLiteral("previous"));
+  f.Controls().PageControl1->setCurrentIndex(4);
+  f.Controls().Memo6->SetText(QStringLiteral("previous"));
   if (command == QLatin1String("paste")) {
     // 8 Mi characters in lines of 99, which the memo holds as 16 MiB and
     // more.
@@ -322,7 +324,7 @@ void TestBigInput::outOfMemory() {
       text += QString(99, QLatin1Char('p')) + QLatin1Char('\n');
     }
     QGuiApplication::clipboard()->setText(text);
-    f.Memo6->setFocus();
+    f.Controls().Memo6->setFocus();
   }
   const QStringList before = Snapshot(f);
   {
@@ -332,7 +334,7 @@ void TestBigInput::outOfMemory() {
     } else if (command == QLatin1String("open")) {
       f.SpeedButton1Click();
     } else {
-      QTest::keyClick(f.Memo6, Qt::Key_V, Qt::ControlModifier);
+      QTest::keyClick(f.Controls().Memo6, Qt::Key_V, Qt::ControlModifier);
     }
   }
   QVERIFY2(!w.dialogs.shown.isEmpty(), "the command had memory enough");
@@ -343,7 +345,7 @@ void TestBigInput::outOfMemory() {
   QCOMPARE(Snapshot(f), before);
   // With memory again, the same command works.
   f.BitBtn2Click();
-  QVERIFY(f.Memo6->Text().contains(QStringLiteral("[EOF]")));
+  QVERIFY(f.Controls().Memo6->Text().contains(QStringLiteral("[EOF]")));
 #endif
 }
 

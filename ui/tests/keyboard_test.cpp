@@ -100,8 +100,8 @@ void TestKeyboard::focusChain() {
   QFETCH(QStringList, order);
   TWindow w;
   QVERIFY(Activate(w.form));
-  w.form.PageControl1->setCurrentIndex(page);
-  w.form.Edit1->setFocus();
+  w.form.Controls().PageControl1->setCurrentIndex(page);
+  w.form.Controls().Edit1->setFocus();
   QCOMPARE(FocusName(), QStringLiteral("Edit1"));
   QCOMPARE(Walk(true), order);
   // Shift+Tab walks the same controls backwards; the grid is entered at
@@ -110,7 +110,7 @@ void TestKeyboard::focusChain() {
   QCOMPARE(Walk(false), backwards);
   // Shift+Tab alone leaves a memo backwards too, so that the controls after
   // the preview are reached back from the last one.
-  w.form.SG1->setCurrentCell(15, 10);
+  w.form.Controls().SG1->setCurrentCell(15, 10);
   QCOMPARE(Walk(false, /*ctrl_in_memos=*/false), backwards);
   // Nothing was typed on the way.
   QVERIFY(!w.form.isWindowModified());
@@ -120,7 +120,7 @@ void TestKeyboard::leavingTheGrid() {
   TWindow w;
   TSetArmourForm& f = w.form;
   QVERIFY(Activate(f));
-  setarmour::ui::TStringGrid& grid = *f.SG1;
+  setarmour::ui::TStringGrid& grid = *f.Controls().SG1;
   grid.setFocus();
   grid.setCurrentCell(4, 3);
   QTest::keyClick(&grid, Qt::Key_Tab, Qt::ControlModifier);
@@ -165,16 +165,16 @@ void TestKeyboard::leavingAMemo() {
   TWindow w;
   TSetArmourForm& f = w.form;
   QVERIFY(Activate(f));
-  f.PageControl1->setCurrentIndex(1);
-  f.Memo1->setFocus();
-  QTest::keyClick(f.Memo1, Qt::Key_Tab);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("\t"));
-  QTest::keyClick(f.Memo1, Qt::Key_Tab, Qt::ControlModifier);
+  f.Controls().PageControl1->setCurrentIndex(1);
+  f.Controls().Memo1->setFocus();
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_Tab);
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("\t"));
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_Tab, Qt::ControlModifier);
   QCOMPARE(FocusName(), QStringLiteral("Memo2"));
-  QTest::keyClick(f.Memo2, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(f.Controls().Memo2, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(FocusName(), QStringLiteral("Memo1"));
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("\t"));
-  QCOMPARE(f.Memo2->Text(), QString());
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("\t"));
+  QCOMPARE(f.Controls().Memo2->Text(), QString());
 }
 
 void TestKeyboard::pageKeys_data() {
@@ -190,8 +190,9 @@ void TestKeyboard::pageKeys_data() {
   QTest::newRow("from a memo") << 1 << "Memo2" << down << 2 << "Memo3";
   QTest::newRow("back from a memo") << 2 << "Memo3" << up << 1 << "Memo1";
   QTest::newRow("to the findings") << 4 << "Edit4" << down << 5 << "ListView1";
-  QTest::newRow("round the first") << 0 << "CheckBox1" << up << 5 << "ListView1";
-  QTest::newRow("round the last") << 5 << "ListView1" << down << 0 << "SG1";
+  QTest::newRow("to the overview") << 5 << "ListView1" << down << 6 << "Overview1";
+  QTest::newRow("round the first") << 0 << "CheckBox1" << up << 6 << "Overview1";
+  QTest::newRow("round the last") << 6 << "Overview1" << down << 0 << "SG1";
   QTest::newRow("from the tab bar") << 3 << "PageControl1" << down << 4 << "PageControl1";
 }
 
@@ -203,13 +204,13 @@ void TestKeyboard::pageKeys() {
   QFETCH(QString, focused);
   TWindow w;
   QVERIFY(Activate(w.form));
-  w.form.PageControl1->setCurrentIndex(page);
+  w.form.Controls().PageControl1->setCurrentIndex(page);
   QWidget* control = w.form.findChild<QWidget*>(focus);
-  if (control == w.form.PageControl1) control = w.form.PageControl1->tabBar();
+  if (control == w.form.Controls().PageControl1) control = w.form.Controls().PageControl1->tabBar();
   QVERIFY(control != nullptr);
   control->setFocus();
   QTest::keyClick(control, static_cast<Qt::Key>(key), Qt::ControlModifier);
-  QCOMPARE(w.form.PageControl1->currentIndex(), shown);
+  QCOMPARE(w.form.Controls().PageControl1->currentIndex(), shown);
   QCOMPARE(FocusName(), focused);
   QVERIFY(!w.form.isWindowModified());
 }
@@ -275,7 +276,7 @@ void TestKeyboard::altKeys() {
   TWindow w;
   TSetArmourForm& f = w.form;
   QVERIFY(Activate(f));
-  f.PageControl1->setCurrentIndex(page);
+  f.Controls().PageControl1->setCurrentIndex(page);
   auto* control = f.findChild<QWidget*>(from);
   QVERIFY(control != nullptr);
   control->setFocus();
@@ -288,7 +289,7 @@ void TestKeyboard::altKeys() {
     QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 30000);
     return;
   }
-  QCOMPARE(f.PageControl1->currentIndex(), shown);
+  QCOMPARE(f.Controls().PageControl1->currentIndex(), shown);
   // A button's Alt key clicks it and leaves the keyboard where it was.
   if (qobject_cast<QPushButton*>(f.findChild<QWidget*>(focused))) {
     QCOMPARE(FocusName(), from);
@@ -296,11 +297,13 @@ void TestKeyboard::altKeys() {
     QCOMPARE(FocusName(), focused);
   }
   // No letter is typed anywhere.
-  QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
-  for (const setarmour::ui::TMemo* memo : {f.Memo1, f.Memo2, f.Memo3, f.Memo4, f.Memo5}) {
+  QCOMPARE(f.Controls().Edit1->text(), QStringLiteral("New Suit"));
+  for (const setarmour::ui::TMemo* memo :
+       {f.Controls().Memo1, f.Controls().Memo2, f.Controls().Memo3, f.Controls().Memo4,
+        f.Controls().Memo5}) {
     QCOMPARE(memo->Text(), QString());
   }
-  QVERIFY(f.SG1->indexWidget(f.SG1->currentIndex()) == nullptr);
+  QVERIFY(f.Controls().SG1->indexWidget(f.Controls().SG1->currentIndex()) == nullptr);
 }
 
 void TestKeyboard::mnemonicsOncePerPage() {
@@ -310,8 +313,8 @@ void TestKeyboard::mnemonicsOncePerPage() {
   TSetArmourForm& f = w.form;
   QVERIFY(Activate(f));
   QHash<QString, QString> window_wide;  // letter: caption
-  for (int page = 0; page < f.PageControl1->count(); ++page) {
-    f.PageControl1->setCurrentIndex(page);
+  for (int page = 0; page < f.Controls().PageControl1->count(); ++page) {
+    f.Controls().PageControl1->setCurrentIndex(page);
     QCoreApplication::processEvents();
     QHash<QString, QString> taken;
     const auto take = [&](const QString& caption, bool page_own) {
@@ -329,10 +332,10 @@ void TestKeyboard::mnemonicsOncePerPage() {
                               .arg(letter, window_wide.value(letter), caption)));
       window_wide.insert(letter, caption);
     };
-    for (int tab = 0; tab < f.PageControl1->count(); ++tab) {
-      take(f.PageControl1->tabText(tab), false);
+    for (int tab = 0; tab < f.Controls().PageControl1->count(); ++tab) {
+      take(f.Controls().PageControl1->tabText(tab), false);
     }
-    const QWidget* shown = f.PageControl1->currentWidget();
+    const QWidget* shown = f.Controls().PageControl1->currentWidget();
     for (const QLabel* label : f.findChildren<QLabel*>()) {
       if (label->isVisible() && label->buddy()) take(label->text(), shown->isAncestorOf(label));
     }
@@ -349,11 +352,11 @@ void TestKeyboard::altGrTypes() {
   TWindow w;
   TSetArmourForm& f = w.form;
   QVERIFY(Activate(f));
-  f.PageControl1->setCurrentIndex(1);
-  f.Memo1->setFocus();
-  QTest::sendKeyEvent(QTest::Click, f.Memo1, Qt::Key_Q, QStringLiteral("@"),
+  f.Controls().PageControl1->setCurrentIndex(1);
+  f.Controls().Memo1->setFocus();
+  QTest::sendKeyEvent(QTest::Click, f.Controls().Memo1, Qt::Key_Q, QStringLiteral("@"),
                       Qt::ControlModifier | Qt::AltModifier);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("@"));
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("@"));
 }
 
 QTEST_MAIN(TestKeyboard)

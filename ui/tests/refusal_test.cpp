@@ -104,12 +104,12 @@ void TestRefusalTips::tips() {
   QWidget* target = nullptr;
   QWidget* at = nullptr;  // where the tip should stand
   if (control == QLatin1String("cell")) {
-    f.SG1->setCurrentCell(1, 2);
-    f.SG1->setFocus();
-    QTest::keyClick(f.SG1, Qt::Key_F2);
-    target = f.SG1->indexWidget(f.SG1->currentIndex());
+    f.Controls().SG1->setCurrentCell(1, 2);
+    f.Controls().SG1->setFocus();
+    QTest::keyClick(f.Controls().SG1, Qt::Key_F2);
+    target = f.Controls().SG1->indexWidget(f.Controls().SG1->currentIndex());
     QVERIFY(target != nullptr);
-    at = f.SG1;
+    at = f.Controls().SG1;
   } else {
     target = f.findChild<QWidget*>(control);
     QVERIFY(target != nullptr);
@@ -117,7 +117,7 @@ void TestRefusalTips::tips() {
     target->setFocus();
     at = target;
   }
-  const int page = f.PageControl1->currentIndex();
+  const int page = f.Controls().PageControl1->currentIndex();
   if (how == QLatin1String("type")) {
     Type(target, text);
   } else {
@@ -127,8 +127,8 @@ void TestRefusalTips::tips() {
 
   QVERIFY2(QToolTip::isVisible(), "no tooltip");
   QVERIFY2(QToolTip::text().startsWith(told), qPrintable(QToolTip::text()));
-  QCOMPARE(f.Edit2->text(), QToolTip::text());
-  QCOMPARE(f.PageControl1->currentIndex(), page);
+  QCOMPARE(f.Controls().Edit2->text(), QToolTip::text());
+  QCOMPARE(f.Controls().PageControl1->currentIndex(), page);
   // The tip stands at the control, just below its caret or current cell;
   // a wide tip may be moved sideways to fit the screen.
   const QWidget* tip = ShownTip();

@@ -84,9 +84,9 @@ void TestSuitMapping::memoText() {
   QFETCH(QString, text);
   TWindow w;
   TSetArmourForm& f = w.form;
-  f.Memo1->SetText(text);
-  f.Memo6->SetText(text);
-  const std::optional<std::string> bytes = EncodeCp1252(f.Memo1->Text());
+  f.Controls().Memo1->SetText(text);
+  f.Controls().Memo6->SetText(text);
+  const std::optional<std::string> bytes = EncodeCp1252(f.Controls().Memo1->Text());
   QVERIFY(bytes.has_value());
   const std::optional<SuitState> suit = f.ReadControls();
   QVERIFY(suit.has_value());
@@ -100,14 +100,14 @@ void TestSuitMapping::memoText() {
 void TestSuitMapping::refusedMemo() {
   TWindow w;
   TSetArmourForm& f = w.form;
-  f.Memo4->SetText(QStringLiteral("fine\nan \u2192 arrow"));
+  f.Controls().Memo4->SetText(QStringLiteral("fine\nan \u2192 arrow"));
   QVERIFY(!f.ReadControls().has_value());
-  QVERIFY2(f.Edit2->text().startsWith(QStringLiteral("U+2192 not accepted")),
-           qPrintable(f.Edit2->text()));
-  f.Memo4->SetText(QString());
-  f.Memo6->SetText(QStringLiteral("x\n\u2192"));
+  QVERIFY2(f.Controls().Edit2->text().startsWith(QStringLiteral("U+2192 not accepted")),
+           qPrintable(f.Controls().Edit2->text()));
+  f.Controls().Memo4->SetText(QString());
+  f.Controls().Memo6->SetText(QStringLiteral("x\n\u2192"));
   QVERIFY(!f.ReadPreview().has_value());
-  QVERIFY(f.Edit2->text().startsWith(QStringLiteral("U+2192 not accepted")));
+  QVERIFY(f.Controls().Edit2->text().startsWith(QStringLiteral("U+2192 not accepted")));
 }
 
 // Every field of a suit through the controls and back.

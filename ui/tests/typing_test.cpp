@@ -92,8 +92,8 @@ void Play(TSetArmourForm& form, QWidget* target, QPoint at, const QString& steps
       QCoreApplication::processEvents();
       QCoreApplication::processEvents();
     } else if (step == u"edit1"_s) {
-      mouse.Click(form.Edit1, form.Edit1->rect().center());
-      form.Edit1->end(false);
+      mouse.Click(form.Controls().Edit1, form.Controls().Edit1->rect().center());
+      form.Controls().Edit1->end(false);
     } else if (step == u"enter"_s) {
       KeyToFocus(Qt::Key_Return);
       QCoreApplication::processEvents();  // the grid stores its cell queued
@@ -109,7 +109,9 @@ void Play(TSetArmourForm& form, QWidget* target, QPoint at, const QString& steps
 
 // Item cell (column, row)'s centre in the grid's viewport.
 QPoint CellPoint(const TSetArmourForm& form, int column, int row) {
-  return form.SG1->visualRect(form.SG1->model()->index(row - 1, column)).center();
+  return form.Controls()
+      .SG1->visualRect(form.Controls().SG1->model()->index(row - 1, column))
+      .center();
 }
 
 }  // namespace
@@ -190,19 +192,19 @@ void TestTyping::intoACell() {
   TWindow w;
   TSetArmourForm& f = w.form;
   QVERIFY(setarmour::ui::Activate(f));
-  f.PageControl1->setCurrentIndex(0);
-  f.SG1->SetCell(3, 1, u"helm"_s);
-  f.SG1->setCurrentCell(0, 3);
-  f.Edit3->setFocus();
-  Play(f, f.SG1->viewport(), CellPoint(f, column, row), steps);
-  QCOMPARE(f.SG1->Cell(column, row), cell);
-  QCOMPARE(f.Edit1->text(), edit1);
+  f.Controls().PageControl1->setCurrentIndex(0);
+  f.Controls().SG1->SetCell(3, 1, u"helm"_s);
+  f.Controls().SG1->setCurrentCell(0, 3);
+  f.Controls().Edit3->setFocus();
+  Play(f, f.Controls().SG1->viewport(), CellPoint(f, column, row), steps);
+  QCOMPARE(f.Controls().SG1->Cell(column, row), cell);
+  QCOMPARE(f.Controls().Edit1->text(), edit1);
   // No editor opens later on its own.
-  Play(f, f.SG1->viewport(), {}, u"wait"_s);
+  Play(f, f.Controls().SG1->viewport(), {}, u"wait"_s);
   if (!edit1.endsWith(QLatin1Char('!'))) {
-    QVERIFY(f.SG1->indexWidget(f.SG1->currentIndex()) == nullptr);
+    QVERIFY(f.Controls().SG1->indexWidget(f.Controls().SG1->currentIndex()) == nullptr);
   } else {
-    QCOMPARE(QApplication::focusWidget(), f.Edit1);
+    QCOMPARE(QApplication::focusWidget(), f.Controls().Edit1);
   }
 }
 
@@ -210,7 +212,7 @@ void TestTyping::intoACellWhileTheShardsNamesArrive() {
   // The names of the shard's scripts arrive while a cell is typed in and
   // change the finding on that very cell: the typing goes on.
   QTemporaryDir shard;
-  WriteBytes(shard.filePath(u"spheretables.scp"_s), "[RESOURCES]\r\n");
+  WriteBytes(shard.filePath(u"spheretables.scp"_s), "[RESOURCES]\r\nold.scp\r\n");
   WriteBytes(shard.filePath(u"old.scp"_s), "[ITEMDEF i_Dark_Plate_helm]\r\n");
   const QString opened = shard.filePath(u"dark_plate.scp"_s);
   QVERIFY(QFile::copy(QStringLiteral(SETARMOUR_WORKED_EXAMPLE), opened));
@@ -222,19 +224,20 @@ void TestTyping::intoACellWhileTheShardsNamesArrive() {
   QSignalSpy read(folder, &setarmour::ui::TScriptFolder::Read);
   f.OpenFile(opened);
   QVERIFY(read.isEmpty());
-  f.PageControl1->setCurrentIndex(0);
-  QVERIFY(f.SG1->Note(0, 1).isEmpty());
-  f.SG1->setFocus();
-  f.SG1->setCurrentCell(0, 0);
+  f.Controls().PageControl1->setCurrentIndex(0);
+  QVERIFY(f.Controls().SG1->Note(0, 1).isEmpty());
+  f.Controls().SG1->setFocus();
+  f.Controls().SG1->setCurrentCell(0, 0);
   TypeToFocus(u"cape"_s);
   QVERIFY(read.wait(10000));
   // The finding the names brought is on the cell typed in, which still
   // stores "helm".
-  QVERIFY2(f.SG1->Note(0, 1).contains(u"already defined"_s), qPrintable(f.SG1->Note(0, 1)));
+  QVERIFY2(f.Controls().SG1->Note(0, 1).contains(u"already defined"_s),
+           qPrintable(f.Controls().SG1->Note(0, 1)));
   TypeToFocus(u"2"_s);
   KeyToFocus(Qt::Key_Return);
   QCoreApplication::processEvents();
-  QCOMPARE(f.SG1->Cell(0, 1), u"cape2"_s);
+  QCOMPARE(f.Controls().SG1->Cell(0, 1), u"cape2"_s);
 }
 
 void TestTyping::intoAMemo_data() {
@@ -256,15 +259,15 @@ void TestTyping::intoAMemo() {
   TWindow w;
   TSetArmourForm& f = w.form;
   QVERIFY(setarmour::ui::Activate(f));
-  f.PageControl1->setCurrentIndex(1);
-  f.Memo1->SetText(u"say"_s);
-  f.Memo2->setFocus();
+  f.Controls().PageControl1->setCurrentIndex(1);
+  f.Controls().Memo1->SetText(u"say"_s);
+  f.Controls().Memo2->setFocus();
   // Past the end of the line, so that a click puts the caret at its end.
-  const QPoint at = f.Memo1->viewport()->rect().topRight() + QPoint(-8, 4);
-  Play(f, f.Memo1->viewport(), at, steps);
-  Play(f, f.Memo1->viewport(), at, u"wait"_s);
-  QCOMPARE(f.Memo1->Text(), text);
-  if (steps.contains(u"edit1"_s)) QCOMPARE(f.Edit1->text(), u"New Suit!"_s);
+  const QPoint at = f.Controls().Memo1->viewport()->rect().topRight() + QPoint(-8, 4);
+  Play(f, f.Controls().Memo1->viewport(), at, steps);
+  Play(f, f.Controls().Memo1->viewport(), at, u"wait"_s);
+  QCOMPARE(f.Controls().Memo1->Text(), text);
+  if (steps.contains(u"edit1"_s)) QCOMPARE(f.Controls().Edit1->text(), u"New Suit!"_s);
 }
 
 void TestTyping::intoABox_data() {
@@ -295,7 +298,7 @@ void TestTyping::intoABox() {
   QVERIFY(edit != nullptr);
   setarmour::ui::ShowPageOf(f, edit);
   edit->setText(u"ab"_s);
-  f.CheckBox1->setFocus();
+  f.Controls().CheckBox1->setFocus();
   // Past the text, so that a click puts the caret at its end.
   const QPoint at(edit->width() - 6, edit->height() / 2);
   Play(f, edit, at, steps);

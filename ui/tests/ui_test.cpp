@@ -35,12 +35,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <utility>
 
 #include "FormDialogs.h"
 #include "SetArmourUnit1.h"
@@ -61,6 +57,7 @@ using setarmour::ui::Activate;
 using setarmour::ui::Click;
 using setarmour::ui::DragAndDrop;
 using setarmour::ui::Erase;
+using setarmour::ui::ExamplePath;
 using setarmour::ui::ReadBytes;
 using setarmour::ui::Retype;
 using setarmour::ui::ShowPageOf;
@@ -82,60 +79,12 @@ const QString kUnsavedBeforeOpen = QStringLiteral(
     "unsaved: The suit has changes that are not saved.\n"
     "Save the previewed script before opening another script?");
 
-// What a caption shows: "&&" is one "&", a single "&" marks a shortcut.
-QString Shown(QString caption) {
-  caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-  caption.remove(QLatin1Char('&'));
-  caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-  return caption;
-}
-
-// The label showing `text`, its Alt key's mark aside.
-QLabel* LabelWithText(const QWidget& parent, const QString& text) {
-  for (QLabel* label : parent.findChildren<QLabel*>()) {
-    if (Shown(label->text()) == text) return label;
-  }
-  return nullptr;
-}
-
-// The next control Tab reaches after `from` in the focus chain, whichever
-// page it is on (a page control stands for its tab bar).
-QWidget* NextTabStop(QWidget* from) {
-  while (from->focusProxy()) from = from->focusProxy();
-  for (QWidget* w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain()) {
-    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden() && !w->focusProxy()) {
-      const bool own_tab_bar =
-          qobject_cast<QTabBar*>(w) && qobject_cast<QTabWidget*>(w->parentWidget());
-      return own_tab_bar ? w->parentWidget() : w;
-    }
-  }
-  return from;
-}
-
-// The example suit; its IDs "140a" on row 1 and "eed" on row 2 trip the
-// server.
-QString ExamplePath() { return QStringLiteral(SETARMOUR_WORKED_EXAMPLE); }
-
-// Cells written "column,row" (grid row, from 1) with what they hold.
-using TCells = QMap<QString, QString>;
-
-TCells FilledCells(const TSetArmourForm& form) {
-  TCells cells;
-  for (int r = 1; r < setarmour::ItemTable::kRows; ++r) {
-    for (int c = 0; c < setarmour::ItemTable::kColumns; ++c) {
-      const QString text = form.SG1->Cell(c, r);
-      if (!text.isEmpty()) cells[QStringLiteral("%1,%2").arg(c).arg(r)] = text;
-    }
-  }
-  return cells;
-}
-
 // The cells (column, grid row) that carry a note.
 QStringList NotedCells(const TSetArmourForm& form) {
   QStringList cells;
   for (int r = 1; r < setarmour::ItemTable::kRows; ++r) {
     for (int c = 0; c < setarmour::ItemTable::kColumns; ++c) {
-      if (!form.SG1->Note(c, r).isEmpty()) {
+      if (!form.Controls().SG1->Note(c, r).isEmpty()) {
         cells << QStringLiteral("%1,%2").arg(c).arg(r);
       }
     }
@@ -143,8 +92,6 @@ QStringList NotedCells(const TSetArmourForm& form) {
   return cells;
 }
 
-// A drag of `mime` entered and dropped on `target` at its centre; returns
-// whether the drag was taken.
 // The save tests' write call: writes `g_room` bytes in all, then fails as
 // a full disk does.
 long g_room = 0;
@@ -172,18 +119,7 @@ class TestSetArmourForm : public QObject {
   Q_OBJECT
 
  private slots:
-  void geometry_data();
-  void geometry();
-  void gridGrows();
-  void remembersPlace();
-  void darkPalette();
-  void openShowsFirstPage();
-  void captions_data();
-  void captions();
-  void tabOrder_data();
-  void tabOrder();
   void startUp();
-  void controlsLook();
   void dialogBoxes();
   void newSuit();
   void generate_data();
@@ -193,7 +129,6 @@ class TestSetArmourForm : public QObject {
   void overwrite_data();
   void overwrite();
   void overwriteLiveSet();
-  void heldItemTip();
   void failedWrite();
 #ifndef Q_OS_WIN
   // POSIX only: named pipes, and the POSIX reasons for them and folders.
@@ -201,15 +136,6 @@ class TestSetArmourForm : public QObject {
 #endif
   void leftHiddenFiles();
   void shownNamesEscaped();
-  void refusedCharacters_data();
-  void refusedCharacters();
-  void refusedPaste();
-  void byteRoundTrip();
-  void rowColours();
-  void paste_data();
-  void paste();
-  void copyAndDelete();
-  void editingKeys();
   void drop_data();
   void drop();
   void startUpFile_data();
@@ -221,257 +147,6 @@ class TestSetArmourForm : public QObject {
   void findingsFollowCommands();
   void saveFaults();
 };
-
-void TestSetArmourForm::geometry_data() {
-  QTest::addColumn<QString>("control");  // object name, or a label's text
-  QTest::addColumn<QRect>("geometry");   // an empty size: position only
-  // At twice the design size, 1492 x 598: 746 pixels wider, 299 higher.
-  QTest::addColumn<QRect>("doubled");
-  const auto row = [](const char* control, QRect r, QRect doubled = {}) {
-    QTest::newRow(control) << QString::fromUtf8(control) << r << (doubled == QRect() ? r : doubled);
-  };
-  row("Panel1", {0, 0, 746, 41}, {0, 0, 1492, 41});
-  row("SpeedButton2", {8, 8, 23, 22});
-  row("SpeedButton1", {32, 8, 23, 22});
-  row("Suit Name :", {66, 12, 0, 0});
-  row("Edit1", {128, 8, 417, 21});
-  // The Close button keeps to the right edge.
-  row("BitBtn1", {664, 8, 75, 25}, {1410, 8, 75, 25});
-  row("PageControl1", {0, 48, 745, 249}, {0, 48, 1491, 548});
-  row("Here is where you define the basic qualities of the items to be "
-      "created for the suit",
-      {0, 0, 0, 0});
-  row("If a cell is left blank it is assumed that the field does not exist "
-      "for that item ",
-      {384, 0, 0, 0});
-  row("Layer of 0 or Blank = Item need only be held for the Set Effect to "
-      "occur (Has no other impact)",
-      {288, 16, 0, 0});
-  row("CheckBox1", {0, 16, 217, 17});
-  row("SG1", {0, 32, 737, 185}, {0, 32, 1483, 484});
-  row("Here you enter the script that occurs during the @Equip and "
-      "@Unequip Events",
-      {8, 8, 0, 0});
-  row("ON=@Equip", {8, 24, 0, 0});
-  // Memos side by side share the width as their design widths do.
-  row("Memo1", {8, 40, 321, 177}, {8, 40, 656, 476});
-  row("ON=@Unequip", {336, 24, 0, 0}, {671, 24, 0, 0});
-  row("Memo2", {336, 40, 393, 177}, {671, 40, 804, 476});
-  row("Here you enter the script that occurs when all the items in the set "
-      "are equipped",
-      {112, 0, 0, 0});
-  row("Wearing Full Set", {8, 16, 0, 0});
-  row("Memo3", {8, 32, 345, 177}, {8, 32, 705, 476});
-  row("Not Wearing Full Set", {360, 16, 0, 0}, {720, 16, 0, 0});
-  row("Memo4", {360, 32, 369, 177}, {720, 32, 755, 476});
-  row("Here you can enter code that is added to each of the items in the "
-      "set. Such as on=@Click script and so forth",
-      {32, 8, 0, 0});
-  row("Memo5", {8, 32, 721, 177}, {8, 32, 1467, 476});
-  row("CheckBox2", {0, 8, 369, 17});
-  row("BitBtn2", {0, 32, 113, 25});
-  row("Edit2", {115, 34, 246, 21});
-  row("Axis Definitions", {456, 0, 0, 0});
-  row("Category :", {388, 20, 0, 0});
-  row("Edit3", {440, 16, 137, 21});
-  row("Subsection :", {377, 44, 0, 0});
-  row("Edit4", {440, 40, 137, 21});
-  row("BitBtn3", {584, 32, 147, 25});
-  row("Memo6", {0, 64, 737, 153}, {0, 64, 1483, 452});
-}
-
-void TestSetArmourForm::geometry() {
-  QFETCH(QString, control);
-  QFETCH(QRect, geometry);
-  QFETCH(QRect, doubled);
-  TWindow w;
-  QCOMPARE(w.form.size(), QSize(746, 299));
-  QCOMPARE(w.form.minimumSize(), QSize(746, 299));
-  QWidget* widget = w.form.findChild<QWidget*>(control);
-  if (widget == nullptr) widget = LabelWithText(w.form, control);
-  QVERIFY(widget != nullptr);
-  // Smaller than the design size is refused; back from twice the size,
-  // every control is at its design place again.
-  for (const auto& [size, expected] : {std::pair{QSize(746, 299), geometry},
-                                       {QSize(500, 200), geometry},
-                                       {QSize(1492, 598), doubled},
-                                       {QSize(746, 299), geometry}}) {
-    w.form.resize(size);
-    QCoreApplication::processEvents();
-    if (expected.isEmpty()) {
-      QCOMPARE(widget->pos(), expected.topLeft());
-    } else {
-      QCOMPARE(widget->geometry(), expected);
-    }
-  }
-}
-
-void TestSetArmourForm::gridGrows() {
-  TWindow w;
-  setarmour::ui::TStringGrid& g = *w.form.SG1;
-  const int name = setarmour::ItemTable::kName;
-  g.setColumnWidth(0, 100);  // as the user drags it
-  w.form.resize(1492, 598);
-  QCoreApplication::processEvents();
-  // The Name column takes the extra width, the others keep theirs; every
-  // row shows without scrolling.
-  QCOMPARE(g.columnWidth(name), 174 + 746);
-  QCOMPARE(g.columnWidth(0), 100);
-  QCOMPARE(g.verticalScrollBar()->maximum(), 0);
-  w.form.resize(746, 299);
-  QCoreApplication::processEvents();
-  QCOMPARE(g.columnWidth(name), 174);
-  QVERIFY(g.verticalScrollBar()->maximum() > 0);
-}
-
-void TestSetArmourForm::remembersPlace() {
-  QTemporaryDir folder;
-  QVERIFY(folder.isValid());
-  QSettings settings(folder.filePath(QStringLiteral("place.ini")), QSettings::IniFormat);
-  {
-    TSetArmourForm form;
-    form.RememberPlaceIn(settings);
-    QCOMPARE(form.size(), QSize(746, 299));  // nothing stored yet
-    form.show();
-    form.setGeometry(40, 150, 900, 420);
-    QCoreApplication::processEvents();
-    QVERIFY(form.close());
-  }
-  {
-    TSetArmourForm form;
-    form.RememberPlaceIn(settings);
-    QCOMPARE(form.size(), QSize(900, 420));
-    QCOMPARE(form.geometry().topLeft(), QPoint(40, 150));
-    QVERIFY(!form.isMaximized());
-    form.show();
-    form.showMaximized();
-    QCoreApplication::processEvents();
-    QVERIFY(form.close());
-  }
-  TSetArmourForm form;
-  form.RememberPlaceIn(settings);
-  QVERIFY(form.windowState() & Qt::WindowMaximized);
-  form.showNormal();
-  QCOMPARE(form.size(), QSize(900, 420));
-}
-
-// The contrast ratio of two colours as the web's accessibility guidelines
-// define it, from 1 to 21.
-double Contrast(const QColor& a, const QColor& b) {
-  const auto luminance = [](const QColor& c) {
-    const auto linear = [](double v) {
-      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-  };
-  const double x = luminance(a) + 0.05;
-  const double y = luminance(b) + 0.05;
-  return std::max(x, y) / std::min(x, y);
-}
-
-void TestSetArmourForm::darkPalette() {
-  const QPalette before = QApplication::palette();
-  QPalette dark;
-  for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(45, 45, 45)},
-                                     {QPalette::WindowText, QColor(220, 220, 220)},
-                                     {QPalette::Base, QColor(30, 30, 30)},
-                                     {QPalette::Text, QColor(220, 220, 220)},
-                                     {QPalette::Button, QColor(50, 50, 50)},
-                                     {QPalette::ButtonText, QColor(220, 220, 220)}}) {
-    dark.setColor(role, colour);
-  }
-  QApplication::setPalette(dark);
-  {
-    TWindow w;
-    TSetArmourForm& f = w.form;
-    // Where the design fixes a background, the text colour is fixed too,
-    // and reads on it in every state of the window.
-    QList<QWidget*> fixed = {f.Edit2};
-    for (TMemo* memo : {f.Memo1, f.Memo2, f.Memo3, f.Memo4, f.Memo5, f.Memo6}) {
-      fixed << memo;
-    }
-    for (QWidget* control : fixed) {
-      for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        const QPalette& p = control->palette();
-        QVERIFY2(Contrast(p.color(group, QPalette::Text), p.color(group, QPalette::Base)) >= 4.5,
-                 qPrintable(control->objectName()));
-      }
-    }
-    QCOMPARE(f.Edit2->palette().color(QPalette::Base), QColor(192, 192, 192));
-    // Elsewhere the palette's own colours hold.
-    QCOMPARE(f.Edit1->palette().color(QPalette::Text), QColor(220, 220, 220));
-  }
-  QApplication::setPalette(before);
-}
-
-void TestSetArmourForm::openShowsFirstPage() {
-  TWindow w;
-  w.form.PageControl1->setCurrentIndex(3);
-  w.form.OpenFile(ExamplePath());
-  QCOMPARE(w.form.Edit1->text(), QStringLiteral("Dark Plate"));
-  QCOMPARE(w.form.PageControl1->currentIndex(), 0);
-}
-
-void TestSetArmourForm::captions_data() {
-  QTest::addColumn<QString>("control");
-  QTest::addColumn<QString>("shown");
-  const auto row = [](const char* control, const char* shown) {
-    QTest::newRow(control) << QString::fromUtf8(control) << QString::fromUtf8(shown);
-  };
-  row("Label1", "Suit Name :");
-  row("BitBtn1", "Close");
-  row("BitBtn2", "Generate Script");
-  row("BitBtn3", "Save Previewed Script");
-  row("CheckBox1", "Preface Item names with the suit name");
-  row("CheckBox2", "Consume Non Equippable Items when the set it is complete and enacted");
-  row("TabSheet1", "#1 Suit Contents");
-  row("TabSheet2", "Specifc Effects");
-  row("TabSheet3", "Set Effects");
-  row("TabSheet4", "Other Item Triggers");
-  row("TabSheet5", "Generate & Preview Script");
-}
-
-void TestSetArmourForm::captions() {
-  QFETCH(QString, control);
-  QFETCH(QString, shown);
-  TWindow w;
-  QWidget* widget = w.form.findChild<QWidget*>(control);
-  QVERIFY(widget != nullptr);
-  QString caption;
-  if (const auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    caption = Shown(button->text());
-  } else if (const auto* label = qobject_cast<QLabel*>(widget)) {
-    caption = Shown(label->text());
-  } else {
-    const int page = w.form.PageControl1->indexOf(widget);
-    QVERIFY(page >= 0);
-    caption = Shown(w.form.PageControl1->tabText(page));
-    QCOMPARE(page, control.back().digitValue() - 1);
-  }
-  QCOMPARE(caption, shown);
-}
-
-void TestSetArmourForm::tabOrder_data() {
-  QTest::addColumn<QString>("from");
-  QTest::addColumn<QString>("to");
-  const QStringList order = {"Edit1", "BitBtn1", "PageControl1", "SG1",   "CheckBox1", "Memo1",
-                             "Memo2", "Memo3",   "Memo4",        "Memo5", "CheckBox2", "BitBtn2",
-                             "Memo6", "BitBtn3", "Edit3",        "Edit4"};
-  for (qsizetype i = 0; i + 1 < order.size(); ++i) {
-    QTest::newRow(qPrintable(order[i])) << order[i] << order[i + 1];
-  }
-}
-
-void TestSetArmourForm::tabOrder() {
-  QFETCH(QString, from);
-  QFETCH(QString, to);
-  TWindow w;
-  QWidget* start = w.form.findChild<QWidget*>(from);
-  QVERIFY(start != nullptr);
-  // The page control takes the keyboard on its tab bar.
-  if (auto* pages = qobject_cast<QTabWidget*>(start)) start = pages->tabBar();
-  QCOMPARE(NextTabStop(start)->objectName(), to);
-}
 
 void TestSetArmourForm::startUp() {
 #ifdef Q_OS_WIN
@@ -492,8 +167,8 @@ void TestSetArmourForm::startUp() {
   QCOMPARE(f.objectName(), QStringLiteral("SetArmourForm"));
   QVERIFY(f.windowTitle().contains(QStringLiteral("Sphere")));
   QVERIFY(f.windowTitle().contains(QStringLiteral("set armour")));
-  QCOMPARE(f.focusWidget(), f.Edit1);
-  QCOMPARE(f.PageControl1->currentIndex(), 0);
+  QCOMPARE(f.focusWidget(), f.Controls().Edit1);
+  QCOMPARE(f.Controls().PageControl1->currentIndex(), 0);
   const QStringList titles = {"BaseID", "ID",     "Type",   "Name",      "Layer", "Weight",
                               "Value",  "Armour", "Damage", "Hitpoints", "Colour"};
   QStringList expected = {"New Suit", "", "VLM Set Items", "", "0", "0", "", "", "", "", "", ""};
@@ -501,69 +176,14 @@ void TestSetArmourForm::startUp() {
   for (int i = 0; i < 16 * 11; ++i) expected << QString();
   QCOMPARE(Snapshot(f), expected);
   for (int c = 0; c < 11; ++c) {
-    QCOMPARE(f.SG1->horizontalHeaderItem(c)->text(), titles[c]);
+    QCOMPARE(f.Controls().SG1->horizontalHeaderItem(c)->text(), titles[c]);
   }
-  QCOMPARE(f.OD1.Title, QStringLiteral("Choose the Generated Set Armour Edit"));
-  QCOMPARE(f.OD1.Filter, QStringLiteral("Script Files (*.scp);;All Files (*.*)"));
-  QCOMPARE(f.SD1.Title, QStringLiteral("Choose Where to Save the Script"));
-  QCOMPARE(f.SD1.Filter, QStringLiteral("Script Files (*.scp);;All Files (*.*)"));
-  QCOMPARE(f.OD1.InitialDir, start);
-  QCOMPARE(f.SD1.InitialDir, start);
-}
-
-void TestSetArmourForm::controlsLook() {
-  TWindow w;
-  TSetArmourForm& f = w.form;
-  for (TMemo* memo : {f.Memo1, f.Memo2, f.Memo3, f.Memo4, f.Memo5, f.Memo6}) {
-    QCOMPARE(memo->palette().color(QPalette::Base), QColor(0, 0, 128));
-    QCOMPARE(memo->palette().color(QPalette::Text), QColor(255, 255, 0));
-    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    // Every character one column wide, whether or not the face says it is
-    // of fixed pitch.
-    const QFontMetricsF metrics(memo->font());
-    for (const QChar c : QStringLiteral("iW.m_0")) {
-      QCOMPARE(metrics.horizontalAdvance(c), metrics.horizontalAdvance(QLatin1Char(' ')));
-    }
-    QCOMPARE(memo->font().pixelSize(), 11);
-    QVERIFY(memo->Highlighted());
-  }
-  f.PageControl1->setCurrentIndex(1);
-  QTest::keyClick(f.Memo1, Qt::Key_Tab);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("\t"));
-
-  QCOMPARE(f.Edit2->palette().color(QPalette::Base), QColor(192, 192, 192));
-  QVERIFY(!(f.Edit2->focusPolicy() & Qt::TabFocus));
-  for (QWidget* speed :
-       {static_cast<QWidget*>(f.SpeedButton1), static_cast<QWidget*>(f.SpeedButton2)}) {
-    QCOMPARE(speed->focusPolicy(), Qt::NoFocus);
-  }
-  for (const QIcon& icon : {f.SpeedButton1->icon(), f.SpeedButton2->icon(), f.BitBtn1->icon(),
-                            f.BitBtn2->icon(), f.BitBtn3->icon()}) {
-    QVERIFY(!icon.pixmap(16, 16).isNull());
-  }
-
-  f.PageControl1->setCurrentIndex(0);
-  setarmour::ui::TStringGrid& g = *f.SG1;
-  QCOMPARE(g.rowCount(), 16);
-  QCOMPARE(g.columnCount(), 11);
-  const int widths[] = {122, 55, 54, 174, 40, 44, 43, 42, 41, 41, 49};
-  for (int c = 0; c < 11; ++c) QCOMPARE(g.columnWidth(c), widths[c]);
-  for (int r = 0; r < 16; ++r) QCOMPARE(g.rowHeight(r), 16);
-  QCOMPARE(g.horizontalHeader()->height(), 16);
-  QVERIFY(g.verticalHeader()->isHidden());
-  QCOMPARE(g.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  QVERIFY(g.verticalScrollBar()->isVisible());
-  QVERIFY(g.verticalScrollBar()->maximum() > 0);
-  QCOMPARE(g.selectionMode(), QAbstractItemView::ContiguousSelection);
-  QCOMPARE(g.selectionBehavior(), QAbstractItemView::SelectItems);
-  QCOMPARE(g.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
-  // Tab moves from cell to cell, typing edits in place.
-  g.setCurrentCell(0, 0);
-  QTest::keyClick(&g, Qt::Key_Tab);
-  QCOMPARE(g.currentColumn(), 1);
-  Type(&g, QStringLiteral("a"));
-  QVERIFY(g.indexWidget(g.currentIndex()) != nullptr);
+  QCOMPARE(f.Controls().OD1.Title, QStringLiteral("Choose the Generated Set Armour Edit"));
+  QCOMPARE(f.Controls().OD1.Filter, QStringLiteral("Script Files (*.scp);;All Files (*.*)"));
+  QCOMPARE(f.Controls().SD1.Title, QStringLiteral("Choose Where to Save the Script"));
+  QCOMPARE(f.Controls().SD1.Filter, QStringLiteral("Script Files (*.scp);;All Files (*.*)"));
+  QCOMPARE(f.Controls().OD1.InitialDir, start);
+  QCOMPARE(f.Controls().SD1.InitialDir, start);
 }
 
 void TestSetArmourForm::dialogBoxes() {
@@ -634,20 +254,20 @@ void TestSetArmourForm::newSuit() {
   TWindow w;
   TSetArmourForm& f = w.form;
   const QStringList fresh = Snapshot(f);
-  Retype(f.Edit1, QStringLiteral("Dark Plate"));
+  Retype(f.Controls().Edit1, QStringLiteral("Dark Plate"));
   TypeCell(f, 0, 1, QStringLiteral("helm"));
   TypeCell(f, 10, 16, QStringLiteral("481"));
-  Click(f.CheckBox1);
-  f.PageControl1->setCurrentIndex(1);
-  Retype(f.Memo1, QStringLiteral("say hello"));
-  f.PageControl1->setCurrentIndex(4);
-  Click(f.CheckBox2);
-  Retype(f.Edit3, QStringLiteral("Cat"));
-  Retype(f.Edit4, QStringLiteral("Sub"));
-  Retype(f.Memo6, QStringLiteral("preview"));
-  Click(f.BitBtn2);
+  Click(f.Controls().CheckBox1);
+  f.Controls().PageControl1->setCurrentIndex(1);
+  Retype(f.Controls().Memo1, QStringLiteral("say hello"));
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Click(f.Controls().CheckBox2);
+  Retype(f.Controls().Edit3, QStringLiteral("Cat"));
+  Retype(f.Controls().Edit4, QStringLiteral("Sub"));
+  Retype(f.Controls().Memo6, QStringLiteral("preview"));
+  Click(f.Controls().BitBtn2);
   QVERIFY(Snapshot(f) != fresh);
-  Click(f.SpeedButton2);
+  Click(f.Controls().SpeedButton2);
   QCOMPARE(Snapshot(f), fresh);
   // The fake discards what the question offers to save.
   QCOMPARE(w.dialogs.shown.size(), 1);
@@ -670,31 +290,32 @@ void TestSetArmourForm::generate() {
   QFETCH(QString, status);
   TWindow w;
   TSetArmourForm& f = w.form;
-  f.PageControl1->setCurrentIndex(4);
-  Retype(f.Memo6, QStringLiteral("previous"));
-  f.PageControl1->setCurrentIndex(0);
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Retype(f.Controls().Memo6, QStringLiteral("previous"));
+  f.Controls().PageControl1->setCurrentIndex(0);
   TypeCell(f, 0, 1, baseId);
   TypeCell(f, 3, 1, QStringLiteral("Great Helm"));
-  f.PageControl1->setCurrentIndex(4);
-  Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0).section(QLatin1String(". "), 0, 0),
-           status);
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Click(f.Controls().BitBtn2);
+  QCOMPARE(
+      f.Controls().Edit2->text().section(QLatin1Char(':'), 0, 0).section(QLatin1String(". "), 0, 0),
+      status);
   if (status == QLatin1String("Done")) {
     // The preview held hand edits, which Ctrl+Z brings back.
-    QVERIFY(f.Edit2->text().endsWith(setarmour::ui::TUnsavedWork::UndoGenerateStatus()));
+    QVERIFY(f.Controls().Edit2->text().endsWith(setarmour::ui::TUnsavedWork::UndoGenerateStatus()));
     SuitState suit = setarmour::MakeNewSuit();
     suit.SG1.Cell(0, 1) = baseId.toStdString();
     suit.SG1.Cell(3, 1) = "Great Helm";
-    QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
-    Click(f.BitBtn2);  // the same text again
-    QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
+    QCOMPARE(f.Controls().Memo6->Text(), ExpectedPreview(suit));
+    Click(f.Controls().BitBtn2);  // the same text again
+    QCOMPARE(f.Controls().Memo6->Text(), ExpectedPreview(suit));
     // The replacement was one step of the preview's undo.
-    QTest::keyClick(f.Memo6, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(f.Memo6->Text(), QStringLiteral("previous"));
-    QTest::keyClick(f.Memo6, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(f.Memo6->Text(), ExpectedPreview(suit));
+    QTest::keyClick(f.Controls().Memo6, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.Controls().Memo6->Text(), QStringLiteral("previous"));
+    QTest::keyClick(f.Controls().Memo6, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.Controls().Memo6->Text(), ExpectedPreview(suit));
   } else {
-    QCOMPARE(f.Memo6->Text(), QStringLiteral("previous"));
+    QCOMPARE(f.Controls().Memo6->Text(), QStringLiteral("previous"));
   }
 }
 
@@ -702,48 +323,48 @@ void TestSetArmourForm::fullCycle() {
   TWindow w;
   TSetArmourForm& f = w.form;
   QTemporaryDir dir;
-  Retype(f.Edit1, QStringLiteral("Dark Plate"));
+  Retype(f.Controls().Edit1, QStringLiteral("Dark Plate"));
   const QStringList helm = {"helm", "140a", "t_armor", "Helm", "6",  "5",
                             "200",  "30",   "",        "40",   "481"};
   for (int c = 0; c < 11; ++c) TypeCell(f, c, 1, helm[c]);
   TypeCell(f, 0, 16, QStringLiteral("ring"));
   TypeCell(f, 3, 16, QStringLiteral("  Ring of Night"));
-  Click(f.CheckBox1);
-  f.PageControl1->setCurrentIndex(1);
-  Retype(f.Memo1, QStringLiteral("say Hello\n\n  indented"));
-  Retype(f.Memo2, QStringLiteral("say Bye\n"));
-  f.PageControl1->setCurrentIndex(2);
-  Retype(f.Memo3, QStringLiteral("\n"));
-  Retype(f.Memo4, QStringLiteral("\tsay broken"));
-  f.PageControl1->setCurrentIndex(3);
-  Retype(f.Memo5, QStringLiteral("On=@Click\nsay click"));
-  f.PageControl1->setCurrentIndex(4);
-  Click(f.CheckBox2);
-  Retype(f.Edit3, QStringLiteral("Axis Sets"));
-  Retype(f.Edit4, QStringLiteral("Plate"));
-  Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
+  Click(f.Controls().CheckBox1);
+  f.Controls().PageControl1->setCurrentIndex(1);
+  Retype(f.Controls().Memo1, QStringLiteral("say Hello\n\n  indented"));
+  Retype(f.Controls().Memo2, QStringLiteral("say Bye\n"));
+  f.Controls().PageControl1->setCurrentIndex(2);
+  Retype(f.Controls().Memo3, QStringLiteral("\n"));
+  Retype(f.Controls().Memo4, QStringLiteral("\tsay broken"));
+  f.Controls().PageControl1->setCurrentIndex(3);
+  Retype(f.Controls().Memo5, QStringLiteral("On=@Click\nsay click"));
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Click(f.Controls().CheckBox2);
+  Retype(f.Controls().Edit3, QStringLiteral("Axis Sets"));
+  Retype(f.Controls().Edit4, QStringLiteral("Plate"));
+  Click(f.Controls().BitBtn2);
+  QCOMPARE(f.Controls().Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
   // Generate leaves the memos as typed, their undo history included.
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("say Hello\n\n  indented"));
-  QVERIFY(f.Memo1->IsUndoAvailable());
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("say Hello\n\n  indented"));
+  QVERIFY(f.Controls().Memo1->IsUndoAvailable());
   // What the user types into the preview is saved.
-  f.Memo6->MoveCaretToStart();
-  Type(f.Memo6, QStringLiteral("// checked"));
-  QTest::keyClick(f.Memo6, Qt::Key_Return);
+  f.Controls().Memo6->MoveCaretToStart();
+  Type(f.Controls().Memo6, QStringLiteral("// checked"));
+  QTest::keyClick(f.Controls().Memo6, Qt::Key_Return);
   QStringList before = Snapshot(f);
-  const QString preview = f.Memo6->Text();
+  const QString preview = f.Controls().Memo6->Text();
   QVERIFY(preview.startsWith(QStringLiteral("// checked\n")));
 
   w.dialogs.save_file = dir.filePath(QStringLiteral("dark"));
-  Click(f.BitBtn3);
+  Click(f.Controls().BitBtn3);
   QString saved_bytes = preview;
   saved_bytes.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
   QCOMPARE(QString::fromStdString(ReadBytes(dir.filePath("dark.scp"))), saved_bytes);
 
-  Click(f.SpeedButton2);
-  QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
+  Click(f.Controls().SpeedButton2);
+  QCOMPARE(f.Controls().Edit1->text(), QStringLiteral("New Suit"));
   w.dialogs.open_file = dir.filePath(QStringLiteral("dark.scp"));
-  Click(f.SpeedButton1);
+  Click(f.Controls().SpeedButton1);
   before[setarmour::ui::snapshot::kEdit2].clear();  // the status line
   before[setarmour::ui::snapshot::kMemo6].clear();  // the preview: opening does not generate
   QCOMPARE(Snapshot(f), before);
@@ -754,12 +375,12 @@ void TestSetArmourForm::fullCycle() {
 void TestSetArmourForm::invalidFilename() {
   TWindow w;
   QTemporaryDir dir;
-  Retype(w.form.Edit1, QStringLiteral("Kept"));
+  Retype(w.form.Controls().Edit1, QStringLiteral("Kept"));
   const QStringList before = Snapshot(w.form);
   for (const QString& name : {dir.filePath("missing.scp"), dir.path()}) {
     w.dialogs.shown.clear();
     w.dialogs.open_file = name;
-    Click(w.form.SpeedButton1);
+    Click(w.form.Controls().SpeedButton1);
     QCOMPARE(w.dialogs.shown,
              QStringList({kUnsavedBeforeOpen, "open: Choose the Generated Set Armour Edit",
                           "message: Invalid Filename"}));
@@ -767,7 +388,7 @@ void TestSetArmourForm::invalidFilename() {
   }
   // Cancelling the dialog does nothing.
   w.dialogs.open_file.clear();
-  Click(w.form.SpeedButton1);
+  Click(w.form.Controls().SpeedButton1);
   QCOMPARE(Snapshot(w.form), before);
 }
 
@@ -801,11 +422,11 @@ void TestSetArmourForm::overwrite() {
                                  "\n\nThe file stores no suit: SetArmour did not "
                                  "write it, and what it holds is replaced.")
                            : QString();
-  w.form.PageControl1->setCurrentIndex(4);
-  Retype(w.form.Memo6, QStringLiteral("new"));
+  w.form.Controls().PageControl1->setCurrentIndex(4);
+  Retype(w.form.Controls().Memo6, QStringLiteral("new"));
   w.dialogs.answer = answer;
   w.dialogs.save_file = dir.filePath(QStringLiteral("old"));  // ".scp" added
-  Click(w.form.BitBtn3);
+  Click(w.form.Controls().BitBtn3);
   QCOMPARE(w.dialogs.shown, QStringList({"save: Choose Where to Save the Script",
                                          "ask: Please Confirm | Overwrite file" +
                                              QDir::toNativeSeparators(target) + " ?" + note}));
@@ -820,50 +441,39 @@ void TestSetArmourForm::overwriteLiveSet() {
   const QString target = dir.filePath(QStringLiteral("live.scp"));
   QVERIFY(QFile::copy(ExamplePath(), target));
   w.dialogs.open_file = target;
-  Click(w.form.SpeedButton1);
+  Click(w.form.Controls().SpeedButton1);
   w.dialogs.save_file = target;
   QString question =
       "ask: Please Confirm | Overwrite file" + QDir::toNativeSeparators(target) + " ?";
   w.dialogs.stale = setarmour::ui::TStaleAnswer::Generate;
-  Click(w.form.BitBtn3);
+  Click(w.form.Controls().BitBtn3);
   QCOMPARE(w.dialogs.shown.last(), question);
 
-  w.form.PageControl1->setCurrentIndex(1);
-  Retype(w.form.Memo4, QStringLiteral("src.modstr -= 9"));
+  w.form.Controls().PageControl1->setCurrentIndex(1);
+  Retype(w.form.Controls().Memo4, QStringLiteral("src.modstr -= 9"));
   w.dialogs.shown.clear();
-  Click(w.form.BitBtn3);
+  Click(w.form.Controls().BitBtn3);
   // Asked as a warning, Cancel the default.
   question.replace(QStringLiteral("ask: "), QStringLiteral("live: "));
   QCOMPARE(w.dialogs.shown.last(),
            question +
                "\n\nWarning: it replaces a script of the same set with other "
-               "full-set or not-full-set lines: characters who wear the set "
+               "full-set or not-full-set lines (Memo4 line 1 'src.modstr -= 9' was "
+               "not there): characters who wear the set "
                "complete now will have the new not-full-set lines run when it "
                "breaks, not the old ones.");
   QVERIFY(ReadBytes(target).find("src.modstr -= 9") != std::string::npos);
 }
 
-// The hint on held items says which ways of leaving break the set.
-void TestSetArmourForm::heldItemTip() {
-  TWindow w;
-  QLabel* held = nullptr;
-  for (QLabel* label : w.form.findChildren<QLabel*>()) {
-    if (label->text().startsWith(QStringLiteral("Layer of 0 or Blank"))) held = label;
-  }
-  QVERIFY(held);
-  QVERIFY(held->toolTip().contains(QStringLiteral("dropped on the ground or deleted")));
-  QVERIFY(held->toolTip().contains(QStringLiteral("Handed to another character")));
-}
-
 void TestSetArmourForm::failedWrite() {
   TWindow w;
   QTemporaryDir dir;
-  w.form.PageControl1->setCurrentIndex(4);
-  Retype(w.form.Memo6, QStringLiteral("text"));
+  w.form.Controls().PageControl1->setCurrentIndex(4);
+  Retype(w.form.Controls().Memo6, QStringLiteral("text"));
   const QStringList before = Snapshot(w.form);
   const QString target = dir.filePath(QStringLiteral("no/such/folder/x.scp"));
   w.dialogs.save_file = target;
-  Click(w.form.BitBtn3);
+  Click(w.form.Controls().BitBtn3);
   QCOMPARE(w.dialogs.shown.size(), 2);
   const QString error = w.dialogs.shown[1];
   QVERIFY2(
@@ -895,10 +505,10 @@ void TestSetArmourForm::nonRegularTarget() {
   QVERIFY(QDir().mkdir(folder));
   for (const QString& target : {fifo, link, folder}) {
     TWindow w;
-    w.form.PageControl1->setCurrentIndex(4);
-    Retype(w.form.Memo6, QStringLiteral("text"));
+    w.form.Controls().PageControl1->setCurrentIndex(4);
+    Retype(w.form.Controls().Memo6, QStringLiteral("text"));
     w.dialogs.save_file = target;
-    Click(w.form.BitBtn3);
+    Click(w.form.Controls().BitBtn3);
     QCOMPARE(w.dialogs.shown.size(), 2);
     const QString error = w.dialogs.shown[1];
     QVERIFY2(
@@ -943,12 +553,12 @@ void TestSetArmourForm::leftHiddenFiles() {
   WriteBytes(opened, opened_bytes);
   TWindow w;
   w.dialogs.open_file = opened;
-  Click(w.form.SpeedButton1);
-  w.form.PageControl1->setCurrentIndex(4);
-  Retype(w.form.Memo6, QStringLiteral("text"));
+  Click(w.form.Controls().SpeedButton1);
+  w.form.Controls().PageControl1->setCurrentIndex(4);
+  Retype(w.form.Controls().Memo6, QStringLiteral("text"));
   const QString target = dir.filePath(QStringLiteral("set1.scp"));
   w.dialogs.save_file = target;
-  Click(w.form.BitBtn3);
+  Click(w.form.Controls().BitBtn3);
 #ifdef Q_OS_LINUX
   if (immutable) {
     flags &= ~FS_IMMUTABLE_FL;
@@ -963,9 +573,9 @@ void TestSetArmourForm::leftHiddenFiles() {
   QCOMPARE(ReadBytes(opened), opened_bytes);
   if (!immutable) QSKIP("a file that cannot be removed needs root and file flags");
   QVERIFY(QFileInfo::exists(stuck));
-  QVERIFY2(w.form.Edit2->text().startsWith("Saved, but left \"" + QDir::toNativeSeparators(stuck) +
-                                           "\". "),
-           qPrintable(w.form.Edit2->text()));
+  QVERIFY2(w.form.Controls().Edit2->text().startsWith("Saved, but left \"" +
+                                                      QDir::toNativeSeparators(stuck) + "\". "),
+           qPrintable(w.form.Controls().Edit2->text()));
 }
 
 // A name that would turn the direction of the question or break its line
@@ -975,350 +585,17 @@ void TestSetArmourForm::shownNamesEscaped() {
   const QString target = dir.filePath(QStringLiteral("x\u202Etxt.scp"));
   WriteBytes(target, "old");
   TWindow w;
-  w.form.PageControl1->setCurrentIndex(4);
-  Retype(w.form.Memo6, QStringLiteral("new"));
+  w.form.Controls().PageControl1->setCurrentIndex(4);
+  Retype(w.form.Controls().Memo6, QStringLiteral("new"));
   w.dialogs.answer = TAnswer::No;
   w.dialogs.save_file = target;
-  Click(w.form.BitBtn3);
+  Click(w.form.Controls().BitBtn3);
   QCOMPARE(w.dialogs.shown.size(), 2);
   QCOMPARE(w.dialogs.shown[1],
            "ask: Please Confirm | Overwrite file" +
                QDir::toNativeSeparators(dir.filePath(QStringLiteral("x\\u202etxt.scp"))) +
                " ?\n\nThe file stores no suit: SetArmour did not write it, and what it holds "
                "is replaced.");
-}
-
-void TestSetArmourForm::refusedCharacters_data() {
-  QTest::addColumn<QString>("control");  // "cell": typed into a cell editor
-  QTest::addColumn<QString>("typed");
-  QTest::addColumn<QString>("result");
-  QTest::addColumn<QString>("status");
-  QTest::newRow("comma in a cell") << "cell"
-                                   << "a,b"
-                                   << "ab"
-                                   << "\",\" not accepted: a comma would split";
-  QTest::newRow("comma opens no cell") << "SG1"
-                                       << ","
-                                       << ""
-                                       << "\",\" not accepted: a comma would split";
-  QTest::newRow("semicolon in suit name") << "Edit1"
-                                          << "a;b"
-                                          << "ab"
-                                          << "\";\" not accepted: the suit name";
-  QTest::newRow("equals in suit name") << "Edit1"
-                                       << "a=b"
-                                       << "ab"
-                                       << "\"=\" not accepted: the suit name";
-  QTest::newRow("semicolon in category") << "Edit3"
-                                         << "a;b"
-                                         << "ab"
-                                         << "\";\" not accepted: the category";
-  QTest::newRow("equals in subsection") << "Edit4"
-                                        << "a=b"
-                                        << "ab"
-                                        << "\"=\" not accepted: the subsection";
-  QTest::newRow("arrow in a memo") << "Memo1"
-                                   << "a\u2192b"
-                                   << "ab"
-                                   << "U+2192 not accepted";
-  QTest::newRow("emoji in suit name") << "Edit1"
-                                      << "a\U0001F600b"
-                                      << "ab"
-                                      << "U+1F600 not accepted";
-  QTest::newRow("arrow in a cell") << "cell"
-                                   << "a\u2192b"
-                                   << "ab"
-                                   << "U+2192 not accepted";
-  QTest::newRow("euro sign is Windows-1252") << "Edit1"
-                                             << "a\u20ACb"
-                                             << "a\u20ACb"
-                                             << "";
-  // The last key that would complete a block marker is refused.
-  const QString marker = QStringLiteral(" not accepted: it is a block marker");
-  QTest::newRow("block marker in a memo") << "Memo1"
-                                          << "x [#memo4] y"
-                                          << "x [#memo4 y"
-                                          << "\"[#memo4]\"" + marker;
-  QTest::newRow("block marker in a cell") << "cell"
-                                          << "[#Items]"
-                                          << "[#Items"
-                                          << "\"[#Items]\"" + marker;
-  QTest::newRow("block marker in the suit name") << "Edit1"
-                                                 << "a[#Settings End]"
-                                                 << "a[#Settings End"
-                                                 << "\"[#Settings End]\"" + marker;
-  QTest::newRow("block marker in the subsection") << "Edit4"
-                                                  << "[#MEMO5 END]"
-                                                  << "[#MEMO5 END"
-                                                  << "\"[#MEMO5 END]\"" + marker;
-  QTest::newRow("the preview holds the markers it stores") << "Memo6"
-                                                           << "[#Items]"
-                                                           << "[#Items]"
-                                                           << "";
-}
-
-void TestSetArmourForm::refusedCharacters() {
-  QFETCH(QString, control);
-  QFETCH(QString, typed);
-  QFETCH(QString, result);
-  QFETCH(QString, status);
-  TWindow w;
-  TSetArmourForm& f = w.form;
-  QString text;
-  if (control == QLatin1String("cell")) {
-    TypeCell(f, 0, 1, typed);
-    text = f.SG1->Cell(0, 1);
-  } else if (control == QLatin1String("SG1")) {
-    f.SG1->setCurrentCell(0, 0);
-    Type(f.SG1, typed);
-    QVERIFY(f.SG1->indexWidget(f.SG1->currentIndex()) == nullptr);
-    text = f.SG1->Cell(0, 1);
-  } else if (auto* memo = f.findChild<TMemo*>(control)) {
-    Retype(memo, typed);
-    text = memo->Text();
-  } else {
-    auto* edit = f.findChild<QLineEdit*>(control);
-    Retype(edit, typed);
-    text = edit->text();
-  }
-  QCOMPARE(text, result);
-  if (status.isEmpty()) {
-    QCOMPARE(f.Edit2->text(), status);
-  } else {
-    QVERIFY2(f.Edit2->text().startsWith(status), qPrintable(f.Edit2->text()));
-  }
-}
-
-void TestSetArmourForm::refusedPaste() {
-  TWindow w;
-  TSetArmourForm& f = w.form;
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  f.PageControl1->setCurrentIndex(1);
-  clipboard->setText(QStringLiteral("x\u2192y"));
-  QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(f.Memo1->Text(), QString());
-  QVERIFY(f.Edit2->text().startsWith(
-      QStringLiteral("Nothing pasted: character 2, U+2192 not accepted")));
-  clipboard->setText(QStringLiteral("p\r\nq"));
-  QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("p\nq"));
-
-  clipboard->setText(QStringLiteral("a\nb"));
-  QTest::keyClick(f.Edit1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
-  QVERIFY(f.Edit2->text().startsWith(
-      QStringLiteral("Nothing pasted: character 2, U+000A not accepted")));
-  clipboard->setText(QStringLiteral("a;b"));
-  f.Edit1->selectAll();
-  QTest::keyClick(f.Edit1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
-
-  // A block marker, pasted whole or completed by the paste.
-  clipboard->setText(QStringLiteral("Items]"));
-  f.Memo1->SetText(QStringLiteral("say [#"));
-  f.Memo1->setFocus();
-  QTest::keyClick(f.Memo1, Qt::Key_End, Qt::ControlModifier);
-  QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("say [#"));
-  QVERIFY2(f.Edit2->text().startsWith(QStringLiteral("\"[#Items]\" not accepted")),
-           qPrintable(f.Edit2->text()));
-  TWindow grid;
-  clipboard->setText(QStringLiteral("helm\t[#memo2 end]"));
-  grid.form.SG1->setFocus();
-  grid.form.SG1->setCurrentCell(0, 0);
-  QTest::keyClick(grid.form.SG1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(grid.form.SG1->Cell(0, 1), QString());
-  QVERIFY2(grid.form.Edit2->text().startsWith(
-               QStringLiteral("Nothing pasted: \"[#memo2 end]\" not accepted")),
-           qPrintable(grid.form.Edit2->text()));
-}
-
-void TestSetArmourForm::byteRoundTrip() {
-  // Every byte a saved script can carry in each field, through the
-  // controls, Generate and Save.
-  const auto bytes = [](const std::string& refused) {
-    std::string text = "x";
-    for (int b = 1; b < 256; ++b) {
-      if (b != '\r' && b != '\n' && refused.find(static_cast<char>(b)) == std::string::npos) {
-        text.push_back(static_cast<char>(b));
-      }
-    }
-    return text + "x";
-  };
-  SuitState suit = setarmour::MakeNewSuit();
-  suit.Edit1 = bytes(";=");
-  suit.Edit3 = bytes(";=");
-  suit.Edit4 = bytes(";=");
-  suit.CheckBox1 = true;
-  for (int c = 0; c < 11; ++c) suit.SG1.Cell(c, 1) = bytes(",");
-  suit.SG1.Cell(0, 16) = bytes(",");
-  for (setarmour::LineList* memo :
-       {&suit.Memo1, &suit.Memo2, &suit.Memo3, &suit.Memo4, &suit.Memo5}) {
-    *memo = {bytes(""), "", bytes("")};
-  }
-  const std::string script = setarmour::GenerateScript(suit);
-  for (int b = 1; b < 256; ++b) {
-    QVERIFY(script.find(static_cast<char>(b)) != std::string::npos);
-  }
-
-  TWindow w;
-  QTemporaryDir dir;
-  WriteBytes(dir.filePath("in.scp"), script);
-  w.dialogs.open_file = dir.filePath(QStringLiteral("in.scp"));
-  Click(w.form.SpeedButton1);
-  QVERIFY(w.form.Memo1->Text().contains(QChar(0x20AC)));
-  QVERIFY(w.form.Memo1->Text().contains(QChar(0x81)));
-  QVERIFY(w.form.Edit1->text().contains(QChar(0xA0)));
-  // Long settings are not cut by the boxes.
-  const QString long_name(40000, QLatin1Char('n'));
-  w.form.Edit3->setText(long_name);
-  QCOMPARE(w.form.Edit3->text(), long_name);
-  w.form.Edit3->setText(setarmour::ui::DecodeCp1252(suit.Edit3));
-  w.form.PageControl1->setCurrentIndex(4);
-  Click(w.form.BitBtn2);
-  QCOMPARE(w.form.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
-  w.dialogs.save_file = dir.filePath(QStringLiteral("out.scp"));
-  Click(w.form.BitBtn3);
-  QVERIFY(ReadBytes(dir.filePath("out.scp")) == script);
-}
-
-void TestSetArmourForm::rowColours() {
-  TWindow w;
-  setarmour::ui::TStringGrid& g = *w.form.SG1;
-  g.SetCell(3, 1, QStringLiteral("x"));
-  g.SetCell(3, 3, QStringLiteral("   x"));
-  g.setFocus();
-  const QImage image = g.grab().toImage();
-  const auto cell = [&](int column, int row) {
-    return g.visualRect(g.model()->index(row - 1, column)).translated(g.viewport()->pos());
-  };
-  const QColor blue(150, 150, 255);
-  const QColor red(255, 150, 150);
-  for (int row = 1; row <= 8; ++row) {
-    for (const int column : {0, 5, 10}) {
-      QCOMPARE(image.pixelColor(cell(column, row).center()), row % 2 == 1 ? blue : red);
-    }
-  }
-  const QColor header = image.pixelColor(g.horizontalHeader()->geometry().center());
-  QVERIFY(header != blue && header != red);
-
-  // Black text from 2 px right of the cell's left edge, leading blanks drawn.
-  const auto first_ink = [&](const QRect& r) {
-    for (int x = r.left(); x <= r.right(); ++x) {
-      for (int y = r.top(); y <= r.bottom(); ++y) {
-        if (qGray(image.pixel(x, y)) < 60) return x - r.left();
-      }
-    }
-    return -1;
-  };
-  const int plain = first_ink(cell(3, 1));
-  const int blanks = first_ink(cell(3, 3));
-  QVERIFY2(plain >= 2 && plain < 6, qPrintable(QString::number(plain)));
-  QVERIFY2(blanks > plain + 4, qPrintable(QString::number(blanks)));
-}
-
-void TestSetArmourForm::paste_data() {
-  QTest::addColumn<QString>("clipboard");
-  QTest::addColumn<QPoint>("start");  // column, grid row
-  QTest::addColumn<TCells>("cells");  // over "old" in cell 1,2
-  QTest::addColumn<QString>("status");
-  QTest::newRow("rows at the current cell")
-      << "helm\t0140a\nring\t0108a\n"
-      << QPoint(0, 1)
-      << TCells{{"0,1", "helm"}, {"1,1", "0140a"}, {"0,2", "ring"}, {"1,2", "0108a"}} << "";
-  QTest::newRow("CR LF rows, blanks kept, empty cells empty")
-      << "a\r\n b\r\n\t" << QPoint(1, 1) << TCells{{"1,1", "a"}, {"1,2", " b"}} << "";
-  QTest::newRow("a single cell") << "481" << QPoint(10, 16)
-                                 << TCells{{"1,2", "old"}, {"10,16", "481"}} << "";
-  QTest::newRow("past the last column")
-      << "x\ty\tz" << QPoint(9, 3) << TCells{{"1,2", "old"}, {"9,3", "x"}, {"10,3", "y"}}
-      << "1 pasted cell dropped, past the last column or row";
-  QTest::newRow("past the last row and column")
-      << "p\tq\nr\ts\nt\tu\n"
-      << QPoint(10, 15) << TCells{{"1,2", "old"}, {"10,15", "p"}, {"10,16", "r"}}
-      << "4 pasted cells dropped, past the last column or row";
-  QTest::newRow("a comma refuses the paste")
-      << "a\tb\nc,d\te" << QPoint(0, 1) << TCells{{"1,2", "old"}}
-      << "Nothing pasted: character 6, \",\" not accepted: a comma would "
-         "split the cell";
-  QTest::newRow("a character Windows-1252 lacks refuses the paste")
-      << "a\u2192b" << QPoint(1, 2) << TCells{{"1,2", "old"}}
-      << "Nothing pasted: character 2, U+2192 not accepted";
-}
-
-void TestSetArmourForm::paste() {
-  QFETCH(QString, clipboard);
-  QFETCH(QPoint, start);
-  QFETCH(TCells, cells);
-  QFETCH(QString, status);
-  TWindow w;
-  TSetArmourForm& f = w.form;
-  f.SG1->SetCell(1, 2, QStringLiteral("old"));
-  QGuiApplication::clipboard()->setText(clipboard);
-  f.SG1->setFocus();
-  f.SG1->setCurrentCell(start.y() - 1, start.x());
-  QTest::keyClick(f.SG1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(FilledCells(f), cells);
-  QVERIFY(f.SG1->indexWidget(f.SG1->currentIndex()) == nullptr);
-  if (status.isEmpty()) {
-    QCOMPARE(f.Edit2->text(), QString());
-  } else {
-    QVERIFY2(f.Edit2->text().startsWith(status), qPrintable(f.Edit2->text()));
-  }
-}
-
-void TestSetArmourForm::copyAndDelete() {
-  TWindow w;
-  TSetArmourForm& f = w.form;
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  TypeCell(f, 3, 2, QStringLiteral("  Great Helm"));
-  f.SG1->setFocus();
-  f.SG1->setCurrentCell(1, 3);
-  QTest::keyClick(f.SG1, Qt::Key_C, Qt::ControlModifier);
-  QCOMPARE(clipboard->text(), QStringLiteral("  Great Helm"));
-  QTest::keyClick(f.SG1, Qt::Key_Delete);
-  QCOMPARE(f.SG1->Cell(3, 2), QString());
-  QVERIFY(f.SG1->indexWidget(f.SG1->currentIndex()) == nullptr);
-  f.SG1->setCurrentCell(5, 3);
-  QTest::keyClick(f.SG1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(FilledCells(f), TCells({{"3,6", "  Great Helm"}}));
-}
-
-void TestSetArmourForm::editingKeys() {
-  // With the window-wide shortcuts in place, the memos and boxes keep
-  // their own copy, paste, delete and undo.
-  TWindow w;
-  TSetArmourForm& f = w.form;
-  QVERIFY(Activate(f));
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  f.PageControl1->setCurrentIndex(1);
-  f.Memo1->setFocus();
-  f.Memo1->SetText(QStringLiteral("say hi"));
-  f.Memo1->SelectAll();
-  QTest::keyClick(f.Memo1, Qt::Key_C, Qt::ControlModifier);
-  QCOMPARE(clipboard->text(), QStringLiteral("say hi"));
-  f.Memo1->MoveCaretToEnd();
-  QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("say hisay hi"));
-  QTest::keyClick(f.Memo1, Qt::Key_Z, Qt::ControlModifier);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("say hi"));
-  f.Memo1->MoveCaretToStart();
-  QTest::keyClick(f.Memo1, Qt::Key_Delete);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("ay hi"));
-  QTest::keyClick(f.Memo1, Qt::Key_Z, Qt::ControlModifier);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("say hi"));
-  QTest::keyClick(f.Memo1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("ay hi"));
-
-  f.Edit1->setFocus();
-  f.Edit1->selectAll();
-  QTest::keyClick(f.Edit1, Qt::Key_C, Qt::ControlModifier);
-  QCOMPARE(clipboard->text(), QStringLiteral("New Suit"));
-  QTest::keyClick(f.Edit1, Qt::Key_Delete);
-  QCOMPARE(f.Edit1->text(), QString());
-  QTest::keyClick(f.Edit1, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
-  QVERIFY(w.dialogs.shown.isEmpty());
 }
 
 void TestSetArmourForm::drop_data() {
@@ -1346,8 +623,8 @@ void TestSetArmourForm::drop() {
     suit.Memo1 = {"say dropped"};
     WriteBytes(name, setarmour::GenerateScript(suit));
   }
-  f.PageControl1->setCurrentIndex(4);
-  Retype(f.Memo6, QStringLiteral("previous"));
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Retype(f.Controls().Memo6, QStringLiteral("previous"));
   const QStringList before = Snapshot(f);
 
   QWidget* widget = target.isEmpty() ? &f : f.findChild<QWidget*>(target);
@@ -1363,10 +640,10 @@ void TestSetArmourForm::drop() {
   QVERIFY(DragAndDrop(widget, &mime));
   if (exists) {
     QCOMPARE(w.dialogs.shown, QStringList({kUnsavedBeforeOpen}));
-    QCOMPARE(f.Edit1->text(), QStringLiteral("Dropped"));
-    QCOMPARE(f.SG1->Cell(0, 1), QStringLiteral("helm"));
-    QCOMPARE(f.Memo1->Text(), QStringLiteral("say dropped\n"));
-    QCOMPARE(f.Memo6->Text(), QString());
+    QCOMPARE(f.Controls().Edit1->text(), QStringLiteral("Dropped"));
+    QCOMPARE(f.Controls().SG1->Cell(0, 1), QStringLiteral("helm"));
+    QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("say dropped\n"));
+    QCOMPARE(f.Controls().Memo6->Text(), QString());
   } else {
     QCOMPARE(w.dialogs.shown, QStringList({kUnsavedBeforeOpen, "message: Invalid Filename"}));
     QCOMPARE(Snapshot(f), before);
@@ -1376,9 +653,10 @@ void TestSetArmourForm::drop() {
   QMimeData text;
   text.setText(QStringLiteral("dragged"));
   QVERIFY(!DragAndDrop(&f, &text));
-  f.PageControl1->setCurrentIndex(1);
-  QVERIFY(DragAndDrop(f.Memo2->viewport(), &text));
-  QVERIFY2(f.Memo2->Text().contains(QStringLiteral("dragged")), qPrintable(f.Memo2->Text()));
+  f.Controls().PageControl1->setCurrentIndex(1);
+  QVERIFY(DragAndDrop(f.Controls().Memo2->viewport(), &text));
+  QVERIFY2(f.Controls().Memo2->Text().contains(QStringLiteral("dragged")),
+           qPrintable(f.Controls().Memo2->Text()));
 }
 
 void TestSetArmourForm::startUpFile_data() {
@@ -1406,9 +684,9 @@ void TestSetArmourForm::startUpFile() {
   TWindow w;
   w.form.OpenStartupFile(bytes);
   QCOMPARE(w.dialogs.shown, shown);
-  QCOMPARE(w.form.Edit1->text(), suitName);
-  QCOMPARE(w.form.Memo6->Text(), QString());
-  QCOMPARE(w.form.PageControl1->currentIndex(), 0);
+  QCOMPARE(w.form.Controls().Edit1->text(), suitName);
+  QCOMPARE(w.form.Controls().Memo6->Text(), QString());
+  QCOMPARE(w.form.Controls().PageControl1->currentIndex(), 0);
 }
 
 void TestSetArmourForm::shortcuts_data() {
@@ -1442,7 +720,7 @@ void TestSetArmourForm::shortcuts() {
   TSetArmourForm& f = w.form;
   QCOMPARE(f.findChild<QWidget*>(button)->toolTip(), tooltip);
   TypeCell(f, 0, 1, QStringLiteral("helm"));
-  Retype(f.Edit1, QStringLiteral("Changed"));
+  Retype(f.Controls().Edit1, QStringLiteral("Changed"));
   QTemporaryDir dir;
   w.dialogs.open_file = ExamplePath();
   w.dialogs.save_file = dir.filePath(QStringLiteral("saved"));
@@ -1456,11 +734,11 @@ void TestSetArmourForm::shortcuts() {
 
   const QString name = QTest::currentDataTag();
   QCOMPARE(f.isVisible(), name != QLatin1String("Ctrl+Q"));
-  QCOMPARE(f.Edit1->text(), name == QLatin1String("Ctrl+N")   ? "New Suit"
-                            : name == QLatin1String("Ctrl+O") ? "Dark Plate"
-                                                              : "Changed");
+  QCOMPARE(f.Controls().Edit1->text(), name == QLatin1String("Ctrl+N")   ? "New Suit"
+                                       : name == QLatin1String("Ctrl+O") ? "Dark Plate"
+                                                                         : "Changed");
   // Ctrl+S saves the empty preview as it is, which holds no suit.
-  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0),
+  QCOMPARE(f.Controls().Edit2->text().section(QLatin1Char(':'), 0, 0),
            name == QLatin1String("F9") ? QStringLiteral("Done")
            : name == QLatin1String("Ctrl+S")
                ? setarmour::ui::TUnsavedWork::SuitLeftOutStatus().section(QLatin1Char(':'), 0, 0)
@@ -1484,30 +762,32 @@ void TestSetArmourForm::findingMarks() {
   // Two worn pieces on one layer.
   TypeCell(f, 4, 1, QStringLiteral("6"));
   TypeCell(f, 4, 3, QStringLiteral("6"));
-  Erase(f.Edit1);
+  Erase(f.Controls().Edit1);
   // Block markers as an opened file holds them: typed, they are refused.
-  f.Memo3->SetText(QStringLiteral("say set\nsay [#Memo1]"));
-  f.PageControl1->setCurrentIndex(4);
-  f.Edit4->setText(QStringLiteral("x[#Items]y"));
-  QVERIFY(!f.Edit4->toolTip().isEmpty());  // checked as it changes
-  QVERIFY(f.Edit3->toolTip().isEmpty());
-  Click(f.BitBtn2);
+  f.Controls().Memo3->SetText(QStringLiteral("say set\nsay [#Memo1]"));
+  f.Controls().PageControl1->setCurrentIndex(4);
+  f.Controls().Edit4->setText(QStringLiteral("x[#Items]y"));
+  QVERIFY(!f.Controls().Edit4->toolTip().isEmpty());  // checked as it changes
+  QVERIFY(f.Controls().Edit3->toolTip().isEmpty());
+  Click(f.Controls().BitBtn2);
   // Checks block nothing: the script is written as ever.
-  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
-  QVERIFY(f.Memo6->Text().contains(QStringLiteral("[ITEMDEF")));
+  QCOMPARE(f.Controls().Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
+  QVERIFY(f.Controls().Memo6->Text().contains(QStringLiteral("[ITEMDEF")));
 
   const std::optional<SuitState> suit = f.ReadControls();
   QVERIFY(suit.has_value());
   const std::vector<setarmour::Finding> findings = setarmour::CheckSuit(*suit);
   // After the status line, which is wider than its box.
-  QVERIFY2(f.Edit2->toolTip().endsWith(QStringLiteral("\n%1 server findings").arg(findings.size())),
-           qPrintable(f.Edit2->toolTip()));
+  QVERIFY2(f.Controls().Edit2->toolTip().endsWith(
+               QStringLiteral("\n%1 server findings").arg(findings.size())),
+           qPrintable(f.Controls().Edit2->toolTip()));
   QStringList expected;
   for (const setarmour::Finding& finding : findings) {
     if (finding.place != setarmour::Finding::Place::kGrid) continue;
     const QString cell = QStringLiteral("%1,%2").arg(finding.column - 1).arg(finding.row);
     if (!expected.contains(cell)) expected << cell;
-    QVERIFY(f.SG1->Note(finding.column - 1, finding.row)
+    QVERIFY(f.Controls()
+                .SG1->Note(finding.column - 1, finding.row)
                 .contains(QString::fromStdString(finding.message)));
   }
   std::sort(expected.begin(), expected.end());
@@ -1519,38 +799,39 @@ void TestSetArmourForm::findingMarks() {
   for (const char* cell : {"1,1", "0,1", "0,3", "1,3", "2,3", "4,1", "4,3"}) {
     QVERIFY2(noted.contains(QLatin1String(cell)), cell);
   }
-  QVERIFY(f.SG1->NoteStops(4, 1));
-  QVERIFY(f.SG1->NoteStops(4, 3));
-  QVERIFY(!f.SG1->NoteStops(1, 3));
+  QVERIFY(f.Controls().SG1->NoteStops(4, 1));
+  QVERIFY(f.Controls().SG1->NoteStops(4, 3));
+  QVERIFY(!f.Controls().SG1->NoteStops(1, 3));
   // A screen reader reads a cell's findings as its description.
-  QAccessibleInterface* grid_face = QAccessible::queryAccessibleInterface(f.SG1);
+  QAccessibleInterface* grid_face = QAccessible::queryAccessibleInterface(f.Controls().SG1);
   QVERIFY(grid_face != nullptr && grid_face->tableInterface() != nullptr);
   for (const auto& [column, row] : {std::pair{4, 1}, std::pair{1, 3}, std::pair{5, 2}}) {
     QAccessibleInterface* cell_face = grid_face->tableInterface()->cellAt(row - 1, column);
     QVERIFY(cell_face != nullptr);
-    QCOMPARE(cell_face->text(QAccessible::Description), f.SG1->Note(column, row));
+    QCOMPARE(cell_face->text(QAccessible::Description), f.Controls().SG1->Note(column, row));
   }
-  const QModelIndex index = f.SG1->model()->index(0, 1);
-  QCOMPARE(index.data(Qt::ToolTipRole).toString(), f.SG1->Note(1, 1));
-  QVERIFY(f.SG1->Note(1, 1).contains(QStringLiteral("0140a")));
-  QVERIFY(!f.Edit1->toolTip().isEmpty());
-  QVERIFY2(f.Memo3->toolTip().startsWith(QStringLiteral("Line 2: ")),
-           qPrintable(f.Memo3->toolTip()));
-  QVERIFY(f.Memo1->Notes().isEmpty());
+  const QModelIndex index = f.Controls().SG1->model()->index(0, 1);
+  QCOMPARE(index.data(Qt::ToolTipRole).toString(), f.Controls().SG1->Note(1, 1));
+  QVERIFY(f.Controls().SG1->Note(1, 1).contains(QStringLiteral("0140a")));
+  QVERIFY(!f.Controls().Edit1->toolTip().isEmpty());
+  QVERIFY2(f.Controls().Memo3->toolTip().startsWith(QStringLiteral("Line 2: ")),
+           qPrintable(f.Controls().Memo3->toolTip()));
+  QVERIFY(f.Controls().Memo1->Notes().isEmpty());
   // The memos' tooltips and descriptions end by how to leave them.
-  QCOMPARE(f.Memo1->toolTip(), setarmour::ui::TMemo::LeaveHint());
-  QVERIFY(
-      f.Memo3->toolTip().endsWith(QStringLiteral("\nTab types a tab; Ctrl+Tab leaves the box")));
-  QCOMPARE(f.Memo3->accessibleDescription(), f.Memo3->toolTip());
-  QVERIFY(f.Memo5->accessibleDescription().startsWith(QStringLiteral("Here you can enter code")));
-  QVERIFY(f.Memo5->accessibleDescription().endsWith(setarmour::ui::TMemo::LeaveHint()));
+  QCOMPARE(f.Controls().Memo1->toolTip(), setarmour::ui::TMemo::LeaveHint());
+  QVERIFY(f.Controls().Memo3->toolTip().endsWith(
+      QStringLiteral("\nTab types a tab; Ctrl+Tab leaves the box")));
+  QCOMPARE(f.Controls().Memo3->accessibleDescription(), f.Controls().Memo3->toolTip());
+  QVERIFY(f.Controls().Memo5->accessibleDescription().startsWith(
+      QStringLiteral("Here you can enter code")));
+  QVERIFY(f.Controls().Memo5->accessibleDescription().endsWith(setarmour::ui::TMemo::LeaveHint()));
 
   // The marks, after the row colour: the top-right corner, red and with a
   // thick frame for a finding that stops the set, brown without for a
   // warning.
-  f.PageControl1->setCurrentIndex(0);
-  f.SG1->setCurrentCell(6, 10);  // its focus frame away from the marks
-  setarmour::ui::TStringGrid& g = *f.SG1;
+  f.Controls().PageControl1->setCurrentIndex(0);
+  f.Controls().SG1->setCurrentCell(6, 10);  // its focus frame away from the marks
+  setarmour::ui::TStringGrid& g = *f.Controls().SG1;
   const QImage image = g.grab().toImage();
   const auto cell = [&](int column, int row) {
     return g.visualRect(g.model()->index(row - 1, column)).translated(g.viewport()->pos());
@@ -1564,7 +845,7 @@ void TestSetArmourForm::findingMarks() {
       const QRect r = cell(column, row);
       const QColor background = row % 2 == 1 ? QColor(150, 150, 255) : QColor(255, 150, 150);
       const bool marked = noted.contains(QStringLiteral("%1,%2").arg(column).arg(row));
-      const bool stop = marked && f.SG1->NoteStops(column, row);
+      const bool stop = marked && f.Controls().SG1->NoteStops(column, row);
       const QColor mark = stop ? red : marked ? brown : background;
       if (stop) {
         ++stops;
@@ -1609,23 +890,23 @@ void TestSetArmourForm::findingsFollowCommands() {
   TWindow w;
   TSetArmourForm& f = w.form;
   w.dialogs.open_file = ExamplePath();
-  Click(f.SpeedButton1);
+  Click(f.Controls().SpeedButton1);
   TypeCell(f, 0, 3, QStringLiteral("boots"));
   TypeCell(f, 1, 3, QStringLiteral("0170b"));
   TypeCell(f, 2, 3, QStringLiteral("t_armorr"));
-  f.PageControl1->setCurrentIndex(4);
-  Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
-  if (command == QLatin1String("new suit")) Click(f.SpeedButton2);
-  if (command == QLatin1String("open")) Click(f.SpeedButton1);
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Click(f.Controls().BitBtn2);
+  QCOMPARE(f.Controls().Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
+  if (command == QLatin1String("new suit")) Click(f.Controls().SpeedButton2);
+  if (command == QLatin1String("open")) Click(f.Controls().SpeedButton1);
   if (command == QLatin1String("mend")) TypeCell(f, 1, 1, "0140a");
   if (command == QLatin1String("break")) TypeCell(f, 0, 4, "gorget");
-  if (command == QLatin1String("no name")) Erase(f.Edit1);
+  if (command == QLatin1String("no name")) Erase(f.Controls().Edit1);
   QStringList shown = NotedCells(f);
   std::sort(shown.begin(), shown.end());
   QCOMPARE(shown, noted);
-  QCOMPARE(f.Edit2->toolTip(), count);
-  QCOMPARE(f.Edit1->toolTip().isEmpty(), command != QLatin1String("no name"));
+  QCOMPARE(f.Controls().Edit2->toolTip(), count);
+  QCOMPARE(f.Controls().Edit1->toolTip().isEmpty(), command != QLatin1String("no name"));
 }
 
 void TestSetArmourForm::saveFaults() {
@@ -1635,8 +916,8 @@ void TestSetArmourForm::saveFaults() {
   const QString target = dir.filePath(QStringLiteral("old.scp"));
   const std::string old_bytes = "old script\r\n[EOF]\r\n";
   WriteBytes(target, old_bytes);
-  f.PageControl1->setCurrentIndex(4);
-  Retype(f.Memo6, QStringLiteral("[ITEMDEF i_new]\nID=0eed\n"));
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Retype(f.Controls().Memo6, QStringLiteral("[ITEMDEF i_new]\nID=0eed\n"));
   const std::string new_bytes = "[ITEMDEF i_new]\r\nID=0eed\r\n";
   w.dialogs.save_file = target;
   w.dialogs.answer = TAnswer::Yes;
@@ -1645,7 +926,7 @@ void TestSetArmourForm::saveFaults() {
   for (long n = 0; n < static_cast<long>(new_bytes.size()); ++n) {
     w.dialogs.shown.clear();
     g_room = n;
-    Click(f.BitBtn3);
+    Click(f.Controls().BitBtn3);
     QVERIFY2(ReadBytes(target) == old_bytes, qPrintable(QString::number(n)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({"old.scp"}));
@@ -1655,7 +936,7 @@ void TestSetArmourForm::saveFaults() {
   }
   f.UseWriteCall(nullptr);
   w.dialogs.shown.clear();
-  Click(f.BitBtn3);
+  Click(f.Controls().BitBtn3);
   QCOMPARE(w.dialogs.shown.size(), 2);
   QVERIFY(ReadBytes(target) == new_bytes);
 }

@@ -76,24 +76,24 @@ void TWindowAccessibleTest::Names() {
   QFETCH(QString, control);
   QFETCH(QString, name);
   TSetArmourForm form;
-  const std::map<QString, QWidget*> controls = {{"SpeedButton2", form.SpeedButton2},
-                                                {"SpeedButton1", form.SpeedButton1},
-                                                {"Edit1", form.Edit1},
-                                                {"BitBtn1", form.BitBtn1},
-                                                {"SG1", form.SG1},
-                                                {"CheckBox1", form.CheckBox1},
-                                                {"Memo1", form.Memo1},
-                                                {"Memo2", form.Memo2},
-                                                {"Memo3", form.Memo3},
-                                                {"Memo4", form.Memo4},
-                                                {"Memo5", form.Memo5},
-                                                {"CheckBox2", form.CheckBox2},
-                                                {"BitBtn2", form.BitBtn2},
-                                                {"Edit2", form.Edit2},
-                                                {"Edit3", form.Edit3},
-                                                {"Edit4", form.Edit4},
-                                                {"BitBtn3", form.BitBtn3},
-                                                {"Memo6", form.Memo6}};
+  const std::map<QString, QWidget*> controls = {{"SpeedButton2", form.Controls().SpeedButton2},
+                                                {"SpeedButton1", form.Controls().SpeedButton1},
+                                                {"Edit1", form.Controls().Edit1},
+                                                {"BitBtn1", form.Controls().BitBtn1},
+                                                {"SG1", form.Controls().SG1},
+                                                {"CheckBox1", form.Controls().CheckBox1},
+                                                {"Memo1", form.Controls().Memo1},
+                                                {"Memo2", form.Controls().Memo2},
+                                                {"Memo3", form.Controls().Memo3},
+                                                {"Memo4", form.Controls().Memo4},
+                                                {"Memo5", form.Controls().Memo5},
+                                                {"CheckBox2", form.Controls().CheckBox2},
+                                                {"BitBtn2", form.Controls().BitBtn2},
+                                                {"Edit2", form.Controls().Edit2},
+                                                {"Edit3", form.Controls().Edit3},
+                                                {"Edit4", form.Controls().Edit4},
+                                                {"BitBtn3", form.Controls().BitBtn3},
+                                                {"Memo6", form.Controls().Memo6}};
   QWidget* widget = controls.at(control);
   QVERIFY(widget != nullptr);
   QCOMPARE(NameOf(widget), name);

@@ -22,8 +22,6 @@ using namespace setarmour::ui;
 
 namespace {
 
-QString ExamplePath() { return QStringLiteral(SETARMOUR_WORKED_EXAMPLE); }
-
 // Through Qt, which takes Windows names as UTF-16 whole.
 QByteArray ReadWhole(const QString& name) {
   QFile file(name);
@@ -79,13 +77,13 @@ void TestWindowsWindow::wideNames() {
     TWindow w;
     TSetArmourForm& f = w.form;
     w.dialogs.open_file = opened;
-    Click(f.SpeedButton1);
-    QCOMPARE(f.Edit1->text(), QStringLiteral("Dark Plate"));
-    f.PageControl1->setCurrentIndex(4);
-    Click(f.BitBtn2);
-    QCOMPARE(f.Edit2->text().left(4), QStringLiteral("Done"));
+    Click(f.Controls().SpeedButton1);
+    QCOMPARE(f.Controls().Edit1->text(), QStringLiteral("Dark Plate"));
+    f.Controls().PageControl1->setCurrentIndex(4);
+    Click(f.Controls().BitBtn2);
+    QCOMPARE(f.Controls().Edit2->text().left(4), QStringLiteral("Done"));
     w.dialogs.save_file = saved;
-    Click(f.BitBtn3);
+    Click(f.Controls().BitBtn3);
     QCOMPARE(Errors(w.dialogs.shown), QStringList());
     QCOMPARE(ReadWhole(saved), example);
   }
@@ -96,7 +94,7 @@ void TestWindowsWindow::wideNames() {
     TWindow w;
     w.form.OpenFile(saved);
     QCOMPARE(Errors(w.dialogs.shown), QStringList());
-    QCOMPARE(w.form.Edit1->text(), QStringLiteral("Dark Plate"));
+    QCOMPARE(w.form.Controls().Edit1->text(), QStringLiteral("Dark Plate"));
   }
 
   // Dropped from Explorer, which hands over the file as a URL.
@@ -106,7 +104,7 @@ void TestWindowsWindow::wideNames() {
     mime.setUrls({QUrl::fromLocalFile(saved)});
     QVERIFY(DragAndDrop(&w.form, &mime));
     QCOMPARE(Errors(w.dialogs.shown), QStringList());
-    QCOMPARE(w.form.Edit1->text(), QStringLiteral("Dark Plate"));
+    QCOMPARE(w.form.Controls().Edit1->text(), QStringLiteral("Dark Plate"));
   }
 }
 
@@ -126,8 +124,8 @@ void TestWindowsWindow::defaultFolder() {
   QVERIFY(folder.exists() == shardFolder);
   const QString expected = shardFolder ? sphere : QDir::homePath();
   TWindow w;
-  QCOMPARE(w.form.OD1.InitialDir, expected);
-  QCOMPARE(w.form.SD1.InitialDir, expected);
+  QCOMPARE(w.form.Controls().OD1.InitialDir, expected);
+  QCOMPARE(w.form.Controls().SD1.InitialDir, expected);
 }
 
 void TestWindowsWindow::designFace() {
@@ -136,7 +134,7 @@ void TestWindowsWindow::designFace() {
            "the fonts given to the test lack MS Sans Serif");
   QCOMPARE(WindowFont().family(), QStringLiteral("MS Sans Serif"));
   TWindow w;
-  const QFontInfo shown(w.form.Edit1->font());
+  const QFontInfo shown(w.form.Controls().Edit1->font());
   QCOMPARE(shown.family(), QStringLiteral("MS Sans Serif"));
   QCOMPARE(shown.pixelSize(), 11);
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "files/SuitFile.h"
 #include "toolkit/ShownText.h"
 
 namespace setarmour::ui {
@@ -30,6 +31,11 @@ QString DecodedFileName(const std::string& path) {
 
 QString ShownFileName(const std::string& path) {
   return QDir::toNativeSeparators(DecodedFileName(EscapedText(path)));
+}
+
+QString FileErrorText(const QString& what, const setarmour::FileError& error) {
+  return QStringLiteral("%1 \"%2\". %3")
+      .arg(what, ShownFileName(error.path), ReasonText(error.reason));
 }
 
 QString ReasonText(const std::string& reason) {

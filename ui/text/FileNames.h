@@ -10,6 +10,10 @@
 
 class QMimeData;
 
+namespace setarmour {
+struct FileError;
+}  // namespace setarmour
+
 namespace setarmour::ui {
 
 // The name the engine takes for `name`: on Windows UTF-8, which the engine
@@ -32,6 +36,11 @@ namespace setarmour::ui {
 // controls escaped as in ShownFileName.
 // "not a regular file" gives "Not a regular file"; an empty reason, empty.
 [[nodiscard]] QString ReasonText(const std::string& reason);
+
+// A box's text for a failed file operation: `what`, the file's shown name
+// in quotes, then the reason as a sentence:
+// Cannot open file "C:\x.scp". No such file or directory
+[[nodiscard]] QString FileErrorText(const QString& what, const setarmour::FileError& error);
 
 // The first local file among dropped data, or an empty text.
 [[nodiscard]] QString DroppedFile(const QMimeData* data);

@@ -32,7 +32,7 @@ QString Message(char32_t c, const QString& reason) {
 }  // namespace
 
 QString TypedText(const QKeyEvent& event) {
-  const QString text = event.text();
+  QString text = event.text();
   if (text.isEmpty() || text.front().unicode() < 0x20 || text.front().unicode() == 0x7F) {
     return {};
   }

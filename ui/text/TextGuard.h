@@ -63,8 +63,8 @@ using TRefusals = std::vector<TRefusal>;
 class TGuardValidator : public QValidator {
   Q_OBJECT
  public:
-  // `refuses_markers`: block markers too (not the status line, which
-  // tells of them).
+  // `refuses_markers`: block markers too (not for the status line, which
+  // shows messages that name them).
   TGuardValidator(TRefusals refusals, QObject* parent, bool refuses_markers = true);
   State validate(QString& input, int& pos) const override;
   [[nodiscard]] const TRefusals& Refusals() const { return refusals_; }
@@ -81,8 +81,8 @@ class TGuardValidator : public QValidator {
 // validator, owned by the edit, reports each refusal.
 TGuardValidator* GuardLineEdit(QLineEdit& edit, TRefusals refusals, bool refuses_markers = true);
 
-// Sets `edit`'s text as the window's own, no typing: its guard tells no
-// refusal of it. The start of a long value, one character longer than the
+// Sets `edit`'s text as the window's own, not as typing: its guard
+// refuses none of it. The start of a long value, one character longer than the
 // box takes from the user, or a long status line, is shown as it is.
 void SetUntoldText(QLineEdit& edit, const QString& text);
 

@@ -43,12 +43,12 @@ int main(int argc, char* argv[]) {
   const QDir folder(arguments.at(2));
   QApplication::processEvents();
   if (!Save(form, folder.filePath(QStringLiteral("window.png")))) return 2;
-  form.PageControl1->setCurrentWidget(form.TabSheet5);
+  form.Controls().PageControl1->setCurrentWidget(form.Controls().TabSheet5);
   QApplication::processEvents();
   if (!Save(form, folder.filePath(QStringLiteral("window-generate.png")))) {
     return 2;
   }
-  form.PageControl1->setCurrentWidget(form.TabSheet6);
+  form.Controls().PageControl1->setCurrentWidget(form.Controls().TabSheet6);
   QApplication::processEvents();
   if (!Save(form, folder.filePath(QStringLiteral("window-findings.png")))) {
     return 2;

@@ -14,6 +14,14 @@ void TSetArmourForm::ShowMark() { setWindowModified(work_.Modified()); }
 
 void TSetArmourForm::SuitEdited(TPart part) {
   if (work_.Filling()) return;
+  // Once the window shows unsaved changes, a memo's print waits until the
+  // typing pauses or a command needs it: a key typed into a long memo then
+  // costs what the key costs, not a pass over the memo.
+  if (isWindowModified() && part >= TPart::Memo1) {
+    work_.EditedLater(part, [this, part] { return mapping_->PartPrint(part); });
+    settle_timer_.start();
+    return;
+  }
   work_.Edited(part, mapping_->PartPrint(part));
   ShowMark();
 }
@@ -23,6 +31,8 @@ void TSetArmourForm::PreviewEdited() { SuitEdited(TPart::Memo6); }
 bool TSetArmourForm::MaySetSuitAside(TSetAside command) {
   // A cell being typed in belongs to the suit as much as a stored one.
   SG1->CommitEdit();
+  // The mark as the question sees it, memo edits not yet printed included.
+  ShowMark();
   if (!work_.MustAsk(command)) return true;
   const TGoOn go_on =
       work_.Answer(command, dialogs_->AskUnsaved(this, TUnsavedWork::UnsavedQuestion(command)));

@@ -45,7 +45,16 @@ void TPrint::AddField(QStringView text) {
   }
 }
 
+void TUnsavedWork::Settle() const {
+  for (std::size_t i = 0; i < kParts; ++i) {
+    if (!pending_[i]) continue;
+    shown_[i] = pending_[i]();
+    pending_[i] = nullptr;
+  }
+}
+
 void TUnsavedWork::Baseline(const TPrints& shown) {
+  pending_.fill(nullptr);
   shown_ = shown;
   baseline_ = shown;
   filled_preview_ = shown[Index(TPart::Memo6)];
@@ -77,6 +86,7 @@ void TUnsavedWork::Opened(const TPrints& shown, const TPrint& script, bool holds
 }
 
 void TUnsavedWork::Generated(const TPrint& preview) {
+  Settle();
   shown_[Index(TPart::Memo6)] = preview;
   filled_preview_ = preview;
   generated_from_.emplace();
@@ -84,6 +94,7 @@ void TUnsavedWork::Generated(const TPrint& preview) {
 }
 
 void TUnsavedWork::Saved(const TPrint& preview, bool holds_suit) {
+  Settle();
   shown_[Index(TPart::Memo6)] = preview;
   if (holds_suit) {
     std::copy_n(shown_.begin(), kSuitParts, baseline_.begin());
@@ -103,14 +114,23 @@ void TUnsavedWork::Saved(const TPrint& preview, bool holds_suit) {
 void TUnsavedWork::Edited(TPart part, const TPrint& now) {
   if (filling_) return;
   shown_[Index(part)] = now;
+  pending_[Index(part)] = nullptr;
+  discard_on_close_ = false;
+}
+
+void TUnsavedWork::EditedLater(TPart part, std::function<TPrint()> print) {
+  if (filling_) return;
+  pending_[Index(part)] = std::move(print);
   discard_on_close_ = false;
 }
 
 bool TUnsavedWork::SuitPartsDiffer() const {
+  Settle();
   return !std::equal(shown_.begin(), shown_.begin() + kSuitParts, baseline_.begin());
 }
 
 bool TUnsavedWork::Modified() const {
+  Settle();
   const TPrint& preview = shown_[Index(TPart::Memo6)];
   const bool preview_differs =
       preview != baseline_[Index(TPart::Memo6)] && (!opened_script_ || preview != *opened_script_);
@@ -118,11 +138,13 @@ bool TUnsavedWork::Modified() const {
 }
 
 bool TUnsavedWork::PreviewStale() const {
+  Settle();
   return !generated_from_ ||
          !std::equal(generated_from_->begin(), generated_from_->end(), shown_.begin());
 }
 
 bool TUnsavedWork::PreviewHandEdited() const {
+  Settle();
   return shown_[Index(TPart::Memo6)] != filled_preview_;
 }
 
@@ -181,8 +203,13 @@ std::optional<QString> TUnsavedWork::StaleQuestion(bool preview_empty) const {
 }
 
 QString TUnsavedWork::OverwriteQuestion(const QString& full_path, bool target_holds_suit,
-                                        std::string_view live_set_warning) {
+                                        std::string_view live_set_warning, bool changed_on_disk) {
   QString text = QStringLiteral("Overwrite file") + full_path + QStringLiteral(" ?");
+  if (changed_on_disk) {
+    text += QStringLiteral(
+        "\n\nThe file has changed on disk since it was opened or saved here: "
+        "what another program wrote to it is replaced.");
+  }
   if (!target_holds_suit) {
     text += QStringLiteral(
         "\n\nThe file stores no suit: SetArmour did not write it, and "

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -106,6 +107,10 @@ class TUnsavedWork {
   // The user changed `part`, which now holds `now`; nothing while
   // filling.
   void Edited(TPart part, const TPrint& now);
+  // The user changed `part` again; its print is taken by `print` only when
+  // a question needs it, so that a key typed into a long memo costs no
+  // pass over the memo. Nothing while filling.
+  void EditedLater(TPart part, std::function<TPrint()> print);
 
   // The unsaved mark: a control differs from the last open or save (the
   // preview also matches the opened file's bytes), or the last save left
@@ -130,13 +135,15 @@ class TUnsavedWork {
   TGoOn Answer(TSetAside command, TUnsavedAnswer answer);
 
   // The question Save asks before its dialog when the preview is older
-  // than the suit, or nothing; `preview_empty` tells which words.
+  // than the suit, or nothing; `preview_empty` picks the words.
   [[nodiscard]] std::optional<QString> StaleQuestion(bool preview_empty) const;
   // The overwrite question for the file `full_path`: it also says when the
-  // file stores no suit, and ends with `live_set_warning` (the engine's
+  // file stores no suit, or `changed_on_disk` since the window opened or
+  // saved it, and ends with `live_set_warning` (the engine's
   // LiveSetWarning, ASCII) as a warning when that is not empty.
   [[nodiscard]] static QString OverwriteQuestion(const QString& full_path, bool target_holds_suit,
-                                                 std::string_view live_set_warning = {});
+                                                 std::string_view live_set_warning = {},
+                                                 bool changed_on_disk = false);
   // The question before an empty preview would replace the file
   // `full_path`: Generate and save, or Cancel.
   [[nodiscard]] static QString EmptyOverQuestion(const QString& full_path);
@@ -152,9 +159,12 @@ class TUnsavedWork {
  private:
   [[nodiscard]] bool SuitPartsDiffer() const;
   void Baseline(const TPrints& shown);
+  // Takes the prints that EditedLater left for later.
+  void Settle() const;
 
   bool filling_ = false;
-  TPrints shown_{};
+  mutable TPrints shown_{};
+  mutable std::array<std::function<TPrint()>, kParts> pending_{};
   // What the last open or save left in the controls.
   TPrints baseline_{};
   // The opened file's bytes, which the preview may also match.

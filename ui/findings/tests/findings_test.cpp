@@ -62,31 +62,31 @@ void TestFindings::statusCounts() {
   QFETCH(QString, status);
   TWindow w;
   TSetArmourForm& f = w.form;
-  Retype(f.Edit1, suitName);
+  Retype(f.Controls().Edit1, suitName);
   TypeCell(f, 0, 1, QStringLiteral("helm"));
   TypeCell(f, 1, 1, id);
   TypeCell(f, 4, 1, QStringLiteral("6"));
-  f.PageControl1->setCurrentWidget(f.TabSheet5);
-  Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text(), status);
+  f.Controls().PageControl1->setCurrentWidget(f.Controls().TabSheet5);
+  Click(f.Controls().BitBtn2);
+  QCOMPARE(f.Controls().Edit2->text(), status);
 }
 
 void TestFindings::listAndGoTo() {
   TWindow w;
   TSetArmourForm& f = w.form;
   QVERIFY(Activate(f));
-  Retype(f.Edit1, QStringLiteral("Valor-Plate"));
+  Retype(f.Controls().Edit1, QStringLiteral("Valor-Plate"));
   TypeCell(f, 0, 1, QStringLiteral("helm"));
   TypeCell(f, 1, 1, QStringLiteral("eed"));
   TypeCell(f, 4, 1, QStringLiteral("6"));
-  f.PageControl1->setCurrentIndex(2);
-  Retype(f.Memo3, QStringLiteral("say hello\n[EOF]"));
-  f.PageControl1->setCurrentWidget(f.TabSheet5);
-  Click(f.BitBtn2);
+  f.Controls().PageControl1->setCurrentIndex(2);
+  Retype(f.Controls().Memo3, QStringLiteral("say hello\n[EOF]"));
+  f.Controls().PageControl1->setCurrentWidget(f.Controls().TabSheet5);
+  Click(f.Controls().BitBtn2);
   // Listed where they read without hovering, those that break the set
   // first and in bold.
-  QTreeWidget& list = *f.ListView1;
-  QCOMPARE(f.PageControl1->indexOf(f.TabSheet6), 5);
+  QTreeWidget& list = *f.Controls().ListView1;
+  QCOMPARE(f.Controls().PageControl1->indexOf(f.Controls().TabSheet6), 5);
   QStringList where;
   QList<bool> bold;
   for (int i = 0; i < list.topLevelItemCount(); ++i) {
@@ -101,23 +101,23 @@ void TestFindings::listAndGoTo() {
            qPrintable(list.topLevelItem(1)->text(1)));
 
   // Activating a finding takes the keyboard to its place.
-  f.PageControl1->setCurrentWidget(f.TabSheet6);
+  f.Controls().PageControl1->setCurrentWidget(f.Controls().TabSheet6);
   list.setFocus();
   list.setCurrentItem(list.topLevelItem(2));
   QTest::keyClick(list.viewport(), Qt::Key_Return);
-  QCOMPARE(f.PageControl1->currentIndex(), 0);
-  QCOMPARE(QApplication::focusWidget(), f.SG1);
-  QCOMPARE(f.SG1->currentRow(), 0);
-  QCOMPARE(f.SG1->currentColumn(), 1);
+  QCOMPARE(f.Controls().PageControl1->currentIndex(), 0);
+  QCOMPARE(QApplication::focusWidget(), f.Controls().SG1);
+  QCOMPARE(f.Controls().SG1->currentRow(), 0);
+  QCOMPARE(f.Controls().SG1->currentColumn(), 1);
 
   emit list.itemActivated(list.topLevelItem(1), 0);
-  QCOMPARE(f.PageControl1->currentIndex(), 2);
-  QCOMPARE(QApplication::focusWidget(), f.Memo3);
-  f.Memo3->Insert(QStringLiteral("x"));  // at the start of line 2
-  QCOMPARE(f.Memo3->Text(), QStringLiteral("say hello\nx[EOF]"));
+  QCOMPARE(f.Controls().PageControl1->currentIndex(), 2);
+  QCOMPARE(QApplication::focusWidget(), f.Controls().Memo3);
+  f.Controls().Memo3->Insert(QStringLiteral("x"));  // at the start of line 2
+  QCOMPARE(f.Controls().Memo3->Text(), QStringLiteral("say hello\nx[EOF]"));
 
   emit list.itemActivated(list.topLevelItem(0), 0);
-  QCOMPARE(QApplication::focusWidget(), f.Edit1);
+  QCOMPARE(QApplication::focusWidget(), f.Controls().Edit1);
 }
 
 void TestFindings::emptyAndWrapped() {
@@ -125,17 +125,17 @@ void TestFindings::emptyAndWrapped() {
   TWindow w;
   TSetArmourForm& f = w.form;
   QVERIFY(Activate(f));
-  QTreeWidget& list = *f.ListView1;
+  QTreeWidget& list = *f.Controls().ListView1;
   QCOMPARE(list.topLevelItemCount(), 1);
   QCOMPARE(list.topLevelItem(0)->text(0), QStringLiteral("No findings"));
   QVERIFY(!(list.topLevelItem(0)->flags() & Qt::ItemIsSelectable));
   emit list.itemActivated(list.topLevelItem(0), 0);
-  QCOMPARE(f.PageControl1->currentIndex(), 0);
+  QCOMPARE(f.Controls().PageControl1->currentIndex(), 0);
 
   // A long finding wraps in its column at the window's first size: every
   // line of its advice within the list, none cut off.
-  Retype(f.Edit1, QStringLiteral("Valor-Plate"));
-  f.PageControl1->setCurrentWidget(f.TabSheet6);
+  Retype(f.Controls().Edit1, QStringLiteral("Valor-Plate"));
+  f.Controls().PageControl1->setCurrentWidget(f.Controls().TabSheet6);
   QCoreApplication::processEvents();
   QTreeWidgetItem* item = list.topLevelItem(0);
   QCOMPARE(item->text(0), QStringLiteral("Suit Name"));
@@ -163,36 +163,36 @@ void TestFindings::emptyAndWrapped() {
 void TestFindings::setEffectOnABaseStat() {
   TWindow w;
   TSetArmourForm& f = w.form;
-  Retype(f.Edit1, QStringLiteral("Valor Plate"));
+  Retype(f.Controls().Edit1, QStringLiteral("Valor Plate"));
   TypeCell(f, 0, 1, QStringLiteral("helm"));
   TypeCell(f, 1, 1, QStringLiteral("0140a"));
   TypeCell(f, 4, 1, QStringLiteral("6"));
-  f.PageControl1->setCurrentIndex(2);
-  Retype(f.Memo3, QStringLiteral("src.str += 5"));
-  Retype(f.Memo4, QStringLiteral("src.modstr -= 5"));
-  f.PageControl1->setCurrentWidget(f.TabSheet5);
-  Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text(), QStringLiteral("Done: 1 warning"));
-  QTreeWidget& list = *f.ListView1;
+  f.Controls().PageControl1->setCurrentIndex(2);
+  Retype(f.Controls().Memo3, QStringLiteral("src.str += 5"));
+  Retype(f.Controls().Memo4, QStringLiteral("src.modstr -= 5"));
+  f.Controls().PageControl1->setCurrentWidget(f.Controls().TabSheet5);
+  Click(f.Controls().BitBtn2);
+  QCOMPARE(f.Controls().Edit2->text(), QStringLiteral("Done: 1 warning"));
+  QTreeWidget& list = *f.Controls().ListView1;
   QCOMPARE(list.topLevelItemCount(), 1);
   QCOMPARE(list.topLevelItem(0)->text(0), QStringLiteral("Wearing Full Set, line 1"));
   const QString message = list.topLevelItem(0)->text(1);
   QVERIFY2(message.contains(QStringLiteral("changes 'src.str' with '+='")), qPrintable(message));
   QVERIFY2(message.contains(QStringLiteral("write 'src.modstr += 5'")), qPrintable(message));
-  QVERIFY2(f.Memo3->toolTip().startsWith(QStringLiteral("Line 1: ")),
-           qPrintable(f.Memo3->toolTip()));
-  QVERIFY(f.Memo4->Notes().isEmpty());
+  QVERIFY2(f.Controls().Memo3->toolTip().startsWith(QStringLiteral("Line 1: ")),
+           qPrintable(f.Controls().Memo3->toolTip()));
+  QVERIFY(f.Controls().Memo4->Notes().isEmpty());
 }
 
 void TestFindings::tooltipsWrap() {
   TWindow w;
   TSetArmourForm& f = w.form;
   QVERIFY(Activate(f));
-  Retype(f.Edit1, QStringLiteral("Valor-Plate"));
-  const QString tip = f.Edit1->toolTip();
+  Retype(f.Controls().Edit1, QStringLiteral("Valor-Plate"));
+  const QString tip = f.Controls().Edit1->toolTip();
   QVERIFY(tip.size() > 200);
-  QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), f.Edit1->mapToGlobal(QPoint(5, 5)));
-  QApplication::sendEvent(f.Edit1, &help);
+  QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), f.Controls().Edit1->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(f.Controls().Edit1, &help);
   QLabel* shown = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top->inherits("QTipLabel") && top->isVisible()) shown = qobject_cast<QLabel*>(top);
@@ -205,11 +205,12 @@ void TestFindings::tooltipsWrap() {
   QToolTip::hideText();
 
   // A short tip shows as it is, on one line.
-  const QString short_tip = f.SpeedButton1->toolTip();
+  const QString short_tip = f.Controls().SpeedButton1->toolTip();
   QVERIFY(short_tip.size() < 40);
   QVERIFY(setarmour::ui::WrappedTip(short_tip).contains(QStringLiteral("white-space:pre;")));
-  QHelpEvent short_help(QEvent::ToolTip, QPoint(5, 5), f.SpeedButton1->mapToGlobal(QPoint(5, 5)));
-  QApplication::sendEvent(f.SpeedButton1, &short_help);
+  QHelpEvent short_help(QEvent::ToolTip, QPoint(5, 5),
+                        f.Controls().SpeedButton1->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(f.Controls().SpeedButton1, &short_help);
   shown = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top->inherits("QTipLabel") && top->isVisible()) shown = qobject_cast<QLabel*>(top);

@@ -363,8 +363,8 @@ void TestWindowFit::everyCaptionFits() {
   CheckWindow(shown.form);
   if (QTest::currentTestFailed()) return;
   // Page by page, as the user sees them.
-  for (int page = 0; page < shown.form.PageControl1->count(); ++page) {
-    shown.form.PageControl1->setCurrentIndex(page);
+  for (int page = 0; page < shown.form.Controls().PageControl1->count(); ++page) {
+    shown.form.Controls().PageControl1->setCurrentIndex(page);
     QApplication::processEvents();
     CheckWindow(shown.form);
     if (QTest::currentTestFailed()) return;
@@ -381,7 +381,7 @@ void TestWindowFit::shortenedCaptionsComeBackWhole() {
   const QStringList squeezed = Captions(shown.form);
   QVERIFY(squeezed != design);
   // The close button keeps its own tooltip below the whole caption.
-  QCOMPARE(shown.form.BitBtn1->toolTip().section(QLatin1Char('\n'), 1),
+  QCOMPARE(shown.form.Controls().BitBtn1->toolTip().section(QLatin1Char('\n'), 1),
            design.filter(QStringLiteral("Close|")).value(0).section(QLatin1Char('|'), 1, 1));
   CheckWindow(shown.form);
   if (QTest::currentTestFailed()) return;
@@ -403,7 +403,7 @@ void TestWindowFit::shortenedCaptionsComeBackWhole() {
 
 void TestWindowFit::columnTitleFollowsItsWidth() {
   TShownForm shown(setarmour::ui::WindowFont());
-  setarmour::ui::TStringGrid& grid = *shown.form.SG1;
+  setarmour::ui::TStringGrid& grid = *shown.form.Controls().SG1;
   QHeaderView& header = *grid.horizontalHeader();
   const int damage = 8;
   const QString title = grid.Cell(damage, 0);

@@ -6,9 +6,24 @@
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#ifndef Q_OS_WIN
+#include <dirent.h>
+#endif
+#include <sys/stat.h>
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "formfiles/FileHistory.h"
 #include "generator/Generator.h"
@@ -40,16 +55,16 @@ void Run(TWindow& w, const QStringList& steps, const QDir& folder) {
     const QString argument = step.section(QLatin1Char(' '), 1);
     if (verb == QLatin1String("open")) {
       w.dialogs.open_file = folder.filePath(argument);
-      Click(f.SpeedButton1);
+      Click(f.Controls().SpeedButton1);
     } else if (verb == QLatin1String("save")) {
-      f.PageControl1->setCurrentIndex(4);
-      Click(f.BitBtn2);
+      f.Controls().PageControl1->setCurrentIndex(4);
+      Click(f.Controls().BitBtn2);
       w.dialogs.save_file = folder.filePath(argument);
-      Click(f.BitBtn3);
+      Click(f.Controls().BitBtn3);
     } else if (verb == QLatin1String("name")) {
-      Retype(f.Edit1, argument);
+      Retype(f.Controls().Edit1, argument);
     } else if (verb == QLatin1String("new")) {
-      Click(f.SpeedButton2);
+      Click(f.Controls().SpeedButton2);
     } else {
       QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
     }
@@ -67,6 +82,9 @@ class TestFiles : public QObject {
   void suggestedNames_data();
   void suggestedNames();
   void shardFolderOnlyOnWindows();
+  void savedUnderTheOpenedBytes();
+  void recentFolderAndControls();
+  void changedOnDisk();
 };
 
 void TestFiles::dialogsStart_data() {
@@ -124,10 +142,10 @@ void TestFiles::dialogsStart() {
   w.dialogs.save_file.clear();
   w.dialogs.stale = TStaleAnswer::SaveAsItIs;
   if (dialog == QLatin1String("open")) {
-    Click(w.form.SpeedButton1);
+    Click(w.form.Controls().SpeedButton1);
   } else {
-    w.form.PageControl1->setCurrentIndex(4);
-    Click(w.form.BitBtn3);
+    w.form.Controls().PageControl1->setCurrentIndex(4);
+    Click(w.form.Controls().BitBtn3);
   }
   const TFileDialogSettings& shown =
       dialog == QLatin1String("open") ? w.dialogs.open_settings : w.dialogs.save_settings;
@@ -161,7 +179,7 @@ void TestFiles::nextRun() {
 
   TWindow w;
   w.form.RememberFilesIn(settings.settings);
-  Click(w.form.SpeedButton1);
+  Click(w.form.Controls().SpeedButton1);
   QCOMPARE(QDir(w.dialogs.open_settings.InitialDir).absolutePath(), work.absolutePath());
 
   // The arrow beside the open button drops the menu down, newest first.
@@ -180,7 +198,7 @@ void TestFiles::nextRun() {
   QVERIFY(menu->actions().at(1)->text().startsWith(QStringLiteral("&2 a.scp")));
   menu->actions().at(1)->trigger();
   menu->hide();
-  QCOMPARE(w.form.Edit1->text(), QStringLiteral("a.scp"));
+  QCOMPARE(w.form.Controls().Edit1->text(), QStringLiteral("a.scp"));
   QCOMPARE(w.form.windowTitle(), QStringLiteral("a.scp[*] - SetArmour"));
 
   // A file gone since: "Invalid Filename", and it leaves the list.
@@ -233,6 +251,140 @@ void TestFiles::shardFolderOnlyOnWindows() {
   QVERIFY(QDir::setCurrent(work.path()));
   QCOMPARE(DefaultScriptFolder(), QDir::homePath());
 #endif
+}
+
+// A file whose name is no valid UTF-8 is saved under the bytes it was
+// opened as when the save dialog's suggestion is taken as it is, and a
+// new name in such a folder goes into that folder; in every locale, since
+// only bytes are compared.
+void TestFiles::savedUnderTheOpenedBytes() {
+#ifdef Q_OS_WIN
+  QSKIP("Windows names are UTF-16, which the dialogs hold whole");
+#else
+  QTemporaryDir dir;
+  const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/d\xff";
+  QVERIFY(::mkdir(folder.c_str(), 0700) == 0);
+  const std::string opened = folder + "/n\xff\xfe.scp";
+  // Qt cannot name what is in the folder to remove it.
+  const auto remove = qScopeGuard([&] {
+    ::unlink(opened.c_str());
+    ::unlink((folder + "/new.scp").c_str());
+    ::rmdir(folder.c_str());
+  });
+  // The suit as saved, to write it out through the same bytes.
+  SuitState suit = setarmour::MakeNewSuit();
+  suit.Edit1 = "Bytes";
+  suit.SG1.Cell(0, 1) = "helm";
+  { std::ofstream(opened, std::ios::binary) << setarmour::GenerateScript(suit); }
+  TWindow w;
+  w.form.OpenStartupFile({"setarmour", opened});
+  QCOMPARE(w.form.Controls().Edit1->text(), QStringLiteral("Bytes"));
+  w.form.Controls().PageControl1->setCurrentIndex(4);
+  Click(w.form.Controls().BitBtn2);
+  Retype(w.form.Controls().Memo6, QStringLiteral("saved"));
+  // Enter in the save dialog: the name it suggests.
+  w.dialogs.save_file.clear();
+  Click(w.form.Controls().BitBtn3);
+  const QString suggested =
+      QDir(w.dialogs.save_settings.InitialDir).filePath(w.dialogs.save_settings.FileName);
+  w.dialogs.save_file = suggested;
+  Click(w.form.Controls().BitBtn3);
+  w.dialogs.save_file =
+      QDir(w.dialogs.save_settings.InitialDir).filePath(QStringLiteral("new.scp"));
+  Click(w.form.Controls().BitBtn3);
+  // Nothing else was written: no name with replacement characters.
+  const auto names = [](const std::string& in) {
+    std::vector<std::string> found;
+    DIR* const listing = ::opendir(in.c_str());
+    while (const dirent* entry = listing != nullptr ? ::readdir(listing) : nullptr) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") found.push_back(name);
+    }
+    if (listing != nullptr) ::closedir(listing);
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  QCOMPARE(names(QFile::encodeName(dir.path()).toStdString()), std::vector<std::string>{"d\xff"});
+  QCOMPARE(names(folder), (std::vector<std::string>{"new.scp", "n\xff\xfe.scp"}));
+  const auto bytes = [](const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  QCOMPARE(bytes(opened), std::string("saved"));
+  QCOMPARE(bytes(folder + "/new.scp"), std::string("saved"));
+#endif
+}
+
+// A recent file that is a folder now says so, and leaves the list; a name
+// with controls shows them escaped, in the menu and its tips.
+void TestFiles::recentFolderAndControls() {
+  QTemporaryDir dir;
+  const QDir work(dir.path());
+  // A direction override, and on POSIX systems controls, which Windows
+  // names cannot hold.
+  QString odd = QStringLiteral("a") + QChar(0x202e) + QStringLiteral("b.scp");
+#ifndef Q_OS_WIN
+  odd.prepend(QStringLiteral("\n\x1b[31m"));
+#endif
+  for (const QString& name : {QStringLiteral("a.scp"), odd}) WriteSuit(work.filePath(name), "x");
+  TTestSettings settings;
+  TWindow w;
+  w.form.RememberFilesIn(settings.settings);
+  for (const QString& name : {QStringLiteral("a.scp"), odd}) {
+    w.dialogs.open_file = work.filePath(name);
+    Click(w.form.Controls().SpeedButton1);
+  }
+  auto* menu = w.form.findChild<QMenu*>(QStringLiteral("RecentFiles"));
+  QVERIFY(menu != nullptr);
+  menu->popup(QPoint());
+  const QString shown = menu->actions().at(0)->text() + menu->actions().at(0)->toolTip();
+  menu->hide();
+  for (const QChar c : {QChar(0x202e), QChar(0x1b), QChar('\n')}) {
+    QVERIFY2(!shown.contains(c), qPrintable(shown));
+  }
+  QVERIFY2(shown.contains(QStringLiteral("a\\u202eb.scp")), qPrintable(shown));
+
+  QVERIFY(QFile::remove(work.filePath(QStringLiteral("a.scp"))));
+  QVERIFY(work.mkdir(QStringLiteral("a.scp")));
+  w.dialogs.shown.clear();
+  menu->popup(QPoint());
+  menu->actions().at(1)->trigger();
+  menu->hide();
+  QCOMPARE(w.dialogs.shown,
+           QStringList{QStringLiteral("error: Cannot open file \"") +
+                       QDir::toNativeSeparators(work.absoluteFilePath(QStringLiteral("a.scp"))) +
+                       QStringLiteral("\". Is a folder")});
+  menu->popup(QPoint());
+  QCOMPARE(menu->actions().size(), 1);
+  menu->hide();
+}
+
+// A file that another program changed since the window opened or saved it
+// is told in the overwrite question; one that did not change is not.
+void TestFiles::changedOnDisk() {
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("a.scp"));
+  WriteSuit(path, "a");
+  TWindow w;
+  w.dialogs.open_file = path;
+  Click(w.form.Controls().SpeedButton1);
+  const QString told = QStringLiteral("The file has changed on disk");
+  const auto save = [&] {
+    w.dialogs.shown.clear();
+    w.form.Controls().PageControl1->setCurrentIndex(4);
+    Click(w.form.Controls().BitBtn2);
+    w.dialogs.save_file = path;
+    Click(w.form.Controls().BitBtn3);
+    return w.dialogs.shown.join(QLatin1Char('|'));
+  };
+  QString shown = save();
+  QVERIFY2(shown.contains(QStringLiteral("Overwrite file")) && !shown.contains(told),
+           qPrintable(shown));
+  WriteBytes(path, "another program's longer bytes");
+  shown = save();
+  QVERIFY2(shown.contains(told), qPrintable(shown));
+  shown = save();
+  QVERIFY2(!shown.contains(told), qPrintable(shown));
 }
 
 QTEST_MAIN(TestFiles)

@@ -23,8 +23,6 @@ using namespace setarmour::ui;
 
 namespace {
 
-QString ExamplePath() { return QStringLiteral(SETARMOUR_WORKED_EXAMPLE); }
-
 // The example with a comma in the Name of row 2 (twelve fields) and a row 3
 // of thirteen fields.
 std::string FaultyBytes() {
@@ -77,7 +75,10 @@ void TestStoredRows::toldAfterOpen_data() {
   QTest::newRow("both rows edited") << "edit rows 2 and 3" << QList<int>{} << "";
   QTest::newRow("another row edited") << "edit row 5" << QList<int>{2, 3} << "row 2";
   QTest::newRow("generated") << "generate" << QList<int>{2, 3} << "Done";
-  QTest::newRow("saved") << "generate and save" << QList<int>{} << "Saved as ";
+  // The split name leaves "Token" in row 2's Layer, no layer: the set
+  // cannot work, which the save tells.
+  QTest::newRow("saved") << "generate and save" << QList<int>{}
+                         << "saved, with 1 finding that stops the set";
   QTest::newRow("saved file opened again") << "save and open again" << QList<int>{} << "";
   QTest::newRow("new suit") << "new suit" << QList<int>{} << "";
   QTest::newRow("another file opened") << "open example" << QList<int>{} << "";
@@ -101,11 +102,11 @@ void TestStoredRows::toldAfterOpen() {
   TWindow w;
   TSetArmourForm& f = w.form;
   w.dialogs.open_file = faulty;
-  Click(f.SpeedButton1);
+  Click(f.Controls().SpeedButton1);
   // Opening split the Name and dropped the fields past the last column, as
   // ever.
-  QCOMPARE(f.SG1->Cell(setarmour::ItemTable::kName, 2), QStringLiteral("Set"));
-  QCOMPARE(f.SG1->Cell(setarmour::ItemTable::kColour, 3), QString());
+  QCOMPARE(f.Controls().SG1->Cell(setarmour::ItemTable::kName, 2), QStringLiteral("Set"));
+  QCOMPARE(f.Controls().SG1->Cell(setarmour::ItemTable::kColour, 3), QString());
 
   const QString saved = dir.filePath(QStringLiteral("saved.scp"));
   w.dialogs.save_file = saved;
@@ -117,26 +118,26 @@ void TestStoredRows::toldAfterOpen() {
   if (command == QLatin1String("edit row 5")) TypeCell(f, 0, 5, QStringLiteral("belt"));
   if (command == QLatin1String("generate") || command == QLatin1String("generate and save") ||
       command == QLatin1String("save and open again")) {
-    f.PageControl1->setCurrentIndex(4);
-    Click(f.BitBtn2);
+    f.Controls().PageControl1->setCurrentIndex(4);
+    Click(f.Controls().BitBtn2);
   }
   if (command == QLatin1String("generate and save") ||
       command == QLatin1String("save and open again")) {
-    Click(f.BitBtn3);
+    Click(f.Controls().BitBtn3);
     QVERIFY(QFileInfo::exists(saved));
   }
   if (command == QLatin1String("save and open again")) {
     w.dialogs.open_file = saved;
-    Click(f.SpeedButton1);
+    Click(f.Controls().SpeedButton1);
   }
-  if (command == QLatin1String("new suit")) Click(f.SpeedButton2);
+  if (command == QLatin1String("new suit")) Click(f.Controls().SpeedButton2);
   if (command == QLatin1String("open example")) {
     w.dialogs.open_file = ExamplePath();
-    Click(f.SpeedButton1);
+    Click(f.Controls().SpeedButton1);
   }
 
   for (int row = 1; row < setarmour::ItemTable::kRows; ++row) {
-    const QString note = f.SG1->Note(setarmour::ItemTable::kBaseId, row);
+    const QString note = f.Controls().SG1->Note(setarmour::ItemTable::kBaseId, row);
     if (rows.contains(row)) {
       QVERIFY2(note.split(QLatin1Char('\n')).contains(checked.at(row)), qPrintable(note));
     } else {
@@ -146,11 +147,11 @@ void TestStoredRows::toldAfterOpen() {
   }
   if (status.startsWith(QLatin1String("row "))) {
     const int row = status.mid(4).toInt();
-    QCOMPARE(f.Edit2->text(), QStringLiteral("Row %1: ").arg(row) + checked.at(row));
+    QCOMPARE(f.Controls().Edit2->text(), QStringLiteral("Row %1: ").arg(row) + checked.at(row));
   } else {
-    // After Generate, "Done" and the count of findings; after a save,
-    // where it saved.
-    QVERIFY2(f.Edit2->text().startsWith(status), qPrintable(f.Edit2->text()));
+    // After Generate, "Done" and the count of findings; after a save, the
+    // findings that stop the set.
+    QCOMPARE(f.Controls().Edit2->text().section(QLatin1Char(':'), 0, 0), status);
   }
 }
 

@@ -33,7 +33,7 @@ QStringList TopRows(const TSetArmourForm& form) {
   for (int r = 1; r <= 5; ++r) {
     QStringList cells;
     for (int c = 0; c < setarmour::ItemTable::kColumns; ++c) {
-      cells << form.SG1->Cell(c, r);
+      cells << form.Controls().SG1->Cell(c, r);
     }
     while (!cells.isEmpty() && cells.back().isEmpty()) cells.removeLast();
     rows << cells.join(QLatin1Char('|'));
@@ -51,9 +51,9 @@ void ShowItems(TSetArmourForm& form, const QString& last_row = {}) {
   }
   suit.SG1.Cell(0, setarmour::ItemTable::kItemRows) = last_row.toStdString();
   form.WriteControls(suit);
-  form.SG1->ForgetEdits();
-  form.PageControl1->setCurrentIndex(0);
-  form.SG1->setFocus();
+  form.Controls().SG1->ForgetEdits();
+  form.Controls().PageControl1->setCurrentIndex(0);
+  form.Controls().SG1->setFocus();
 }
 
 // Selects the block from item cell (column, row) over `columns` columns and
@@ -128,35 +128,36 @@ void TestGridEdit::undoAndRedo_data() {
   }) << QStringList{u"helm|140a|t_armor"_s, u"ring|108a||Gold Ring"_s, u"boots"_s, u""_s, u""_s}
                                  << QString();
   QTest::newRow("Delete empties every selected cell") << TEdit([](TSetArmourForm& f) {
-    SelectByKeys(*f.SG1, 1, 1, 2, 2);
-    QTest::keyClick(f.SG1, Qt::Key_Delete);
+    SelectByKeys(*f.Controls().SG1, 1, 1, 2, 2);
+    QTest::keyClick(f.Controls().SG1, Qt::Key_Delete);
   }) << QStringList{u"helm"_s, u"ring"_s, u"boots"_s, u""_s, u""_s}
                                                       << QString();
   QTest::newRow("paste of a block") << TEdit([](TSetArmourForm& f) {
     QGuiApplication::clipboard()->setText(QStringLiteral("gloves\t13c6\ncape\t1515\n"));
-    f.SG1->setCurrentCell(2, 0);
-    QTest::keyClick(f.SG1, Qt::Key_V, Qt::ControlModifier);
+    f.Controls().SG1->setCurrentCell(2, 0);
+    QTest::keyClick(f.Controls().SG1, Qt::Key_V, Qt::ControlModifier);
   }) << QStringList{u"helm|140a|t_armor"_s, u"ring|108a"_s, u"gloves|13c6"_s, u"cape|1515"_s, u""_s}
                                     << QString();
   QTest::newRow("cut of a block") << TEdit([](TSetArmourForm& f) {
-    SelectByKeys(*f.SG1, 0, 1, 2, 2);
-    QTest::keyClick(f.SG1, Qt::Key_X, Qt::ControlModifier);
+    SelectByKeys(*f.Controls().SG1, 0, 1, 2, 2);
+    QTest::keyClick(f.Controls().SG1, Qt::Key_X, Qt::ControlModifier);
   }) << QStringList{u"||t_armor"_s, u""_s, u"boots"_s, u""_s, u""_s}
                                   << QStringLiteral("helm\t140a\nring\t108a");
-  QTest::newRow("move a row down")
-      << TEdit([](TSetArmourForm& f) { RunMenu(*f.SG1, 0, 1, QStringLiteral("Move Do&wn")); })
-      << QStringList{u"ring|108a"_s, u"helm|140a|t_armor"_s, u"boots"_s, u""_s, u""_s} << QString();
+  QTest::newRow("move a row down") << TEdit([](TSetArmourForm& f) {
+    RunMenu(*f.Controls().SG1, 0, 1, QStringLiteral("Move Do&wn"));
+  }) << QStringList{u"ring|108a"_s, u"helm|140a|t_armor"_s, u"boots"_s, u""_s, u""_s}
+                                   << QString();
   QTest::newRow("move two rows up") << TEdit([](TSetArmourForm& f) {
-    SelectByKeys(*f.SG1, 0, 2, 1, 2);
-    RunMenu(*f.SG1, 0, 3, QStringLiteral("&Move Up"));
+    SelectByKeys(*f.Controls().SG1, 0, 2, 1, 2);
+    RunMenu(*f.Controls().SG1, 0, 3, QStringLiteral("&Move Up"));
   }) << QStringList{u"ring|108a"_s, u"boots"_s, u"helm|140a|t_armor"_s, u""_s, u""_s}
                                     << QString();
   QTest::newRow("insert a row") << TEdit([](TSetArmourForm& f) {
-    RunMenu(*f.SG1, 4, 2, QStringLiteral("&Insert Row"));
+    RunMenu(*f.Controls().SG1, 4, 2, QStringLiteral("&Insert Row"));
   }) << QStringList{u"helm|140a|t_armor"_s, u""_s, u"ring|108a"_s, u"boots"_s, u""_s}
                                 << QString();
   QTest::newRow("delete a row") << TEdit([](TSetArmourForm& f) {
-    RunMenu(*f.SG1, 2, 1, QStringLiteral("&Delete Row"));
+    RunMenu(*f.Controls().SG1, 2, 1, QStringLiteral("&Delete Row"));
   }) << QStringList{u"ring|108a"_s, u"boots"_s, u""_s, u""_s, u""_s}
                                 << QString();
 }
@@ -178,23 +179,23 @@ void TestGridEdit::undoAndRedo() {
   }
   // Marked as typing marks it.
   QVERIFY(f.isWindowModified());
-  QCOMPARE(f.SG1->Edits().count(), 1);
+  QCOMPARE(f.Controls().SG1->Edits().count(), 1);
 
-  f.SG1->setFocus();
-  QTest::keyClick(f.SG1, Qt::Key_Z, Qt::ControlModifier);
+  f.Controls().SG1->setFocus();
+  QTest::keyClick(f.Controls().SG1, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(TopRows(f), before);
-  QTest::keyClick(f.SG1, Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_Y, Qt::ControlModifier);
   QCOMPARE(TopRows(f), after);
-  QTest::keyClick(f.SG1, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(TopRows(f), before);
-  QTest::keyClick(f.SG1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(TopRows(f), after);
   QVERIFY(f.isWindowModified());
   // Nothing more to redo or undo past the first step.
-  QTest::keyClick(f.SG1, Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_Y, Qt::ControlModifier);
   QCOMPARE(TopRows(f), after);
-  QTest::keyClick(f.SG1, Qt::Key_Z, Qt::ControlModifier);
-  QTest::keyClick(f.SG1, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(TopRows(f), before);
 }
 
@@ -203,21 +204,21 @@ void TestGridEdit::menuEntries() {
   TSetArmourForm& f = w.form;
   ShowItems(f);
   QGuiApplication::clipboard()->clear();
-  const QStringList first = RunMenu(*f.SG1, 0, 1);
+  const QStringList first = RunMenu(*f.Controls().SG1, 0, 1);
   QCOMPARE(first, QStringList({u"&Undo (off)"_s, u"&Redo (off)"_s, u"-"_s, u"Cu&t"_s, u"&Copy"_s,
                                u"&Paste (off)"_s, u"-"_s, u"&Insert Row"_s, u"&Delete Row"_s,
                                u"&Move Up (off)"_s, u"Move Do&wn"_s}));
   // The undo entry names the step; the last row cannot move down.
   QGuiApplication::clipboard()->setText(QStringLiteral("x"));
   setarmour::ui::TypeCell(f, 5, 16, QStringLiteral("2"));
-  const QStringList last = RunMenu(*f.SG1, 0, 16);
+  const QStringList last = RunMenu(*f.Controls().SG1, 0, 16);
   QCOMPARE(last, QStringList({u"&Undo Typing"_s, u"&Redo (off)"_s, u"-"_s, u"Cu&t"_s, u"&Copy"_s,
                               u"&Paste"_s, u"-"_s, u"&Insert Row"_s, u"&Delete Row"_s,
                               u"&Move Up"_s, u"Move Do&wn (off)"_s}));
   // A right click on a cell outside the selection selects that cell.
-  QCOMPARE(f.SG1->SelectedBlock().topRow(), 15);
-  QCOMPARE(f.SG1->SelectedBlock().leftColumn(), 0);
-  QCOMPARE(f.SG1->SelectedBlock().rowCount(), 1);
+  QCOMPARE(f.Controls().SG1->SelectedBlock().topRow(), 15);
+  QCOMPARE(f.Controls().SG1->SelectedBlock().leftColumn(), 0);
+  QCOMPARE(f.Controls().SG1->SelectedBlock().rowCount(), 1);
 }
 
 void TestGridEdit::refusedInsert() {
@@ -227,28 +228,30 @@ void TestGridEdit::refusedInsert() {
   TSetArmourForm& f = w.form;
   ShowItems(f, QStringLiteral("cloak"));
   QStringList before = Snapshot(f);
-  RunMenu(*f.SG1, 0, 2, QStringLiteral("&Insert Row"));
+  RunMenu(*f.Controls().SG1, 0, 2, QStringLiteral("&Insert Row"));
   QStringList now = Snapshot(f);
   before.removeAt(1);  // all but the status line
   now.removeAt(1);
   QCOMPARE(now, before);
-  QCOMPARE(f.Edit2->text(), QStringLiteral("No row inserted: row 16 is filled and would be "
-                                           "pushed out, as the table holds 16 rows; empty or "
-                                           "delete a row first"));
-  QCOMPARE(f.SG1->Edits().count(), 0);
+  QCOMPARE(f.Controls().Edit2->text(),
+           QStringLiteral("No row inserted: row 16 is filled and would be "
+                          "pushed out, as the table holds 16 rows; empty or "
+                          "delete a row first"));
+  QCOMPARE(f.Controls().SG1->Edits().count(), 0);
   QVERIFY(!f.isWindowModified());
 
   // Two rows inserted need the last two rows empty.
   ShowItems(f);
-  f.SG1->SetCell(0, 15, QStringLiteral("cloak"));
-  SelectByKeys(*f.SG1, 0, 1, 1, 2);
-  f.SG1->InsertRows();
-  QVERIFY2(f.Edit2->text().startsWith(QStringLiteral("No row inserted: row 15 is filled")),
-           qPrintable(f.Edit2->text()));
-  f.SG1->setCurrentCell(0, 0);
-  f.SG1->InsertRows();
-  QCOMPARE(f.SG1->Cell(0, 16), QStringLiteral("cloak"));
-  QCOMPARE(f.SG1->Cell(0, 2), QStringLiteral("helm"));
+  f.Controls().SG1->SetCell(0, 15, QStringLiteral("cloak"));
+  SelectByKeys(*f.Controls().SG1, 0, 1, 1, 2);
+  f.Controls().SG1->InsertRows();
+  QVERIFY2(
+      f.Controls().Edit2->text().startsWith(QStringLiteral("No row inserted: row 15 is filled")),
+      qPrintable(f.Controls().Edit2->text()));
+  f.Controls().SG1->setCurrentCell(0, 0);
+  f.Controls().SG1->InsertRows();
+  QCOMPARE(f.Controls().SG1->Cell(0, 16), QStringLiteral("cloak"));
+  QCOMPARE(f.Controls().SG1->Cell(0, 2), QStringLiteral("helm"));
 }
 
 void TestGridEdit::apartFromMemos() {
@@ -256,36 +259,36 @@ void TestGridEdit::apartFromMemos() {
   TWindow w;
   TSetArmourForm& f = w.form;
   ShowItems(f);
-  f.PageControl1->setCurrentIndex(1);
-  f.Memo1->setFocus();
-  setarmour::ui::Type(f.Memo1, QStringLiteral("say hi"));
-  f.PageControl1->setCurrentIndex(0);
+  f.Controls().PageControl1->setCurrentIndex(1);
+  f.Controls().Memo1->setFocus();
+  setarmour::ui::Type(f.Controls().Memo1, QStringLiteral("say hi"));
+  f.Controls().PageControl1->setCurrentIndex(0);
   setarmour::ui::TypeCell(f, 0, 4, QStringLiteral("gloves"));
-  f.SG1->setFocus();
-  QTest::keyClick(f.SG1, Qt::Key_Z, Qt::ControlModifier);
-  QCOMPARE(f.SG1->Cell(0, 4), QString());
-  QCOMPARE(f.Memo1->Text(), QStringLiteral("say hi"));
-  QTest::keyClick(f.SG1, Qt::Key_Y, Qt::ControlModifier);
-  f.PageControl1->setCurrentIndex(1);
-  f.Memo1->setFocus();
-  QTest::keyClick(f.Memo1, Qt::Key_Z, Qt::ControlModifier);
-  QVERIFY(f.Memo1->Text() != QStringLiteral("say hi"));
-  QCOMPARE(f.SG1->Cell(0, 4), QStringLiteral("gloves"));
+  f.Controls().SG1->setFocus();
+  QTest::keyClick(f.Controls().SG1, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(f.Controls().SG1->Cell(0, 4), QString());
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("say hi"));
+  QTest::keyClick(f.Controls().SG1, Qt::Key_Y, Qt::ControlModifier);
+  f.Controls().PageControl1->setCurrentIndex(1);
+  f.Controls().Memo1->setFocus();
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(f.Controls().Memo1->Text() != QStringLiteral("say hi"));
+  QCOMPARE(f.Controls().SG1->Cell(0, 4), QStringLiteral("gloves"));
 
   // An open cell editor undoes its own typing and leaves the grid's steps.
-  f.PageControl1->setCurrentIndex(0);
-  f.SG1->setFocus();
-  f.SG1->setCurrentCell(4, 0);
-  QTest::keyClick(f.SG1, Qt::Key_F2);
-  QWidget* editor = f.SG1->indexWidget(f.SG1->currentIndex());
+  f.Controls().PageControl1->setCurrentIndex(0);
+  f.Controls().SG1->setFocus();
+  f.Controls().SG1->setCurrentCell(4, 0);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_F2);
+  QWidget* editor = f.Controls().SG1->indexWidget(f.Controls().SG1->currentIndex());
   QVERIFY(editor != nullptr);
   setarmour::ui::Type(editor, QStringLiteral("xy"));
   QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
   QTest::keyClick(editor, Qt::Key_Return);
   QCoreApplication::processEvents();
-  QCOMPARE(f.SG1->Cell(0, 5), QString());
-  QCOMPARE(f.SG1->Cell(0, 4), QStringLiteral("gloves"));
-  QCOMPARE(f.SG1->Edits().count(), 1);
+  QCOMPARE(f.Controls().SG1->Cell(0, 5), QString());
+  QCOMPARE(f.Controls().SG1->Cell(0, 4), QStringLiteral("gloves"));
+  QCOMPARE(f.Controls().SG1->Edits().count(), 1);
 }
 
 void TestGridEdit::forgottenWithTheSuit() {
@@ -293,20 +296,20 @@ void TestGridEdit::forgottenWithTheSuit() {
   TSetArmourForm& f = w.form;
   w.dialogs.unsaved = setarmour::ui::TUnsavedAnswer::Discard;
   setarmour::ui::TypeCell(f, 0, 1, QStringLiteral("helm"));
-  QCOMPARE(f.SG1->Edits().count(), 1);
+  QCOMPARE(f.Controls().SG1->Edits().count(), 1);
   f.SpeedButton2Click();
-  QCOMPARE(f.SG1->Edits().count(), 0);
-  f.SG1->setFocus();
-  QTest::keyClick(f.SG1, Qt::Key_Y, Qt::ControlModifier);
-  QCOMPARE(f.SG1->Cell(0, 1), QString());
+  QCOMPARE(f.Controls().SG1->Edits().count(), 0);
+  f.Controls().SG1->setFocus();
+  QTest::keyClick(f.Controls().SG1, Qt::Key_Y, Qt::ControlModifier);
+  QCOMPARE(f.Controls().SG1->Cell(0, 1), QString());
 
   setarmour::ui::TypeCell(f, 0, 1, QStringLiteral("helm"));
   f.OpenFile(QStringLiteral(SETARMOUR_WORKED_EXAMPLE));
   QVERIFY(w.dialogs.shown.filter(QStringLiteral("error")).isEmpty());
-  QCOMPARE(f.SG1->Edits().count(), 0);
+  QCOMPARE(f.Controls().SG1->Edits().count(), 0);
   const QStringList opened = Snapshot(f);
-  f.SG1->setFocus();
-  QTest::keyClick(f.SG1, Qt::Key_Z, Qt::ControlModifier);
+  f.Controls().SG1->setFocus();
+  QTest::keyClick(f.Controls().SG1, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(Snapshot(f), opened);
   QVERIFY(!f.isWindowModified());
 }
@@ -320,16 +323,16 @@ void TestGridEdit::markFollowsUndo() {
   QVERIFY(!f.isWindowModified());
   const QStringList opened = Snapshot(f);
   setarmour::ui::TypeCell(f, 3, 16, u"Cloak"_s);
-  RunMenu(*f.SG1, 0, 1, u"Move Do&wn"_s);
-  SelectByKeys(*f.SG1, 0, 1, 3, 2);
-  QTest::keyClick(f.SG1, Qt::Key_Delete);
-  QCOMPARE(f.SG1->Edits().count(), 3);
+  RunMenu(*f.Controls().SG1, 0, 1, u"Move Do&wn"_s);
+  SelectByKeys(*f.Controls().SG1, 0, 1, 3, 2);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_Delete);
+  QCOMPARE(f.Controls().SG1->Edits().count(), 3);
   QVERIFY(f.isWindowModified());
-  f.SG1->setFocus();
-  for (int i = 0; i < 3; ++i) QTest::keyClick(f.SG1, Qt::Key_Z, Qt::ControlModifier);
+  f.Controls().SG1->setFocus();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(f.Controls().SG1, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(Snapshot(f), opened);
   QVERIFY(!f.isWindowModified());
-  QTest::keyClick(f.SG1, Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_Y, Qt::ControlModifier);
   QVERIFY(f.isWindowModified());
 }
 
@@ -339,7 +342,7 @@ void TestGridEdit::selectedBlockShows() {
   TWindow w;
   TSetArmourForm& f = w.form;
   ShowItems(f);
-  TStringGrid& grid = *f.SG1;
+  TStringGrid& grid = *f.Controls().SG1;
   // A pixel of item cell (column, row) away from its text and frame.
   const auto shade = [&grid](int column, int row) {
     const QRect cell = grid.visualRect(grid.model()->index(row - 1, column));

@@ -1,5 +1,5 @@
 // Help and version: `setarmour --version` and `--help` on the console, the
-// list of every keyboard shortcut (F1, from any control), the About box and
+// list of every keyboard shortcut (Ctrl+F1, from any control), the About box and
 // its reset of the settings, the status line after a save, the details of
 // "Invalid Filename", and the window as screen readers see it.
 
@@ -99,7 +99,7 @@ void TestHelp::shortcutsFromAnyControl() {
   QVERIFY(widget != nullptr);
   setarmour::ui::ShowPageOf(w.form, widget);
   widget->setFocus();
-  QTest::keyClick(widget, Qt::Key_F1);
+  QTest::keyClick(widget, Qt::Key_F1, Qt::ControlModifier);
   QCOMPARE(w.dialogs.shown, QStringList{QStringLiteral("shortcuts")});
   // The help button's menu offers the list and the About box.
   QToolButton* help = nullptr;
@@ -111,8 +111,8 @@ void TestHelp::shortcutsFromAnyControl() {
   for (const QAction* action : help->menu()->actions()) entries << action->text();
   QCOMPARE(entries, QStringList({"&Keyboard Shortcuts", "&About SetArmour"}));
   QVERIFY(help->isVisible());
-  QVERIFY(help->geometry().right() < w.form.BitBtn1->geometry().left());
-  QVERIFY(help->geometry().left() > w.form.Edit1->geometry().right());
+  QVERIFY(help->geometry().right() < w.form.Controls().BitBtn1->geometry().left());
+  QVERIFY(help->geometry().left() > w.form.Controls().Edit1->geometry().right());
 }
 
 void TestHelp::aboutAndReset() {
@@ -141,7 +141,7 @@ void TestHelp::aboutAndReset() {
   QCOMPARE(w.dialogs.shown, QStringList{QStringLiteral("about: ") +
                                         QDir::toNativeSeparators(w.settings.settings.fileName())});
   QVERIFY(w.settings.settings.allKeys().isEmpty());
-  QVERIFY(w.form.Edit2->text().startsWith(QStringLiteral("Settings reset")));
+  QVERIFY(w.form.Controls().Edit2->text().startsWith(QStringLiteral("Settings reset")));
   // Closing keeps no place either, this time.
   w.form.close();
   QVERIFY(w.settings.settings.allKeys().isEmpty());
@@ -152,10 +152,10 @@ void TestHelp::savedSaysWhere() {
   QTemporaryDir dir;
   setarmour::ui::TypeCell(w.form, 0, 1, QStringLiteral("helm"));
   w.form.BitBtn2Click();
-  QVERIFY(w.form.Edit2->text().startsWith(QStringLiteral("Done")));
+  QVERIFY(w.form.Controls().Edit2->text().startsWith(QStringLiteral("Done")));
   w.dialogs.save_file = dir.filePath(QStringLiteral("saved.scp"));
   w.form.BitBtn3Click();
-  QCOMPARE(w.form.Edit2->text(),
+  QCOMPARE(w.form.Controls().Edit2->text(),
            QStringLiteral("Saved as ") + QDir::toNativeSeparators(w.dialogs.save_file));
 }
 

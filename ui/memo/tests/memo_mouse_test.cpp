@@ -41,6 +41,29 @@ class TGrid {
   int row_;
 };
 
+// Gives `memo` the size `size` and the text `text`, its caret at the start
+// and in view, as TGrid wants it.
+void Fill(TMemo& memo, const QString& text, QSize size = QSize(300, 120)) {
+  memo.resize(size);
+  memo.SetText(text);
+  memo.MoveCaretToStart();
+}
+
+// A window for dragging text out of a memo: the memo, and a line edit
+// beside it to drop on. Shown; the test waits for it to be exposed.
+struct TDragWindow {
+  QWidget window;
+  TMemo memo{&window};
+  QLineEdit edit{&window};
+
+  TDragWindow() {
+    window.resize(500, 150);
+    memo.setGeometry(0, 0, 300, 120);
+    edit.setGeometry(320, 10, 150, 25);
+    window.show();
+  }
+};
+
 void Move(QWidget* view, const QPoint& to, Qt::MouseButtons buttons,
           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, buttons, modifiers);
@@ -71,9 +94,7 @@ class TMemoMouseTest : public QObject {
 
 void TMemoMouseTest::TripleClickSelectsTheLine() {
   TMemo memo(nullptr);
-  memo.resize(300, 120);
-  memo.SetText(QStringLiteral("say hello\nsecond line\nlast"));
-  memo.MoveCaretToStart();
+  Fill(memo, QStringLiteral("say hello\nsecond line\nlast"));
   const TGrid grid(memo);
   QWidget* view = memo.viewport();
   QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, grid.At(2, 1));
@@ -107,9 +128,7 @@ void TMemoMouseTest::DragsExtendByTheUnitClicked() {
   QFETCH(QPoint, to);
   QFETCH(QString, selected);
   TMemo memo(nullptr);
-  memo.resize(300, 120);
-  memo.SetText(QStringLiteral("say hello\nsecond line\nlast"));
-  memo.MoveCaretToStart();
+  Fill(memo, QStringLiteral("say hello\nsecond line\nlast"));
   const TGrid grid(memo);
   QWidget* view = memo.viewport();
   const QPoint start = clicks == 1 ? grid.Between(from.x(), from.y()) : grid.At(from.x(), from.y());
@@ -122,12 +141,10 @@ void TMemoMouseTest::DragsExtendByTheUnitClicked() {
 }
 
 void TMemoMouseTest::DraggingPastTheEdgeScrolls() {
-  TMemo memo(nullptr);
-  memo.resize(200, 100);
   QStringList lines;
   for (int i = 0; i < 200; ++i) lines << QStringLiteral("line %1").arg(i);
-  memo.SetText(lines.join(QLatin1Char('\n')));
-  memo.MoveCaretToStart();
+  TMemo memo(nullptr);
+  Fill(memo, lines.join(QLatin1Char('\n')), QSize(200, 100));
   const TGrid grid(memo);
   QWidget* view = memo.viewport();
   QScrollBar* bar = memo.verticalScrollBar();
@@ -161,9 +178,7 @@ void TMemoMouseTest::DraggingPastTheEdgeScrolls() {
 void TMemoMouseTest::PrimarySelection() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   TMemo memo(nullptr);
-  memo.resize(300, 120);
-  memo.SetText(QStringLiteral("say hello\nsecond line"));
-  memo.MoveCaretToStart();
+  Fill(memo, QStringLiteral("say hello\nsecond line"));
   const TGrid grid(memo);
   QWidget* view = memo.viewport();
   QSignalSpy refused(&memo, &TMemo::Refused);
@@ -191,9 +206,7 @@ void TMemoMouseTest::PrimarySelection() {
 
 void TMemoMouseTest::ComposedTextShownAtTheCaret() {
   TMemo plain(nullptr);
-  plain.resize(300, 120);
-  plain.SetText(QStringLiteral("ab\u00E9t\u00E9xy"));
-  plain.MoveCaretToStart();
+  Fill(plain, QStringLiteral("ab\u00E9t\u00E9xy"));
   TMemo memo(nullptr);
   memo.resize(300, 120);
   memo.SetText(QStringLiteral("abxy"));
@@ -241,9 +254,7 @@ void TMemoMouseTest::ComposedTextShownAtTheCaret() {
 // pressed, it is a plain click.
 void TMemoMouseTest::ClickOnTheSelectionPlacesTheCaret() {
   TMemo memo(nullptr);
-  memo.resize(300, 120);
-  memo.SetText(QStringLiteral("say hello world"));
-  memo.MoveCaretToStart();
+  Fill(memo, QStringLiteral("say hello world"));
   const TGrid grid(memo);
   memo.SelectAll();
   QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, grid.Between(6, 0));
@@ -274,9 +285,7 @@ void TMemoMouseTest::DroppedText() {
   QFETCH(QString, selected);
   TMemo memo(nullptr);
   memo.SetRefusesBlockMarkers(true);
-  memo.resize(300, 120);
-  memo.SetText(QStringLiteral("say hi"));
-  memo.MoveCaretToStart();
+  Fill(memo, QStringLiteral("say hi"));
   const TGrid grid(memo);
   QMimeData mime;
   mime.setText(dropped);
@@ -318,14 +327,11 @@ void TMemoMouseTest::DraggingSelectedText() {
         "Qt's offscreen platform drags nothing; memo_mouse_test_x11 runs "
         "this case under Xvfb");
   }
-  QWidget window;
-  window.resize(500, 150);
-  TMemo memo(&window);
-  memo.setGeometry(0, 0, 300, 120);
-  QLineEdit edit(&window);
-  edit.setGeometry(320, 10, 150, 25);
-  window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  TDragWindow shown;
+  QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+  QWidget& window = shown.window;
+  TMemo& memo = shown.memo;
+  QLineEdit& edit = shown.edit;
   memo.SetText(QStringLiteral("say hello world"));
   memo.MoveCaretToStart();
   const TGrid grid(memo);
@@ -364,14 +370,11 @@ void TMemoMouseTest::TextReplacedDuringADrag() {
         "Qt's offscreen platform drags nothing; memo_mouse_test_x11 runs "
         "this case under Xvfb");
   }
-  QWidget window;
-  window.resize(500, 150);
-  TMemo memo(&window);
-  memo.setGeometry(0, 0, 300, 120);
-  QLineEdit edit(&window);
-  edit.setGeometry(320, 10, 150, 25);
-  window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  TDragWindow shown;
+  QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+  QWidget& window = shown.window;
+  TMemo& memo = shown.memo;
+  QLineEdit& edit = shown.edit;
   memo.SetText(QStringLiteral("say hello world"));
   memo.MoveCaretToStart();
   const TGrid grid(memo);

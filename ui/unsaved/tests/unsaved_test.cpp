@@ -35,47 +35,47 @@ void MakeChange(TWindow& w, const QString& change, const QDir& folder) {
   for (const QString& step : steps) {
     if (step == QLatin1String("nothing")) {
     } else if (step == QLatin1String("opened")) {
-      Click(f.SpeedButton1);
+      Click(f.Controls().SpeedButton1);
     } else if (step == QLatin1String("name typed")) {
-      Retype(f.Edit1, QStringLiteral("Changed"));
+      Retype(f.Controls().Edit1, QStringLiteral("Changed"));
     } else if (step == QLatin1String("cell typed")) {
       TypeCell(f, 0, 1, QStringLiteral("helm"));
     } else if (step == QLatin1String("other cell typed")) {
       TypeCell(f, 3, 1, QStringLiteral("Great Helm"));
     } else if (step == QLatin1String("same cell typed")) {
-      TypeCell(f, 0, 1, f.SG1->Cell(0, 1));
+      TypeCell(f, 0, 1, f.Controls().SG1->Cell(0, 1));
     } else if (step == QLatin1String("memo typed")) {
-      f.PageControl1->setCurrentIndex(1);
-      Retype(f.Memo1, QStringLiteral("say hello"));
+      f.Controls().PageControl1->setCurrentIndex(1);
+      Retype(f.Controls().Memo1, QStringLiteral("say hello"));
     } else if (step == QLatin1String("option clicked")) {
-      Click(f.CheckBox1);
+      Click(f.Controls().CheckBox1);
     } else if (step == QLatin1String("name undone")) {
-      while (f.Edit1->isUndoAvailable()) {
-        QTest::keyClick(f.Edit1, Qt::Key_Z, Qt::ControlModifier);
+      while (f.Controls().Edit1->isUndoAvailable()) {
+        QTest::keyClick(f.Controls().Edit1, Qt::Key_Z, Qt::ControlModifier);
       }
     } else if (step == QLatin1String("grid undone")) {
-      f.PageControl1->setCurrentIndex(0);
-      f.SG1->setFocus();
-      QTest::keyClick(f.SG1, Qt::Key_Z, Qt::ControlModifier);
+      f.Controls().PageControl1->setCurrentIndex(0);
+      f.Controls().SG1->setFocus();
+      QTest::keyClick(f.Controls().SG1, Qt::Key_Z, Qt::ControlModifier);
     } else if (step == QLatin1String("option clicked back")) {
-      Click(f.CheckBox1);
+      Click(f.Controls().CheckBox1);
     } else if (step == QLatin1String("memo undone")) {
       // Ctrl+Z in the memo until nothing is left to undo.
-      f.PageControl1->setCurrentIndex(1);
-      while (f.Memo1->IsUndoAvailable()) {
-        QTest::keyClick(f.Memo1, Qt::Key_Z, Qt::ControlModifier);
+      f.Controls().PageControl1->setCurrentIndex(1);
+      while (f.Controls().Memo1->IsUndoAvailable()) {
+        QTest::keyClick(f.Controls().Memo1, Qt::Key_Z, Qt::ControlModifier);
       }
     } else if (step == QLatin1String("preview typed")) {
-      f.PageControl1->setCurrentIndex(4);
-      Retype(f.Memo6, QStringLiteral("hand edit"));
+      f.Controls().PageControl1->setCurrentIndex(4);
+      Retype(f.Controls().Memo6, QStringLiteral("hand edit"));
     } else if (step == QLatin1String("generated")) {
-      f.PageControl1->setCurrentIndex(4);
-      Click(f.BitBtn2);
+      f.Controls().PageControl1->setCurrentIndex(4);
+      Click(f.Controls().BitBtn2);
     } else if (step == QLatin1String("saved")) {
       const QString keep = w.dialogs.save_file;
       w.dialogs.save_file = folder.filePath(QStringLiteral("first.scp"));
-      f.PageControl1->setCurrentIndex(4);
-      Click(f.BitBtn3);
+      f.Controls().PageControl1->setCurrentIndex(4);
+      Click(f.Controls().BitBtn3);
       w.dialogs.save_file = keep;
     } else {
       QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
@@ -86,23 +86,23 @@ void MakeChange(TWindow& w, const QString& change, const QDir& folder) {
 void RunCommand(TWindow& w, const QString& command, const QString& file) {
   TSetArmourForm& f = w.form;
   if (command == QLatin1String("new")) {
-    Click(f.SpeedButton2);
+    Click(f.Controls().SpeedButton2);
   } else if (command == QLatin1String("open")) {
-    Click(f.SpeedButton1);
+    Click(f.Controls().SpeedButton1);
   } else if (command == QLatin1String("drop")) {
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(file)});
     QVERIFY(DragAndDrop(&f, &mime));
   } else if (command == QLatin1String("close")) {
-    Click(f.BitBtn1);
+    Click(f.Controls().BitBtn1);
   } else if (command == QLatin1String("close box")) {
     f.close();  // as the window manager's close box asks
   } else if (command == QLatin1String("session end")) {
     // As the session manager asks before it closes the windows.
     if (f.MayEndSession()) f.close();
   } else if (command == QLatin1String("save")) {
-    f.PageControl1->setCurrentIndex(4);
-    Click(f.BitBtn3);
+    f.Controls().PageControl1->setCurrentIndex(4);
+    Click(f.Controls().BitBtn3);
   } else {
     QVERIFY(Activate(f));
     QTest::keySequence(&f, QKeySequence(command));
@@ -143,6 +143,7 @@ class TestUnsavedWork : public QObject {
   void losses_data();
   void losses();
   void boxes();
+  void markAfterTypingPauses();
   void sessionHook_data();
   void sessionHook();
 };
@@ -278,7 +279,7 @@ void TestUnsavedWork::questions() {
                     : stale == QLatin1String("as is")  ? TStaleAnswer::SaveAsItIs
                                                        : TStaleAnswer::Cancel;
   const QStringList before = setarmour::ui::Snapshot(f);
-  const QString preview_before = f.Memo6->Text();
+  const QString preview_before = f.Controls().Memo6->Text();
 
   RunCommand(w, command, opened);
 
@@ -292,11 +293,11 @@ void TestUnsavedWork::questions() {
     QCOMPARE(now.mid(2, 9), before.mid(2, 9));
     QCOMPARE(now.mid(12), before.mid(12));
   } else if (after == QLatin1String("fresh")) {
-    QCOMPARE(f.Edit1->text(), QStringLiteral("New Suit"));
-    QCOMPARE(f.SG1->Cell(0, 1), QString());
-    QVERIFY(!f.CheckBox1->isChecked());
+    QCOMPARE(f.Controls().Edit1->text(), QStringLiteral("New Suit"));
+    QCOMPARE(f.Controls().SG1->Cell(0, 1), QString());
+    QVERIFY(!f.Controls().CheckBox1->isChecked());
   } else if (after == QLatin1String("opened")) {
-    QCOMPARE(f.Edit1->text(), QStringLiteral("Opened"));
+    QCOMPARE(f.Controls().Edit1->text(), QStringLiteral("Opened"));
   }
   QCOMPARE(f.isWindowModified(), modified);
   QVERIFY(f.windowTitle().contains(QStringLiteral("[*]")));
@@ -308,9 +309,9 @@ void TestUnsavedWork::questions() {
     const std::optional<std::string> preview = f.ReadPreview();
     QVERIFY(preview.has_value());
     QCOMPARE(ReadBytes(saved), *preview);
-    const bool regenerated = f.Memo6->Text() != preview_before;
+    const bool regenerated = f.Controls().Memo6->Text() != preview_before;
     QCOMPARE(regenerated, stale == QLatin1String("generate"));
-    if (regenerated) QVERIFY(f.Memo6->Text().contains(QStringLiteral("[EOF]")));
+    if (regenerated) QVERIFY(f.Controls().Memo6->Text().contains(QStringLiteral("[EOF]")));
   }
 }
 
@@ -339,10 +340,10 @@ void TestUnsavedWork::cellBeingTyped() {
   TWindow w;
   TSetArmourForm& f = w.form;
   MakeChange(w, before, QDir(dir.path()));
-  f.PageControl1->setCurrentIndex(0);
-  f.SG1->setCurrentCell(1, 0);
-  QTest::keyClick(f.SG1, Qt::Key_F2);
-  QWidget* editor = f.SG1->indexWidget(f.SG1->currentIndex());
+  f.Controls().PageControl1->setCurrentIndex(0);
+  f.Controls().SG1->setCurrentCell(1, 0);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_F2);
+  QWidget* editor = f.Controls().SG1->indexWidget(f.Controls().SG1->currentIndex());
   QVERIFY(editor != nullptr);
   Type(editor, QStringLiteral("greaves"));
   w.dialogs.shown.clear();
@@ -353,7 +354,7 @@ void TestUnsavedWork::cellBeingTyped() {
 
   QCOMPARE(Kinds(w.dialogs.shown), asked);
   QVERIFY(f.isVisible());
-  QCOMPARE(f.SG1->Cell(0, 2), QStringLiteral("greaves"));
+  QCOMPARE(f.Controls().SG1->Cell(0, 2), QStringLiteral("greaves"));
   QVERIFY(f.isWindowModified());
 }
 
@@ -382,14 +383,14 @@ void TestUnsavedWork::generateWithoutChange() {
   TSetArmourForm& f = w.form;
   w.dialogs.open_file = opened;
   MakeChange(w, before, QDir(dir.path()));
-  const QString preview_before = f.Memo6->Text();
-  f.PageControl1->setCurrentIndex(4);
-  Click(f.BitBtn2);
-  QCOMPARE(f.Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
+  const QString preview_before = f.Controls().Memo6->Text();
+  f.Controls().PageControl1->setCurrentIndex(4);
+  Click(f.Controls().BitBtn2);
+  QCOMPARE(f.Controls().Edit2->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("Done"));
   QCOMPARE(f.isWindowModified(), modified);
   // After a save the preview already holds the script and is left as it
   // is; after an open it receives the opened file's bytes again.
-  if (before.endsWith(QLatin1String("saved"))) QCOMPARE(f.Memo6->Text(), preview_before);
+  if (before.endsWith(QLatin1String("saved"))) QCOMPARE(f.Controls().Memo6->Text(), preview_before);
 
   w.dialogs.shown.clear();
   w.dialogs.unsaved = TUnsavedAnswer::Cancel;
@@ -425,7 +426,7 @@ void TestUnsavedWork::saveAfterOpen() {
   w.dialogs.stale = stale == QLatin1String("generate") ? TStaleAnswer::Generate
                     : stale == QLatin1String("as is")  ? TStaleAnswer::SaveAsItIs
                                                        : TStaleAnswer::Cancel;
-  Click(f.SpeedButton1);
+  Click(f.Controls().SpeedButton1);
   QVERIFY(!f.isWindowModified());
   w.dialogs.shown.clear();
 
@@ -534,7 +535,7 @@ void TestUnsavedWork::losses() {
   w.dialogs.stale =
       answer == QLatin1String("generate") ? TStaleAnswer::Generate : TStaleAnswer::SaveAsItIs;
   if (command == QLatin1String("Ctrl+Z")) {
-    QTest::keyClick(f.Memo6, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(f.Controls().Memo6, Qt::Key_Z, Qt::ControlModifier);
   } else {
     RunCommand(w, command, QString());
   }
@@ -543,7 +544,7 @@ void TestUnsavedWork::losses() {
   // Closing with nothing to lose asks nothing.
   QCOMPARE(f.isVisible(), command != QLatin1String("Ctrl+Q") || !asked.isEmpty());
   QCOMPARE(f.isWindowModified(), modified);
-  QVERIFY2(f.Edit2->text().contains(status), qPrintable(f.Edit2->text()));
+  QVERIFY2(f.Controls().Edit2->text().contains(status), qPrintable(f.Controls().Edit2->text()));
   if (asked.contains(QStringLiteral("ask")) && file == QLatin1String("foreign")) {
     QVERIFY(w.dialogs.shown[asked.indexOf(QStringLiteral("ask"))].contains(
         QStringLiteral("The file stores no suit")));
@@ -552,7 +553,7 @@ void TestUnsavedWork::losses() {
     QVERIFY(w.dialogs.shown.last().contains(QStringLiteral("stores no suit")));
   }
   if (command == QLatin1String("Ctrl+Z")) {
-    QCOMPARE(f.Memo6->Text(), QStringLiteral("hand edit"));
+    QCOMPARE(f.Controls().Memo6->Text(), QStringLiteral("hand edit"));
   }
 
   if (written == QLatin1String("none")) {
@@ -566,7 +567,7 @@ void TestUnsavedWork::losses() {
     QCOMPARE(ReadBytes(saved_path), std::string());
   } else {
     // What the preview showed when the file was written.
-    QVERIFY(f.Memo6->Text().contains(QStringLiteral("[EOF]")));
+    QVERIFY(f.Controls().Memo6->Text().contains(QStringLiteral("[EOF]")));
     const std::optional<std::string> preview = f.ReadPreview();
     QCOMPARE(ReadBytes(saved_path), *preview);
     if (target == QLatin1String("opened")) QCOMPARE(*preview, original);
@@ -668,8 +669,8 @@ void TestUnsavedWork::sessionHook() {
   if (changed) {
     // One item, generated, so that a save writes the suit.
     TypeCell(f, 0, 1, QStringLiteral("helm"));
-    f.PageControl1->setCurrentIndex(4);
-    Click(f.BitBtn2);
+    f.Controls().PageControl1->setCurrentIndex(4);
+    Click(f.Controls().BitBtn2);
   }
   w.dialogs.shown.clear();
   w.dialogs.unsaved = answer;
@@ -685,6 +686,20 @@ void TestUnsavedWork::sessionHook() {
     f.close();
     QCOMPARE(w.dialogs.shown, QStringList());
   }
+}
+
+// Keys typed into a memo once the mark shows are printed when the typing
+// pauses: the mark goes once the memo is back as it was.
+void TestUnsavedWork::markAfterTypingPauses() {
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  f.Controls().PageControl1->setCurrentIndex(1);
+  f.Controls().Memo1->setFocus();
+  QTest::keyClicks(f.Controls().Memo1, QStringLiteral("ab"));
+  QVERIFY(f.isWindowModified());
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_Backspace);
+  QTest::keyClick(f.Controls().Memo1, Qt::Key_Backspace);
+  QTRY_VERIFY(!f.isWindowModified());
 }
 
 QTEST_MAIN(TestUnsavedWork)

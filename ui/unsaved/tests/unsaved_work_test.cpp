@@ -78,6 +78,7 @@ class TestUnsavedWorkPolicy : public QObject {
   void questions_data();
   void questions();
   void prints();
+  void printsTakenWhenNeeded();
 };
 
 void TestUnsavedWorkPolicy::states_data() {
@@ -184,6 +185,35 @@ void TestUnsavedWorkPolicy::questions() {
 
 // The texts of the questions, and a print that tells neighbouring fields
 // apart.
+// An edit told for later costs nothing until a question needs its print,
+// which is then taken once, its last state only.
+void TestUnsavedWorkPolicy::printsTakenWhenNeeded() {
+  TUnsavedWork work;
+  work.NewSuit(Fresh());
+  work.Edited(TPart::Memo1, PrintOf("a"));
+  QVERIFY(work.Modified());
+  int taken = 0;
+  for (int edit = 0; edit < 3; ++edit) {
+    work.EditedLater(TPart::Memo1, [&taken] {
+      ++taken;
+      return TPrint();  // an empty memo: as the new suit had it
+    });
+  }
+  QCOMPARE(taken, 0);
+  QVERIFY(!work.Modified());
+  QCOMPARE(taken, 1);
+  QVERIFY(!work.Modified());
+  QCOMPARE(taken, 1);
+  // An edit told now replaces one told for later.
+  work.EditedLater(TPart::Memo2, [&taken] {
+    ++taken;
+    return PrintOf("never taken");
+  });
+  work.Edited(TPart::Memo2, TPrint());
+  QVERIFY(!work.Modified());
+  QCOMPARE(taken, 1);
+}
+
 void TestUnsavedWorkPolicy::prints() {
   QCOMPARE(TUnsavedWork::UnsavedQuestion(TSetAside::Close),
            QStringLiteral("The suit has changes that are not saved.\n"

@@ -1,0 +1,35 @@
+#pragma once
+
+// What each column of the item grid means, told in its title's tooltip:
+// "BaseID" is the last part of the item's definition name, not its
+// graphic, which is the ID. A title cut short for room shows whole there
+// too.
+
+#include <QObject>
+#include <QString>
+
+class QHeaderView;
+
+namespace setarmour::ui {
+
+class TColumnTips : public QObject {
+  Q_OBJECT
+ public:
+  // Tells the meaning of `header`'s columns, the item grid's.
+  explicit TColumnTips(QHeaderView* header);
+
+  // The tooltip of column `column`: its meaning, then its whole title
+  // when the title is cut short.
+  [[nodiscard]] QString Tip(int column) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QHeaderView* header_;
+};
+
+// Returns what item grid column `column` (0 is BaseID) means.
+[[nodiscard]] QString ColumnMeaning(int column);
+
+}  // namespace setarmour::ui

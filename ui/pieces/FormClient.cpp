@@ -1,0 +1,108 @@
+// The game client's folder in the window: the setting, the pieces view and
+// its shortcut, and the checks again when the folder changes.
+
+#include <QKeySequence>
+#include <QSettings>
+#include <QShortcut>
+
+#include <vector>
+
+#include "SetArmourUnit1.h"
+#include "checks/ShardNames.h"
+#include "checks/SuitCheck.h"
+#include "formfiles/ScriptFolder.h"
+#include "grid/StringGrid.h"
+#include "pieces/ClientFolderSetting.h"
+#include "pieces/ColourPicker.h"
+#include "pieces/PiecesView.h"
+#include "suit/SuitState.h"
+
+setarmour::ui::TPiecesView* TSetArmourForm::PiecesView() {
+  // A window of its own rather than a child, so that the form's controls
+  // stay as they are without client files.
+  if (!pieces_) {
+    pieces_ = std::make_unique<setarmour::ui::TPiecesView>(*client_folder_, nullptr);
+    pieces_->setWindowFlag(Qt::Tool);
+    connect(pieces_.get(), &setarmour::ui::TPiecesView::ColourAsked, this,
+            &TSetArmourForm::ChooseColour);
+  }
+  return pieces_.get();
+}
+
+void TSetArmourForm::BindClient() {
+  connect(client_folder_, &setarmour::ui::TClientFolder::Changed, this, [this] {
+    if (client_settings_ != nullptr) {
+      client_settings_->setValue(QLatin1String(setarmour::ui::TClientFolder::kSettingKey),
+                                 client_folder_->Folder());
+    }
+    RecheckItems();
+    ShowPieces();
+  });
+  // F8 on a Colour cell picks it from the client's hues.
+  auto* colour = new QShortcut(QKeySequence(Qt::Key_F8), this);
+  colour->setContext(Qt::WindowShortcut);
+  connect(colour, &QShortcut::activated, this, [this] {
+    if (SG1->hasFocus() && SG1->currentColumn() == setarmour::ItemTable::kColour) {
+      ChooseColour(SG1->currentRow() + 1);
+    }
+  });
+  auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F7), this);
+  shortcut->setContext(Qt::WindowShortcut);
+  connect(shortcut, &QShortcut::activated, this, [this] {
+    setarmour::ui::TPiecesView* view = PiecesView();
+    if (!view->isVisible()) {
+      view->move(frameGeometry().topRight() + QPoint(8, 0));
+      view->show();
+    }
+    view->raise();
+    view->activateWindow();
+    ShowPieces();
+  });
+}
+
+void TSetArmourForm::ChooseColour(int row) {
+  const setarmour::ClientFiles* files = client_folder_->Files();
+  if (files == nullptr || !files->hues || row < 1 || row > setarmour::ItemTable::kItemRows) return;
+  using setarmour::ItemTable;
+  const long long id = setarmour::ui::CellNumber(SG1->Cell(ItemTable::kId, row));
+  const long long colour = setarmour::ui::CellNumber(SG1->Cell(ItemTable::kColour, row));
+  setarmour::ui::TColourPicker picker(
+      *client_folder_, id > 0 && id <= 0xFFFF ? static_cast<std::uint32_t>(id) : 0,
+      colour > 0 ? static_cast<std::uint32_t>(colour) : 0,
+      pieces_ && pieces_->isActiveWindow() ? static_cast<QWidget*>(pieces_.get()) : this);
+  picker.setWindowTitle(QStringLiteral("Choose the Colour of Row %1").arg(row));
+  if (picker.exec() != QDialog::Accepted) return;
+  if (const std::optional<std::uint32_t> chosen = picker.Chosen()) {
+    SG1->EditCell(ItemTable::kColour, row, setarmour::ui::ColourText(*chosen));
+  }
+}
+
+void TSetArmourForm::RememberClientIn(QSettings& settings) {
+  const QString folder = setarmour::ui::TClientFolder::FindFolder(settings);
+  if (!folder.isEmpty()) client_folder_->Open(folder);
+  client_settings_ = &settings;
+}
+
+void TSetArmourForm::UseClientFolder(const QString& folder) { client_folder_->Open(folder); }
+
+void TSetArmourForm::ShowPieces() {
+  if (!pieces_) return;
+  using setarmour::ItemTable;
+  // An ID that names a definition of the shard shows the graphic the
+  // shard's scripts give it.
+  const setarmour::CheckContext shard = script_folder_->Context();
+  std::vector<setarmour::ui::TPieceRow> rows;
+  for (int row = 1; row <= ItemTable::kItemRows; ++row) {
+    const QString base_id = SG1->Cell(ItemTable::kBaseId, row).trimmed();
+    if (base_id.isEmpty() || base_id == QLatin1String("0")) continue;
+    rows.push_back({row, SG1->Cell(ItemTable::kName, row), SG1->Cell(ItemTable::kId, row),
+                    SG1->Cell(ItemTable::kColour, row), SG1->Cell(ItemTable::kLayer, row)});
+    const QString id = rows.back().id.trimmed();
+    if (shard.shard != nullptr && setarmour::ui::CellNumber(id) < 0 && !id.isEmpty()) {
+      if (const std::optional<std::int64_t> graphic = shard.shard->GraphicOf(id.toStdString())) {
+        rows.back().named_graphic = *graphic;
+      }
+    }
+  }
+  pieces_->ShowRows(std::move(rows));
+}
