@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextBlock>
 
 #include <malloc.h>
@@ -282,6 +283,33 @@ void BM_Type200KeysPlainEditor(benchmark::State& state) {
   for (auto _ : state) Type200Keys(&editor);
 }
 
+// Start-up: the window made, shown and painted once, as the program starts
+// it (its settings and the shard's folder aside).
+void BM_StartUp(benchmark::State& state) {
+  for (auto _ : state) {
+    TSetArmourForm form;
+    form.show();
+    Settle();
+    benchmark::DoNotOptimize(form.grab());
+  }
+}
+
+// The peer: a plain Qt window of a tab widget with a table and a text edit,
+// shown and painted once.
+void BM_StartUpPlainWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    QWidget window;
+    window.resize(746, 299);
+    auto* pages = new QTabWidget(&window);
+    pages->resize(746, 299);
+    pages->addTab(new QTableWidget(17, 11), QStringLiteral("Suit"));
+    pages->addTab(new QPlainTextEdit, QStringLiteral("Script"));
+    window.show();
+    Settle();
+    benchmark::DoNotOptimize(window.grab());
+  }
+}
+
 void Scales(benchmark::internal::Benchmark* b) {
   for (const int highlighted : {0, 1}) {
     for (const int scale : {1, 2, 4, 8}) b->Args({scale, highlighted});
@@ -298,6 +326,8 @@ BENCHMARK(BM_WindowGenerate)->Apply(Scales);
 BENCHMARK(BM_WindowReadControls)->Apply(ScalesOnly);
 BENCHMARK(BM_WindowFillPreview)->Apply(ScalesOnly);
 BENCHMARK(BM_MemoSetText)->Apply(ScalesOnly);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpPlainWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Type200Keys)->ArgName("MiB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Type200KeysPlainEditor)
     ->ArgName("MiB")

@@ -68,109 +68,134 @@ std::vector<std::string> DefinitionLines(std::string_view bytes, std::size_t lin
   return lines;
 }
 
-void ShardIndex::AddScript(std::string_view bytes, std::string_view file) {
-  files_.emplace_back(file);
-  Section section = Section::kNone;
-  bool keys_open = false;  // a definition's keys end at its first ON= line
-  std::string_view header_argument;
-  ScriptLines lines(bytes);
-  std::string_view line;
-  std::size_t number = 0;
-  while (lines.Next(line, number)) {
-    if (line.front() == '[') {
-      const auto [keyword, argument] = ReadScriptHeader(line);
-      section = Section::kNone;
-      keys_open = true;
-      header_argument = argument;
-      if (EqualsUpper(keyword, "EOF")) return;
-      if (EqualsUpper(keyword, "ITEMDEF")) {
-        if (argument.empty()) continue;
-        section = Section::kItem;
-        Item& item = items_.emplace_back();
-        item.header = argument;
-        item.place = {files_.size() - 1, number};
-        const ServerNumber graphic = ReadServerNumber(argument);
-        if (graphic.kind == ServerNumber::Kind::kName) {
-          item.defname = argument;
-          AddName(argument, kItem, items_.size() - 1);
-        } else if (graphic.value >= 0) {
-          item.graphic = graphic.value;
-        }
-      } else if (EqualsUpper(keyword, "TYPEDEF")) {
-        section = Section::kDefinition;
-        AddEntry(kType, argument, {}, number);
-      } else if (EqualsUpper(keyword, "TYPEDEFS")) {
-        section = Section::kTypeList;
-      } else if (EqualsUpper(keyword, "DEFNAME")) {
-        section = Section::kNameList;
-      } else if (EqualsUpper(keyword, "EVENTS")) {
-        section = Section::kDefinition;
-        AddEntry(kEvents, argument, {}, number);
-      } else if (EqualsUpper(keyword, "SKILL")) {
-        section = Section::kSkill;
-      } else if (EqualsUpper(keyword, "FUNCTION")) {
-        AddEntry(kFunction, argument, {}, number);
-      } else if (EqualsUpper(keyword, "CHARDEF")) {
-        section = Section::kCharacter;
-        if (IsName(argument)) AddEntry(kCharacter, argument, {}, number);
-      } else if (!argument.empty()) {
-        section = Section::kDefinition;
-      }
-      continue;
-    }
+// Reads one script into the index: each section header, then the lines
+// under it, each by a function of its own.
+class ShardIndexReader {
+ public:
+  explicit ShardIndexReader(ShardIndex& index) : index_(index) {}
 
-    switch (section) {
-      case Section::kNone:
-        break;
-      case Section::kItem:
-      case Section::kSkill:
-      case Section::kCharacter:
-      case Section::kDefinition: {
-        if (!keys_open) break;
-        const ScriptKeyLine key = SplitScriptKeyLine(line);
-        if (EqualsUpper(key.key, "ON")) {
-          keys_open = false;
-          break;
-        }
-        const bool defname = EqualsUpper(key.key, "DEFNAME");
-        if (section == Section::kItem) {
-          Item& item = items_.back();
-          if (defname) {
-            const std::string_view name = FirstScriptWord(key.value);
-            if (name.empty()) break;
-            item.defname = name;
-            AddName(name, kItem, items_.size() - 1);
-            break;
-          }
-          for (const ItemKey& known : kItemKeys) {
-            if (EqualsUpper(key.key, known.key)) item.*known.field = key.value;
-          }
-          // A named definition shows the graphic its ID= gives; a numbered
-          // one is its graphic.
-          if (EqualsUpper(key.key, "ID") && IsName(item.header)) {
-            const ServerNumber graphic = ReadServerNumber(key.value);
-            const bool numbered = graphic.kind == ServerNumber::Kind::kHex ||
-                                  graphic.kind == ServerNumber::Kind::kDecimal;
-            item.graphic = numbered && graphic.value >= 0 ? graphic.value : -1;
-          }
-        } else if (section == Section::kSkill) {
-          if (defname || EqualsUpper(key.key, "KEY")) {
-            AddEntry(kSkill, FirstScriptWord(key.value), header_argument, number);
-          }
-        } else if (defname) {
-          AddEntry(section == Section::kCharacter ? kCharacter : kDefName,
-                   FirstScriptWord(key.value), {}, number);
-        }
-        break;
-      }
-      case Section::kTypeList:
-      case Section::kNameList: {
-        const ScriptKeyLine entry = SplitScriptKeyLine(line);
-        AddEntry(section == Section::kTypeList ? kType : kDefName, entry.key, entry.value, number);
-        break;
+  void Read(std::string_view bytes) {
+    ScriptLines lines(bytes);
+    std::string_view line;
+    std::size_t number = 0;
+    while (lines.Next(line, number)) {
+      if (line.front() != '[') {
+        ReadLine(line, number);
+      } else if (!OpenSection(ReadScriptHeader(line), number)) {
+        return;
       }
     }
   }
+
+ private:
+  using Kind = ShardIndex::Kind;
+
+  // Opens the section `header` starts; false at "[EOF]".
+  bool OpenSection(const ScriptHeader& header, std::size_t number) {
+    const auto [keyword, argument] = header;
+    section_ = Section::kNone;
+    keys_open_ = true;
+    argument_ = argument;
+    if (EqualsUpper(keyword, "EOF")) return false;
+    if (EqualsUpper(keyword, "ITEMDEF")) {
+      OpenItem(argument, number);
+    } else if (EqualsUpper(keyword, "TYPEDEF")) {
+      section_ = Section::kDefinition;
+      index_.AddEntry(ShardIndex::kType, argument, {}, number);
+    } else if (EqualsUpper(keyword, "TYPEDEFS")) {
+      section_ = Section::kTypeList;
+    } else if (EqualsUpper(keyword, "DEFNAME")) {
+      section_ = Section::kNameList;
+    } else if (EqualsUpper(keyword, "EVENTS")) {
+      section_ = Section::kDefinition;
+      index_.AddEntry(ShardIndex::kEvents, argument, {}, number);
+    } else if (EqualsUpper(keyword, "SKILL")) {
+      section_ = Section::kSkill;
+    } else if (EqualsUpper(keyword, "FUNCTION")) {
+      index_.AddEntry(ShardIndex::kFunction, argument, {}, number);
+    } else if (EqualsUpper(keyword, "CHARDEF")) {
+      section_ = Section::kCharacter;
+      if (IsName(argument)) index_.AddEntry(ShardIndex::kCharacter, argument, {}, number);
+    } else if (!argument.empty()) {
+      section_ = Section::kDefinition;
+    }
+    return true;
+  }
+
+  void OpenItem(std::string_view argument, std::size_t number) {
+    if (argument.empty()) return;
+    section_ = Section::kItem;
+    ShardIndex::Item& item = index_.items_.emplace_back();
+    item.header = argument;
+    item.place = {index_.files_.size() - 1, number};
+    const ServerNumber graphic = ReadServerNumber(argument);
+    if (graphic.kind == ServerNumber::Kind::kName) {
+      item.defname = argument;
+      index_.AddName(argument, ShardIndex::kItem, index_.items_.size() - 1);
+    } else if (graphic.value >= 0) {
+      item.graphic = graphic.value;
+    }
+  }
+
+  // A line under the section's header.
+  void ReadLine(std::string_view line, std::size_t number) {
+    if (section_ == Section::kTypeList || section_ == Section::kNameList) {
+      const ScriptKeyLine entry = SplitScriptKeyLine(line);
+      index_.AddEntry(section_ == Section::kTypeList ? ShardIndex::kType : ShardIndex::kDefName,
+                      entry.key, entry.value, number);
+      return;
+    }
+    if (section_ == Section::kNone || !keys_open_) return;
+    const ScriptKeyLine key = SplitScriptKeyLine(line);
+    if (EqualsUpper(key.key, "ON")) {
+      keys_open_ = false;
+      return;
+    }
+    const bool defname = EqualsUpper(key.key, "DEFNAME");
+    if (section_ == Section::kItem) {
+      ReadItemKey(key);
+    } else if (section_ == Section::kSkill) {
+      if (defname || EqualsUpper(key.key, "KEY")) {
+        index_.AddEntry(ShardIndex::kSkill, FirstScriptWord(key.value), argument_, number);
+      }
+    } else if (defname) {
+      index_.AddEntry(
+          section_ == Section::kCharacter ? ShardIndex::kCharacter : ShardIndex::kDefName,
+          FirstScriptWord(key.value), {}, number);
+    }
+  }
+
+  void ReadItemKey(const ScriptKeyLine& key) {
+    ShardIndex::Item& item = index_.items_.back();
+    if (EqualsUpper(key.key, "DEFNAME")) {
+      const std::string_view name = FirstScriptWord(key.value);
+      if (name.empty()) return;
+      item.defname = name;
+      index_.AddName(name, ShardIndex::kItem, index_.items_.size() - 1);
+      return;
+    }
+    for (const ItemKey& known : kItemKeys) {
+      if (EqualsUpper(key.key, known.key)) item.*known.field = key.value;
+    }
+    // A named definition shows the graphic its ID= gives; a numbered one
+    // is its graphic.
+    if (EqualsUpper(key.key, "ID") && IsName(item.header)) {
+      const ServerNumber graphic = ReadServerNumber(key.value);
+      const bool numbered =
+          graphic.kind == ServerNumber::Kind::kHex || graphic.kind == ServerNumber::Kind::kDecimal;
+      item.graphic = numbered && graphic.value >= 0 ? graphic.value : -1;
+    }
+  }
+
+  ShardIndex& index_;
+  Section section_ = Section::kNone;
+  bool keys_open_ = false;     // a definition's keys end at its first ON= line
+  std::string_view argument_;  // the section header's argument
+};
+
+void ShardIndex::AddScript(std::string_view bytes, std::string_view file) {
+  files_.emplace_back(file);
+  ShardIndexReader(*this).Read(bytes);
 }
 
 void ShardIndex::AddName(std::string_view name, Kind kind, std::size_t index) {

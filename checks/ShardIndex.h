@@ -23,6 +23,8 @@ namespace setarmour {
 [[nodiscard]] std::vector<std::string> DefinitionLines(std::string_view bytes, std::size_t line,
                                                        std::size_t most);
 
+class ShardIndexReader;
+
 class ShardIndex {
  public:
   // Where a definition stands: its file (see FileName) and its line,
@@ -109,6 +111,7 @@ class ShardIndex {
   [[nodiscard]] std::string Where(const Place& place) const;
 
  private:
+  friend class ShardIndexReader;
   void AddName(std::string_view name, Kind kind, std::size_t index);
   void AddEntry(Kind kind, std::string_view name, std::string_view value, std::size_t line);
 

@@ -215,6 +215,8 @@ class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   void BindEdits();
   void BindButtons();
   void BindShortcuts();
+  // The help from the shard and the server while designing (FormShard.cpp).
+  void BindShardHelp();
   void NewSuitCommand();
   // Opens `path` without asking; OpenPath calls it once the suit may be
   // set aside.

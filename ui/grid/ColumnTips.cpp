@@ -49,8 +49,9 @@ QString ColumnMeaning(int column) {
   }
 }
 
-TColumnTips::TColumnTips(QHeaderView* header) : QObject(header), header_(header) {
-  header_->viewport()->installEventFilter(this);
+TColumnTips::TColumnTips(QHeaderView* header)
+    : QObject(header), header_(header), viewport_(header->viewport()) {
+  viewport_->installEventFilter(this);
 }
 
 QString TColumnTips::Tip(int column) const {
@@ -63,7 +64,7 @@ QString TColumnTips::Tip(int column) const {
 }
 
 bool TColumnTips::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != header_->viewport() || event->type() != QEvent::ToolTip) {
+  if (watched != viewport_ || event->type() != QEvent::ToolTip) {
     return QObject::eventFilter(watched, event);
   }
   const auto* help = static_cast<QHelpEvent*>(event);

@@ -9,6 +9,7 @@
 #include <QString>
 
 class QHeaderView;
+class QWidget;
 
 namespace setarmour::ui {
 
@@ -27,6 +28,9 @@ class TColumnTips : public QObject {
 
  private:
   QHeaderView* header_;
+  // The header's viewport, kept so that events that reach the filter while
+  // the header is being destroyed are told apart without calling into it.
+  QWidget* viewport_;
 };
 
 // Returns what item grid column `column` (0 is BaseID) means.

@@ -1,0 +1,82 @@
+// The window's help from the shard's script folder and the server's
+// knowledge: pick lists and completion, look-up, column tips, the shard's
+// items, findings as the user types and the set overview.
+
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTabWidget>
+
+#include <optional>
+#include <vector>
+
+#include "SetArmourUnit1.h"
+#include "SuitMapping.h"
+#include "checks/SuitCheck.h"
+#include "findings/LiveFindings.h"
+#include "formfiles/ScriptFolder.h"
+#include "grid/ColumnTips.h"
+#include "grid/StringGrid.h"
+#include "memo/Memo.h"
+#include "shard/CellPicks.h"
+#include "shard/ImportDialog.h"
+#include "shard/LookUp.h"
+#include "shard/MemoPicks.h"
+#include "shard/OverviewPage.h"
+#include "suit/SuitState.h"
+
+namespace {
+
+using setarmour::SuitState;
+
+// The most memo lines checked again as the user types.
+constexpr int kLiveCheckLines = 20000;
+
+}  // namespace
+
+void TSetArmourForm::BindShardHelp() {
+  new setarmour::ui::TCellPicks(SG1, script_folder_, [this] { return Edit1->text(); });
+  new setarmour::ui::TColumnTips(SG1->horizontalHeader());
+  // New rows from the shard's items, chosen by category and subsection.
+  auto* import = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), this);
+  import->setContext(Qt::WindowShortcut);
+  connect(import, &QShortcut::activated, this, [this] {
+    const setarmour::ShardIndex* index = script_folder_->Index();
+    if (index == nullptr) {
+      ShowStatus(QStringLiteral("No shard's script folder is read: open or save the suit in one"));
+      return;
+    }
+    const std::vector<std::size_t> chosen = dialogs_->ChooseShardItems(this, *index);
+    if (!chosen.empty()) ShowStatus(setarmour::ui::PasteShardItems(*SG1, *index, chosen));
+  });
+  new setarmour::ui::TLookUp(
+      {Memo1, Memo2, Memo3, Memo4, Memo5}, SG1, script_folder_,
+      [this](const QString& answer) { dialogs_->ShowMessage(this, answer, {}); }, this);
+  for (setarmour::ui::TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
+    new setarmour::ui::TMemoPicks(memo, script_folder_, memo == Memo5);
+  }
+  // Memo findings worked out again a moment after the user stops typing,
+  // with the whole suit, as Generate works them out.
+  new setarmour::ui::TLiveFindings(
+      {Memo1, Memo2, Memo3, Memo4, Memo5},
+      [this] {
+        if (work_.Filling()) return;
+        // Memos of many lines are checked at Generate alone, so that they
+        // type as fast as ever.
+        int lines = 0;
+        for (const setarmour::ui::TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
+          lines += memo->LineCount();
+        }
+        if (lines > kLiveCheckLines) return;
+        const std::optional<SuitState> suit =
+            mapping_->Read(setarmour::ui::TSuitParts::kWithMemos).suit;
+        if (suit) ShowFindings(setarmour::CheckSuit(*suit, CheckingContext()));
+      },
+      this);
+  // The set as the server will see it, worked out from the whole suit when
+  // its page is shown.
+  new setarmour::ui::TOverviewPage(
+      PageControl1,
+      {[this] { return mapping_->Read(setarmour::ui::TSuitParts::kWithMemos).suit; },
+       [this](const SuitState& suit) { return setarmour::CheckSuit(suit, CheckingContext()); }},
+      script_folder_);
+}
