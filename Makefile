@@ -52,27 +52,31 @@ test: deps
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE 'kill|faults'
 	@if [ -f $(BUILD_DIR)/servertest/skipped.txt ]; then cat $(BUILD_DIR)/servertest/skipped.txt; fi
 
+# Configuring, building (the tests are listed by running them) and testing
+# run Windows programs under wine: its server and helpers are ended when
+# the recipe ends, however it ends (scripts/end-wine.sh).
 test-windows: deps
+	trap 'bash $(CURDIR)/scripts/end-wine.sh $(abspath $(WIN_DIR))' EXIT; \
 	cmake -S . -B $(WIN_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DSETARMOUR_WERROR=ON -DSETARMOUR_BUILD_TESTS=ON -DSETARMOUR_BUILD_UI=OFF \
-	  $(CMAKE_ARGS)
-	cmake --build $(WIN_DIR) -j $(JOBS)
+	  $(CMAKE_ARGS) && \
+	cmake --build $(WIN_DIR) -j $(JOBS) && \
 	cd $(WIN_DIR) && ctest --output-on-failure -j $(JOBS) -LE kill
 
 # Qt's own toolchain file finds the Windows Qt and chains to the project's
 # MinGW-w64 one.
 windows: deps
 	JOBS=$(JOBS) bash scripts/build-qt-windows.sh >/dev/null
+	trap 'bash $(CURDIR)/scripts/end-wine.sh $(abspath $(WIN_UI_DIR))' EXIT; \
 	qt=$$(bash scripts/build-qt-windows.sh --print-prefix) && \
 	cmake -S . -B $(WIN_UI_DIR) \
 	  -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
 	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 	  -DSETARMOUR_WERROR=ON -DSETARMOUR_BUILD_TESTS=ON -DSETARMOUR_BUILD_UI=ON \
-	  $(CMAKE_ARGS)
-	cmake --build $(WIN_UI_DIR) -j $(JOBS)
-	bash scripts/wine-tests.sh $(WIN_UI_DIR) --output-on-failure -j $(JOBS)
-	bash scripts/package-windows.sh $(WIN_UI_DIR) \
-	  "$$(bash scripts/build-qt-windows.sh --print-prefix)"
+	  $(CMAKE_ARGS) && \
+	cmake --build $(WIN_UI_DIR) -j $(JOBS) && \
+	bash scripts/wine-tests.sh $(WIN_UI_DIR) --output-on-failure -j $(JOBS) && \
+	bash scripts/package-windows.sh $(WIN_UI_DIR) "$$qt"
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release \

@@ -131,7 +131,7 @@ Setting MemoReader::SettingOf(int memo) const {
 void MemoReader::Add(int memo, int line, std::size_t column, std::string message,
                      Finding::Severity severity) {
   findings_.push_back({memo, line, static_cast<int>(column + 1),
-                       "Memo" + std::to_string(memo) + " line " + std::move(message), severity});
+                       MemoCaption(memo) + " line " + std::move(message), severity});
 }
 
 bool MemoReader::ShardDefines(std::string_view name, unsigned kinds) const {

@@ -58,15 +58,30 @@ std::optional<Finding> StoredRowFinding(const std::vector<std::size_t>& stored_f
                      "check every cell of the row against its column"};
 }
 
+// A finding's words with the names of the files they quote.
+struct Quoting {
+  std::string message;
+  std::vector<std::pair<std::size_t, std::size_t>> file_names;  // first byte, length
+};
+
 // A definition or function the suit writes that the shard's scripts
 // define already: the server keeps the one of the file it loads later,
 // warning of item definitions (the stone is one) but not of functions.
 // `lost` says what stops working for the file loaded first: "set" for the
-// suit's functions and stone, "item" for a piece.
-std::string Redefinition(std::string_view name, const ShardNames& shard,
-                         const ShardNames::Definition& definition, bool function,
-                         std::string_view lost) {
-  std::string text = std::string(name) + " is already defined at " + shard.Where(definition);
+// suit's functions and stone, "item" for a piece. `advice` ends it.
+Quoting Redefinition(std::string_view name, const ShardNames& shard,
+                     const ShardNames::Definition& definition, bool function, std::string_view lost,
+                     std::string_view advice) {
+  Quoting quoting;
+  std::string& text = quoting.message;
+  const std::string& other = shard.FileOf(definition);
+  const auto quote = [&quoting, &other] {
+    quoting.file_names.emplace_back(quoting.message.size(), other.size());
+    quoting.message += other;
+  };
+  text = std::string(name) + " is already defined at ";
+  quote();
+  text += shard.Where(definition).substr(other.size());
   if (function) {
     text += ": the server takes the function of the file it loads later, without a word";
   } else {
@@ -75,18 +90,24 @@ std::string Redefinition(std::string_view name, const ShardNames& shard,
         "Redefinition of resource with DEFNAME='" +
         std::string(name) + "'\"";
   }
-  const std::string& other = shard.FileOf(definition);
   const std::string what(lost);
   if (!shard.CheckedScriptLoads()) {
     text += "; the " + what + " of whichever file loads first stops working: this one if " +
-            "spheretables.scp lists this script before " + other;
+            "spheretables.scp lists this script before ";
+    quote();
   } else if (shard.LoadsBeforeCheckedScript(definition)) {
-    text += "; this script loads after " + other + ", so the " + what + " of " + other +
-            " stops working";
+    text += "; this script loads after ";
+    quote();
+    text += ", so the " + what + " of ";
+    quote();
+    text += " stops working";
   } else {
-    text += "; " + other + " loads after this script, so this " + what + " stops working";
+    text += "; ";
+    quote();
+    text += " loads after this script, so this " + what + " stops working";
   }
-  return text;
+  text += advice;
+  return quoting;
 }
 
 class Checker {
@@ -135,6 +156,11 @@ class Checker {
   void AddCell(int row, int column, std::string message,
                Finding::Severity severity = Finding::Severity::kWarning) {
     Add(Finding::Place::kGrid, row, column + 1, std::move(message), severity);
+  }
+
+  void AddQuoting(Finding::Place place, int row, int column, Quoting quoting) {
+    Add(place, row, column, std::move(quoting.message));
+    findings_.back().file_names = std::move(quoting.file_names);
   }
 
   [[nodiscard]] std::string Value(int row, int column) const {
@@ -199,9 +225,9 @@ class Checker {
     for (const std::string& name : {suit_key_ + "_PieceMoved", suit_key_ + "_CheckSet",
                                     suit_key_ + "_linkSet", suit_key_ + "_DelinkSet", stone}) {
       if (const auto* definition = context_.shard->Find(name)) {
-        Add(kPlace, 0, 0,
-            Redefinition(name, *context_.shard, *definition, name != stone, "set") +
-                "; give the suit another name, or remove the old definition");
+        AddQuoting(kPlace, 0, 0,
+                   Redefinition(name, *context_.shard, *definition, name != stone, "set",
+                                "; give the suit another name, or remove the old definition"));
       }
     }
   }
@@ -287,14 +313,24 @@ class Checker {
   void CheckBaseId(int row, const std::string& base_id) {
     constexpr int kColumn = ItemTable::kBaseId;
     const std::string name = ItemDefName(base_id);
+    const std::string logged = "\"WARNING: Redefinition of resource with DEFNAME='" + name +
+                               "'\"; give each item its own "
+                               "BaseID";
     for (int earlier = 1; earlier < row; ++earlier) {
       if (UpperCase(Value(earlier, kColumn)) == UpperCase(base_id)) {
         AddCell(row, kColumn,
                 "BaseID " + Quoted(base_id) + " is also on row " + std::to_string(earlier) +
-                    ": both rows define " + name +
-                    ", the server keeps the later and logs \"WARNING: "
-                    "Redefinition of resource with DEFNAME='" +
-                    name + "'\"; give each item its own BaseID");
+                    ": both rows define " + name + ", the server keeps the later and logs " +
+                    logged);
+        // Both rows of the clash are marked, the earlier once.
+        if (std::find(told_base_ids_.begin(), told_base_ids_.end(), earlier) ==
+            told_base_ids_.end()) {
+          told_base_ids_.push_back(earlier);
+          AddCell(earlier, kColumn,
+                  "BaseID " + Quoted(Value(earlier, kColumn)) + " is also on row " +
+                      std::to_string(row) + ": both rows define " + name +
+                      ", the server keeps row " + std::to_string(row) + "'s and logs " + logged);
+        }
         break;
       }
     }
@@ -321,9 +357,9 @@ class Checker {
     }
     if (context_.shard == nullptr) return;
     if (const auto* definition = context_.shard->Find(name)) {
-      AddCell(row, kColumn,
-              Redefinition(name, *context_.shard, *definition, false, "item") +
-                  "; give the item another BaseID, or remove the old definition");
+      AddQuoting(Finding::Place::kGrid, row, kColumn + 1,
+                 Redefinition(name, *context_.shard, *definition, false, "item",
+                              "; give the item another BaseID, or remove the old definition"));
     }
   }
 
@@ -369,6 +405,7 @@ class Checker {
   // Two worn pieces on one layer: wearing one pushes the other off.
   void CheckSharedLayers() {
     std::vector<std::pair<int, std::int64_t>> worn;  // row, layer
+    std::vector<int> told;                           // rows told of a clash
     for (int row = 1; row <= ItemTable::kItemRows; ++row) {
       const std::string base_id = Value(row, ItemTable::kBaseId);
       if (base_id.empty() || base_id == "0") continue;
@@ -380,16 +417,25 @@ class Checker {
           number.value <= 0 || number.too_large) {
         continue;
       }
-      for (const auto& [earlier, earlier_layer] : worn) {
-        if (earlier_layer != number.value) continue;
-        AddCell(row, ItemTable::kLayer,
-                "Layer " + layer + " is also the layer of row " + std::to_string(earlier) + " (" +
-                    Value(earlier, ItemTable::kBaseId) +
+      // Both rows of a clash are marked, each naming the other; a row
+      // clashing with several is told for the first.
+      const auto clash = [this](int at, const std::string& its_layer, int other) {
+        AddCell(at, ItemTable::kLayer,
+                "Layer " + its_layer + " is also the layer of row " + std::to_string(other) + " (" +
+                    Value(other, ItemTable::kBaseId) +
                     "): wearing one of the two pushes the other off, so the "
                     "set can never be complete; give each worn piece its own "
                     "layer, or leave the Layer of a piece that is only carried "
                     "empty",
                 Finding::Severity::kBreaksSet);
+      };
+      for (const auto& [earlier, earlier_layer] : worn) {
+        if (earlier_layer != number.value) continue;
+        clash(row, layer, earlier);
+        if (std::find(told.begin(), told.end(), earlier) == told.end()) {
+          clash(earlier, Value(earlier, ItemTable::kLayer), row);
+          told.push_back(earlier);
+        }
         break;
       }
       worn.emplace_back(row, number.value);
@@ -430,7 +476,7 @@ class Checker {
 
   void CheckMemo(const LineList& lines, std::size_t number) {
     const Finding::Place place = MemoPlace(number);
-    const std::string memo = "Memo" + std::to_string(number);
+    const std::string memo = MemoCaption(static_cast<int>(number));
     const bool in_function = number == 3 || number == 4;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::string& line = lines[i];
@@ -470,6 +516,8 @@ class Checker {
   const std::string suit_key_;
   std::vector<std::string> own_items_;
   std::vector<Finding> findings_;
+  // Rows whose BaseID another row repeats, told already.
+  std::vector<int> told_base_ids_;
 };
 
 }  // namespace
@@ -485,8 +533,9 @@ std::string BaseIdTaken(std::string_view suit_name, std::string_view base_id,
   const std::string name = "i_" + ReplaceChar(Trim(suit_name), ' ', '_') + "_" + id;
   const auto* definition = context.shard->Find(name);
   if (definition == nullptr) return {};
-  return Redefinition(name, *context.shard, *definition, false, "item") +
-         "; give the item another BaseID, or remove the old definition";
+  return Redefinition(name, *context.shard, *definition, false, "item",
+                      "; give the item another BaseID, or remove the old definition")
+      .message;
 }
 
 std::optional<Finding> FirstBlockMarker(const SuitView& suit) {
@@ -535,12 +584,21 @@ std::optional<Finding> FirstBlockMarker(const SuitView& suit) {
       found = Finding{static_cast<Finding::Place>(static_cast<int>(Finding::Place::kMemo1) +
                                                   static_cast<int>(m)),
                       row, static_cast<int>(UpperCase(line).find(marker) + 1),
-                      MarkerMessage("Memo" + std::to_string(m + 1) + " line", marker)};
+                      MarkerMessage(MemoCaption(static_cast<int>(m) + 1) + " line", marker)};
       return false;
     });
     if (found) return found;
   }
   return std::nullopt;
+}
+
+std::string MemoCaption(int number) {
+  constexpr std::array<std::string_view, 5> kCaptions = {
+      "@Equip", "@Unequip", "Wearing Full Set", "Not Wearing Full Set", "Other Item Triggers"};
+  if (number < 1 || number > static_cast<int>(kCaptions.size())) {
+    return "Memo" + std::to_string(number);
+  }
+  return std::string(kCaptions[static_cast<std::size_t>(number - 1)]);
 }
 
 std::vector<Finding> StoredRowFindings(const std::vector<std::size_t>& stored_fields) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace setarmour {
@@ -40,6 +41,10 @@ struct Finding {
   // complete; kWarning: the set works, but not quite as written.
   enum class Severity { kWarning, kBreaksSet };
   Severity severity = Severity::kWarning;
+  // Where `message` quotes the names of the shard's files, whose bytes are
+  // the file system's (UTF-8 on Windows) rather than script text: the first
+  // byte and the length of each, in order; empty when it quotes none.
+  std::vector<std::pair<std::size_t, std::size_t>> file_names = {};
 
   friend bool operator==(const Finding&, const Finding&) = default;
 };
@@ -112,6 +117,12 @@ struct CheckContext {
 // order and words, or nothing when the suit holds none: a suit that the
 // saved file cannot carry back, which Generate must not write.
 [[nodiscard]] std::optional<Finding> FirstBlockMarker(const SuitView& suit);
+
+// Returns the caption of memo `number` (1 to 5) on its page, which the
+// findings on its lines name: "@Equip", "@Unequip", "Wearing Full Set",
+// "Not Wearing Full Set", "Other Item Triggers"; "Memo" with the number
+// for any other.
+[[nodiscard]] std::string MemoCaption(int number);
 
 // Returns the findings CheckSuit gives for the stored rows alone: one for
 // each item row stored with more fields than columns, in row order, at the

@@ -67,6 +67,7 @@ program=$!
 stop() {
   kill "$program" 2>/dev/null || true
   "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
 }
 trap stop EXIT
 
@@ -114,29 +115,44 @@ xdotool windowfocus "$window" 2>/dev/null || true
 sleep 1
 xdotool key --window "$window" F9
 sleep 2
-xdotool key --window "$window" ctrl+s
-dialog=""
-start=$SECONDS
-while [[ -z "$dialog" && $((SECONDS - start)) -lt 60 ]]; do
-  dialog=$(xdotool search --onlyvisible --name "Choose Where to Save the Script" 2>/dev/null | head -n 1 || true)
-  [[ -n "$dialog" ]] || sleep 1
-done
-[[ -n "$dialog" ]] || fail "Ctrl+S brought no save dialog"
-sleep 1
-xdotool windowfocus "$dialog" 2>/dev/null || true
-sleep 1
-# The dialog offers the opened file's name: it is replaced.
-xdotool key End shift+Home
-xdotool type --delay 20 "Z:${saved_dir//\//\\}\\saved"
-xdotool key Return
-saved=""
-start=$SECONDS
-while [[ -z "$saved" && $((SECONDS - start)) -lt 60 ]]; do
-  saved=$(find "$saved_dir" -type f -iname 'saved*' -print -quit)
-  [[ -n "$saved" ]] || sleep 1
-done
-[[ -n "$saved" ]] || fail "nothing saved in $saved_dir"
-sleep 1
+# Saves through the save dialog under the name typed, "NAME" in the saved
+# folder, and waits for a file whose name starts with it.
+save_as() {
+  xdotool windowfocus "$window" 2>/dev/null || true
+  sleep 1
+  xdotool key --window "$window" ctrl+s
+  local dialog="" start=$SECONDS
+  while [[ -z "$dialog" && $((SECONDS - start)) -lt 60 ]]; do
+    dialog=$(xdotool search --onlyvisible --name "Choose Where to Save the Script" 2>/dev/null | head -n 1 || true)
+    [[ -n "$dialog" ]] || sleep 1
+  done
+  [[ -n "$dialog" ]] || fail "Ctrl+S brought no save dialog"
+  sleep 1
+  xdotool windowfocus "$dialog" 2>/dev/null || true
+  sleep 1
+  # The dialog offers the file's name: it is replaced.
+  xdotool key End shift+Home
+  xdotool type --delay 20 "Z:${saved_dir//\//\\}\\$1"
+  xdotool key Return
+  local found="" base=${1%.scp}
+  start=$SECONDS
+  while [[ -z "$found" && $((SECONDS - start)) -lt 60 ]]; do
+    found=$(find "$saved_dir" -type f -iname "$base*" -print -quit)
+    [[ -n "$found" ]] || sleep 1
+  done
+  [[ -n "$found" ]] || fail "nothing saved in $saved_dir as $1"
+  sleep 1
+}
+# A name typed with its extension is saved exactly so; one typed without
+# gets ".scp", the extension of the dialog's filter, in small letters.
+save_as saved.scp
+saved=$saved_dir/saved.scp
+names=$(cd "$saved_dir" && ls)
+[[ "$names" == saved.scp ]] || fail "typed saved.scp, saved as: $names"
+save_as plain
+names=$(cd "$saved_dir" && ls | tr '\n' ' ')
+[[ "$names" == "plain.scp saved.scp " ]] || fail "typed plain, saved as: $names"
+cmp "$saved" "$saved_dir/plain.scp" || fail "plain.scp differs from saved.scp"
 linux_cli=$root/build/cli/setarmour-cli
 if [[ -x "$linux_cli" ]]; then
   expected=$build/window-check-expected.scp

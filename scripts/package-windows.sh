@@ -2,7 +2,8 @@
 # Packs the Windows build in BUILD_DIR, made on the Qt in QT_DIR, as
 # BUILD_DIR/setarmour-windows-x86_64.zip: the programs with the Qt DLLs,
 # the Qt plugins and the MinGW runtime beside them (what Qt's windeployqt
-# would gather, which a cross build lacks), the example, the README, the
+# would gather, which a cross build lacks), the example, a read-me for
+# Windows users (README.txt), the README, the
 # project's licence and notices, and the licence texts and source of every
 # part inside.
 #
@@ -82,6 +83,8 @@ for path in "${runtime[@]}"; do
 done
 
 cp "$root/examples/"*.scp "$stage/examples/"
+# The read-me for Windows users first; README.md is the full manual.
+cp "$root/data/README-Windows.txt" "$stage/README.txt"
 cp "$root/README.md" "$root/LICENSE" "$root/NOTICE" "$stage/"
 
 # Qt: its licence texts, Debian's record of every part's copyright and

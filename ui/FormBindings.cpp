@@ -184,6 +184,9 @@ void TSetArmourForm::BindShortcuts() {
     command.button->setToolTip(QStringLiteral("%1 (%2)").arg(
         QLatin1String(command.tip), command.keys.toString(QKeySequence::NativeText)));
   }
+  auto* help = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1), this);
+  help->setContext(Qt::WindowShortcut);
+  connect(help, &QShortcut::activated, this, &TSetArmourForm::ShowShortcuts);
   // Ctrl+PgDn and Ctrl+PgUp show the next and the previous page, round
   // the ends; the keyboard in a page goes to the first control of the
   // page shown.

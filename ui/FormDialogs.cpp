@@ -4,6 +4,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <array>
+#include <utility>
+
+#include "help/HelpBoxes.h"
 #include "shard/ImportDialog.h"
 
 namespace setarmour::ui {
@@ -17,6 +21,22 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const TFileDialogSe
   dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!s.FileName.isEmpty()) dialog->selectFile(s.FileName);
   return dialog;
+}
+
+// The standard buttons' captions with their Alt letters, which some
+// platforms leave out.
+void GiveLetters(QMessageBox& box) {
+  const std::array<std::pair<QMessageBox::StandardButton, const char*>, 6> captions = {{
+      {QMessageBox::Ok, "&OK"},
+      {QMessageBox::Yes, "&Yes"},
+      {QMessageBox::No, "&No"},
+      {QMessageBox::Cancel, "&Cancel"},
+      {QMessageBox::Save, "&Save"},
+      {QMessageBox::Discard, "&Discard"},
+  }};
+  for (const auto& [which, caption] : captions) {
+    if (QAbstractButton* button = box.button(which)) button->setText(QLatin1String(caption));
+  }
 }
 
 QString Run(QFileDialog& dialog) {
@@ -41,10 +61,13 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const TFileDialogSe
   return dialog;
 }
 
-std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text) {
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text,
+                                            const QString& details) {
   auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, ProgramTitle(), text,
                                            QMessageBox::Ok, parent);
   box->setTextFormat(Qt::PlainText);
+  if (!details.isEmpty()) box->setDetailedText(details);
+  GiveLetters(*box);
   return box;
 }
 
@@ -56,6 +79,26 @@ std::unique_ptr<QMessageBox> MakeQuestionBox(QWidget* parent, const QString& cap
   box->setTextFormat(Qt::PlainText);
   box->setDefaultButton(QMessageBox::Yes);
   box->setEscapeButton(QMessageBox::Cancel);
+  GiveLetters(*box);
+  return box;
+}
+
+std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& text) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, ProgramTitle(), text,
+                                           QMessageBox::Ok, parent);
+  GiveLetters(*box);
+  return box;
+}
+
+std::unique_ptr<QMessageBox> MakeLiveSetBox(QWidget* parent, const QString& caption,
+                                            const QString& text) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, caption, text, QMessageBox::Cancel,
+                                           parent);
+  box->setTextFormat(Qt::PlainText);
+  box->addButton(QStringLiteral("&Overwrite the File"), QMessageBox::AcceptRole);
+  box->setDefaultButton(QMessageBox::Cancel);
+  box->setEscapeButton(QMessageBox::Cancel);
+  GiveLetters(*box);
   return box;
 }
 
@@ -66,6 +109,7 @@ std::unique_ptr<QMessageBox> MakeUnsavedBox(QWidget* parent, const QString& text
   box->setTextFormat(Qt::PlainText);
   box->setDefaultButton(QMessageBox::Save);
   box->setEscapeButton(QMessageBox::Cancel);
+  GiveLetters(*box);
   return box;
 }
 
@@ -82,6 +126,7 @@ std::unique_ptr<QMessageBox> MakeStaleBox(QWidget* parent, const QString& text,
   box->addButton(QMessageBox::Cancel);
   box->setDefaultButton(generate);
   box->setEscapeButton(QMessageBox::Cancel);
+  GiveLetters(*box);
   return box;
 }
 
@@ -111,8 +156,17 @@ std::vector<std::size_t> TFormDialogs::ChooseShardItems(QWidget* parent, const S
   return dialog.Chosen();
 }
 
-void TQtDialogs::ShowMessage(QWidget* parent, const QString& text) {
-  MakeMessageBox(parent, text)->exec();
+void TQtDialogs::ShowMessage(QWidget* parent, const QString& text, const QString& details) {
+  MakeMessageBox(parent, text, details)->exec();
+}
+
+void TQtDialogs::ShowShortcuts(QWidget* parent) { MakeShortcutsBox(parent)->exec(); }
+
+bool TQtDialogs::ShowAbout(QWidget* parent, const QString& settings_place) {
+  const std::unique_ptr<QMessageBox> box = MakeAboutBox(parent, settings_place);
+  box->exec();
+  QAbstractButton* clicked = box->clickedButton();
+  return clicked && box->buttonRole(clicked) == QMessageBox::ResetRole;
 }
 
 TAnswer TQtDialogs::AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) {
@@ -127,7 +181,16 @@ TAnswer TQtDialogs::AskYesNoCancel(QWidget* parent, const QString& caption, cons
 }
 
 void TQtDialogs::ShowError(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, ProgramTitle(), text);
+  MakeErrorBox(parent, text)->exec();
+}
+
+TAnswer TQtDialogs::AskOverwriteLiveSet(QWidget* parent, const QString& caption,
+                                        const QString& text) {
+  const std::unique_ptr<QMessageBox> box = MakeLiveSetBox(parent, caption, text);
+  box->exec();
+  QAbstractButton* clicked = box->clickedButton();
+  return clicked && box->buttonRole(clicked) == QMessageBox::AcceptRole ? TAnswer::Yes
+                                                                        : TAnswer::Cancel;
 }
 
 TUnsavedAnswer TQtDialogs::AskUnsaved(QWidget* parent, const QString& text) {

@@ -2,12 +2,15 @@
 // its place and size at the design size; FormGrowth grows them in a larger
 // window.
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -124,6 +127,23 @@ void TSetArmourForm::BuildPanel() {
   Edit1 = AddEdit(Panel1, QRect(128, 8, 417, 21));
   NameAfter(Label1, Edit1);
   BitBtn1 = AddButton(Panel1, QStringLiteral("&Close"), "close", kBitBtn1);
+
+  // Help, beside Close: the shortcuts' list and the About box.
+  help_button_ = new QToolButton(Panel1);
+  help_button_->setText(QStringLiteral("?"));
+  help_button_->setToolTip(QStringLiteral("Keyboard shortcuts (Ctrl+F1) and About SetArmour"));
+  help_button_->setAccessibleName(QStringLiteral("Help"));
+  help_button_->setFocusPolicy(Qt::NoFocus);
+  help_button_->setPopupMode(QToolButton::InstantPopup);
+  help_button_->setGeometry(kBitBtn1.left() - 31, 9, 23, 22);
+  auto* help = new QMenu(help_button_);
+  QAction* shortcuts = help->addAction(QStringLiteral("&Keyboard Shortcuts"));
+  shortcuts->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+  shortcuts->setShortcutContext(Qt::WidgetShortcut);
+  connect(shortcuts, &QAction::triggered, this, &TSetArmourForm::ShowShortcuts);
+  connect(help->addAction(QStringLiteral("&About SetArmour")), &QAction::triggered, this,
+          &TSetArmourForm::ShowAbout);
+  help_button_->setMenu(help);
 }
 
 void TSetArmourForm::BuildPages() {
@@ -230,7 +250,7 @@ void TSetArmourForm::BuildTriggersPage() {
   Memo5 = AddMemo(TabSheet4, kMemo5);
   // The label is a sentence: the page's caption names the memo.
   Memo5->setAccessibleName(WithoutMnemonic(PageControl1->tabText(3)));
-  Memo5->setAccessibleDescription(WithoutMnemonic(triggers->text()));
+  Memo5->SetAbout(WithoutMnemonic(triggers->text()));
   triggers->setBuddy(Memo5);
 }
 
@@ -240,7 +260,7 @@ void TSetArmourForm::BuildGeneratePage() {
   TabSheet5 = new QWidget;
   // "&&" shows one "&"; a single one marks the letter of the Alt key.
   PageControl1->addTab(TabSheet5, QStringLiteral("Generate && Pre&view Script"));
-  CheckBox2 = new QCheckBox(QStringLiteral("Consume &Non Equippable Items when the set it is "
+  CheckBox2 = new QCheckBox(QStringLiteral("Consume Non Equippable Ite&ms when the set it is "
                                            "complete and enacted"),
                             TabSheet5);
   CheckBox2->setGeometry(0, 8, 369, 17);
@@ -280,8 +300,13 @@ void TSetArmourForm::BuildFindingsPage() {
   ListView1->setHeaderLabels({QStringLiteral("Where"), QStringLiteral("Finding")});
   ListView1->setColumnWidth(0, 150);
   ListView1->setRootIsDecorated(false);
-  ListView1->setUniformRowHeights(true);
-  ListView1->setWordWrap(false);
+  // A finding's advice and place wrap in their columns, so that none is
+  // cut at any width.
+  ListView1->setUniformRowHeights(false);
+  ListView1->setWordWrap(true);
+  ListView1->setTextElideMode(Qt::ElideNone);
+  ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ListView1->header()->setStretchLastSection(true);
   ListView1->setAccessibleName(QStringLiteral("Findings"));
 }
 
@@ -309,4 +334,6 @@ void TSetArmourForm::LayOut() {
   setarmour::ui::GrowControls({Panel1, BitBtn1, PageControl1, SG1, Memo1, Memo2, unequip_label_,
                                Memo3, Memo4, not_full_label_, Memo5, Memo6, ListView1},
                               size());
+  // Beside Close, wherever it stands.
+  help_button_->move(BitBtn1->x() - 31, help_button_->y());
 }

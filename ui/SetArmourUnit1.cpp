@@ -1,11 +1,15 @@
 #include "SetArmourUnit1.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -42,6 +46,17 @@ static void InitPictures() { Q_INIT_RESOURCE(setarmour); }
 
 using setarmour::SuitState;
 
+namespace {
+
+// The window as screen readers see it: a frame, as every main window.
+QAccessibleInterface* FormAccessible(const QString& key, QObject* object) {
+  if (key != QLatin1String(TSetArmourForm::staticMetaObject.className())) return nullptr;
+  auto* form = qobject_cast<QWidget*>(object);
+  return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
+}  // namespace
+
 TSetArmourForm::TSetArmourForm(QWidget* parent)
     : QWidget(parent),
       own_dialogs_(std::make_unique<setarmour::ui::TQtDialogs>()),
@@ -49,6 +64,11 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
       script_folder_(new setarmour::ui::TScriptFolder(this)),
       client_folder_(new setarmour::ui::TClientFolder(this)) {
   InitPictures();
+  static const bool accessible = [] {
+    QAccessible::installFactory(&FormAccessible);
+    return true;
+  }();
+  Q_UNUSED(accessible);
   setObjectName(QStringLiteral("SetArmourForm"));
   settle_timer_.setSingleShot(true);
   settle_timer_.setInterval(300);
@@ -64,8 +84,10 @@ TSetArmourForm::TSetArmourForm(QWidget* parent)
          QStringLiteral("Script Files (*.scp);;All Files (*.*)"),
          setarmour::ui::DefaultScriptFolder(),
          {}};
+  // The extension as the open dialog's and the engine's: a Windows save
+  // dialog compares a typed one with it letter for letter.
   SD1 = {QStringLiteral("Choose Where to Save the Script"),
-         QStringLiteral("Script Files (*.Scp);;All Files (*.*)"),
+         QStringLiteral("Script Files (*.scp);;All Files (*.*)"),
          setarmour::ui::DefaultScriptFolder(),
          {}};
 
@@ -124,7 +146,32 @@ void TSetArmourForm::UseWriteCall(setarmour::WriteCall write_call) { write_call_
 
 void TSetArmourForm::RememberPlaceIn(QSettings& settings) { place_.RememberIn(settings); }
 
-void TSetArmourForm::RememberFilesIn(QSettings& settings) { files_.UseSettings(settings); }
+void TSetArmourForm::RememberFilesIn(QSettings& settings) {
+  settings_ = &settings;
+  files_.UseSettings(settings);
+}
+
+QString TSetArmourForm::SettingsPlace() const {
+  if (!settings_) return QStringLiteral("nowhere: this window keeps no settings");
+  const QString place = QDir::toNativeSeparators(settings_->fileName());
+  return settings_->format() == QSettings::NativeFormat && place.startsWith(QLatin1Char('\\'))
+             ? QStringLiteral("the registry, %1").arg(place.mid(1))
+             : place;
+}
+
+void TSetArmourForm::ShowShortcuts() { dialogs_->ShowShortcuts(this); }
+
+void TSetArmourForm::ShowAbout() {
+  if (!dialogs_->ShowAbout(this, SettingsPlace()) || !settings_) return;
+  // Back to a first start: no recent files, no last folder, and the
+  // window's place not kept.
+  settings_->clear();
+  settings_->sync();
+  place_.Forget();
+  ShowStatus(
+      QStringLiteral("Settings reset: the recent files, the last folder and the "
+                     "window's place are forgotten"));
+}
 
 void TSetArmourForm::NewSuitCommand() {
   try {
@@ -206,7 +253,12 @@ void TSetArmourForm::OpenPath(const std::string& path) {
 void TSetArmourForm::LoadFile(const std::string& path) {
   try {
     if (!setarmour::FileExists(path)) {
-      dialogs_->ShowMessage(this, QStringLiteral("Invalid Filename"));
+      // The design's words; the details name the file.
+      dialogs_->ShowMessage(
+          this, QStringLiteral("Invalid Filename"),
+          QStringLiteral("No such file: %1")
+              .arg(setarmour::ui::ShownFileName(setarmour::ui::EngineFileName(
+                  QFileInfo(setarmour::ui::DecodedFileName(path)).absoluteFilePath()))));
       return;
     }
     // The unsaved work learns the file's bytes: a Generate that gives them
@@ -238,7 +290,7 @@ void TSetArmourForm::LoadFile(const std::string& path) {
     if (!holds_suit) {
       ShowStatus(setarmour::ui::TUnsavedWork::NoSuitStatus());
       dialogs_->ShowMessage(
-          this, setarmour::ui::TUnsavedWork::NoSuitMessage(setarmour::ui::ShownFileName(path)));
+          this, setarmour::ui::TUnsavedWork::NoSuitMessage(setarmour::ui::ShownFileName(path)), {});
     } else if (const QString stored = stored_rows_.Status(); !stored.isEmpty()) {
       ShowStatus(stored);
     } else if (const QString status = setarmour::ui::LongValuesStatus(suit); !status.isEmpty()) {
@@ -374,6 +426,13 @@ bool TSetArmourForm::WriteSave(const setarmour::ui::TSaveChoice& choice) {
              !saved.isEmpty()) {
     // Work in progress saves without a question, but never silently.
     ShowStatus(saved);
+  } else {
+    // Where it went, the whole path in the status box's tooltip when
+    // wider than the box.
+    ShowStatus(
+        QStringLiteral("Saved as %1")
+            .arg(setarmour::ui::ShownFileName(setarmour::ui::EngineFileName(
+                QFileInfo(setarmour::ui::DecodedFileName(choice.path)).absoluteFilePath()))));
   }
   files_.SetFile(choice.path);
   script_folder_->Follow(choice.path);

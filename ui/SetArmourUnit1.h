@@ -182,6 +182,8 @@ class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   void BitBtn2Click();       // Generate
   void BitBtn3Click();       // save the preview
   void SG1DrawCell(QPainter* Canvas, int ACol, int ARow, const QRect& Rect);
+  void ShowShortcuts();  // Ctrl+F1: the list of every keyboard shortcut
+  void ShowAbout();      // the About box, which may reset the settings
 
  protected:
   // Closing asks first when the suit has changes not yet saved.
@@ -280,7 +282,14 @@ class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   // nothing without the client's hues.
   void ChooseColour(int row);
 
+  // Where the About box says the settings are kept.
+  [[nodiscard]] QString SettingsPlace() const;
+
   std::unique_ptr<setarmour::ui::TQtDialogs> own_dialogs_;
+  // The help button beside Close: the shortcuts' list and the About box.
+  QToolButton* help_button_ = nullptr;
+  // The user's settings, once RememberFilesIn gave them.
+  QSettings* settings_ = nullptr;
   setarmour::ui::TFormDialogs* dialogs_ = nullptr;
   setarmour::WriteCall write_call_ = nullptr;
   // What would be lost and what to ask first.

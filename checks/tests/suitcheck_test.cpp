@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -466,13 +467,33 @@ TEST(CheckSuit, NamesTheServerCannotResolve) {
          for (int c = 0; c < ItemTable::kColumns; ++c) s.SG1.Cell(c, 3) = s.SG1.Cell(c, 1);
          s.SG1.Cell(ItemTable::kBaseId, 3) = " HELM";
        },
-       {{Place::kGrid, 3, 1,
+       // Both rows of each clash, each naming the other.
+       {{Place::kGrid, 1, 1,
+         "BaseID 'helm' is also on row 3: both rows define i_S_HELM, the server "
+         "keeps row 3's and logs \"WARNING: Redefinition of resource with "
+         "DEFNAME='i_S_HELM'\""},
+        {Place::kGrid, 1, T::kLayer + 1,
+         "Layer 6 is also the layer of row 3 (HELM): wearing one of the two pushes "
+         "the other off, so the set can never be complete"},
+        {Place::kGrid, 3, 1,
          "BaseID 'HELM' is also on row 1: both rows define i_S_HELM, the server "
          "keeps the later and logs \"WARNING: Redefinition of resource with "
          "DEFNAME='i_S_HELM'\""},
         {Place::kGrid, 3, T::kLayer + 1,
          "Layer 6 is also the layer of row 1 (helm): wearing one of the two pushes "
          "the other off, so the set can never be complete"}}},
+      {"three pieces on one layer",
+       {},
+       [](SuitState& s) {
+         for (int r = 2; r <= 3; ++r) {
+           for (int c = 0; c < ItemTable::kColumns; ++c) s.SG1.Cell(c, r) = s.SG1.Cell(c, 1);
+           s.SG1.Cell(T::kBaseId, r) = "piece" + std::to_string(r);
+         }
+       },
+       // The first row is told once, for the first row that clashes.
+       {{Place::kGrid, 1, T::kLayer + 1, "Layer 6 is also the layer of row 2 (piece2)"},
+        {Place::kGrid, 2, T::kLayer + 1, "Layer 6 is also the layer of row 1 (helm)"},
+        {Place::kGrid, 3, T::kLayer + 1, "Layer 6 is also the layer of row 1 (helm)"}}},
   });
 }
 
@@ -496,7 +517,7 @@ TEST(CheckSuit, TextsTheSavedFileOrTheServerCutsShort) {
         OnCell(T::kType, "Type holds the block marker [#ITEMS]"),
         OnCell(T::kType, "Type 't_armor[#Items]' is none of the server's"),
         {Place::kGrid, 5, T::kValue + 1, "Value holds the block marker [#SETTINGS]"},
-        {Place::kMemo3, 2, 5, "Memo3 line holds the block marker [#MEMO1]"}}},
+        {Place::kMemo3, 2, 5, "Wearing Full Set line holds the block marker [#MEMO1]"}}},
       {"markers made by removing blanks, or by the header's bracket",
        {{T::kBaseId, "[#Items"}, {T::kValue, "[#Ite ms]"}, {T::kArmour, "[#Items End]"}},
        {},
@@ -539,13 +560,13 @@ TEST(CheckSuit, TextsTheSavedFileOrTheServerCutsShort) {
          s.Memo4 = {"say " + std::string(4093, 'x')};
        },
        {{Place::kMemo1, 2, 3,
-         "Memo1 line starts with \"[\": the server ends the "
+         "@Equip line starts with \"[\": the server ends the "
          "item's definition there"},
         {Place::kMemo3, 1, 1,
-         "Memo3 line is \"[EOF]\": the server stops reading "
+         "Wearing Full Set line is \"[EOF]\": the server stops reading "
          "the script there"},
         {Place::kMemo4, 1, 4096,
-         "Memo4 line has 4097 characters, longer than the "
+         "Not Wearing Full Set line has 4097 characters, longer than the "
          "4095 the server reads in one line: it stops "
          "reading the script there"}}},
   });
@@ -756,7 +777,8 @@ TEST(CheckSuit, SetEffectsThatWriteABaseStat) {
          s.Memo3 = {"src.sysmessage Complete", "src.str += 5"};
        },
        {{Place::kMemo3, 2, 5,
-         "Memo3 line changes 'src.str' with '+=': the server reads STR as the strength with "
+         "Wearing Full Set line changes 'src.str' with '+=': the server reads STR as the strength "
+         "with "
          "its modifiers (a curse, a spell) and writes the result as the base strength, without "
          "a word, so a modifier active when the set completes stays in the character's "
          "strength for good; write 'src.modstr += 5', which changes the modifier MODSTR "
@@ -765,7 +787,8 @@ TEST(CheckSuit, SetEffectsThatWriteABaseStat) {
        {},
        [](SuitState& s) { s.Memo4 = {"  SRC.DEX -= 5 // back"}; },
        {{Place::kMemo4, 1, 7,
-         "Memo4 line changes 'SRC.DEX' with '-=': the server reads DEX as the dexterity with "
+         "Not Wearing Full Set line changes 'SRC.DEX' with '-=': the server reads DEX as the "
+         "dexterity with "
          "its modifiers (a curse, a spell) and writes the result as the base dexterity, "
          "without a word, so a modifier active when the set breaks stays in the character's "
          "dexterity for good; write 'SRC.MODDEX -= 5', which changes the modifier MODDEX "
@@ -775,10 +798,11 @@ TEST(CheckSuit, SetEffectsThatWriteABaseStat) {
        [](SuitState& s) {
          s.Memo3 = {"src.int += 5", "ref1.maxhits += 10", "src.maxstam += 10", "src.maxmana += 10"};
        },
-       {{Place::kMemo3, 1, 5, "Memo3 line changes 'src.int' with '+=': the server reads INT "},
-        {Place::kMemo3, 2, 6, "Memo3 line changes 'ref1.maxhits' with '+='"},
-        {Place::kMemo3, 3, 5, "Memo3 line changes 'src.maxstam' with '+='"},
-        {Place::kMemo3, 4, 5, "Memo3 line changes 'src.maxmana' with '+='"}}},
+       {{Place::kMemo3, 1, 5,
+         "Wearing Full Set line changes 'src.int' with '+=': the server reads INT "},
+        {Place::kMemo3, 2, 6, "Wearing Full Set line changes 'ref1.maxhits' with '+='"},
+        {Place::kMemo3, 3, 5, "Wearing Full Set line changes 'src.maxstam' with '+='"},
+        {Place::kMemo3, 4, 5, "Wearing Full Set line changes 'src.maxmana' with '+='"}}},
       {"the modifiers, the base read as base, and what is no change of a set effect",
        {},
        [](SuitState& s) {
@@ -789,7 +813,7 @@ TEST(CheckSuit, SetEffectsThatWriteABaseStat) {
          s.Memo1 = {"src.str += 5"};
          s.Memo2 = {"src.str -= 5"};
        },
-       {{Place::kMemo3, 9, 5, "Memo3 line starts with 'src.strength_bonus'"}}},
+       {{Place::kMemo3, 9, 5, "Wearing Full Set line starts with 'src.strength_bonus'"}}},
   });
 }
 
@@ -801,7 +825,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo1 = {"say ok", " src.sysmesage hi"};
        },
        {{Place::kMemo1, 2, 6,
-         "Memo1 line starts with 'src.sysmesage': the server logs "
+         "@Equip line starts with 'src.sysmesage': the server logs "
          "\"Undefined keyword 'sysmesage'.\" (unless the shard's "
          "scripts define a function sysmesage) and skips the "
          "line; write sysmessage"}}},
@@ -812,10 +836,10 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo2 = {"src.sysmessage <b>Bold</b>"};
        },
        {{Place::kMemo2, 1, 16,
-         "Memo2 line holds '<b>', a name neither the server nor "
+         "@Unequip line holds '<b>', a name neither the server nor "
          "the shard knows: the server logs \"Can't resolve <b>.\""},
         {Place::kMemo3, 1, 15,
-         "Memo3 line holds '<src.setbonus>', a name neither the "
+         "Wearing Full Set line holds '<src.setbonus>', a name neither the "
          "server nor the shard knows: the server logs \"Can't "
          "resolve <src.setbonus>.\""}}},
       {"an IF left open before the link call",
@@ -824,7 +848,7 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo1 = {"IF (<src.str> > 50)", "  say strong"};
        },
        {{Place::kMemo1, 1, 1,
-         "Memo1 line 'IF' has no ENDIF: the server reads the call "
+         "@Equip line 'IF' has no ENDIF: the server reads the call "
          "of S_PieceMoved after the memo as part of the IF, so it "
          "runs only when the condition holds"}}},
       {"a loop left open before the delink call",
@@ -833,14 +857,14 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo2 = {"IF 1", "ENDIF", "FORCHARS 5"};
        },
        {{Place::kMemo2, 3, 1,
-         "Memo2 line 'FORCHARS' has no end: the server closes the loop at the end of "
+         "@Unequip line 'FORCHARS' has no end: the server closes the loop at the end of "
          "the @UnEquip trigger without a word, with the call of S_PieceMoved after the "
          "memo inside it, so the call runs once for each round of the loop"}}},
       {"a word the server reads only in other programs' world files",
        {},
        [](SuitState& s) { s.Memo3 = {"src.sysmessage <src.strength>"}; },
        {{Place::kMemo3, 1, 16,
-         "Memo3 line holds '<src.strength>', a name neither the server nor the shard "
+         "Wearing Full Set line holds '<src.strength>', a name neither the server nor the shard "
          "knows: the server logs \"Can't resolve <src.strength>.\""}}},
       {"a name of an item read on the character, and one of a character read on the item",
        {},
@@ -870,7 +894,8 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo3 = {"src.sysmessage <src.tago.x> <src.tag0.x> <src.findlayer(6).name>"};
        },
        {{Place::kMemo3, 1, 16,
-         "Memo3 line holds '<src.tago.x>', a name neither the server nor the shard knows: "
+         "Wearing Full Set line holds '<src.tago.x>', a name neither the server nor the shard "
+         "knows: "
          "the server logs \"Can't resolve <src.tago.x>.\""}}},
       {"a return before the check, and a trigger line in a function",
        {},
@@ -880,10 +905,10 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo4 = {"say y", "return 1"};
        },
        {{Place::kMemo1, 4, 1,
-         "Memo1 line 'return' outside any block: the server ends the @Equip trigger there "
+         "@Equip line 'return' outside any block: the server ends the @Equip trigger there "
          "without a word, so the call of S_PieceMoved after the memo never runs"},
         {Place::kMemo3, 1, 1,
-         "Memo3 line 'ON=@Click' is a trigger line: the server ends the link function "
+         "Wearing Full Set line 'ON=@Click' is a trigger line: the server ends the link function "
          "there without a word, so the memo's lines after it never run"}}},
       {"a DORAND or DOSWITCH left open",
        {},
@@ -892,12 +917,12 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo5 = {"doswitch 1", "say a"};
        },
        {{Place::kMemo4, 1, 1,
-         "Memo4 line 'DORAND' has no ENDDO: the server runs one "
+         "Not Wearing Full Set line 'DORAND' has no ENDDO: the server runs one "
          "of its lines and then reads on past the end of the "
          "delink function for the block's end, without a word: "
          "it runs the lines that follow the next closing word of "
          "the script, whatever section they belong to, or hangs"},
-        {Place::kMemo5, 1, 1, "Memo5 line 'doswitch' has no ENDDO"}}},
+        {Place::kMemo5, 1, 1, "Other Item Triggers line 'doswitch' has no ENDDO"}}},
       {"closing words outside any block",
        {},
        [](SuitState& s) {
@@ -906,13 +931,13 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo4 = {"say a", "EndFor"};
        },
        {{Place::kMemo2, 1, 1,
-         "Memo2 line 'ENDIF' closes no block: the server ends the "
+         "@Unequip line 'ENDIF' closes no block: the server ends the "
          "@UnEquip trigger there without a word, so the call of "
          "S_PieceMoved after the memo never runs, so taking a piece "
          "off does not break the set: it breaks only when a piece is next put on "
          "while the set is incomplete"},
         {Place::kMemo3, 2, 1,
-         "Memo3 line 'ELSE' closes no block: the server ends the "
+         "Wearing Full Set line 'ELSE' closes no block: the server ends the "
          "link function there without a word, so the memo's lines "
          "after it never run"}}},
       {"triggers",
@@ -922,15 +947,15 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo1 = {"say x", "on=@Click", "say y"};
        },
        {{Place::kMemo1, 2, 1,
-         "Memo1 line 'on=@Click' starts another trigger inside the "
+         "@Equip line 'on=@Click' starts another trigger inside the "
          "@Equip trigger: the call of S_PieceMoved after the memo now "
          "runs on @Click"},
         {Place::kMemo5, 1, 1,
-         "Memo5 line 'on=@Clik' names '@Clik', a trigger no item "
+         "Other Item Triggers line 'on=@Clik' names '@Clik', a trigger no item "
          "has: the server takes the line without a word and never "
          "runs the lines after it; write on=@Click"},
         {Place::kMemo5, 3, 1,
-         "Memo5 line 'ON=@Equip' names a trigger the item already "
+         "Other Item Triggers line 'ON=@Equip' names a trigger the item already "
          "has: the server logs \"Duplicate trigger '@EQUIP' in "
          "'i_S_helm'\" and keeps the first"}}},
   });
@@ -967,13 +992,13 @@ TEST(CheckSuit, MemoLinesWithTheShardsNames) {
              s.Memo3 = {"f_nosuch", "src.newitem i_nosuch,1", "say <src.restest 1 i_none>"};
            },
            {{Place::kMemo3, 1, 1,
-             "Memo3 line starts with 'f_nosuch': the server logs "
+             "Wearing Full Set line starts with 'f_nosuch': the server logs "
              "\"Undefined keyword 'f_nosuch'.\" and skips the line"},
             {Place::kMemo3, 2, 13,
-             "Memo3 line names 'i_nosuch', which neither the server "
+             "Wearing Full Set line names 'i_nosuch', which neither the server "
              "nor the shard defines: the server logs \"Undefined "
              "symbol 'i_nosuch' [Evaluated expression: 'i_nosuch'].\""},
-            {Place::kMemo3, 3, 20, "Memo3 line names 'i_none'"}}},
+            {Place::kMemo3, 3, 20, "Wearing Full Set line names 'i_none'"}}},
       },
       context);
 }
@@ -1006,10 +1031,12 @@ TEST(CheckSuit, WithTheShardsNames) {
                         "src.color=<def0.colour_red>"};
            },
            {{Place::kMemo3, 1, 32,
-             "Memo3 line holds '<def.i_custom>', but no [DEFNAME] section of the shard holds "
+             "Wearing Full Set line holds '<def.i_custom>', but no [DEFNAME] section of the shard "
+             "holds "
              "i_custom: the server reads it as nothing without a word"},
             {Place::kMemo3, 2, 11,
-             "Memo3 line holds '<def0.colour_red>', but no [DEFNAME] section of the shard "
+             "Wearing Full Set line holds '<def0.colour_red>', but no [DEFNAME] section of the "
+             "shard "
              "holds colour_red: the server reads it as 0 without a word"}}},
           {"named by DEFNAME", {{T::kId, "i_helm_open"}}, {}, {}},
           {"named by its header", {{T::kId, "I_CUSTOM"}}, {}, {}},
@@ -1156,12 +1183,39 @@ TEST(CheckSuit, NamesDefinedOnlyInAScriptTheServerDoesNotLoad) {
              s.Memo3 = {"f_unloaded", "src.newitem i_unloaded"};
            },
            {{Place::kMemo3, 1, 1,
-             "Memo3 line starts with 'f_unloaded': the server logs \"Undefined keyword "
+             "Wearing Full Set line starts with 'f_unloaded': the server logs \"Undefined keyword "
              "'f_unloaded'.\" and skips the line, as f_unloaded is " +
                  only},
-            {Place::kMemo3, 2, 13, "Memo3 line names 'i_unloaded', " + only}}},
+            {Place::kMemo3, 2, 13, "Wearing Full Set line names 'i_unloaded', " + only}}},
       },
       context);
+}
+
+// A finding that quotes a shard's file says where the file's name stands,
+// so that the window decodes it as a file name and the rest as script text.
+TEST(CheckSuit, QuotedFileNameIsMarked) {
+  ShardNames shard;
+  const std::string file = "scripts/K\xC3\xB6nigsr\xC3\xBCstung.scp";
+  shard.AddScript("[ITEMDEF i_S_helm]\n", file);
+  CheckContext context;
+  context.shard = &shard;
+  const std::vector<Finding> findings = CheckSuit(GoodSuit(), context);
+  const auto quoting = std::find_if(findings.begin(), findings.end(), [](const Finding& f) {
+    return f.message.find("already defined") != std::string::npos;
+  });
+  ASSERT_NE(quoting, findings.end());
+  const Finding& f = *quoting;
+  // The file is named where it is defined, and again where the message
+  // says which file loads first.
+  ASSERT_GE(f.file_names.size(), 2u);
+  for (const auto& [from, size] : f.file_names) {
+    ASSERT_LE(from + size, f.message.size());
+    EXPECT_EQ(f.message.substr(from, size), file);
+  }
+  EXPECT_EQ(f.message.substr(0, f.file_names.front().first), "i_S_helm is already defined at ");
+  // Findings that quote no file mark none.
+  const std::vector<Finding> plain = CheckSuit(GoodSuit());
+  for (const Finding& p : plain) EXPECT_TRUE(p.file_names.empty()) << p.message;
 }
 
 }  // namespace

@@ -305,7 +305,7 @@ TEST(CliProgram, HostileInputsAndOutputFaults) {
        "sed 's/^src.sysmessage Equipped/say [#memo4]/' \"$EX\" > in.scp && printf 'old' > "
        "out.scp && $CLI generate in.scp -o out.scp",
        1,
-       "setarmour-cli: in.scp:1:5: Memo1 line holds the block marker [#MEMO4] of the saved "
+       "setarmour-cli: in.scp:1:5: @Equip line holds the block marker [#MEMO4] of the saved "
        "form: opening the saved script would take it for that marker and misread the suit; "
        "write it another way, such as \"[ #\"\nsetarmour-cli: no script written\n",
        "out.scp",

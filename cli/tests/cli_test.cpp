@@ -206,13 +206,13 @@ TEST(CliInput, NulBytesAndBlockMarkersReadTheSameInBothCommands) {
       {"NUL, generate", "generate", nul_name, 2, "setarmour-cli: " + nul_reason, ""},
       {"NUL, check", "check", nul_name, 2, "setarmour-cli: " + nul_reason, ""},
       {"marker, generate", "generate", marker_memo, 1,
-       "setarmour-cli: standard input:2:4: Memo1 line holds the block marker [#MEMO4] of "
+       "setarmour-cli: standard input:2:4: @Equip line holds the block marker [#MEMO4] of "
        "the saved form: opening the saved script would take it for that marker and "
        "misread the suit; write it another way, such as \"[ #\"\n"
        "setarmour-cli: no script written\n",
        ""},
       {"marker, check", "check", marker_memo, 1, "",
-       "-:2:4: Memo1 line holds the block marker [#MEMO4]"},
+       "-:2:4: @Equip line holds the block marker [#MEMO4]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

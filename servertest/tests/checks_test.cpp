@@ -414,7 +414,7 @@ const CheckCase kCases[] = {
     {"a memo line that ends the definition",
      {},
      [](SuitState& s) { s.Memo1 = {"[x]"}; },
-     "Memo1 line",
+     "@Equip line",
      "Unknown section 'x'",
      "<ref1.tag0.Probe_set>",
      "0"},

@@ -1,7 +1,9 @@
 #include "findings/FindingsDisplay.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -14,6 +16,7 @@
 #include "memo/Memo.h"
 #include "suit/SuitState.h"
 #include "text/Cp1252.h"
+#include "text/FileNames.h"
 #include "text/LongText.h"
 
 namespace setarmour::ui {
@@ -25,6 +28,23 @@ QString FindingCount(std::size_t count) {
   if (count == 1) return QStringLiteral("1 server finding");
   return QStringLiteral("%1 server findings").arg(count);
 }
+
+// The list's rows as high as their texts wrapped in their columns, which
+// the tree view itself measures unwrapped.
+class TWrappedRows final : public QStyledItemDelegate {
+ public:
+  explicit TWrappedRows(QTreeWidget* list) : QStyledItemDelegate(list), list_(list) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem in_column = option;
+    // A valid rectangle, so that the style wraps in its width.
+    in_column.rect = QRect(0, 0, list_->header()->sectionSize(index.column()), 1);
+    return QStyledItemDelegate::sizeHint(in_column, index);
+  }
+
+ private:
+  QTreeWidget* list_;
+};
 
 void AddLine(QString& text, const QString& line) {
   if (!text.isEmpty()) text += QLatin1Char('\n');
@@ -71,6 +91,22 @@ std::optional<std::size_t> BoxOf(Finding::Place place) {
   return std::nullopt;
 }
 
+// A finding's words as `shown` shows script bytes, the names of the files
+// it quotes decoded as the system's names, with the platform's separators.
+QString Words(const Finding& finding, QString (*shown)(std::string_view)) {
+  const std::string_view message = finding.message;
+  QString words;
+  std::size_t at = 0;
+  for (const auto& [from, size] : finding.file_names) {
+    if (from < at || from > message.size()) break;
+    const std::size_t length = std::min(size, message.size() - from);
+    words += shown(message.substr(at, from - at));
+    words += ShownFileName(std::string(message.substr(from, length)));
+    at = from + length;
+  }
+  return words + shown(message.substr(at));
+}
+
 bool BreaksSet(const Finding& finding) { return finding.severity == Finding::Severity::kBreaksSet; }
 
 // "1 finding stops" or "3 findings stop", as `singular` and `plural` say.
@@ -80,7 +116,13 @@ QString Counted(std::size_t count, const char* singular, const char* plural) {
 
 }  // namespace
 
-TFindingsDisplay::TFindingsDisplay(const TFindingsControls& controls) : controls_(controls) {}
+TFindingsDisplay::TFindingsDisplay(const TFindingsControls& controls) : controls_(controls) {
+  QTreeWidget* list = controls_.list;
+  list->setItemDelegate(new TWrappedRows(list));
+  // A column's new width wraps its texts anew.
+  QObject::connect(list->header(), &QHeaderView::sectionResized, list,
+                   [list] { list->doItemsLayout(); });
+}
 
 std::vector<Finding> TFindingsDisplay::MemoFindings() const {
   std::vector<Finding> memo_findings;
@@ -125,6 +167,12 @@ void TFindingsDisplay::List() {
   QTreeWidget* list = controls_.list;
   list->clear();
   const std::array<TMemo*, 5>& memos = controls_.memos;
+  if (findings_.empty()) {
+    // A row that goes nowhere, so that an empty list reads as one.
+    auto* none = new QTreeWidgetItem(list, {QStringLiteral("No findings")});
+    none->setFlags(Qt::ItemIsEnabled);
+    return;
+  }
   QFont bold = list->font();
   bold.setBold(true);
   const QIcon breaks = controls_.window->style()->standardIcon(QStyle::SP_MessageBoxCritical);
@@ -147,7 +195,7 @@ void TFindingsDisplay::List() {
                   .arg(finding.row)
                   .arg(controls_.grid->Cell(finding.column - 1, 0));
     }
-    auto* item = new QTreeWidgetItem(list, {where, ShownBytes(finding.message)});
+    auto* item = new QTreeWidgetItem(list, {where, Words(finding, ShownBytes)});
     item->setData(0, Qt::UserRole, QVariant::fromValue(i));
     item->setToolTip(1, item->text(1));
     const bool breaking = BreaksSet(finding);
@@ -195,19 +243,21 @@ void TFindingsDisplay::Show(std::vector<Finding> findings) {
   std::array<QString, 3> box_notes;
   std::array<QString, 5> memo_notes;
   std::vector<QString> cell_notes(static_cast<std::size_t>(ItemTable::kRows * ItemTable::kColumns));
+  std::vector<bool> cell_stops(cell_notes.size());
   for (const Finding& finding : findings_) {
     // A finding quotes the value it is about, which may be too long for a
     // tooltip to lay out; the tooltip shows its start.
-    const QString message = ShownMessage(finding.message);
+    const QString message = Words(finding, ShownMessage);
     if (const auto memo = MemoOf(finding.place)) {
       AddLine(memo_notes[*memo], QStringLiteral("Line %1: %2").arg(finding.row).arg(message));
     } else if (const auto box = BoxOf(finding.place)) {
       AddLine(box_notes[*box], message);
     } else if (finding.row >= 1 && finding.row < ItemTable::kRows && finding.column >= 1 &&
                finding.column <= ItemTable::kColumns) {
-      AddLine(cell_notes[static_cast<std::size_t>(finding.row * ItemTable::kColumns +
-                                                  finding.column - 1)],
-              message);
+      const auto cell =
+          static_cast<std::size_t>(finding.row * ItemTable::kColumns + finding.column - 1);
+      AddLine(cell_notes[cell], message);
+      if (BreaksSet(finding)) cell_stops[cell] = true;
     }
   }
   const std::array<QLineEdit*, 3> box_edits = BoxEdits(controls_);
@@ -216,12 +266,12 @@ void TFindingsDisplay::Show(std::vector<Finding> findings) {
     for (int c = 0; c < ItemTable::kColumns; ++c) {
       const auto i = static_cast<std::size_t>(r) * std::size_t{ItemTable::kColumns} +
                      static_cast<std::size_t>(c);
-      controls_.grid->SetNote(c, r, cell_notes[i]);
+      controls_.grid->SetNote(c, r, cell_notes[i], cell_stops[i]);
     }
   }
   const std::array<TMemo*, 5>& memos = controls_.memos;
   for (std::size_t i = 0; i < memos.size(); ++i) {
-    memos[i]->setToolTip(memo_notes[i]);
+    memos[i]->SetNotes(memo_notes[i]);
   }
   List();
 }

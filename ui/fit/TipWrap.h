@@ -8,14 +8,15 @@ class QWidget;
 
 namespace setarmour::ui {
 
-// `plain` as a rich tooltip text that Qt wraps at about 80 characters,
-// its line breaks and runs of blanks kept. A text already rich is
-// returned as it is.
+// `plain` as a rich tooltip text in the tooltip palette's text colour, its
+// line breaks and runs of blanks kept: wrapped by Qt at about 80
+// characters when a line is longer, otherwise each line whole on one. A
+// text already rich is returned as it is.
 [[nodiscard]] QString WrappedTip(const QString& plain);
 
 // Shows every tooltip of `window`'s own controls, and of the cells of its
-// item views, wrapped as WrappedTip does. The watcher is a child of
-// `window`.
+// item views, as WrappedTip does, in the tooltip palette's active colours
+// whatever the window's state. The watcher is a child of `window`.
 void WrapToolTips(QWidget& window);
 
 }  // namespace setarmour::ui

@@ -19,6 +19,11 @@ void TWindowPlace::RememberIn(QSettings& settings) {
   if (!place.isEmpty()) window_.restoreGeometry(place);
 }
 
+void TWindowPlace::Forget() {
+  if (settings_) settings_->remove(PlaceKey());
+  settings_ = nullptr;
+}
+
 void TWindowPlace::Store() {
   if (settings_) settings_->setValue(PlaceKey(), window_.saveGeometry());
 }

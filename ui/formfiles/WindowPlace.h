@@ -20,6 +20,8 @@ class TWindowPlace {
   void RememberIn(QSettings& settings);
   // The window closes: its place is stored, when remembered.
   void Store();
+  // Removes the stored place, and stores none for the rest of this run.
+  void Forget();
 
  private:
   QWidget& window_;

@@ -1,5 +1,5 @@
-// The item grid's painting: row colours, black plain text and the corner
-// mark of a cell with a server finding.
+// The item grid's painting: row colours, black plain text and the marks of
+// a cell with a server finding.
 
 #include "grid/GridPainting.h"
 
@@ -12,9 +12,13 @@
 
 namespace {
 
-// The corner mark of a cell with a server finding.
-const QColor kFindingMark(255, 0, 0);
-constexpr int kFindingMarkSize = 6;
+// The marks of a cell with a server finding: a corner for a warning; for
+// one that stops the set also a thick frame, so that the two differ by
+// shape and not by colour alone.
+const QColor kStopMark(255, 0, 0);
+const QColor kWarningMark(176, 96, 0);
+constexpr int kCornerSize = 7;
+constexpr int kFrameWidth = 2;
 
 }  // namespace
 
@@ -43,13 +47,23 @@ void PaintItemCell(QPainter* Canvas, const TStringGrid& grid, int ACol, int ARow
   Canvas->setFont(plain);
   Canvas->drawText(Rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    setarmour::ui::ShownPart(grid.Cell(ACol, ARow)));
-  // A server finding: a red top-right corner, as spreadsheets mark a note.
+  // A server finding: a top-right corner, as spreadsheets mark a note.
   if (!grid.Note(ACol, ARow).isEmpty()) {
+    const bool stops = grid.NoteStops(ACol, ARow);
+    const QColor colour = stops ? kStopMark : kWarningMark;
+    if (stops) {
+      const QRect inside = Rect.adjusted(0, 0, -1, -1);
+      for (int i = 0; i < kFrameWidth; ++i) {
+        Canvas->setPen(colour);
+        Canvas->setBrush(Qt::NoBrush);
+        Canvas->drawRect(inside.adjusted(i, i, -i, -i));
+      }
+    }
     const QPoint corner = Rect.topRight();
-    const std::array<QPoint, 3> mark = {corner, corner - QPoint(kFindingMarkSize, 0),
-                                        corner + QPoint(0, kFindingMarkSize)};
-    Canvas->setPen(kFindingMark);
-    Canvas->setBrush(kFindingMark);
+    const std::array<QPoint, 3> mark = {corner, corner - QPoint(kCornerSize, 0),
+                                        corner + QPoint(0, kCornerSize)};
+    Canvas->setPen(colour);
+    Canvas->setBrush(colour);
     Canvas->drawPolygon(mark.data(), static_cast<int>(mark.size()));
   }
 }

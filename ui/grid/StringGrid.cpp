@@ -4,13 +4,19 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTimerEvent>
+
+#include <algorithm>
 
 #include "text/LongText.h"
 
 namespace setarmour::ui {
 namespace {
+
+// Whether a cell's note stops the set.
+constexpr int kNoteStopsRole = Qt::UserRole + 1;
 
 // A cell's editor, which remembers the stored text it opened on.
 class TCellEditor final : public QLineEdit {
@@ -123,7 +129,26 @@ class TCellDelegate final : public QStyledItemDelegate {
 THeaderRow::THeaderRow(int height, QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent), height_(height) {}
 
-QSize THeaderRow::sizeHint() const { return {QHeaderView::sizeHint().width(), height_}; }
+QSize THeaderRow::sizeHint() const {
+  // The style draws a title inside margins of the row: the row grows past
+  // its design height until a line of the header's face fits between
+  // them, descenders and all.
+  QStyleOptionHeader option;
+  initStyleOption(&option);
+  option.rect = QRect(0, 0, 100, height_);
+  const QRect room = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
+  const int margins = height_ - room.height();
+  return {QHeaderView::sizeHint().width(), std::max(height_, fontMetrics().height() + margins)};
+}
+
+void THeaderRow::changeEvent(QEvent* event) {
+  QHeaderView::changeEvent(event);
+  // A new face may need another height: the grid places its rows anew.
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    updateGeometry();
+    if (auto* grid = qobject_cast<QTableView*>(parentWidget())) grid->updateGeometry();
+  }
+}
 
 TStringGrid::TStringGrid(int columns, int item_rows, int row_height, QWidget* parent)
     : QTableWidget(item_rows, columns, parent), refusals_{CommaRefusal(), LineBreakRefusal()} {
@@ -176,9 +201,20 @@ QString TStringGrid::Note(int column, int row) const {
   return cell ? cell->toolTip() : QString();
 }
 
-void TStringGrid::SetNote(int column, int row, const QString& note) {
+bool TStringGrid::NoteStops(int column, int row) const {
+  const QTableWidgetItem* cell = row > 0 ? item(row - 1, column) : nullptr;
+  return cell && cell->data(kNoteStopsRole).toBool();
+}
+
+void TStringGrid::SetNote(int column, int row, const QString& note, bool stops) {
   QTableWidgetItem* cell = row > 0 ? item(row - 1, column) : nullptr;
-  if (cell && cell->toolTip() != note) cell->setToolTip(note);
+  if (!cell) return;
+  stops = stops && !note.isEmpty();
+  if (cell->toolTip() != note) {
+    cell->setToolTip(note);
+    cell->setData(Qt::AccessibleDescriptionRole, note);
+  }
+  if (cell->data(kNoteStopsRole).toBool() != stops) cell->setData(kNoteStopsRole, stops);
 }
 
 void TStringGrid::CommitEdit() {

@@ -19,12 +19,16 @@ class QMenu;
 
 namespace setarmour::ui {
 
-// The header row: the grid's standard painting at the grid's row height.
+// The header row: the grid's standard painting at the grid's row height,
+// or higher where the titles' face needs it.
 class THeaderRow : public QHeaderView {
   Q_OBJECT
  public:
   THeaderRow(int height, QWidget* parent);
   [[nodiscard]] QSize sizeHint() const override;
+
+ protected:
+  void changeEvent(QEvent* event) override;
 
  private:
   int height_;
@@ -62,10 +66,12 @@ class TStringGrid : public QTableWidget {
   [[nodiscard]] QString Cell(int column, int row) const;
   void SetCell(int column, int row, const QString& text);
 
-  // A note on item cell (column, row), shown as the cell's tooltip; an
-  // empty note removes it.
+  // A note on item cell (column, row), shown as the cell's tooltip and
+  // read as its accessible description; an empty note removes it. A note
+  // that `stops` the set is marked apart from a warning.
   [[nodiscard]] QString Note(int column, int row) const;
-  void SetNote(int column, int row, const QString& note);
+  [[nodiscard]] bool NoteStops(int column, int row) const;
+  void SetNote(int column, int row, const QString& note, bool stops = false);
 
   // The user's edits, each one undo step that changes the cells through
   // SetCell, as typing does; an edit that changes no cell is no step.

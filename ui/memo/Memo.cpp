@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStringList>
 
 #include <algorithm>
 #include <new>
@@ -36,6 +37,9 @@ bool IsMemoKey(const QKeyEvent& event) {
   }
   if (IsRedoKey(event)) return true;
   const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  // Alt with a letter is a caption's Alt key, as in the other boxes; Ctrl
+  // with it is AltGr typing a character.
+  if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier)) return false;
   if (!TypedText(event).isEmpty()) return true;
   if (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) return false;
   // Ctrl+PgUp and Ctrl+PgDn change the window's pages.
@@ -80,6 +84,7 @@ TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
   setFont(FixedWidthFont(11));
   UpdateScrollBars();
   InstallMemoAccessibility();
+  ShowNotes();
   text_.SetChangeListener([this](const TTextChange& change) { ReportChange(change); });
 }
 
@@ -273,6 +278,28 @@ void TMemo::RestartBlink() {
   }
 }
 
+QString TMemo::LeaveHint() { return QStringLiteral("Tab types a tab; Ctrl+Tab leaves the box"); }
+
+void TMemo::SetAbout(const QString& about) {
+  about_ = about;
+  ShowNotes();
+}
+
+void TMemo::SetNotes(const QString& notes) {
+  if (notes == notes_) return;
+  notes_ = notes;
+  ShowNotes();
+}
+
+void TMemo::ShowNotes() {
+  QStringList tip;
+  if (!notes_.isEmpty()) tip << notes_;
+  tip << LeaveHint();
+  setToolTip(tip.join(QLatin1Char('\n')));
+  if (!about_.isEmpty()) tip.prepend(about_);
+  setAccessibleDescription(tip.join(QLatin1Char('\n')));
+}
+
 bool TMemo::event(QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -349,7 +376,8 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
   const bool ctrl = IsCtrl(modifiers);
   if (RunCommandKey(*event)) {
     // A text command, done; the selection is offered below as after any key.
-  } else if (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) {
+  } else if ((modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) &&
+             TypedText(*event).isEmpty()) {
     event->ignore();
     return;
   } else {

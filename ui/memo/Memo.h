@@ -77,6 +77,15 @@ class TMemo : public QAbstractScrollArea {
   // or pasted, in the line they would make.
   void SetRefusesBlockMarkers(bool refuses) { refuses_markers_ = refuses; }
 
+  // What the memo's tooltip tells and a screen reader reads of it after
+  // its name: `about` (none unless set), then the findings on its lines,
+  // `notes`, then that Tab types a tab and Ctrl+Tab leaves the memo.
+  void SetAbout(const QString& about);
+  void SetNotes(const QString& notes);
+  [[nodiscard]] const QString& Notes() const { return notes_; }
+  // "Tab types a tab; Ctrl+Tab leaves the box"
+  [[nodiscard]] static QString LeaveHint();
+
   [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  signals:
@@ -199,6 +208,11 @@ class TMemo : public QAbstractScrollArea {
   TPos unit_to_;
   // Runs for the double-click time after a double click: a press then
   // near `triple_point_` selects the line.
+  // The tooltip and the accessible description from about_ and notes_.
+  void ShowNotes();
+
+  QString about_;
+  QString notes_;
   QBasicTimer triple_click_;
   QPoint triple_point_;
   // Scrolls while a selecting drag is past the view's edge, at

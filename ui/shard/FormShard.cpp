@@ -50,7 +50,7 @@ void TSetArmourForm::BindShardHelp() {
   });
   new setarmour::ui::TLookUp(
       {Memo1, Memo2, Memo3, Memo4, Memo5}, SG1, script_folder_,
-      [this](const QString& answer) { dialogs_->ShowMessage(this, answer); }, this);
+      [this](const QString& answer) { dialogs_->ShowMessage(this, answer, {}); }, this);
   for (setarmour::ui::TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
     new setarmour::ui::TMemoPicks(memo, script_folder_, memo == Memo5);
   }

@@ -25,6 +25,10 @@ class TFakeDialogs final : public TFormDialogs {
   TUnsavedAnswer unsaved = TUnsavedAnswer::Discard;
   TStaleAnswer stale = TStaleAnswer::SaveAsItIs;
   QStringList shown;
+  // The details of each message shown, empty for none.
+  QStringList details;
+  // What the About box answers: whether to reset the settings.
+  bool reset_settings = false;
 
   // The settings each file dialog last opened with.
   TFileDialogSettings open_settings;
@@ -40,8 +44,14 @@ class TFakeDialogs final : public TFormDialogs {
     save_settings = s;
     return save_file;
   }
-  void ShowMessage(QWidget*, const QString& text) override {
+  void ShowMessage(QWidget*, const QString& text, const QString& detail) override {
     shown << QStringLiteral("message: ") + text;
+    details << detail;
+  }
+  void ShowShortcuts(QWidget*) override { shown << QStringLiteral("shortcuts"); }
+  bool ShowAbout(QWidget*, const QString& settings_place) override {
+    shown << QStringLiteral("about: ") + settings_place;
+    return reset_settings;
   }
   TAnswer AskYesNoCancel(QWidget*, const QString& caption, const QString& text) override {
     shown << QStringLiteral("ask: ") + caption + QStringLiteral(" | ") + text;
@@ -49,6 +59,11 @@ class TFakeDialogs final : public TFormDialogs {
   }
   void ShowError(QWidget*, const QString& text) override {
     shown << QStringLiteral("error: ") + text;
+  }
+  // Yes as `answer` says; No cancels there too.
+  TAnswer AskOverwriteLiveSet(QWidget*, const QString& caption, const QString& text) override {
+    shown << QStringLiteral("live: ") + caption + QStringLiteral(" | ") + text;
+    return answer == TAnswer::Yes ? answer : TAnswer::Cancel;
   }
   TUnsavedAnswer AskUnsaved(QWidget*, const QString& text) override {
     shown << QStringLiteral("unsaved: ") + text;

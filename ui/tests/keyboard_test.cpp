@@ -1,9 +1,10 @@
 // The window by keyboard alone: Tab and Shift+Tab through every control of
 // each page, in and out of the grid and the memos, the page keys and the
-// Alt keys of the captions.
+// Alt keys of the captions, from every kind of control, each once a page.
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,15 +40,15 @@ QString FocusName() {
 // Shift+Tab until the focus is back where it started: the controls
 // reached, in order. The grid is walked cell by cell, and is written
 // "SG1 xN" with N the keys it took to leave it; a memo, where Tab types a
-// tab, is left by Ctrl+Tab.
-QStringList Walk(bool forward) {
+// tab, is left by Ctrl+Tab, and by Shift+Tab alone unless `ctrl_in_memos`.
+QStringList Walk(bool forward, bool ctrl_in_memos = true) {
   QStringList reached;
   const QString start = FocusName();
   for (int step = 0; step < 40; ++step) {
     QWidget* focus = QApplication::focusWidget();
     const bool memo = qobject_cast<setarmour::ui::TMemo*>(focus) != nullptr;
     Qt::KeyboardModifiers modifiers = forward ? Qt::NoModifier : Qt::ShiftModifier;
-    if (memo) modifiers |= Qt::ControlModifier;
+    if (memo && (forward || ctrl_in_memos)) modifiers |= Qt::ControlModifier;
     const QString before = FocusName();
     int keys = 0;
     do {
@@ -75,6 +76,8 @@ class TestKeyboard : public QObject {
   void pageKeys();
   void altKeys_data();
   void altKeys();
+  void mnemonicsOncePerPage();
+  void altGrTypes();
 };
 
 void TestKeyboard::focusChain_data() {
@@ -105,6 +108,10 @@ void TestKeyboard::focusChain() {
   // its last cell, where Tab left it.
   QStringList backwards(order.rbegin(), order.rend());
   QCOMPARE(Walk(false), backwards);
+  // Shift+Tab alone leaves a memo backwards too, so that the controls after
+  // the preview are reached back from the last one.
+  w.form.Controls().SG1->setCurrentCell(15, 10);
+  QCOMPARE(Walk(false, /*ctrl_in_memos=*/false), backwards);
   // Nothing was typed on the way.
   QVERIFY(!w.form.isWindowModified());
 }
@@ -210,58 +217,146 @@ void TestKeyboard::pageKeys() {
 
 void TestKeyboard::altKeys_data() {
   QTest::addColumn<int>("page");
+  QTest::addColumn<QString>("from");  // the control the keys are typed in
   QTest::addColumn<char>("letter");
   QTest::addColumn<int>("shown");        // the page shown afterwards
   QTest::addColumn<QString>("focused");  // the control with the keyboard
-  QTest::newRow("Suit Name") << 0 << 'S' << 0 << "Edit1";
-  QTest::newRow("Close") << 0 << 'C' << 0 << "";  // closes: nothing focused
+  struct TCase {
+    const char* caption;
+    int page;
+    char letter;
+    int shown;
+    const char* focused;
+  };
   // A page tab's Alt key shows the page and leaves the keyboard where it
-  // was.
-  QTest::newRow("#1 Suit Contents") << 3 << '1' << 0 << "Edit1";
-  QTest::newRow("Specifc Effects") << 0 << 'P' << 1 << "Edit1";
-  QTest::newRow("Set Effects") << 0 << 'T' << 2 << "Edit1";
-  QTest::newRow("Other Item Triggers") << 0 << 'O' << 3 << "Edit1";
-  QTest::newRow("Generate & Preview Script") << 0 << 'V' << 4 << "Edit1";
-  QTest::newRow("Findings") << 0 << 'F' << 5 << "Edit1";
-  QTest::newRow("Preface Item names") << 0 << 'I' << 0 << "CheckBox1";
-  QTest::newRow("ON=@Equip") << 1 << 'E' << 1 << "Memo1";
-  QTest::newRow("ON=@Unequip") << 1 << 'U' << 1 << "Memo2";
-  QTest::newRow("Wearing Full Set") << 2 << 'W' << 2 << "Memo3";
-  QTest::newRow("Not Wearing Full Set") << 2 << 'N' << 2 << "Memo4";
-  QTest::newRow("Here you can enter code") << 3 << 'H' << 3 << "Memo5";
-  QTest::newRow("Consume Non Equippable") << 4 << 'N' << 4 << "CheckBox2";
-  QTest::newRow("Generate Script") << 4 << 'G' << 4 << "BitBtn2";
-  QTest::newRow("Category") << 4 << 'A' << 4 << "Edit3";
-  QTest::newRow("Subsection") << 4 << 'B' << 4 << "Edit4";
-  QTest::newRow("Save Previewed Script") << 4 << 'R' << 4 << "BitBtn3";
+  // was, or, when the control it was in is hidden with its page, puts it
+  // on the first control of the page shown; "" closes the window.
+  const TCase cases[] = {
+      {"Suit Name", 0, 'S', 0, "Edit1"},
+      {"Close", 0, 'C', 0, ""},
+      {"#1 Suit Contents", 3, '1', 0, nullptr},
+      {"Specifc Effects", 0, 'P', 1, nullptr},
+      {"Set Effects", 0, 'T', 2, nullptr},
+      {"Other Item Triggers", 0, 'O', 3, nullptr},
+      {"Generate & Preview Script", 0, 'V', 4, nullptr},
+      {"Findings", 0, 'F', 5, nullptr},
+      {"Preface Item names", 0, 'I', 0, "CheckBox1"},
+      {"ON=@Equip", 1, 'E', 1, "Memo1"},
+      {"ON=@Unequip", 1, 'U', 1, "Memo2"},
+      {"Wearing Full Set", 2, 'W', 2, "Memo3"},
+      {"Not Wearing Full Set", 2, 'N', 2, "Memo4"},
+      {"Here you can enter code", 3, 'H', 3, "Memo5"},
+      {"Consume Non Equippable Items", 4, 'M', 4, "CheckBox2"},
+      {"Generate Script", 4, 'G', 4, "BitBtn2"},
+      {"Category", 4, 'A', 4, "Edit3"},
+      {"Subsection", 4, 'B', 4, "Edit4"},
+      {"Save Previewed Script", 4, 'R', 4, "BitBtn3"},
+  };
+  // From the suit name, and from a control of the page shown: the grid, a
+  // memo, the list.
+  const char* const in_page[] = {"SG1", "Memo2", "Memo3", "Memo5", "Memo6", "ListView1"};
+  const char* const first[] = {"SG1", "Memo1", "Memo3", "Memo5", "CheckBox2", "ListView1"};
+  for (const TCase& c : cases) {
+    for (const char* from : {"Edit1", in_page[c.page]}) {
+      const bool hidden = c.page != c.shown && from == in_page[c.page];
+      const char* focused = c.focused ? c.focused : hidden ? first[c.shown] : from;
+      QTest::addRow("%s from %s", c.caption, from)
+          << c.page << QString::fromLatin1(from) << c.letter << c.shown
+          << QString::fromLatin1(focused);
+    }
+  }
 }
 
 void TestKeyboard::altKeys() {
   QFETCH(int, page);
+  QFETCH(QString, from);
   QFETCH(char, letter);
   QFETCH(int, shown);
   QFETCH(QString, focused);
   TWindow w;
-  QVERIFY(Activate(w.form));
-  w.form.Controls().PageControl1->setCurrentIndex(page);
-  w.form.Controls().Edit1->setFocus();
-  QTest::keyClick(w.form.Controls().Edit1, letter, Qt::AltModifier);
+  TSetArmourForm& f = w.form;
+  QVERIFY(Activate(f));
+  f.Controls().PageControl1->setCurrentIndex(page);
+  auto* control = f.findChild<QWidget*>(from);
+  QVERIFY(control != nullptr);
+  control->setFocus();
+  QCOMPARE(FocusName(), from);
+  QTest::keyClick(control, letter, Qt::AltModifier);
   QApplication::processEvents();
   if (focused.isEmpty()) {
     // The button's click is animated, on a timer; a slow machine gets
     // time to run it.
-    QTRY_VERIFY_WITH_TIMEOUT(!w.form.isVisible(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 30000);
     return;
   }
-  QCOMPARE(w.form.Controls().PageControl1->currentIndex(), shown);
+  QCOMPARE(f.Controls().PageControl1->currentIndex(), shown);
   // A button's Alt key clicks it and leaves the keyboard where it was.
-  if (qobject_cast<QPushButton*>(w.form.findChild<QWidget*>(focused))) {
-    QCOMPARE(FocusName(), QStringLiteral("Edit1"));
+  if (qobject_cast<QPushButton*>(f.findChild<QWidget*>(focused))) {
+    QCOMPARE(FocusName(), from);
   } else {
     QCOMPARE(FocusName(), focused);
   }
-  // No letter is typed into the suit name.
-  QCOMPARE(w.form.Controls().Edit1->text(), QStringLiteral("New Suit"));
+  // No letter is typed anywhere.
+  QCOMPARE(f.Controls().Edit1->text(), QStringLiteral("New Suit"));
+  for (const setarmour::ui::TMemo* memo :
+       {f.Controls().Memo1, f.Controls().Memo2, f.Controls().Memo3, f.Controls().Memo4,
+        f.Controls().Memo5}) {
+    QCOMPARE(memo->Text(), QString());
+  }
+  QVERIFY(f.Controls().SG1->indexWidget(f.Controls().SG1->currentIndex()) == nullptr);
+}
+
+void TestKeyboard::mnemonicsOncePerPage() {
+  // Every Alt key a page shows, with the top panel's and the page tabs',
+  // belongs to one caption only; and no two pages' captions share one.
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  QVERIFY(Activate(f));
+  QHash<QString, QString> window_wide;  // letter: caption
+  for (int page = 0; page < f.Controls().PageControl1->count(); ++page) {
+    f.Controls().PageControl1->setCurrentIndex(page);
+    QCoreApplication::processEvents();
+    QHash<QString, QString> taken;
+    const auto take = [&](const QString& caption, bool page_own) {
+      const QKeySequence keys = QKeySequence::mnemonic(caption);
+      if (keys.isEmpty()) return;
+      const QString letter = keys.toString();
+      QVERIFY2(
+          !taken.contains(letter),
+          qPrintable(
+              QStringLiteral("%1 of \"%2\" and \"%3\"").arg(letter, taken.value(letter), caption)));
+      taken.insert(letter, caption);
+      if (!page_own) return;
+      QVERIFY2(!window_wide.contains(letter) || window_wide.value(letter) == caption,
+               qPrintable(QStringLiteral("%1 of \"%2\" and \"%3\"")
+                              .arg(letter, window_wide.value(letter), caption)));
+      window_wide.insert(letter, caption);
+    };
+    for (int tab = 0; tab < f.Controls().PageControl1->count(); ++tab) {
+      take(f.Controls().PageControl1->tabText(tab), false);
+    }
+    const QWidget* shown = f.Controls().PageControl1->currentWidget();
+    for (const QLabel* label : f.findChildren<QLabel*>()) {
+      if (label->isVisible() && label->buddy()) take(label->text(), shown->isAncestorOf(label));
+    }
+    for (const QAbstractButton* button : f.findChildren<QAbstractButton*>()) {
+      if (button->isVisible()) take(button->text(), shown->isAncestorOf(button));
+    }
+  }
+  QVERIFY(window_wide.size() >= 10);
+}
+
+void TestKeyboard::altGrTypes() {
+  // Windows reports AltGr as Ctrl+Alt: the character it types goes into a
+  // memo, as into the boxes.
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  QVERIFY(Activate(f));
+  f.Controls().PageControl1->setCurrentIndex(1);
+  f.Controls().Memo1->setFocus();
+  QTest::sendKeyEvent(QTest::Click, f.Controls().Memo1, Qt::Key_Q, QStringLiteral("@"),
+                      Qt::ControlModifier | Qt::AltModifier);
+  QCOMPARE(f.Controls().Memo1->Text(), QStringLiteral("@"));
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -179,7 +181,7 @@ void TestSetArmourForm::startUp() {
   QCOMPARE(f.Controls().OD1.Title, QStringLiteral("Choose the Generated Set Armour Edit"));
   QCOMPARE(f.Controls().OD1.Filter, QStringLiteral("Script Files (*.scp);;All Files (*.*)"));
   QCOMPARE(f.Controls().SD1.Title, QStringLiteral("Choose Where to Save the Script"));
-  QCOMPARE(f.Controls().SD1.Filter, QStringLiteral("Script Files (*.Scp);;All Files (*.*)"));
+  QCOMPARE(f.Controls().SD1.Filter, QStringLiteral("Script Files (*.scp);;All Files (*.*)"));
   QCOMPARE(f.Controls().OD1.InitialDir, start);
   QCOMPARE(f.Controls().SD1.InitialDir, start);
 }
@@ -198,6 +200,35 @@ void TestSetArmourForm::dialogBoxes() {
   QCOMPARE(message->text(), QStringLiteral("Invalid Filename"));
   QCOMPARE(message->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
   QCOMPARE(message->icon(), QMessageBox::NoIcon);
+
+  // Over a set live on the shard: a warning, and only a button that says
+  // what it does goes on.
+  const auto live = MakeLiveSetBox(nullptr, QStringLiteral("Please Confirm"), QStringLiteral("x"));
+  QCOMPARE(live->icon(), QMessageBox::Warning);
+  QCOMPARE(live->defaultButton(), live->button(QMessageBox::Cancel));
+  QCOMPARE(live->escapeButton(), static_cast<QAbstractButton*>(live->button(QMessageBox::Cancel)));
+  QStringList captions;
+  for (QAbstractButton* button : live->buttons()) captions << button->text();
+  captions.sort();
+  QCOMPARE(captions,
+           QStringList({QStringLiteral("&Cancel"), QStringLiteral("&Overwrite the File")}));
+
+  // Every box's buttons have Alt letters, none twice in a box.
+  const auto error = MakeErrorBox(nullptr, QStringLiteral("Cannot open file"));
+  QCOMPARE(error->icon(), QMessageBox::Critical);
+  const auto unsaved = MakeUnsavedBox(nullptr, QStringLiteral("x"));
+  const auto stale = MakeStaleBox(nullptr, QStringLiteral("x"), TStaleChoices::GenerateOrAsIs);
+  const auto empty = MakeStaleBox(nullptr, QStringLiteral("x"), TStaleChoices::GenerateOnly);
+  for (const QMessageBox* box : {question.get(), message.get(), live.get(), error.get(),
+                                 unsaved.get(), stale.get(), empty.get()}) {
+    QSet<QString> letters;
+    for (const QAbstractButton* button : box->buttons()) {
+      const QString letter = QKeySequence::mnemonic(button->text()).toString();
+      QVERIFY2(!letter.isEmpty(), qPrintable(button->text()));
+      QVERIFY2(!letters.contains(letter), qPrintable(button->text()));
+      letters.insert(letter);
+    }
+  }
 
   const TFileDialogSettings settings{QStringLiteral("Title"),
                                      QStringLiteral("Script Files (*.scp);;All Files (*.*)"),
@@ -412,7 +443,7 @@ void TestSetArmourForm::overwriteLiveSet() {
   w.dialogs.open_file = target;
   Click(w.form.Controls().SpeedButton1);
   w.dialogs.save_file = target;
-  const QString question =
+  QString question =
       "ask: Please Confirm | Overwrite file" + QDir::toNativeSeparators(target) + " ?";
   w.dialogs.stale = setarmour::ui::TStaleAnswer::Generate;
   Click(w.form.Controls().BitBtn3);
@@ -422,6 +453,8 @@ void TestSetArmourForm::overwriteLiveSet() {
   Retype(w.form.Controls().Memo4, QStringLiteral("src.modstr -= 9"));
   w.dialogs.shown.clear();
   Click(w.form.Controls().BitBtn3);
+  // Asked as a warning, Cancel the default.
+  question.replace(QStringLiteral("ask: "), QStringLiteral("live: "));
   QCOMPARE(w.dialogs.shown.last(),
            question +
                "\n\nWarning: it replaces a script of the same set with other "
@@ -726,6 +759,9 @@ void TestSetArmourForm::findingMarks() {
   TypeCell(f, 0, 2, QStringLiteral("boots"));
   TypeCell(f, 1, 2, QStringLiteral("0170b"));
   TypeCell(f, 2, 2, QStringLiteral("t_armor"));
+  // Two worn pieces on one layer.
+  TypeCell(f, 4, 1, QStringLiteral("6"));
+  TypeCell(f, 4, 3, QStringLiteral("6"));
   Erase(f.Controls().Edit1);
   // Block markers as an opened file holds them: typed, they are refused.
   f.Controls().Memo3->SetText(QStringLiteral("say set\nsay [#Memo1]"));
@@ -741,8 +777,10 @@ void TestSetArmourForm::findingMarks() {
   const std::optional<SuitState> suit = f.ReadControls();
   QVERIFY(suit.has_value());
   const std::vector<setarmour::Finding> findings = setarmour::CheckSuit(*suit);
-  QCOMPARE(f.Controls().Edit2->toolTip(),
-           QStringLiteral("%1 server findings").arg(findings.size()));
+  // After the status line, which is wider than its box.
+  QVERIFY2(f.Controls().Edit2->toolTip().endsWith(
+               QStringLiteral("\n%1 server findings").arg(findings.size())),
+           qPrintable(f.Controls().Edit2->toolTip()));
   QStringList expected;
   for (const setarmour::Finding& finding : findings) {
     if (finding.place != setarmour::Finding::Place::kGrid) continue;
@@ -756,9 +794,21 @@ void TestSetArmourForm::findingMarks() {
   QStringList noted = NotedCells(f);
   std::sort(noted.begin(), noted.end());
   QCOMPARE(noted, expected);
-  // ID "140a", and on row 3 the repeated BaseID, ID "eed" and unknown Type.
-  for (const char* cell : {"1,1", "0,3", "1,3", "2,3"}) {
+  // ID "140a", on row 3 ID "eed" and unknown Type, and on both rows of each
+  // clash the repeated BaseID and the shared layer, which stops the set.
+  for (const char* cell : {"1,1", "0,1", "0,3", "1,3", "2,3", "4,1", "4,3"}) {
     QVERIFY2(noted.contains(QLatin1String(cell)), cell);
+  }
+  QVERIFY(f.Controls().SG1->NoteStops(4, 1));
+  QVERIFY(f.Controls().SG1->NoteStops(4, 3));
+  QVERIFY(!f.Controls().SG1->NoteStops(1, 3));
+  // A screen reader reads a cell's findings as its description.
+  QAccessibleInterface* grid_face = QAccessible::queryAccessibleInterface(f.Controls().SG1);
+  QVERIFY(grid_face != nullptr && grid_face->tableInterface() != nullptr);
+  for (const auto& [column, row] : {std::pair{4, 1}, std::pair{1, 3}, std::pair{5, 2}}) {
+    QAccessibleInterface* cell_face = grid_face->tableInterface()->cellAt(row - 1, column);
+    QVERIFY(cell_face != nullptr);
+    QCOMPARE(cell_face->text(QAccessible::Description), f.Controls().SG1->Note(column, row));
   }
   const QModelIndex index = f.Controls().SG1->model()->index(0, 1);
   QCOMPARE(index.data(Qt::ToolTipRole).toString(), f.Controls().SG1->Note(1, 1));
@@ -766,9 +816,19 @@ void TestSetArmourForm::findingMarks() {
   QVERIFY(!f.Controls().Edit1->toolTip().isEmpty());
   QVERIFY2(f.Controls().Memo3->toolTip().startsWith(QStringLiteral("Line 2: ")),
            qPrintable(f.Controls().Memo3->toolTip()));
-  QVERIFY(f.Controls().Memo1->toolTip().isEmpty());
+  QVERIFY(f.Controls().Memo1->Notes().isEmpty());
+  // The memos' tooltips and descriptions end by how to leave them.
+  QCOMPARE(f.Controls().Memo1->toolTip(), setarmour::ui::TMemo::LeaveHint());
+  QVERIFY(f.Controls().Memo3->toolTip().endsWith(
+      QStringLiteral("\nTab types a tab; Ctrl+Tab leaves the box")));
+  QCOMPARE(f.Controls().Memo3->accessibleDescription(), f.Controls().Memo3->toolTip());
+  QVERIFY(f.Controls().Memo5->accessibleDescription().startsWith(
+      QStringLiteral("Here you can enter code")));
+  QVERIFY(f.Controls().Memo5->accessibleDescription().endsWith(setarmour::ui::TMemo::LeaveHint()));
 
-  // The mark: the cell's top-right corner red, after the row colour.
+  // The marks, after the row colour: the top-right corner, red and with a
+  // thick frame for a finding that stops the set, brown without for a
+  // warning.
   f.Controls().PageControl1->setCurrentIndex(0);
   f.Controls().SG1->setCurrentCell(6, 10);  // its focus frame away from the marks
   setarmour::ui::TStringGrid& g = *f.Controls().SG1;
@@ -777,16 +837,34 @@ void TestSetArmourForm::findingMarks() {
     return g.visualRect(g.model()->index(row - 1, column)).translated(g.viewport()->pos());
   };
   const QColor red(255, 0, 0);
+  const QColor brown(176, 96, 0);
+  int stops = 0;
+  int warnings = 0;
   for (int row = 1; row <= 3; ++row) {
-    for (int column = 0; column < 4; ++column) {
+    for (int column = 0; column < 6; ++column) {
       const QRect r = cell(column, row);
+      const QColor background = row % 2 == 1 ? QColor(150, 150, 255) : QColor(255, 150, 150);
       const bool marked = noted.contains(QStringLiteral("%1,%2").arg(column).arg(row));
-      QCOMPARE(image.pixelColor(r.topRight()) == red, marked);
-      QCOMPARE(image.pixelColor(r.topRight() + QPoint(-1, 1)) == red, marked);
-      QCOMPARE(image.pixelColor(r.bottomRight() - QPoint(1, 1)),
-               row % 2 == 1 ? QColor(150, 150, 255) : QColor(255, 150, 150));
+      const bool stop = marked && f.Controls().SG1->NoteStops(column, row);
+      const QColor mark = stop ? red : marked ? brown : background;
+      if (stop) {
+        ++stops;
+      } else if (marked) {
+        ++warnings;
+      }
+      QCOMPARE(image.pixelColor(r.topRight()), mark);
+      QCOMPARE(image.pixelColor(r.topRight() + QPoint(-5, 1)), mark);
+      QCOMPARE(image.pixelColor(r.topRight() + QPoint(-1, 5)), mark);
+      // The frame's two pixels on the left edge, and none inside them.
+      const QPoint left(r.left(), r.center().y());
+      QCOMPARE(image.pixelColor(left), stop ? red : background);
+      QCOMPARE(image.pixelColor(left + QPoint(1, 0)), stop ? red : background);
+      QCOMPARE(image.pixelColor(left + QPoint(2, 0)) == red, false);
+      QCOMPARE(image.pixelColor(r.bottomLeft() + QPoint(4, 0)), stop ? red : background);
     }
   }
+  QVERIFY(stops > 0);
+  QVERIFY(warnings > 0);
 }
 
 void TestSetArmourForm::findingsFollowCommands_data() {

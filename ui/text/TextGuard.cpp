@@ -36,7 +36,9 @@ QString TypedText(const QKeyEvent& event) {
   if (text.isEmpty() || text.front().unicode() < 0x20 || text.front().unicode() == 0x7F) {
     return {};
   }
-  if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return {};
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  const bool alt_gr = (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier);
+  if ((modifiers & (Qt::ControlModifier | Qt::MetaModifier)) && !alt_gr) return {};
   return text;
 }
 

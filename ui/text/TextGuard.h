@@ -49,7 +49,8 @@ using TRefusals = std::vector<TRefusal>;
 [[nodiscard]] QString MarkerRefusalMessage(QStringView text, bool pasted = false);
 
 // Text a key types, when it types a visible character (not Tab, Return or
-// a shortcut); otherwise an empty text.
+// a shortcut); otherwise an empty text. Ctrl with Alt is AltGr, which
+// Windows reports so, and types its character.
 [[nodiscard]] QString TypedText(const QKeyEvent& event);
 
 // Whether the key redoes an edit: the platform's Redo key, and Ctrl+Y and

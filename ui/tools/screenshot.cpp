@@ -1,8 +1,9 @@
 // Takes the README's pictures of the window from the program itself:
 //   setarmour-screenshot SUIT FOLDER
 // opens the saved script SUIT as the open button does, runs Generate and
-// saves the suit page as FOLDER/window.png and the Generate page as
-// FOLDER/window-generate.png. Runs on Qt's offscreen platform unless
+// saves the suit page as FOLDER/window.png, the Generate page as
+// FOLDER/window-generate.png and the findings page as
+// FOLDER/window-findings.png. Runs on Qt's offscreen platform unless
 // another one is chosen.
 
 #include <QApplication>
@@ -45,6 +46,11 @@ int main(int argc, char* argv[]) {
   form.Controls().PageControl1->setCurrentWidget(form.Controls().TabSheet5);
   QApplication::processEvents();
   if (!Save(form, folder.filePath(QStringLiteral("window-generate.png")))) {
+    return 2;
+  }
+  form.Controls().PageControl1->setCurrentWidget(form.Controls().TabSheet6);
+  QApplication::processEvents();
+  if (!Save(form, folder.filePath(QStringLiteral("window-findings.png")))) {
     return 2;
   }
   return 0;

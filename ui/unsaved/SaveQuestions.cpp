@@ -70,13 +70,16 @@ bool TSaveQuestions::AskOverwrite(const std::string& path, std::string& preview)
   // The full path, its controls escaped as every shown name.
   const QString full =
       ShownFileName(EngineFileName(QFileInfo(DecodedFileName(path)).absoluteFilePath()));
-  QString question =
-      TUnsavedWork::OverwriteQuestion(full, FileStoresSuit(path), LiveSetWarningFor(path, preview),
-                                      steps_.changed_on_disk && steps_.changed_on_disk(path));
+  const std::string live_set = LiveSetWarningFor(path, preview);
+  QString question = TUnsavedWork::OverwriteQuestion(
+      full, FileStoresSuit(path), live_set, steps_.changed_on_disk && steps_.changed_on_disk(path));
   const QString stops = steps_.stops ? steps_.stops() : QString();
   if (!stops.isEmpty()) question += QStringLiteral("\n\n") + stops;
-  const TAnswer answer =
-      dialogs_.AskYesNoCancel(parent_, QStringLiteral("Please Confirm"), question);
+  const QString caption = QStringLiteral("Please Confirm");
+  // Over a set live on the shard: a warning, Cancel the default.
+  const TAnswer answer = live_set.empty()
+                             ? dialogs_.AskYesNoCancel(parent_, caption, question)
+                             : dialogs_.AskOverwriteLiveSet(parent_, caption, question);
   if (answer != TAnswer::Yes) return false;
   if (!preview.empty()) return true;
   // An empty preview is never written over a script.

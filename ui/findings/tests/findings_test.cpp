@@ -3,15 +3,19 @@
 // activation taking the user to its cell, memo line or box.
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include "SetArmourUnit1.h"
+#include "fit/TipWrap.h"
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
 #include "tests/TestWindow.h"
@@ -28,6 +32,7 @@ class TestFindings : public QObject {
   void statusCounts_data();
   void statusCounts();
   void listAndGoTo();
+  void emptyAndWrapped();
   void tooltipsWrap();
   void setEffectOnABaseStat();
 };
@@ -91,6 +96,9 @@ void TestFindings::listAndGoTo() {
   }
   QCOMPARE(where, QStringList({"Suit Name", "Wearing Full Set, line 2", "Row 1, ID"}));
   QCOMPARE(bold, QList<bool>({true, true, false}));
+  // The advice names the memo by its caption on the page.
+  QVERIFY2(list.topLevelItem(1)->text(1).startsWith(QStringLiteral("Wearing Full Set line ")),
+           qPrintable(list.topLevelItem(1)->text(1)));
 
   // Activating a finding takes the keyboard to its place.
   f.Controls().PageControl1->setCurrentWidget(f.Controls().TabSheet6);
@@ -110,6 +118,43 @@ void TestFindings::listAndGoTo() {
 
   emit list.itemActivated(list.topLevelItem(0), 0);
   QCOMPARE(QApplication::focusWidget(), f.Controls().Edit1);
+}
+
+void TestFindings::emptyAndWrapped() {
+  // With no findings the list says so in a row that goes nowhere.
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  QVERIFY(Activate(f));
+  QTreeWidget& list = *f.Controls().ListView1;
+  QCOMPARE(list.topLevelItemCount(), 1);
+  QCOMPARE(list.topLevelItem(0)->text(0), QStringLiteral("No findings"));
+  QVERIFY(!(list.topLevelItem(0)->flags() & Qt::ItemIsSelectable));
+  emit list.itemActivated(list.topLevelItem(0), 0);
+  QCOMPARE(f.Controls().PageControl1->currentIndex(), 0);
+
+  // A long finding wraps in its column at the window's first size: every
+  // line of its advice within the list, none cut off.
+  Retype(f.Controls().Edit1, QStringLiteral("Valor-Plate"));
+  f.Controls().PageControl1->setCurrentWidget(f.Controls().TabSheet6);
+  QCoreApplication::processEvents();
+  QTreeWidgetItem* item = list.topLevelItem(0);
+  QCOMPARE(item->text(0), QStringLiteral("Suit Name"));
+  const QRect advice = list.visualItemRect(item);
+  // In the item's face (bold: it stops the set), within the margins the
+  // style keeps on either side of a cell's text.
+  const QFontMetrics metrics(item->font(1));
+  const int width = list.header()->sectionSize(1);
+  QVERIFY(metrics.horizontalAdvance(item->text(1)) > 2 * width);
+  const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+  const QRect needed =
+      metrics.boundingRect(QRect(0, 0, width - 2 * margin, 10000), Qt::TextWordWrap, item->text(1));
+  // As many lines as the text takes there, each of the face's height (the
+  // style leaves out the leading between them).
+  const int lines = (needed.height() + metrics.leading()) / metrics.lineSpacing();
+  QVERIFY(lines >= 2);
+  QVERIFY2(advice.height() >= lines * metrics.height(),
+           qPrintable(QStringLiteral("%1 lines in %2 pixels").arg(lines).arg(advice.height())));
+  QVERIFY(list.header()->sectionPosition(1) + width <= list.viewport()->width());
 }
 
 // A full-set line that writes the strength itself: a warning in the list and
@@ -136,7 +181,7 @@ void TestFindings::setEffectOnABaseStat() {
   QVERIFY2(message.contains(QStringLiteral("write 'src.modstr += 5'")), qPrintable(message));
   QVERIFY2(f.Controls().Memo3->toolTip().startsWith(QStringLiteral("Line 1: ")),
            qPrintable(f.Controls().Memo3->toolTip()));
-  QVERIFY(f.Controls().Memo4->toolTip().isEmpty());
+  QVERIFY(f.Controls().Memo4->Notes().isEmpty());
 }
 
 void TestFindings::tooltipsWrap() {
@@ -157,6 +202,27 @@ void TestFindings::tooltipsWrap() {
   QVERIFY(shown->wordWrap());
   QVERIFY(shown->height() > 2 * shown->fontMetrics().height());
   QVERIFY(shown->width() < shown->fontMetrics().horizontalAdvance(tip) / 2);
+  QToolTip::hideText();
+
+  // A short tip shows as it is, on one line.
+  const QString short_tip = f.Controls().SpeedButton1->toolTip();
+  QVERIFY(short_tip.size() < 40);
+  QVERIFY(setarmour::ui::WrappedTip(short_tip).contains(QStringLiteral("white-space:pre;")));
+  QHelpEvent short_help(QEvent::ToolTip, QPoint(5, 5),
+                        f.Controls().SpeedButton1->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(f.Controls().SpeedButton1, &short_help);
+  shown = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->inherits("QTipLabel") && top->isVisible()) shown = qobject_cast<QLabel*>(top);
+  }
+  QVERIFY(shown != nullptr);
+  QVERIFY(shown->text().contains(short_tip.toHtmlEscaped()));
+  QVERIFY(shown->height() < 2 * shown->fontMetrics().height());
+  QVERIFY(shown->width() >= shown->fontMetrics().horizontalAdvance(short_tip));
+  // In the tooltip colours of an active window, whatever its state.
+  const QPalette tips = QToolTip::palette();
+  QCOMPARE(tips.color(QPalette::Inactive, QPalette::ToolTipText),
+           tips.color(QPalette::Active, QPalette::ToolTipText));
   QToolTip::hideText();
 }
 

@@ -54,7 +54,9 @@ void TestLiveFindings::memoFindingsFollowTheTyping() {
   // Mended, it leaves the list.
   TypeMemo(f, f.Controls().Memo3, QStringLiteral("src.sysmessage full"));
   QTRY_COMPARE_WITH_TIMEOUT(FindingsTab(f), QStringLiteral("&Findings"), 10000);
-  QCOMPARE(f.Controls().ListView1->topLevelItemCount(), 0);
+  // Only the row that says so.
+  QCOMPARE(f.Controls().ListView1->topLevelItemCount(), 1);
+  QCOMPARE(f.Controls().ListView1->topLevelItem(0)->text(0), QStringLiteral("No findings"));
 }
 
 void TestLiveFindings::savingASetThatCannotWorkSaysSo() {
@@ -76,7 +78,7 @@ void TestLiveFindings::savingASetThatCannotWorkSaysSo() {
   w.dialogs.shown.clear();
   Click(f.Controls().BitBtn3);
   const QString asked = w.dialogs.shown.filter(QStringLiteral("ask: Please Confirm")).value(0);
-  QVERIFY2(asked.contains(QStringLiteral("This finding stops the set from working:\n- Memo1 line "
+  QVERIFY2(asked.contains(QStringLiteral("This finding stops the set from working:\n- @Equip line "
                                          "'return' outside any block: the server ends the "
                                          "@Equip trigger")),
            qPrintable(asked));

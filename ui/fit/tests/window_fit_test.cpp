@@ -193,6 +193,13 @@ void CheckTitles(const QHeaderView& header) {
     option.section = section;
     option.text = title;
     const QRect room = header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header);
+    // The style draws the title in this room: a lower one cuts the
+    // descenders of "Type", "Layer" and "Damage".
+    QVERIFY2(metrics.height() <= room.height(),
+             qPrintable(QStringLiteral("%1 is cut: a line of %2 pixels in a room of %3")
+                            .arg(title)
+                            .arg(metrics.height())
+                            .arg(room.height())));
     if (metrics.horizontalAdvance(title) <= room.width()) continue;
     QVERIFY2(header.textElideMode() != Qt::ElideNone,
              qPrintable(title + QStringLiteral(" is cut, not shortened")));

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -70,6 +71,7 @@ class TestScriptFolder : public QObject {
 
  private slots:
   void namesOfTheFoldersScripts();
+  void fileNamesInFindings();
   void noFolderOutsideAShard();
   void newFileDuringAReadDropsTheStaleResult();
   void closingDuringAReadIsSafe();
@@ -135,6 +137,42 @@ void TestScriptFolder::namesOfTheFoldersScripts() {
   QVERIFY2(f.Controls().SG1->Note(2, 1).contains(QStringLiteral("none of the server's built-in")),
            qPrintable(f.Controls().SG1->Note(2, 1)));
   QVERIFY(!f.Controls().Edit2->toolTip().contains(QStringLiteral("script folder")));
+}
+
+void TestScriptFolder::fileNamesInFindings() {
+  // A shard's file named beyond ASCII, in a folder below the shard's: its
+  // name reads whole in the findings, with the platform's separators,
+  // while the rest of the message is script text.
+  QTemporaryDir shard;
+  const QString old_folder = QStringLiteral("Rüstungen");
+  QVERIFY(QDir(shard.path()).mkdir(old_folder));
+  // The server loads the folder's scripts, and the opened one after them.
+  WriteBytes(
+      shard.filePath(QStringLiteral("spheretables.scp")),
+      (QStringLiteral("[RESOURCES]\r\n") + old_folder + QStringLiteral("/\r\ndark_plate.scp\r\n"))
+          .toUtf8()
+          .toStdString());
+  const QString old_file = QStringLiteral("Königsrüstung.scp");
+  WriteBytes(QDir(shard.filePath(old_folder)).filePath(old_file),
+             "[ITEMDEF i_Dark_Plate_helm]\r\n");
+  const QString opened = shard.filePath(QStringLiteral("dark_plate.scp"));
+  QVERIFY(QFile::copy(ExamplePath(), opened));
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  w.dialogs.open_file = opened;
+  ClickAndWaitForNames(f, f.Controls().SpeedButton1);
+  const QString path =
+      QDir::toNativeSeparators(QDir(shard.filePath(old_folder)).filePath(old_file));
+  const QString note = f.Controls().SG1->Note(0, 1);
+  QVERIFY2(note.contains(QStringLiteral("i_Dark_Plate_helm is already defined at ") + path +
+                         QStringLiteral(":1: the server keeps")),
+           qPrintable(note));
+  bool listed = false;
+  for (int i = 0; i < f.Controls().ListView1->topLevelItemCount(); ++i) {
+    listed = listed ||
+             f.Controls().ListView1->topLevelItem(i)->text(1).contains(path + QLatin1Char(':'));
+  }
+  QVERIFY(listed);
 }
 
 void TestScriptFolder::noFolderOutsideAShard() {

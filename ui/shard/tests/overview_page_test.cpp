@@ -76,7 +76,7 @@ void TestOverviewPage::verdictAndTotalsFollowTheSuit() {
   text = Overview(f);
   QVERIFY2(text.contains(QStringLiteral("The set can never complete as it is")), qPrintable(text));
   QVERIFY2(text.contains(
-               QStringLiteral("Memo1 line 1: Memo1 line 'return' outside any block: the server "
+               QStringLiteral("Memo1 line 1: @Equip line 'return' outside any block: the server "
                               "ends the @Equip trigger")),
            qPrintable(text));
   ShowPageOf(f, f.Controls().Memo1);

@@ -235,7 +235,11 @@ void SaveQuestionsTest::OverwriteQuestionTellsWhatTheFileHolds() {
     QVERIFY2(!questions.Ask(Work(false), false), c.title);
     QCOMPARE(dialogs.shown.size(), 1);
     const QString& question = dialogs.shown.front();
-    QVERIFY2(question.startsWith(QStringLiteral("ask: Please Confirm | Overwrite file")), c.title);
+    // Over a set live on the shard, asked as a warning.
+    QVERIFY2(question.startsWith(c.warns_live_set
+                                     ? QStringLiteral("live: Please Confirm | Overwrite file")
+                                     : QStringLiteral("ask: Please Confirm | Overwrite file")),
+             c.title);
     QCOMPARE(question.contains(QStringLiteral("The file stores no suit")), c.says_no_suit);
     QCOMPARE(question.contains(QStringLiteral("Warning: ")), c.warns_live_set);
     // The findings that stop the set end the question.

@@ -471,7 +471,7 @@ void TestUnsavedWork::losses_data() {
   row("opened, saved as it is over itself", "suit", "opened", "Ctrl+S", "as is", "opened",
       {"stale", "save", "ask", "generate"}, "as it was", false, "");
   row("opened, generate over itself", "suit", "opened", "Ctrl+S", "generate", "opened",
-      {"stale", "save", "ask"}, "generated", false, "Done");
+      {"stale", "save", "ask"}, "generated", false, "Saved as ");
   row("opened, empty preview to a new file", "suit", "opened", "Ctrl+S", "as is", "new.scp",
       {"stale", "save"}, "empty", true, "Saved without the suit");
   // A script the tool did not write: told at open, in the overwrite
