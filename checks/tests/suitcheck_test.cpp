@@ -874,20 +874,23 @@ TEST(CheckSuit, MemoLinesTheServerLogsOrSkips) {
          s.Memo5 = {"more2 = <maxweight>"};
        },
        {{Place::kMemo1, 1, 16,
-         "Memo1 line holds '<modstr>', but the server knows MODSTR only on a character, and "
+         "@Equip line holds '<modstr>', but the server knows MODSTR only on a character, and "
          "these lines run on the item: the server logs \"Can't resolve <modstr>.\" (unless "
          "the shard's scripts define a function modstr) and reads it as nothing; write "
          "<src.modstr> for the character's"},
         {Place::kMemo1, 1, 47,
-         "Memo1 line holds '<src.more1h>', but the server knows MORE1H only on an item, and "
+         "@Equip line holds '<src.more1h>', but the server knows MORE1H only on an item, and "
          "it reads this on the character"},
         {Place::kMemo3, 1, 16,
-         "Memo3 line holds '<src.ReqStr>', but the server knows REQSTR only on an item, and "
+         "Wearing Full Set line holds '<src.ReqStr>', but the server knows REQSTR only on an item, "
+         "and "
          "it reads this on the character: the server logs \"Can't resolve <src.ReqStr>.\" "
          "(unless the shard's scripts define a function ReqStr) and reads it as nothing; "
          "read it on an item, such as <src.findlayer(LAYER).ReqStr>"},
-        {Place::kMemo3, 1, 29, "Memo3 line holds '<twohands>', but the server knows TWOHANDS"},
-        {Place::kMemo5, 1, 9, "Memo5 line holds '<maxweight>', but the server knows MAXWEIGHT"}}},
+        {Place::kMemo3, 1, 29,
+         "Wearing Full Set line holds '<twohands>', but the server knows TWOHANDS"},
+        {Place::kMemo5, 1, 9,
+         "Other Item Triggers line holds '<maxweight>', but the server knows MAXWEIGHT"}}},
       {"a reference the server does not know, before other names",
        {},
        [](SuitState& s) {
