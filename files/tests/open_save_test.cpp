@@ -1,5 +1,4 @@
 #ifndef _WIN32
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -7,19 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "files/SuitFile.h"
-#include "generator/Generator.h"
-#include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
-#include "suitfile/SavedSuitReader.h"
 #include "testing/ExampleSuit.h"
 #include "testing/TestFiles.h"
-#include "toolkit/ChunkedWriter.h"
 
 namespace setarmour {
 namespace {

@@ -1,18 +1,9 @@
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "files/SuitFile.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "files/SuitFile.h"
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
 #include "suitfile/CompilerInfo.h"
@@ -25,10 +16,7 @@ namespace setarmour {
 namespace {
 
 using testing_support::DarkPlate;
-using testing_support::NoSuchFileReason;
-using testing_support::NoSuchFolderReason;
 using testing_support::ReadTestData;
-using testing_support::Slurp;
 using testing_support::Spit;
 using testing_support::TempFolder;
 
