@@ -12,6 +12,7 @@
 #include "checks/ClientCheck.h"
 #include "checks/MemoCheck.h"
 #include "checks/ServerKnowledge.h"
+#include "checks/ShardClash.h"
 #include "checks/ShardNames.h"
 #include "checks/ValueCheck.h"
 #include "suit/SuitState.h"
@@ -56,58 +57,6 @@ std::optional<Finding> StoredRowFinding(const std::vector<std::size_t>& stored_f
                      " columns: a comma in a cell moved the later cells one place "
                      "on, and opening dropped the fields after the last column; "
                      "check every cell of the row against its column"};
-}
-
-// A finding's words with the names of the files they quote.
-struct Quoting {
-  std::string message;
-  std::vector<std::pair<std::size_t, std::size_t>> file_names;  // first byte, length
-};
-
-// A definition or function the suit writes that the shard's scripts
-// define already: the server keeps the one of the file it loads later,
-// warning of item definitions (the stone is one) but not of functions.
-// `lost` says what stops working for the file loaded first: "set" for the
-// suit's functions and stone, "item" for a piece. `advice` ends it.
-Quoting Redefinition(std::string_view name, const ShardNames& shard,
-                     const ShardNames::Definition& definition, bool function, std::string_view lost,
-                     std::string_view advice) {
-  Quoting quoting;
-  std::string& text = quoting.message;
-  const std::string& other = shard.FileOf(definition);
-  const auto quote = [&quoting, &other] {
-    quoting.file_names.emplace_back(quoting.message.size(), other.size());
-    quoting.message += other;
-  };
-  text = std::string(name) + " is already defined at ";
-  quote();
-  text += shard.Where(definition).substr(other.size());
-  if (function) {
-    text += ": the server takes the function of the file it loads later, without a word";
-  } else {
-    text +=
-        ": the server keeps the definition of the file it loads later and logs \"WARNING: "
-        "Redefinition of resource with DEFNAME='" +
-        std::string(name) + "'\"";
-  }
-  const std::string what(lost);
-  if (!shard.CheckedScriptLoads()) {
-    text += "; the " + what + " of whichever file loads first stops working: this one if " +
-            "spheretables.scp lists this script before ";
-    quote();
-  } else if (shard.LoadsBeforeCheckedScript(definition)) {
-    text += "; this script loads after ";
-    quote();
-    text += ", so the " + what + " of ";
-    quote();
-    text += " stops working";
-  } else {
-    text += "; ";
-    quote();
-    text += " loads after this script, so this " + what + " stops working";
-  }
-  text += advice;
-  return quoting;
 }
 
 class Checker {
@@ -524,18 +473,6 @@ class Checker {
 
 std::vector<Finding> CheckSuit(const SuitState& suit, const CheckContext& context) {
   return Checker(suit, context).Run();
-}
-
-std::string BaseIdTaken(std::string_view suit_name, std::string_view base_id,
-                        const CheckContext& context) {
-  const std::string id = StripChar(base_id, ' ');
-  if (context.shard == nullptr || id.empty() || id == "0") return {};
-  const std::string name = "i_" + ReplaceChar(Trim(suit_name), ' ', '_') + "_" + id;
-  const auto* definition = context.shard->Find(name);
-  if (definition == nullptr) return {};
-  return Redefinition(name, *context.shard, *definition, false, "item",
-                      "; give the item another BaseID, or remove the old definition")
-      .message;
 }
 
 std::optional<Finding> FirstBlockMarker(const SuitView& suit) {
