@@ -1,51 +1,10 @@
 #include "checks/ShardNames.h"
 
+#include "checks/ScriptLines.h"
 #include "checks/ServerKnowledge.h"
 #include "toolkit/Fields.h"
 
 namespace setarmour {
-
-namespace {
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view TrimView(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size() && IsBlank(text[start])) ++start;
-  std::size_t end = text.size();
-  while (end > start && IsBlank(text[end - 1])) --end;
-  return text.substr(start, end - start);
-}
-
-bool EqualsUpper(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (AsciiUpper(text[i]) != upper[i]) return false;
-  }
-  return true;
-}
-
-// The first word of `text`: up to a blank or "=".
-std::string_view FirstWord(std::string_view text) {
-  std::size_t end = 0;
-  while (end < text.size() && !IsBlank(text[end]) && text[end] != '=') ++end;
-  return text.substr(0, end);
-}
-
-// The key of a definition's line, "KEY=value" or "KEY value", and its value.
-struct KeyLine {
-  std::string_view key;
-  std::string_view value;
-};
-
-KeyLine SplitKeyLine(std::string_view line) {
-  const std::string_view key = FirstWord(line);
-  std::string_view value = TrimView(line.substr(key.size()));
-  if (!value.empty() && value.front() == '=') value = TrimView(value.substr(1));
-  return {key, value};
-}
-
-}  // namespace
 
 void ShardNames::AddScript(std::string_view bytes, std::string_view file) {
   Read(loaded_, bytes, file);
@@ -59,24 +18,10 @@ void ShardNames::Read(Table& table, std::string_view bytes, std::string_view fil
   table.files.emplace_back(file);
   Section section = Section::kNone;
   bool keys_open = false;  // a definition's keys end at its first ON= line
+  ScriptLines lines(bytes);
+  std::string_view line;
   std::size_t line_number = 0;
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = pos;
-    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-    std::string_view line = bytes.substr(pos, end - pos);
-    pos = end;
-    if (pos < bytes.size()) {
-      const bool crlf = bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n';
-      pos += crlf ? 2 : 1;
-    }
-    ++line_number;
-
-    const std::size_t comment = line.find("//");
-    if (comment != std::string_view::npos) line = line.substr(0, comment);
-    line = TrimView(line);
-    if (line.empty()) continue;
-
+  while (lines.Next(line, line_number)) {
     if (line.front() == '[') {
       section = ReadHeader(table, line, line_number);
       if (section == Section::kEnd) return;
@@ -92,9 +37,9 @@ ShardNames::Section ShardNames::ReadHeader(Table& table, std::string_view line,
   std::string_view inside = line.substr(1);
   const std::size_t close = inside.find(']');
   if (close != std::string_view::npos) inside = inside.substr(0, close);
-  inside = TrimView(inside);
-  const std::string_view keyword = FirstWord(inside);
-  const std::string_view argument = FirstWord(TrimView(inside.substr(keyword.size())));
+  inside = TrimScriptText(inside);
+  const std::string_view keyword = FirstScriptWord(inside);
+  const std::string_view argument = FirstScriptWord(TrimScriptText(inside.substr(keyword.size())));
   table.current_items.clear();
   if (EqualsUpper(keyword, "EOF")) return Section::kEnd;
   if (EqualsUpper(keyword, "ITEMDEF")) {
@@ -141,29 +86,30 @@ void ShardNames::ReadLine(Table& table, Section section, bool& keys_open, std::s
     case Section::kSkill:
     case Section::kDefinition: {
       if (!keys_open) break;
-      const KeyLine key = SplitKeyLine(line);
+      const ScriptKeyLine key = SplitScriptKeyLine(line);
       if (EqualsUpper(key.key, "ON")) {
         keys_open = false;
       } else if (section == Section::kSkill && EqualsUpper(key.key, "KEY")) {
-        Add(table, FirstWord(key.value), kOther, line_number);
+        Add(table, FirstScriptWord(key.value), kOther, line_number);
       } else if (EqualsUpper(key.key, "DEFNAME")) {
-        Add(table, FirstWord(key.value), section == Section::kItem ? kItem : kOther, line_number);
-        if (section == Section::kItem && !FirstWord(key.value).empty()) {
-          table.current_items.push_back(UpperCase(FirstWord(key.value)));
+        Add(table, FirstScriptWord(key.value), section == Section::kItem ? kItem : kOther,
+            line_number);
+        if (section == Section::kItem && !FirstScriptWord(key.value).empty()) {
+          table.current_items.push_back(UpperCase(FirstScriptWord(key.value)));
         }
       } else if (section == Section::kItem && EqualsUpper(key.key, "ID")) {
         for (const std::string& name : table.current_items) {
           std::string& id = table.names[name].id;
-          if (id.empty()) id = std::string(FirstWord(key.value));
+          if (id.empty()) id = std::string(FirstScriptWord(key.value));
         }
       }
       break;
     }
     case Section::kTypeList:
-      Add(table, FirstWord(line), kType, line_number);
+      Add(table, FirstScriptWord(line), kType, line_number);
       break;
     case Section::kNameList:
-      Add(table, FirstWord(line), kOther, line_number);
+      Add(table, FirstScriptWord(line), kOther, line_number);
       break;
   }
 }
