@@ -134,6 +134,13 @@ void MemoReader::Add(int memo, int line, std::size_t column, std::string message
                        MemoCaption(memo) + " line " + std::move(message), severity});
 }
 
+void MemoReader::Undefined(std::string_view word, std::size_t column, NameSort sort) {
+  MemoFinding& finding = findings_.back();
+  finding.word = std::string(word);
+  finding.word_column = static_cast<int>(column + 1);
+  finding.sort = sort;
+}
+
 bool MemoReader::ShardDefines(std::string_view name, unsigned kinds) const {
   return context_.shard != nullptr && context_.shard->Defines(name, kinds);
 }

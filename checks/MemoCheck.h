@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/NearNames.h"
 #include "checks/SuitCheck.h"
 #include "toolkit/LineBlocks.h"
 
@@ -31,6 +32,12 @@ struct MemoFinding {
   int column;  // counted from 1
   std::string message;
   Finding::Severity severity = Finding::Severity::kBreaksSet;
+  // For a line that names what neither the server nor the shard defines:
+  // the name, its column in the line (counted from 1), and what kind of
+  // name it should be.
+  std::string word = {};
+  int word_column = 0;
+  NameSort sort = NameSort::kNone;
 };
 
 // Returns the findings on the script lines of the five memos (Memo1 to

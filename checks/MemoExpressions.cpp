@@ -80,6 +80,8 @@ void MemoReader::ReadExpression(int memo, int row, std::size_t column, std::stri
           std::string(inside) + ">.\"" + Unless("the name " + std::string(name)) +
           " and reads it as nothing; write a property or function the server "
           "or the shard defines, or leave out the \"<\" and \">\"");
+  Undefined(name, column + 1 + static_cast<std::size_t>(name.data() - inside.data()),
+            NameSort::kKeyword);
 }
 
 // A name the server resolves only on the other kind of object, read
@@ -122,6 +124,8 @@ bool MemoReader::ReadDefinitionValue(int memo, int row, std::size_t column, std:
           "shard holds " + std::string(entry) + ": the server reads it as " +
           (zero ? "0" : "nothing") + " without a word; write a name a [DEFNAME] section defines",
       Finding::Severity::kWarning);
+  Undefined(entry, column + 1 + static_cast<std::size_t>(entry.data() - inside.data()),
+            NameSort::kDefName);
   return true;
 }
 

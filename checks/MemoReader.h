@@ -99,6 +99,10 @@ class MemoReader {
   // the set; lines that only never run are a warning.
   void Add(int memo, int line, std::size_t column, std::string message,
            Finding::Severity severity = Finding::Severity::kBreaksSet);
+  // Marks the last finding as one about `word`, a name of `sort` that
+  // neither the server nor the shard defines, at `column` of its line
+  // (counted from 0).
+  void Undefined(std::string_view word, std::size_t column, NameSort sort);
 
   bool ShardDefines(std::string_view name, unsigned kinds) const;
   bool OwnName(std::string_view name) const;

@@ -30,6 +30,8 @@ void MemoReader::ReadTrigger(int memo, int row, const Code& code, const Setting&
             (nearest.empty() ? std::string("name one of the item's triggers, such as @DClick")
                              : "write on=" + std::string(nearest)),
         Finding::Severity::kWarning);
+    Undefined(event, code.offset + static_cast<std::size_t>(event.data() - code.text.data()),
+              NameSort::kTrigger);
   } else if (Named(known, memo)) {
     const bool generated =
         EqualsIgnoringCase(known, "@EQUIP") || EqualsIgnoringCase(known, "@UNEQUIP");

@@ -55,6 +55,7 @@ void MemoReader::ReadKey(int memo, int row, const Code& code, std::string_view k
             (nearest.empty() ? std::string("write a verb, property or function the server or "
                                            "the shard defines")
                              : "write " + nearest));
+    Undefined(name, column, NameSort::kKeyword);
     return;
   }
 }
@@ -138,6 +139,7 @@ void MemoReader::ReadDefinitionName(int memo, int row, std::size_t column, std::
           Quoted(name) + " [Evaluated expression: " + Quoted(name) + "].\" and " +
           std::string(EqualsIgnoringCase(verb, "NEWITEM") ? "makes no item" : "finds none") +
           "; write a definition name the shard defines");
+  Undefined(name, column + static_cast<std::size_t>(name.data() - start), NameSort::kDefinition);
 }
 
 }  // namespace setarmour::memo

@@ -11,6 +11,7 @@
 
 #include "checks/ClientCheck.h"
 #include "checks/MemoCheck.h"
+#include "checks/NearNames.h"
 #include "checks/ServerKnowledge.h"
 #include "checks/ShardClash.h"
 #include "checks/ShardNames.h"
@@ -87,6 +88,9 @@ class Checker {
     for (MemoFinding& finding : CheckMemoLines(memos, MemoContextOf())) {
       Add(MemoPlace(static_cast<std::size_t>(finding.memo)), finding.line, finding.column,
           std::move(finding.message), finding.severity);
+      if (!finding.word.empty()) {
+        Suggest(std::move(finding.word), finding.word_column, finding.sort);
+      }
     }
     // Memo by memo, line by line.
     std::stable_sort(findings_.begin() + memo_start, findings_.end(),
@@ -100,6 +104,24 @@ class Checker {
   void Add(Finding::Place place, int row, int column, std::string message,
            Finding::Severity severity = Finding::Severity::kWarning) {
     findings_.push_back({place, row, column, std::move(message), severity});
+  }
+
+  // Gives the last finding the undefined name `word` at `column` of its
+  // cell or line, and the names nearest to it.
+  void Suggest(std::string word, int column, NameSort sort) {
+    Finding& finding = findings_.back();
+    finding.suggestions = suggester_.Suggest(word, sort);
+    finding.word = std::move(word);
+    finding.word_column = column;
+  }
+
+  // Where the written `word` stands in cell (column, row), as typed with its
+  // blanks: from 1; the cell's first character when blanks part it.
+  [[nodiscard]] int CellColumn(int row, int column, std::string_view word) const {
+    const std::string& cell = suit_.SG1.Cell(column, row);
+    const std::size_t at = cell.find(word);
+    if (at != std::string::npos) return static_cast<int>(at + 1);
+    return static_cast<int>(cell.find_first_not_of(' ') + 1);
   }
 
   void AddCell(int row, int column, std::string message,
@@ -251,6 +273,10 @@ class Checker {
     }
     for (ColumnFinding& finding : CheckWrittenRow(written, context_.shard, own_items_)) {
       AddCell(row, finding.column, std::move(finding.message), finding.severity);
+      if (!finding.word.empty()) {
+        const int at = CellColumn(row, finding.column, finding.word);
+        Suggest(std::move(finding.word), at, finding.sort);
+      }
     }
     if (context_.client != nullptr) {
       for (ColumnFinding& finding : CheckRowAgainstClient(written, *context_.client)) {
@@ -462,6 +488,7 @@ class Checker {
 
   const SuitState& suit_;
   const CheckContext& context_;
+  NameSuggester suggester_{context_.index};
   const std::string suit_key_;
   std::vector<std::string> own_items_;
   std::vector<Finding> findings_;

@@ -45,11 +45,20 @@ struct Finding {
   // the file system's (UTF-8 on Windows) rather than script text: the first
   // byte and the length of each, in order; empty when it quotes none.
   std::vector<std::pair<std::size_t, std::size_t>> file_names = {};
+  // For a finding about a name that neither the server nor the shard
+  // defines: the name as its cell or memo line holds it, the column there
+  // where it starts (counted from 1), and the nearest names the server and
+  // the shard define, nearest first. Empty and 0 for other findings, and
+  // `suggestions` empty when no name is near.
+  std::string word = {};
+  int word_column = 0;
+  std::vector<std::string> suggestions = {};
 
   friend bool operator==(const Finding&, const Finding&) = default;
 };
 
 class ShardNames;
+class ShardIndex;
 struct ClientFacts;
 
 // What else is known when checking a suit.
@@ -57,6 +66,9 @@ struct CheckContext {
   // The names the shard's script folder defines; null when no folder is
   // known, and the server's built-in knowledge applies alone.
   const ShardNames* shard = nullptr;
+  // The index of the same folder's loaded scripts, whose names the
+  // findings about undefined names suggest; null without one.
+  const ShardIndex* index = nullptr;
   // For a suit opened from a saved script: the number of comma fields of
   // each stored item row's text, by item row (index 0 unused); a row not
   // listed, or 0, is not known.

@@ -104,6 +104,13 @@ class RowChecker {
     findings_.push_back({column, std::move(message), severity});
   }
 
+  // Marks the last finding as one about `word`, a name of `sort` that
+  // neither the server nor the shard defines.
+  void Undefined(std::string_view word, NameSort sort) {
+    findings_.back().word = std::string(word);
+    findings_.back().sort = sort;
+  }
+
   void CheckColumn(int column) {
     const std::string& written = row_.values[static_cast<std::size_t>(column)];
     const bool always_written =
@@ -186,6 +193,7 @@ class RowChecker {
                          symbol + std::string(kFallback) +
                          "; write a defined item's name or a graphic in hex "
                          "with a leading 0, such as 0eed");
+        Undefined(value, NameSort::kItem);
       }
       return;
     }
@@ -238,6 +246,7 @@ class RowChecker {
             Quoted(value) +
             "\" when the item is made; write a type such as t_armor or "
             "t_normal");
+    Undefined(value, NameSort::kType);
   }
 
   void CheckName(std::string_view value) {
@@ -340,6 +349,7 @@ class RowChecker {
                                            : "; write a number"),
           column == ItemTable::kLayer ? Finding::Severity::kBreaksSet
                                       : Finding::Severity::kWarning);
+      Undefined(value, NameSort::kDefName);
       return;
     }
     if (!CheckDigits(column, value, number)) return;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "checks/NearNames.h"
 #include "checks/SuitCheck.h"
 #include "suit/SuitState.h"
 
@@ -29,6 +30,10 @@ struct ColumnFinding {
   int column;
   std::string message;
   Finding::Severity severity = Finding::Severity::kWarning;
+  // For a value that names what neither the server nor the shard defines:
+  // the name, and what kind of name it should be.
+  std::string word = {};
+  NameSort sort = NameSort::kNone;
 };
 
 // Returns the findings on the row's values, in column order. `shard` is

@@ -181,10 +181,18 @@ std::optional<FileError> ReadInput(const std::string& input, CliStreams& streams
   return error;
 }
 
-// A finding's line: INPUT:ROW:COLUMN: message, every text escaped.
+// A finding's line: INPUT:ROW:COLUMN: message, every text escaped, then
+// the names suggested for an undefined one: (did you mean "a", "b" or "c"?).
 std::string FindingLine(std::string_view shown_input, const Finding& finding) {
-  return std::string(shown_input) + ':' + std::to_string(finding.row) + ':' +
-         std::to_string(finding.column) + ": " + EscapedText(finding.message) + '\n';
+  std::string line = std::string(shown_input) + ':' + std::to_string(finding.row) + ':' +
+                     std::to_string(finding.column) + ": " + EscapedText(finding.message);
+  const std::vector<std::string>& names = finding.suggestions;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    line += i == 0 ? " (did you mean \"" : (i + 1 == names.size() ? " or \"" : ", \"");
+    line += EscapedText(names[i]) + '"';
+  }
+  if (!names.empty()) line += "?)";
+  return line + '\n';
 }
 
 // A file named with -o, replaced whole when the output is finished.
@@ -459,6 +467,7 @@ int RunCheck(const std::vector<std::string>& args, CliStreams& streams) {
     }
     CheckContext context;
     context.shard = shard ? &shard->names : nullptr;
+    context.index = shard ? &shard->index : nullptr;
     context.client = client ? &facts : nullptr;
     context.stored_fields = StoredRowFields(bytes);
     const std::vector<Finding> findings = CheckSuit(ReadSuit(bytes), context);

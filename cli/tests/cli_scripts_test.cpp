@@ -87,6 +87,37 @@ TEST(CliCheckScripts, FindingsWithTheShardsNames) {
   }
 }
 
+// A name neither the server nor the shard defines ends its line with the
+// nearest names; the words before them are those of the finding.
+TEST(CliCheckScripts, UndefinedNamesSayTheNearest) {
+  const CliRun run = RunWith({"check", "--scripts", kShard, "-"},
+                             SavedSuit(" helm, i_helm_opn, t_custom_armr, Helm, 6, , , , , , "
+                                       "color_drk,") +
+                                 "[#Memo3]\r\nf_blss\r\n[#Memo3 End]\r\n");
+  EXPECT_EQ(run.status, 1);
+  std::istringstream lines(run.out);
+  std::vector<std::string> out;
+  for (std::string line; std::getline(lines, line);) out.push_back(line);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"-:1:2: ID 'i_helm_opn' names no item the shard or the server defines",
+       " (did you mean \"i_helm_open\"?)"},
+      {"-:1:3: Type 't_custom_armr' is neither one of the server's types nor one the shard",
+       " (did you mean \"t_custom_armor\"?)"},
+      {"-:1:11: Colour 'color_drk' is no number and no name the shard defines",
+       " (did you mean \"color_dark\"?)"},
+      {"-:1:1: Wearing Full Set line starts with 'f_blss'", " (did you mean \"f_bless\"?)"},
+  };
+  ASSERT_EQ(out.size(), expected.size()) << run.out;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    EXPECT_EQ(out[i].rfind(expected[i].first, 0), 0u) << out[i];
+    ASSERT_GE(out[i].size(), expected[i].second.size());
+    EXPECT_EQ(out[i].substr(out[i].size() - expected[i].second.size()), expected[i].second)
+        << out[i];
+    // Once, at the end.
+    EXPECT_EQ(out[i].find(" (did you mean"), out[i].size() - expected[i].second.size()) << out[i];
+  }
+}
+
 TEST(CliCheckScripts, StoredRowWithMoreFieldsThanColumns) {
   const CliRun run =
       RunWith({"check", "-"}, SavedSuit(" helm, 0140a, t_armor, Dark, Helm, 6, , , , , , ,"));
