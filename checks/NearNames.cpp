@@ -166,8 +166,8 @@ void NameSuggester::AddShardNames(NameSort sort, std::vector<std::string_view>& 
       kinds = ShardIndex::kFunction | ShardIndex::kSkill;
       break;
     case NameSort::kDefinition:
-      kinds = ShardIndex::kEvents | ShardIndex::kDefName | ShardIndex::kSkill |
-              ShardIndex::kCharacter;
+      kinds =
+          ShardIndex::kEvents | ShardIndex::kDefName | ShardIndex::kSkill | ShardIndex::kCharacter;
       break;
     case NameSort::kDefName:
       kinds = ShardIndex::kDefName;

@@ -22,11 +22,20 @@ TEST(NearNames, SpellingDistanceCountsEachChangeOnce) {
     std::size_t most, distance;
   };
   const Row rows[] = {
-      {"helm", "helm", 2, 0},        {"helm", "HELM", 2, 0},          {"helm", "hlem", 2, 1},
-      {"t_armr", "t_armor", 2, 1},   {"t_armor", "t_armr", 2, 1},     {"sysmesage", "sysmessage", 2, 1},
-      {"abc", "abcdef", 1, 2},       {"abc", "xyz", 2, 3},            {"", "ab", 5, 2},
-      {"ab", "", 5, 2},              {"ca", "ac", 2, 1},             {"kitten", "sitting", 5, 3},
-      {"@Clik", "@Click", 1, 1},     {"i_platemal_helm", "i_platemail_helm", 3, 1},
+      {"helm", "helm", 2, 0},
+      {"helm", "HELM", 2, 0},
+      {"helm", "hlem", 2, 1},
+      {"t_armr", "t_armor", 2, 1},
+      {"t_armor", "t_armr", 2, 1},
+      {"sysmesage", "sysmessage", 2, 1},
+      {"abc", "abcdef", 1, 2},
+      {"abc", "xyz", 2, 3},
+      {"", "ab", 5, 2},
+      {"ab", "", 5, 2},
+      {"ca", "ac", 2, 1},
+      {"kitten", "sitting", 5, 3},
+      {"@Clik", "@Click", 1, 1},
+      {"i_platemal_helm", "i_platemail_helm", 3, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.a) + " / " + std::string(row.b));
@@ -46,8 +55,8 @@ TEST(NearNames, ReachGrowsWithTheWord) {
 }
 
 TEST(NearNames, NearestFirstThenTheLongerSharedStart) {
-  const std::vector<std::string_view> candidates = {"xhelm", "helms", "HELM", "helm", "hel",
-                                                    "Helmet", "holm", "i_helm"};
+  const std::vector<std::string_view> candidates = {"xhelm", "helms",  "HELM", "helm",
+                                                    "hel",   "Helmet", "holm", "i_helm"};
   struct Row {
     std::string word;
     std::size_t most;
@@ -115,9 +124,19 @@ TEST(NearNames, UndefinedNamesOfferTheNearest) {
     Names suggestions;
   };
   const Case cases[] = {
-      {"an item of the shard", T::kId, 0, "i_platemal_helm", "i_platemal_helm", 1,
+      {"an item of the shard",
+       T::kId,
+       0,
+       "i_platemal_helm",
+       "i_platemal_helm",
+       1,
        {"i_platemail_helm"}},
-      {"blanks around the name", T::kId, 0, "  i_platemail_gorgt", "i_platemail_gorgt", 3,
+      {"blanks around the name",
+       T::kId,
+       0,
+       "  i_platemail_gorgt",
+       "i_platemail_gorgt",
+       3,
        {"i_platemail_gorget"}},
       {"a server type", T::kType, 0, "t_armr", "t_armr", 1, {"t_armor"}},
       {"a shard type", T::kType, 0, "t_dragon_scal", "t_dragon_scal", 1, {"t_dragon_scale"}},
@@ -126,10 +145,20 @@ TEST(NearNames, UndefinedNamesOfferTheNearest) {
       {"a verb", -1, 3, "src.sysmesage hello", "sysmesage", 5, {"sysmessage", "sysmessagef"}},
       {"a shard function", -1, 3, "f_bless_waerer", "f_bless_waerer", 1, {"f_bless_wearer"}},
       {"a property in <...>", -1, 3, "src.say <src.nmae>", "nmae", 14, {"name"}},
-      {"a definition named", -1, 4, "src.newitem i_platemail_hlm", "i_platemail_hlm", 13,
+      {"a definition named",
+       -1,
+       4,
+       "src.newitem i_platemail_hlm",
+       "i_platemail_hlm",
+       13,
        {"i_platemail_helm"}},
       {"an event list", -1, 5, "events +e_glowng", "e_glowng", 9, {"e_glowing"}},
-      {"a [DEFNAME] entry", -1, 3, "src.color <def.color_o_silvr>", "color_o_silvr", 16,
+      {"a [DEFNAME] entry",
+       -1,
+       3,
+       "src.color <def.color_o_silvr>",
+       "color_o_silvr",
+       16,
        {"color_o_silver"}},
       {"a trigger", -1, 5, "on=@Clik", "@Clik", 4, {"@Click"}},
       {"nothing near", -1, 3, "zzqqxx", "zzqqxx", 1, {}},
@@ -155,9 +184,9 @@ TEST(NearNames, UndefinedNamesOfferTheNearest) {
       if (!f.word.empty()) found = &f;
     }
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->place, c.column >= 0 ? Place::kGrid : static_cast<Place>(
-                                                               static_cast<int>(Place::kMemo1) +
-                                                               c.memo - 1));
+    EXPECT_EQ(found->place, c.column >= 0
+                                ? Place::kGrid
+                                : static_cast<Place>(static_cast<int>(Place::kMemo1) + c.memo - 1));
     EXPECT_EQ(found->word, c.word);
     EXPECT_EQ(found->word_column, c.word_column);
     EXPECT_EQ(found->suggestions, c.suggestions) << found->message;
