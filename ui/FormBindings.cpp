@@ -154,7 +154,7 @@ void TSetArmourForm::BindButtons() {
   connect(BitBtn2, &QPushButton::clicked, this, &TSetArmourForm::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &TSetArmourForm::BitBtn3Click);
   connect(ListView1, &QTreeWidget::itemActivated, this,
-          [this](QTreeWidgetItem* item) { findings_display_->GoTo(item); });
+          [this](QTreeWidgetItem* item) { findings_display_->Activate(item); });
 }
 
 void TSetArmourForm::BindShortcuts() {

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -114,6 +116,16 @@ QString Counted(std::size_t count, const char* singular, const char* plural) {
   return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
 }
 
+// On a suggestion's row of the list: its number among its finding's,
+// counted from 1; 0 or nothing on a finding's row.
+constexpr int kSuggestionRole = Qt::UserRole + 1;
+
+// "Replace 'sysmesage' with 'sysmessage'".
+QString ReplaceText(const Finding& finding, std::size_t suggestion) {
+  return QStringLiteral("Replace '%1' with '%2'")
+      .arg(ShownBytes(finding.word), ShownBytes(finding.suggestions[suggestion]));
+}
+
 }  // namespace
 
 TFindingsDisplay::TFindingsDisplay(const TFindingsControls& controls) : controls_(controls) {
@@ -122,6 +134,9 @@ TFindingsDisplay::TFindingsDisplay(const TFindingsControls& controls) : controls
   // A column's new width wraps its texts anew.
   QObject::connect(list->header(), &QHeaderView::sectionResized, list,
                    [list] { list->doItemsLayout(); });
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(list, &QWidget::customContextMenuRequested, list,
+                   [this](const QPoint& point) { ShowMenu(point); });
 }
 
 std::vector<Finding> TFindingsDisplay::MemoFindings() const {
@@ -135,6 +150,15 @@ std::vector<Finding> TFindingsDisplay::MemoFindings() const {
 void TFindingsDisplay::ShowKeepingMemos(std::vector<Finding> item_findings) {
   for (Finding& finding : MemoFindings()) item_findings.push_back(std::move(finding));
   Show(std::move(item_findings));
+}
+
+void TFindingsDisplay::ShowKeepingItems(std::vector<Finding> memo_findings) {
+  std::vector<Finding> findings;
+  for (const Finding& finding : findings_) {
+    if (!MemoOf(finding.place)) findings.push_back(finding);
+  }
+  for (Finding& finding : memo_findings) findings.push_back(std::move(finding));
+  Show(std::move(findings));
 }
 
 QString TFindingsDisplay::StatusTip(const QLineEdit& status, const QString& folder_note) const {
@@ -166,6 +190,7 @@ QString TFindingsDisplay::DoneStatus() const {
 void TFindingsDisplay::List() {
   QTreeWidget* list = controls_.list;
   list->clear();
+  ++listed_;
   const std::array<TMemo*, 5>& memos = controls_.memos;
   if (findings_.empty()) {
     // A row that goes nowhere, so that an empty list reads as one.
@@ -207,6 +232,7 @@ void TFindingsDisplay::List() {
       item->setFont(0, bold);
       item->setFont(1, bold);
     }
+    ListSuggestions(item, i);
   }
 }
 
@@ -274,6 +300,132 @@ void TFindingsDisplay::Show(std::vector<Finding> findings) {
     memos[i]->SetNotes(memo_notes[i]);
   }
   List();
+}
+
+void TFindingsDisplay::ListSuggestions(QTreeWidgetItem* item, std::size_t index) {
+  const Finding& finding = findings_[index];
+  if (finding.word.empty() || finding.suggestions.empty()) return;
+  for (std::size_t s = 0; s < finding.suggestions.size(); ++s) {
+    auto* row = new QTreeWidgetItem(
+        item, {QString(),
+               QStringLiteral("Did you mean \"%1\"?").arg(ShownBytes(finding.suggestions[s]))});
+    row->setData(0, Qt::UserRole, QVariant::fromValue(index));
+    row->setData(0, kSuggestionRole, static_cast<int>(s + 1));
+    row->setToolTip(1, ReplaceText(finding, s) + QStringLiteral(" (Enter)"));
+    auto* button = new QPushButton(QStringLiteral("Replace"));
+    button->setAccessibleName(ReplaceText(finding, s));
+    // The keyboard stays in the list, where Enter takes the row's.
+    button->setFocusPolicy(Qt::NoFocus);
+    controls_.list->setItemWidget(row, 0, button);
+    // Later, as taking it makes the list again, the button with it.
+    const std::size_t listed = listed_;
+    QObject::connect(
+        button, &QPushButton::clicked, controls_.list,
+        [this, listed, index, s] {
+          if (listed == listed_) TakeSuggestion(index, s);
+        },
+        Qt::QueuedConnection);
+  }
+  item->setExpanded(true);
+}
+
+QTreeWidgetItem* TFindingsDisplay::SuggestionItem(std::size_t finding,
+                                                  std::size_t suggestion) const {
+  QTreeWidget* list = controls_.list;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = list->topLevelItem(i);
+    if (item->data(0, Qt::UserRole).value<std::size_t>() != finding) continue;
+    if (suggestion < static_cast<std::size_t>(item->childCount())) {
+      return item->child(static_cast<int>(suggestion));
+    }
+  }
+  return nullptr;
+}
+
+void TFindingsDisplay::Activate(QTreeWidgetItem* item) {
+  if (item == nullptr) return;
+  const int suggestion = item->data(0, kSuggestionRole).toInt();
+  if (suggestion > 0) {
+    TakeSuggestion(item->data(0, Qt::UserRole).value<std::size_t>(),
+                   static_cast<std::size_t>(suggestion - 1));
+  } else {
+    GoTo(item);
+  }
+}
+
+void TFindingsDisplay::ShowMenu(const QPoint& point) {
+  QTreeWidgetItem* item = controls_.list->itemAt(point);
+  if (item == nullptr || item->data(0, Qt::UserRole).isNull()) return;
+  const auto index = item->data(0, Qt::UserRole).value<std::size_t>();
+  if (index >= findings_.size()) return;
+  const Finding& finding = findings_[index];
+  QMenu menu;
+  if (!finding.word.empty()) {
+    for (std::size_t s = 0; s < finding.suggestions.size(); ++s) {
+      menu.addAction(ReplaceText(finding, s), [this, index, s] { TakeSuggestion(index, s); });
+    }
+  }
+  menu.addAction(QStringLiteral("Go to the place"), [this, index] {
+    if (QTreeWidgetItem* row = SuggestionItem(index, 0)) {
+      GoTo(row);
+    } else {
+      for (int i = 0; i < controls_.list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = controls_.list->topLevelItem(i);
+        if (top->data(0, Qt::UserRole).value<std::size_t>() == index) GoTo(top);
+      }
+    }
+  });
+  menu.exec(controls_.list->viewport()->mapToGlobal(point));
+}
+
+bool TFindingsDisplay::TakeSuggestion(std::size_t index, std::size_t suggestion) {
+  if (index >= findings_.size()) return false;
+  const Finding finding = findings_[index];
+  if (finding.word.empty() || suggestion >= finding.suggestions.size() || finding.word_column < 1) {
+    return false;
+  }
+  const QString word = DecodeCp1252(finding.word);
+  const QString taken = DecodeCp1252(finding.suggestions[suggestion]);
+  const int from = finding.word_column - 1;
+  TMemo* memo = nullptr;
+  QString cell;
+  if (const auto m = MemoOf(finding.place)) {
+    memo = controls_.memos[*m];
+    if (finding.row < 1 || finding.row > memo->LineCount() ||
+        memo->Line(finding.row - 1).mid(from, word.size()) != word) {
+      return false;
+    }
+  } else if (finding.place == Finding::Place::kGrid) {
+    cell = controls_.grid->Cell(finding.column - 1, finding.row);
+    if (cell.mid(from, word.size()) != word) return false;
+  } else {
+    return false;
+  }
+  // Gone from the list at once; the recheck the edit starts confirms it.
+  std::vector<Finding> rest = findings_;
+  rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(index));
+  Show(std::move(rest));
+  if (memo != nullptr) {
+    memo->MoveCaretTo(finding.row - 1, from);
+    memo->ReplaceInCaretLine(from, from + static_cast<int>(word.size()), taken);
+  } else {
+    controls_.grid->EditCell(finding.column - 1, finding.row,
+                             cell.left(from) + taken + cell.mid(from + word.size()));
+  }
+  // At the place, where Ctrl+Z takes it back.
+  QWidget* control = memo != nullptr ? static_cast<QWidget*>(memo) : controls_.grid;
+  if (memo == nullptr) {
+    controls_.grid->setCurrentCell(std::clamp(finding.row, 1, ItemTable::kItemRows) - 1,
+                                   std::clamp(finding.column, 1, ItemTable::kColumns) - 1);
+  }
+  for (QWidget* w = control; w != nullptr; w = w->parentWidget()) {
+    if (const int page = controls_.pages->indexOf(w); page >= 0) {
+      controls_.pages->setCurrentIndex(page);
+      break;
+    }
+  }
+  control->setFocus(Qt::OtherFocusReason);
+  return true;
 }
 
 }  // namespace setarmour::ui

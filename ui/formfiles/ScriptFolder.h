@@ -45,6 +45,10 @@ class TScriptFolder : public QObject {
   // The index of the folder last read, or null. Valid until the next Read.
   [[nodiscard]] const ShardIndex* Index() const;
 
+  // Keeps what Context() and Index() point to alive while the pointer
+  // returned is held, past the next Read: for a check on another thread.
+  [[nodiscard]] std::shared_ptr<const void> KeepNames() const { return result_; }
+
   // The pick list of `column` from the server and the folder last read,
   // made with the read; the server's alone without a folder. Valid until
   // the next Read.
@@ -105,7 +109,7 @@ class TScriptFolder : public QObject {
     std::string folder;  // empty: none
   };
 
-  std::unique_ptr<Result> result_;
+  std::shared_ptr<Result> result_;
   mutable ColumnLists server_picks_;  // made when first asked for
   QThread* thread_ = nullptr;
   TShardWatch* watch_;

@@ -5,13 +5,16 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "SetArmourUnit1.h"
 #include "SuitMapping.h"
 #include "checks/SuitCheck.h"
+#include "findings/BackgroundCheck.h"
 #include "findings/LiveFindings.h"
 #include "formfiles/ScriptFolder.h"
 #include "grid/ColumnTips.h"
@@ -28,7 +31,8 @@ namespace {
 
 using setarmour::SuitState;
 
-// The most memo lines checked again as the user types.
+// The most memo lines checked again on the window's thread as the user
+// types; longer memos are checked on a thread of their own.
 constexpr int kLiveCheckLines = 20000;
 
 }  // namespace
@@ -54,22 +58,40 @@ void TSetArmourForm::BindShardHelp() {
   for (setarmour::ui::TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
     new setarmour::ui::TMemoPicks(memo, script_folder_, memo == Memo5);
   }
+  // Memos of many lines are checked on a thread of their own, so that they
+  // type as fast as ever.
+  auto* background = new setarmour::ui::TBackgroundCheck(
+      [this](std::vector<setarmour::Finding> memo_findings) {
+        const setarmour::ui::TUnsavedWork::TFilling filling(work_);
+        findings_display_->ShowKeepingItems(std::move(memo_findings));
+        UpdateStatusTip();
+      },
+      this);
+  for (setarmour::ui::TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
+    connect(memo, &setarmour::ui::TMemo::Edited, background,
+            &setarmour::ui::TBackgroundCheck::SuitChanged);
+  }
+  connect(SG1, &QTableWidget::itemChanged, background,
+          &setarmour::ui::TBackgroundCheck::SuitChanged);
+  connect(Edit1, &QLineEdit::textChanged, background,
+          &setarmour::ui::TBackgroundCheck::SuitChanged);
   // Memo findings worked out again a moment after the user stops typing,
   // with the whole suit, as Generate works them out.
   new setarmour::ui::TLiveFindings(
       {Memo1, Memo2, Memo3, Memo4, Memo5},
-      [this] {
+      [this, background] {
         if (work_.Filling()) return;
-        // Memos of many lines are checked at Generate alone, so that they
-        // type as fast as ever.
         int lines = 0;
         for (const setarmour::ui::TMemo* memo : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
           lines += memo->LineCount();
         }
-        if (lines > kLiveCheckLines) return;
-        const std::optional<SuitState> suit =
-            mapping_->Read(setarmour::ui::TSuitParts::kWithMemos).suit;
-        if (suit) ShowFindings(setarmour::CheckSuit(*suit, CheckingContext()));
+        std::optional<SuitState> suit = mapping_->Read(setarmour::ui::TSuitParts::kWithMemos).suit;
+        if (!suit) return;
+        if (lines > kLiveCheckLines) {
+          background->Start(std::move(*suit), CheckingContext(), script_folder_->KeepNames());
+        } else {
+          ShowFindings(setarmour::CheckSuit(*suit, CheckingContext()));
+        }
       },
       this);
   // The set as the server will see it, worked out from the whole suit when

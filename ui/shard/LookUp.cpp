@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <new>
 
@@ -30,8 +31,12 @@ constexpr std::size_t kMostLines = 12;
 TLookUp::TLookUp(const std::array<TMemo*, 5>& memos, TStringGrid* grid, const TScriptFolder* folder,
                  std::function<void(const QString&)> show, QObject* parent)
     : QObject(parent), grid_(grid), folder_(folder), show_(std::move(show)) {
-  for (TMemo* memo : memos) memo->installEventFilter(this);
+  for (TMemo* memo : memos) {
+    memo->installEventFilter(this);
+    memo->viewport()->installEventFilter(this);
+  }
   grid_->installEventFilter(this);
+  grid_->viewport()->installEventFilter(this);
   connect(grid_, &TStringGrid::EditorOpened, this,
           [this](int, int, QLineEdit* editor) { editor->installEventFilter(this); });
 }
@@ -99,7 +104,32 @@ void TLookUp::Show(const std::string& name) {
   }
 }
 
+std::string TLookUp::NameAt(QObject* watched, const QPoint& point) const {
+  if (auto* memo = qobject_cast<TMemo*>(watched->parent())) {
+    // The press before the release put the caret where the user clicked.
+    return NameInMemo(*memo);
+  }
+  if (watched == grid_->viewport()) {
+    const QModelIndex cell = grid_->indexAt(point);
+    if (!cell.isValid()) return {};
+    return StripChar(
+        EncodeCp1252(grid_->Cell(cell.column(), cell.row() + 1)).value_or(std::string()), ' ');
+  }
+  if (qobject_cast<QLineEdit*>(watched) != nullptr) return NameInGrid();
+  return {};
+}
+
 bool TLookUp::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier) != 0) {
+      // Once the click is done with, as the answer may be a dialog.
+      QMetaObject::invokeMethod(
+          this, [this, name = NameAt(watched, mouse->position().toPoint())] { Show(name); },
+          Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+  }
   if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) {
     return QObject::eventFilter(watched, event);
   }

@@ -1,8 +1,8 @@
 #pragma once
 
-// Look-up: F1 on a name in a memo or a cell of the item grid tells where
-// the shard defines it, with its lines, read-only; or that it is the
-// server's own word.
+// Look-up: F1 or Ctrl+click on a name in a memo or a cell of the item
+// grid tells where the shard defines it, with its lines, read-only; or
+// that it is the server's own word.
 
 #include <QObject>
 #include <QString>
@@ -12,6 +12,7 @@
 #include <string>
 
 class QLineEdit;
+class QPoint;
 
 namespace setarmour::ui {
 
@@ -38,6 +39,9 @@ class TLookUp : public QObject {
   // The name at the caret of `memo`, or in the grid's current cell.
   [[nodiscard]] static std::string NameInMemo(const TMemo& memo);
   [[nodiscard]] std::string NameInGrid() const;
+  // The name Ctrl+click at `point` of `watched` names: in a memo's view,
+  // the grid's view or a cell's editor; empty elsewhere.
+  [[nodiscard]] std::string NameAt(QObject* watched, const QPoint& point) const;
   void Show(const std::string& name);
 
   TStringGrid* grid_;
