@@ -28,8 +28,7 @@ bool OnMemo(const Finding& finding) {
 
 }  // namespace
 
-TBackgroundCheck::TBackgroundCheck(std::function<void(std::vector<Finding>)> show,
-                                   QObject* parent)
+TBackgroundCheck::TBackgroundCheck(std::function<void(std::vector<Finding>)> show, QObject* parent)
     : QObject(parent), show_(std::move(show)) {}
 
 TBackgroundCheck::~TBackgroundCheck() {

@@ -215,9 +215,9 @@ void TestSuggestions::longMemosAreCheckedAsTheUserTypes() {
 // A check whose suit changed while it ran shows nothing; the next does.
 void TestSuggestions::aStaleCheckIsDropped() {
   std::vector<std::size_t> shown;
-  TBackgroundCheck check([&shown](std::vector<setarmour::Finding> findings) {
-    shown.push_back(findings.size());
-  }, nullptr);
+  TBackgroundCheck check(
+      [&shown](std::vector<setarmour::Finding> findings) { shown.push_back(findings.size()); },
+      nullptr);
   setarmour::SuitState suit = setarmour::MakeNewSuit();
   suit.Edit1 = "S";
   suit.SG1.Cell(ItemTable::kBaseId, 1) = "helm";

@@ -36,6 +36,13 @@ struct TShardWindow {
     Click(w.form.Controls().SpeedButton1);
     if (read.isEmpty()) read.wait(10000);
   }
+  // What Ctrl+click at `point` of `widget` showed, once the click is done.
+  QString CtrlClick(QWidget* widget, const QPoint& point) {
+    w.dialogs.shown.clear();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::ControlModifier, point);
+    if (!QTest::qWaitFor([this] { return !w.dialogs.shown.isEmpty(); })) return {};
+    return w.dialogs.shown.value(0);
+  }
   // What F1 on `widget` showed.
   QString LookUp(QWidget* widget) {
     w.dialogs.shown.clear();
@@ -52,6 +59,7 @@ class TestLookUp : public QObject {
  private slots:
   void namesInAMemo();
   void namesInACell();
+  void ctrlClickLooksUp();
 };
 
 void TestLookUp::namesInAMemo() {
@@ -95,6 +103,44 @@ void TestLookUp::namesInACell() {
   QWidget* editor = f.Controls().SG1->indexWidget(f.Controls().SG1->currentIndex());
   QVERIFY(editor != nullptr);
   QCOMPARE(s.LookUp(editor), QStringLiteral("message: t_armor is the server's own word."));
+}
+
+// Ctrl+click on a name does what F1 does, where the pointer is.
+void TestLookUp::ctrlClickLooksUp() {
+  TShardWindow s;
+  TSetArmourForm& f = s.w.form;
+  TMemo* memo = f.Controls().Memo3;
+  ShowPageOf(f, memo);
+  memo->setFocus();
+  Retype(memo, QStringLiteral("src.sysmessage hi\nf_bless_set 5"));
+  // The point of the second line's fourth character, from the caret's
+  // own rectangle, whatever the face.
+  memo->MoveCaretTo(1, 3);
+  const QPoint point =
+      memo->inputMethodQuery(Qt::ImCursorRectangle).toRect().center() - memo->viewport()->pos();
+  memo->MoveCaretTo(0, 0);
+  const QString answer = s.CtrlClick(memo->viewport(), point);
+  QVERIFY2(answer.startsWith(QStringLiteral("message: f_bless_set is defined by the shard:")),
+           qPrintable(answer));
+  QCOMPARE(memo->CaretLine(), 1);
+  QCOMPARE(memo->Text(), QStringLiteral("src.sysmessage hi\nf_bless_set 5"));
+  // A plain click looks nothing up.
+  s.w.dialogs.shown.clear();
+  QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  QCoreApplication::processEvents();
+  QVERIFY(s.w.dialogs.shown.isEmpty());
+  // In the grid, the cell under the pointer, not the current one.
+  TypeCell(f, ItemTable::kId, 1, QStringLiteral("i_platemail_helm"));
+  TypeCell(f, ItemTable::kType, 2, QStringLiteral("t_armor"));
+  TStringGrid* grid = f.Controls().SG1;
+  grid->setCurrentCell(1, ItemTable::kType);
+  const QPoint cell = grid->visualRect(grid->model()->index(0, ItemTable::kId)).center();
+  const QString in_cell = s.CtrlClick(grid->viewport(), cell);
+  QVERIFY2(in_cell.startsWith(QStringLiteral("message: i_platemail_helm is defined by the shard:")),
+           qPrintable(in_cell));
+  const QPoint type_cell = grid->visualRect(grid->model()->index(1, ItemTable::kType)).center();
+  QCOMPARE(s.CtrlClick(grid->viewport(), type_cell),
+           QStringLiteral("message: t_armor is the server's own word."));
 }
 
 QTEST_MAIN(TestLookUp)
