@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/BenchSuits.h"
+#include "checks/NearNames.h"
 #include "checks/PickLists.h"
 #include "checks/ShardIndex.h"
 #include "checks/ShardNames.h"
@@ -177,6 +178,31 @@ void BM_FilterIdPicks(benchmark::State& state) {
   state.counters["picks"] = static_cast<double>(picks.size());
 }
 
+// "Did you mean" for one undefined name of a check against the index of
+// the pack at scale 1: the names of its sort gathered, then the nearest
+// found, as each check of the suit does for its first such name. The
+// pack's names are much alike, so many are near.
+void BM_SuggestNames(benchmark::State& state) {
+  const setarmour::ShardIndex& index = PackIndex();
+  struct Word {
+    const char* text;
+    setarmour::NameSort sort;
+  };
+  const Word words[] = {{"i_item_7_12x", setarmour::NameSort::kItem},
+                        {"i_itme_399_1", setarmour::NameSort::kDefinition},
+                        {"sysmesage", setarmour::NameSort::kKeyword},
+                        {"no_such_thing_at_all", setarmour::NameSort::kItem}};
+  const Word& word = words[state.range(0)];
+  std::size_t found = 0;
+  for (auto _ : state) {
+    setarmour::NameSuggester suggester(&index);
+    found = suggester.Suggest(word.text, word.sort).size();
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetLabel(word.text);
+  state.counters["suggested"] = static_cast<double>(found);
+}
+
 // A real script folder named by SETARMOUR_SCRIPT_PACK (the server's standard
 // pack, unpacked), read whole with its names and index; skipped without it.
 void BM_ReadScriptPack(benchmark::State& state) {
@@ -248,5 +274,6 @@ BENCHMARK(BM_ShardIndexOfPack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadScriptPack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdColumnPicks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterIdPicks)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuggestNames)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

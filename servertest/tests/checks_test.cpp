@@ -658,6 +658,74 @@ TEST_P(BaseStatProven, ACurseStaysInTheBaseOnlyWhenTheSetWritesIt) {
   EXPECT_EQ(Trace(run.log), expected) << LogText(run.log);
 }
 
+// A name the server does not define, and the server's name the finding
+// suggests for it: with the suggestion taken where the finding says the
+// name stands, as the window takes it, the check finds nothing, and the
+// server loads the suit without a word and the set completes.
+struct SuggestionCase {
+  const char* title;
+  std::vector<Cell> cells;                 // changes to the piece's row
+  std::function<void(SuitState&)> change;  // other changes, or none
+  const char* suggested;                   // the first name suggested
+};
+
+void PrintTo(const SuggestionCase& c, std::ostream* out) { *out << c.title; }
+
+const SuggestionCase kSuggestionCases[] = {
+    {"a type", {{T::kType, " t_armr"}}, {}, "t_armor"},
+    {"a verb", {}, [](SuitState& s) { s.Memo3 = {"src.sysmesage full"}; }, "sysmessage"},
+    {"a property read", {}, [](SuitState& s) { s.Memo3 = {"src.tag.n=<src.nmae>"}; }, "name"},
+    {"a trigger",
+     {},
+     [](SuitState& s) {
+       s.Memo5 = {"on=@Clik", "src.tag.c=1"};
+     },
+     "@Click"},
+};
+
+// Puts `name` in place of the finding's word, in its cell or memo line.
+void Take(SuitState& suit, const Finding& finding, const std::string& name) {
+  const auto at = static_cast<std::size_t>(finding.word_column - 1);
+  if (finding.place == Finding::Place::kGrid) {
+    suit.SG1.Cell(finding.column - 1, finding.row).replace(at, finding.word.size(), name);
+    return;
+  }
+  LineList* memos[] = {&suit.Memo1, &suit.Memo2, &suit.Memo3, &suit.Memo4, &suit.Memo5};
+  const auto memo =
+      static_cast<std::size_t>(finding.place) - static_cast<std::size_t>(Finding::Place::kMemo1);
+  (*memos[memo])[static_cast<std::size_t>(finding.row - 1)].replace(at, finding.word.size(), name);
+}
+
+class SuggestionProven : public ::testing::TestWithParam<SuggestionCase> {};
+
+TEST_P(SuggestionProven, TheSuggestedNameIsTheServers) {
+  const SuggestionCase& c = GetParam();
+  SuitState suit = ProbeSuit();
+  for (const Cell& cell : c.cells) suit.SG1.Cell(cell.column, 1) = cell.value;
+  if (c.change) c.change(suit);
+  const std::vector<Finding> findings = CheckSuit(suit);
+  ASSERT_EQ(findings.size(), 1u);
+  ASSERT_FALSE(findings[0].suggestions.empty()) << findings[0].message;
+  EXPECT_EQ(findings[0].suggestions.front(), c.suggested) << findings[0].message;
+  Take(suit, findings[0], findings[0].suggestions.front());
+  for (const Finding& finding : CheckSuit(suit)) ADD_FAILURE() << finding.message;
+
+  SphereWorld world = CaseWorld();
+  world.SetSuits({SuitFile(suit, "probe.scp")});
+  const RunResult run = world.Run(NewCharacter(7) + GiveItem("i_Probe_helm", "piece") +
+                                  "ref2=<serv.var.piece>\nref1.equip <ref2>\n" + NextTick() +
+                                  "serv.log T:probe=<ref1.tag0.Probe_set>\n");
+  ASSERT_FALSE(run.timed_out);
+  const std::vector<std::string> problems = SuitProblems(run.log);
+  EXPECT_EQ(problems, std::vector<std::string>()) << LogText(problems);
+  EXPECT_EQ(Trace(run.log), (std::vector<std::string>{"probe=01", "end"})) << LogText(run.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, SuggestionProven, ::testing::ValuesIn(kSuggestionCases),
+                         [](const ::testing::TestParamInfo<SuggestionCase>& param) {
+                           return PlainName(param.param.title);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Checks, BaseStatProven, ::testing::ValuesIn(kStatCases),
                          [](const ::testing::TestParamInfo<StatCase>& param) {
                            return std::string(param.param.base_written ? param.param.stat

@@ -17,7 +17,8 @@ constexpr std::array<TShortcutLine, 29> kShortcuts = {{
     {"Ctrl+T", "Try the set in the server"},
     {"Ctrl+Q", "Close the window"},
     {"Ctrl+F1", "This list of shortcuts"},
-    {"F1", "Where the shard defines the name at the caret or in the current cell"},
+    {"F1, Ctrl+click",
+     "Where the shard defines the name at the caret or in the current cell, or the one clicked"},
     {"Ctrl+Shift+I", "New rows from the shard's items"},
     {"F7", "The pieces as the game client shows them"},
     {"F8", "In a Colour cell: pick the colour from the client's hues"},
@@ -38,7 +39,7 @@ constexpr std::array<TShortcutLine, 29> kShortcuts = {{
     {"Memo: Ctrl+C, Ctrl+X, Ctrl+V", "Copy, cut, paste"},
     {"Memo: Ctrl+A", "Select all"},
     {"Memo: Ctrl+Backspace, Ctrl+Delete", "Delete a word back or forward"},
-    {"Findings: Enter", "Go to the finding's place"},
+    {"Findings: Enter", "Go to the finding's place, or take the name it suggests"},
     {"Questions: Alt+letter, Esc", "Answer with the underlined letter, or cancel"},
 }};
 
