@@ -48,10 +48,10 @@ void TBackgroundCheck::Start(SuitState suit, const CheckContext& context,
     waiting_ = std::move(job);
     return;
   }
-  Run(std::move(job));
+  Run(job);
 }
 
-void TBackgroundCheck::Run(std::shared_ptr<TJob> job) {
+void TBackgroundCheck::Run(const std::shared_ptr<TJob>& job) {
   auto result = std::make_shared<std::vector<Finding>>();
   auto checked = std::make_shared<bool>(false);
   thread_ = QThread::create([job, result, checked] {

@@ -47,7 +47,7 @@ class TBackgroundCheck : public QObject {
     std::shared_ptr<const void> keep;
     unsigned long long edits = 0;  // SuitChanged calls before it
   };
-  void Run(std::shared_ptr<TJob> job);
+  void Run(const std::shared_ptr<TJob>& job);
   void Finished(const std::shared_ptr<TJob>& job, std::vector<Finding> findings);
 
   std::function<void(std::vector<Finding>)> show_;
