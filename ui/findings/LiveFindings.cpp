@@ -55,6 +55,8 @@ TLiveFindings::TLiveFindings(const std::array<TMemo*, 5>& memos, std::function<v
 
 void TLiveFindings::SetQuietTime(int milliseconds) { quiet_->setInterval(milliseconds); }
 
+void TLiveFindings::Schedule() { quiet_->start(); }
+
 void TLiveFindings::Run() {
   recheck_();
   emit Rechecked();

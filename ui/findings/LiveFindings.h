@@ -42,6 +42,10 @@ class TLiveFindings : public QObject {
   // The quiet time after the last edit before the recheck, in milliseconds.
   void SetQuietTime(int milliseconds);
 
+  // Rechecks after the quiet time, as after an edit: when what the memos
+  // are checked against changed, such as the shard's names.
+  void Schedule();
+
  signals:
   // The findings were worked out again.
   void Rechecked();

@@ -77,7 +77,7 @@ void TSetArmourForm::BindShardHelp() {
           &setarmour::ui::TBackgroundCheck::SuitChanged);
   // Memo findings worked out again a moment after the user stops typing,
   // with the whole suit, as Generate works them out.
-  new setarmour::ui::TLiveFindings(
+  auto* live = new setarmour::ui::TLiveFindings(
       {Memo1, Memo2, Memo3, Memo4, Memo5},
       [this, background] {
         if (work_.Filling()) return;
@@ -94,6 +94,10 @@ void TSetArmourForm::BindShardHelp() {
         }
       },
       this);
+  // The memos' findings, and the names they suggest, follow the shard's
+  // names when its folder is read.
+  connect(script_folder_, &setarmour::ui::TScriptFolder::Read, live,
+          &setarmour::ui::TLiveFindings::Schedule);
   // The set as the server will see it, worked out from the whole suit when
   // its page is shown.
   new setarmour::ui::TOverviewPage(

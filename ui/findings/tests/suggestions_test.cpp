@@ -29,12 +29,12 @@ constexpr char kScript[] =
 struct TShardWindow {
   QTemporaryDir shard;
   TWindow w;
-  TShardWindow() {
+  explicit TShardWindow(const std::string& suit = "[EOF]\r\n") {
     QDir(shard.path()).mkdir(QStringLiteral("sets"));
     WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")), "[RESOURCES]\r\nshard.scp\r\n");
     WriteBytes(shard.filePath(QStringLiteral("shard.scp")), kScript);
     w.dialogs.open_file = shard.filePath(QStringLiteral("sets/suit.scp"));
-    WriteBytes(w.dialogs.open_file, "[EOF]\r\n");
+    WriteBytes(w.dialogs.open_file, suit);
     TScriptFolder* folder = w.form.findChild<TScriptFolder*>();
     QSignalSpy read(folder, &TScriptFolder::Read);
     Click(w.form.Controls().SpeedButton1);
@@ -83,6 +83,7 @@ class TestSuggestions : public QObject {
   void takenInACell();
   void takenInAMemoLine();
   void aChangedLineIsLeftAlone();
+  void memoFindingsFollowTheShardsNames();
   void longMemosAreCheckedAsTheUserTypes();
   void aStaleCheckIsDropped();
 };
@@ -175,6 +176,22 @@ void TestSuggestions::aChangedLineIsLeftAlone() {
   TakeByKey(f, QStringLiteral("src.sysmesage"));
   QCOMPARE(memo->Text(), QStringLiteral("other words"));
   QVERIFY(Listed(f, QStringLiteral("src.sysmesage")) != nullptr);
+}
+
+// An opened suit's memos are checked before the shard's folder is read;
+// once it is, their findings know the shard's names and suggest them.
+void TestSuggestions::memoFindingsFollowTheShardsNames() {
+  TShardWindow s(
+      "[#Settings]\r\nEdit1=S\r\n[#Settings End]\r\n[#Items]\r\n helm, 01412, t_armor, Helm, "
+      "6,\r\n[#Items End]\r\n[#Memo3]\r\nf_bles_set\r\n[#Memo3 End]\r\n");
+  TSetArmourForm& f = s.w.form;
+  QTRY_VERIFY_WITH_TIMEOUT(Listed(f, QStringLiteral("f_bles_set")) != nullptr &&
+                               Listed(f, QStringLiteral("f_bles_set"))->childCount() == 1,
+                           10000);
+  QCOMPARE(Listed(f, QStringLiteral("f_bles_set"))->child(0)->text(1),
+           QStringLiteral("Did you mean \"f_bless_set\"?"));
+  QVERIFY2(!Listed(f, QStringLiteral("f_bles_set"))->text(1).contains(QStringLiteral("unless")),
+           qPrintable(Listed(f, QStringLiteral("f_bles_set"))->text(1)));
 }
 
 void TestSuggestions::longMemosAreCheckedAsTheUserTypes() {
