@@ -362,20 +362,20 @@ void TFindingsDisplay::ShowMenu(const QPoint& point) {
   QMenu menu;
   if (!finding.word.empty()) {
     for (std::size_t s = 0; s < finding.suggestions.size(); ++s) {
-      menu.addAction(ReplaceText(finding, s), [this, index, s] { TakeSuggestion(index, s); });
+      menu.addAction(ReplaceText(finding, s))->setData(static_cast<int>(s));
     }
   }
-  menu.addAction(QStringLiteral("Go to the place"), [this, index] {
-    if (QTreeWidgetItem* row = SuggestionItem(index, 0)) {
-      GoTo(row);
-    } else {
-      for (int i = 0; i < controls_.list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* top = controls_.list->topLevelItem(i);
-        if (top->data(0, Qt::UserRole).value<std::size_t>() == index) GoTo(top);
-      }
-    }
-  });
-  menu.exec(controls_.list->viewport()->mapToGlobal(point));
+  menu.addAction(QStringLiteral("Go to the place"))->setData(-1);
+  // Acted on once the menu is closed, which gives the keyboard back, and
+  // not when the list was made again meanwhile.
+  const std::size_t listed = listed_;
+  const QAction* chosen = menu.exec(controls_.list->viewport()->mapToGlobal(point));
+  if (chosen == nullptr || listed != listed_) return;
+  if (const int s = chosen->data().toInt(); s >= 0) {
+    TakeSuggestion(index, static_cast<std::size_t>(s));
+  } else {
+    GoTo(item);
+  }
 }
 
 bool TFindingsDisplay::TakeSuggestion(std::size_t index, std::size_t suggestion) {

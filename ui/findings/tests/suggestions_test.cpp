@@ -3,10 +3,13 @@
 // or memo line as one undo step, and the finding leaves the list at once.
 // Long memos are rechecked off the window's thread as the user types.
 
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -66,6 +69,13 @@ void TakeByKey(TSetArmourForm& form, const QString& word) {
   QTest::keyClick(List(form), Qt::Key_Return);
 }
 
+// Whether `widget` has the keyboard, or gets it when the window is active:
+// on the offscreen platform, after a popup menu, the window is not.
+bool HasKeyboard(TSetArmourForm& form, QWidget* widget) {
+  return QApplication::focusWidget() == widget ||
+         (QApplication::focusWidget() == nullptr && form.focusWidget() == widget);
+}
+
 void FillRow(TSetArmourForm& f) {
   TypeCell(f, ItemTable::kBaseId, 1, QStringLiteral("helm"));
   TypeCell(f, ItemTable::kId, 1, QStringLiteral("01412"));
@@ -93,13 +103,16 @@ void TestSuggestions::takenInACell_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("word");
   QTest::addColumn<QString>("taken");
-  QTest::addColumn<bool>("button");
+  QTest::addColumn<int>("how");  // 0 Enter, 1 the button, 2 the context menu
   QTest::newRow("an item of the shard, by Enter")
       << int{ItemTable::kId} << QStringLiteral("i_platemal_helm")
-      << QStringLiteral("i_platemal_helm") << QStringLiteral("i_platemail_helm") << false;
+      << QStringLiteral("i_platemal_helm") << QStringLiteral("i_platemail_helm") << 0;
   QTest::newRow("a server type, by its button")
       << int{ItemTable::kType} << QStringLiteral("t_armr") << QStringLiteral("t_armr")
-      << QStringLiteral("t_armor") << true;
+      << QStringLiteral("t_armor") << 1;
+  QTest::newRow("a server type, by the context menu")
+      << int{ItemTable::kType} << QStringLiteral("t_armr") << QStringLiteral("t_armr")
+      << QStringLiteral("t_armor") << 2;
 }
 
 void TestSuggestions::takenInACell() {
@@ -107,7 +120,7 @@ void TestSuggestions::takenInACell() {
   QFETCH(QString, typed);
   QFETCH(QString, word);
   QFETCH(QString, taken);
-  QFETCH(bool, button);
+  QFETCH(int, how);
   TShardWindow s;
   TSetArmourForm& f = s.w.form;
   FillRow(f);
@@ -116,7 +129,25 @@ void TestSuggestions::takenInACell() {
   QVERIFY(finding != nullptr);
   QCOMPARE(finding->child(0)->text(1), QStringLiteral("Did you mean \"%1\"?").arg(taken));
   const int steps = f.Controls().SG1->Edits().count();
-  if (button) {
+  if (how == 2) {
+    // The finding's own row: its menu offers each name, then its place.
+    ShowPageOf(f, List(f));
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (const QAction* action : menu->actions()) offered << action->text();
+      menu->setActiveAction(menu->actions().front());
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    const QPoint point = List(f)->visualItemRect(finding).center();
+    QContextMenuEvent menu_event(QContextMenuEvent::Mouse, point,
+                                 List(f)->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(List(f)->viewport(), &menu_event);
+    QCOMPARE(offered, QStringList({QStringLiteral("Replace 't_armr' with 't_armor'"),
+                                   QStringLiteral("Go to the place")}));
+    QCOMPARE(f.Controls().SG1->Cell(column, 1), taken);
+  } else if (how == 1) {
     ShowPageOf(f, List(f));
     auto* replace = qobject_cast<QPushButton*>(List(f)->itemWidget(finding->child(0), 0));
     QVERIFY(replace != nullptr);
@@ -130,7 +161,7 @@ void TestSuggestions::takenInACell() {
   QCOMPARE(Listed(f, word), nullptr);
   // One step, at the cell, which Ctrl+Z takes back with its finding.
   QCOMPARE(f.Controls().SG1->Edits().count(), steps + 1);
-  QCOMPARE(QApplication::focusWidget(), f.Controls().SG1);
+  QVERIFY(HasKeyboard(f, f.Controls().SG1));
   QCOMPARE(f.Controls().SG1->currentColumn(), column);
   QTest::keyClick(f.Controls().SG1, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(f.Controls().SG1->Cell(column, 1), typed);
@@ -153,7 +184,7 @@ void TestSuggestions::takenInAMemoLine() {
   QCOMPARE(memo->Line(0), QStringLiteral("src.str += 1"));
   // Gone at once, before any recheck.
   QCOMPARE(Listed(f, QStringLiteral("f_bles_set")), nullptr);
-  QCOMPARE(QApplication::focusWidget(), memo);
+  QVERIFY(HasKeyboard(f, memo));
   QCOMPARE(memo->CaretLine(), 1);
   // One step back.
   QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
