@@ -73,8 +73,12 @@ void TBackgroundCheck::Run(const std::shared_ptr<TJob>& job) {
 }
 
 void TBackgroundCheck::Finished(const std::shared_ptr<TJob>& job, std::vector<Finding> findings) {
-  // Edited since, or another check waits: this one is stale.
-  if (job->edits != edits_ || waiting_) return;
+  // Another check waits: this one is stale.
+  if (waiting_) return;
+  if (job->edits != edits_) {
+    emit Dropped();
+    return;
+  }
   std::vector<Finding> memo_findings;
   for (Finding& finding : findings) {
     if (OnMemo(finding)) memo_findings.push_back(std::move(finding));

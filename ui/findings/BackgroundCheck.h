@@ -39,6 +39,9 @@ class TBackgroundCheck : public QObject {
  signals:
   // A check's memo findings were shown.
   void Shown();
+  // A check's result was dropped as stale, and no other check waits: the
+  // suit is to be checked again.
+  void Dropped();
 
  private:
   struct TJob {

@@ -98,6 +98,8 @@ void TSetArmourForm::BindShardHelp() {
   // names when its folder is read.
   connect(script_folder_, &setarmour::ui::TScriptFolder::Read, live,
           &setarmour::ui::TLiveFindings::Schedule);
+  connect(background, &setarmour::ui::TBackgroundCheck::Dropped, live,
+          &setarmour::ui::TLiveFindings::Schedule);
   // The set as the server will see it, worked out from the whole suit when
   // its page is shown.
   new setarmour::ui::TOverviewPage(

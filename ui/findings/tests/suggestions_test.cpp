@@ -266,6 +266,7 @@ void TestSuggestions::aStaleCheckIsDropped() {
   TBackgroundCheck check(
       [&shown](std::vector<setarmour::Finding> findings) { shown.push_back(findings.size()); },
       nullptr);
+  QSignalSpy dropped(&check, &TBackgroundCheck::Dropped);
   setarmour::SuitState suit = setarmour::MakeNewSuit();
   suit.Edit1 = "S";
   suit.SG1.Cell(ItemTable::kBaseId, 1) = "helm";
@@ -278,12 +279,16 @@ void TestSuggestions::aStaleCheckIsDropped() {
   check.SuitChanged();
   QTRY_VERIFY_WITH_TIMEOUT(!check.Running(), 20000);
   QVERIFY(shown.empty());
+  // So that the suit is checked again.
+  QCOMPARE(dropped.count(), 1);
   // Asked for while one runs, the later check alone shows.
   check.Start(suit, {}, nullptr);
   suit.Memo3.push_back("src.sysmesage again");
   check.Start(suit, {}, nullptr);
   QTRY_VERIFY_WITH_TIMEOUT(!check.Running(), 20000);
   QCOMPARE(shown, std::vector<std::size_t>{2});
+  // The one replaced by a later one is no loss.
+  QCOMPARE(dropped.count(), 1);
 }
 
 QTEST_MAIN(TestSuggestions)
