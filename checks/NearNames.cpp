@@ -46,24 +46,27 @@ bool IsSuggestable(std::string_view name) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-}  // namespace
-
-std::size_t SpellingDistance(std::string_view a, std::string_view b, std::size_t most) {
+// SpellingDistance, with `rows` the room for three rows of its table,
+// kept from call to call so that a long list of names allocates once.
+std::size_t Distance(std::string_view a, std::string_view b, std::size_t most,
+                     std::vector<std::size_t>& rows) {
   const std::size_t longer = std::max(a.size(), b.size());
   if (longer - std::min(a.size(), b.size()) > most) return most + 1;
-  // Three rows of the table: two back for a swap of neighbours.
-  std::vector<std::size_t> before(b.size() + 1);
-  std::vector<std::size_t> last(b.size() + 1);
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) last[j] = j;
+  const std::size_t width = b.size() + 1;
+  rows.resize(3 * width);
+  // Two rows back too, for a swap of neighbours.
+  std::size_t* before = rows.data();
+  std::size_t* last = before + width;
+  std::size_t* row = last + width;
+  for (std::size_t j = 0; j < width; ++j) last[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
     row[0] = i;
     std::size_t best = row[0];
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const bool same = Upper(a[i - 1]) == Upper(b[j - 1]);
-      std::size_t cost = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + (same ? 0 : 1)});
-      if (i > 1 && j > 1 && Upper(a[i - 1]) == Upper(b[j - 2]) &&
-          Upper(a[i - 2]) == Upper(b[j - 1])) {
+    const char ai = Upper(a[i - 1]);
+    for (std::size_t j = 1; j < width; ++j) {
+      const char bj = Upper(b[j - 1]);
+      std::size_t cost = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + (ai == bj ? 0 : 1)});
+      if (i > 1 && j > 1 && ai == Upper(b[j - 2]) && Upper(a[i - 2]) == bj) {
         cost = std::min(cost, before[j - 2] + 1);
       }
       row[j] = cost;
@@ -74,6 +77,13 @@ std::size_t SpellingDistance(std::string_view a, std::string_view b, std::size_t
     std::swap(last, row);
   }
   return std::min(last[b.size()], most + 1);
+}
+
+}  // namespace
+
+std::size_t SpellingDistance(std::string_view a, std::string_view b, std::size_t most) {
+  std::vector<std::size_t> rows;
+  return Distance(a, b, most, rows);
 }
 
 std::size_t SuggestionReach(std::string_view word) {
@@ -95,8 +105,9 @@ std::vector<std::string> NearestNames(std::string_view word,
     std::size_t order;
   };
   std::vector<Near> near;
+  std::vector<std::size_t> rows;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
-    const std::size_t distance = SpellingDistance(word, candidates[i], reach);
+    const std::size_t distance = Distance(word, candidates[i], reach, rows);
     if (distance == 0 || distance > reach) continue;
     near.push_back({distance, SharedStart(word, candidates[i]), i});
   }
