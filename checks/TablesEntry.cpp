@@ -33,8 +33,8 @@ std::vector<Line> SplitLines(std::string_view bytes) {
     }
     line.next = line.end;
     if (line.next < bytes.size()) {
-      const bool crlf = bytes[line.next] == '\r' && line.next + 1 < bytes.size() &&
-                        bytes[line.next + 1] == '\n';
+      const bool crlf =
+          bytes[line.next] == '\r' && line.next + 1 < bytes.size() && bytes[line.next + 1] == '\n';
       line.next += crlf ? 2 : 1;
     }
     pos = line.next;
@@ -103,7 +103,8 @@ std::optional<std::string> NameRefusal(std::string_view script) {
   if (IsBlank(script.front()) || IsBlank(script.back())) {
     return "the name starts or ends with a blank, which the server drops from the line";
   }
-  if (script.front() == '[') return "the name starts with \"[\", which the server reads as a section";
+  if (script.front() == '[')
+    return "the name starts with \"[\", which the server reads as a section";
   std::size_t start = 0;
   while (start <= script.size()) {
     std::size_t end = script.find_first_of("/\\", start);
@@ -142,7 +143,10 @@ std::optional<TablesEntry> ExistingEntry(std::string_view tables, std::string_vi
     if (PathKey(listed) == file_key) {
       return TablesEntry{TablesEntry::Kind::kListed, line.path, line.line, {}, {}};
     }
-    return TablesEntry{TablesEntry::Kind::kRefused, line.path, line.line, {},
+    return TablesEntry{TablesEntry::Kind::kRefused,
+                       line.path,
+                       line.line,
+                       {},
                        std::string(kServerTablesName) + " loads " + line.path + " at line " +
                            std::to_string(line.line) +
                            ", a file of the same name, and the server loads no second file of "
@@ -235,7 +239,10 @@ TablesEntry TablesEntryFor(std::string_view tables, std::string_view script) {
   const std::size_t reach = place.after ? *place.after + 1 : place.eof.value_or(lines.size());
   for (std::size_t i = 0; i < reach; ++i) {
     if (lines[i].end - lines[i].start > kMaxScriptLine) {
-      return {TablesEntry::Kind::kRefused, {}, i + 1, {},
+      return {TablesEntry::Kind::kRefused,
+              {},
+              i + 1,
+              {},
               std::string(kServerTablesName) + " has a line of " +
                   std::to_string(lines[i].end - lines[i].start) + " characters at line " +
                   std::to_string(i + 1) + ", longer than the " + std::to_string(kMaxScriptLine) +
@@ -260,8 +267,8 @@ TablesEntry TablesEntryFor(std::string_view tables, std::string_view script) {
     at = tables.size();
     const bool open_end = !lines.empty() && lines.back().next == lines.back().end;
     entry.number = lines.size() + 2;
-    insert = open_end ? eol + "[RESOURCES]" + eol + entry.line
-                      : "[RESOURCES]" + eol + entry.line + eol;
+    insert =
+        open_end ? eol + "[RESOURCES]" + eol + entry.line : "[RESOURCES]" + eol + entry.line + eol;
   }
   entry.bytes.reserve(tables.size() + insert.size());
   entry.bytes.append(tables.substr(0, at)).append(insert).append(tables.substr(at));

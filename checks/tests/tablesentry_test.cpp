@@ -2,11 +2,11 @@
 // found where a line loads it already, added in the table's own form with
 // every other byte kept, refused where the server would not load it.
 
+#include "checks/TablesEntry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "checks/TablesEntry.h"
 
 namespace setarmour {
 namespace {
@@ -49,8 +49,8 @@ TEST(TablesEntry, AddsTheLineInTheTablesOwnForm) {
        pack.substr(0, custom) + "custom/knight_plate.scp\n" + pack.substr(custom)},
       {"at the folder's top", pack, "knight_plate.scp", "knight_plate.scp", 11,
        pack.substr(0, custom) + "knight_plate.scp\n" + pack.substr(custom)},
-      {"CR LF line ends", "[RESOURCES]\r\nitems/\r\n\r\n[EOF]\r\n", "custom/x.scp",
-       "custom/x.scp", 3, "[RESOURCES]\r\nitems/\r\ncustom/x.scp\r\n\r\n[EOF]\r\n"},
+      {"CR LF line ends", "[RESOURCES]\r\nitems/\r\n\r\n[EOF]\r\n", "custom/x.scp", "custom/x.scp",
+       3, "[RESOURCES]\r\nitems/\r\ncustom/x.scp\r\n\r\n[EOF]\r\n"},
       {"CR line ends", "[RESOURCES]\ritems/\r", "custom/x.scp", "custom/x.scp", 3,
        "[RESOURCES]\ritems/\rcustom/x.scp\r"},
       {"the line end of the line before", "[RESOURCES]\r\na/\nb/\r\n", "x.scp", "x.scp", 4,
@@ -59,8 +59,9 @@ TEST(TablesEntry, AddsTheLineInTheTablesOwnForm) {
        "[RESOURCES]\nitems/\ncustom/x.scp"},
       {"no final line end, CR LF", "[RESOURCES]\r\nitems/", "x.scp", "x.scp", 3,
        "[RESOURCES]\r\nitems/\r\nx.scp"},
-      {"8-bit text kept", "// caf\xe9\n[RESOURCES]\nitems/ // \xff\xfe\n\n[NOTOTITLES]\n\xe9t\xe9\n",
-       "custom/x.scp", "custom/x.scp", 4,
+      {"8-bit text kept",
+       "// caf\xe9\n[RESOURCES]\nitems/ // \xff\xfe\n\n[NOTOTITLES]\n\xe9t\xe9\n", "custom/x.scp",
+       "custom/x.scp", 4,
        "// caf\xe9\n[RESOURCES]\nitems/ // \xff\xfe\ncustom/x.scp\n\n[NOTOTITLES]\n\xe9t\xe9\n"},
       {"backslashes where the table uses them", "[RESOURCES]\nitems\\\nmaps\\map0\\areas.scp\n",
        "custom/sets/x.scp", "custom\\sets\\x.scp", 4,
@@ -72,8 +73,8 @@ TEST(TablesEntry, AddsTheLineInTheTablesOwnForm) {
       {".scp kept where leaving it out would read another extension",
        "[RESOURCES]\ncore/defs\ncore/hues\n", "custom/x.y.scp", "custom/x.y.scp", 4,
        "[RESOURCES]\ncore/defs\ncore/hues\ncustom/x.y.scp\n"},
-      {"into the last of two sections", "[RESOURCES]\na/\n[RUNES]\nAn\n[resources]\nb/\n",
-       "x.scp", "x.scp", 7, "[RESOURCES]\na/\n[RUNES]\nAn\n[resources]\nb/\nx.scp\n"},
+      {"into the last of two sections", "[RESOURCES]\na/\n[RUNES]\nAn\n[resources]\nb/\n", "x.scp",
+       "x.scp", 7, "[RESOURCES]\na/\n[RUNES]\nAn\n[resources]\nb/\nx.scp\n"},
       {"an empty section: after its header", "[RESOURCES]\n\n[RUNES]\n", "x.scp", "x.scp", 2,
        "[RESOURCES]\nx.scp\n\n[RUNES]\n"},
       {"a section after [EOF] is not read", "[RESOURCES]\na/\n[EOF]\n[RESOURCES]\nb/\n", "x.scp",
@@ -88,7 +89,8 @@ TEST(TablesEntry, AddsTheLineInTheTablesOwnForm) {
       {"a commented line loads nothing", "[RESOURCES]\n//custom/x.scp\n", "custom/x.scp",
        "custom/x.scp", 3, "[RESOURCES]\n//custom/x.scp\ncustom/x.scp\n"},
       {"a line of another section loads nothing", "[RESOURCES]\na/\n[OBSCENE]\ncustom/x.scp\n",
-       "custom/x.scp", "custom/x.scp", 3, "[RESOURCES]\na/\ncustom/x.scp\n[OBSCENE]\ncustom/x.scp\n"},
+       "custom/x.scp", "custom/x.scp", 3,
+       "[RESOURCES]\na/\ncustom/x.scp\n[OBSCENE]\ncustom/x.scp\n"},
       {"the folder above loads only its own files", "[RESOURCES]\ncustom/\n", "custom/sets/x.scp",
        "custom/sets/x.scp", 3, "[RESOURCES]\ncustom/\ncustom/sets/x.scp\n"},
       {"a folder line loads nothing at the top", "[RESOURCES]\nitems/\n", "x.scp", "x.scp", 3,
@@ -165,7 +167,8 @@ TEST(TablesEntry, RefusesWhatTheServerWouldNotLoad) {
       {"[RESOURCES]\n" + std::string(4096, 'a') + "\n", "x.scp",
        "spheretables.scp has a line of 4096 characters at line 2, longer than the 4095 the "
        "server reads"},
-      {std::string(4200, '/') + "\n[RESOURCES]\na/\n", "x.scp", "line of 4200 characters at line 1"},
+      {std::string(4200, '/') + "\n[RESOURCES]\na/\n", "x.scp",
+       "line of 4200 characters at line 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
