@@ -62,8 +62,8 @@ std::string SectionName(std::string_view header) {
 }
 
 // A path as a key: "/" for every separator, runs of them as one, upper
-// case.
-std::string PathKey(std::string_view path) {
+// case where names ignore it.
+std::string PathKey(std::string_view path, FileNameCase names) {
   std::string key;
   key.reserve(path.size());
   for (char c : path) {
@@ -71,7 +71,7 @@ std::string PathKey(std::string_view path) {
       if (!key.empty() && key.back() == '/') continue;
       key += '/';
     } else {
-      key += AsciiUpper(c);
+      key += names == FileNameCase::kIgnored ? AsciiUpper(c) : c;
     }
   }
   return key;
@@ -124,15 +124,16 @@ std::optional<std::string> NameRefusal(std::string_view script) {
 
 // The line that loads `script` already, or the file line of its name that
 // keeps it from loading; nothing when no line names it.
-std::optional<TablesEntry> ExistingEntry(std::string_view tables, std::string_view script) {
-  const std::string file_key = PathKey(script);
-  const std::string folder_key = PathKey(FolderOf(script));
+std::optional<TablesEntry> ExistingEntry(std::string_view tables, std::string_view script,
+                                         FileNameCase names) {
+  const std::string file_key = PathKey(script, names);
+  const std::string folder_key = PathKey(FolderOf(script), names);
   const std::string title_key = UpperCase(FileTitle(script));
   for (const ResourceLine& line : ReadResourceLines(tables)) {
     if (line.IsFolder()) {
       std::string_view folder = line.path;
       while (!folder.empty() && IsSeparator(folder.back())) folder.remove_suffix(1);
-      if (!folder.empty() && !folder_key.empty() && PathKey(Trim(folder)) == folder_key) {
+      if (!folder.empty() && !folder_key.empty() && PathKey(Trim(folder), names) == folder_key) {
         return TablesEntry{TablesEntry::Kind::kListed, line.path, line.line, {}, {}};
       }
       continue;
@@ -140,7 +141,7 @@ std::optional<TablesEntry> ExistingEntry(std::string_view tables, std::string_vi
     std::string listed = Trim(line.path);
     if (FileTitle(listed).find('.') == std::string_view::npos) listed += ".scp";
     if (UpperCase(FileTitle(listed)) != title_key) continue;
-    if (PathKey(listed) == file_key) {
+    if (PathKey(listed, names) == file_key) {
       return TablesEntry{TablesEntry::Kind::kListed, line.path, line.line, {}, {}};
     }
     return TablesEntry{TablesEntry::Kind::kRefused,
@@ -227,11 +228,13 @@ std::string_view LineEnd(std::string_view tables, const std::vector<Line>& lines
 
 }  // namespace
 
-TablesEntry TablesEntryFor(std::string_view tables, std::string_view script) {
+TablesEntry TablesEntryFor(std::string_view tables, std::string_view script, FileNameCase names) {
   if (std::optional<std::string> refusal = NameRefusal(script)) {
     return {TablesEntry::Kind::kRefused, {}, 0, {}, std::move(*refusal)};
   }
-  if (std::optional<TablesEntry> existing = ExistingEntry(tables, script)) return *existing;
+  if (std::optional<TablesEntry> existing = ExistingEntry(tables, script, names)) {
+    return *existing;
+  }
 
   TablesEntry entry{TablesEntry::Kind::kAdd, LineInTablesForm(tables, script), 0, {}, {}};
   const std::vector<Line> lines = SplitLines(tables);

@@ -9,6 +9,10 @@
 
 namespace setarmour {
 
+// How the system running the server compares file names: Windows ignores
+// letter case, others do not.
+enum class FileNameCase { kExact, kIgnored };
+
 // What spheretables.scp does with a script, and what to write.
 struct TablesEntry {
   enum class Kind {
@@ -27,13 +31,14 @@ struct TablesEntry {
 };
 
 // Returns what spheretables.scp, whose bytes are `tables`, does with the
-// script `script`, named from the script folder with "/" ("custom/x.scp").
-// Its [RESOURCES] lines are read as the server reads them
-// (ReadResourceLines), in order: a file line naming the script (with "/"
-// or "\", ".scp" taken as given when the line has no extension, letter
-// case aside) or a folder line naming the script's own folder loads it; a
-// file line naming another file of the script's file name comes first and
-// keeps the server from loading a second one (kRefused).
+// script `script`, named from the script folder with "/" ("custom/x.scp"),
+// on a system that compares names as `names` says. Its [RESOURCES] lines
+// are read as the server reads them (ReadResourceLines), in order: a file
+// line naming the script (with "/" or "\", ".scp" taken as given when the
+// line has no extension) or a folder line naming the script's own folder
+// loads it; a file line naming another file of the script's file name
+// (letter case aside, as the server compares them) comes first and keeps
+// the server from loading a second one (kRefused).
 //
 // Otherwise the line is added after the last line, comments included, of
 // the last [RESOURCES] section, in the table's own form: "\" where its
@@ -53,6 +58,7 @@ struct TablesEntry {
 //   -> kAdd, "custom/x.scp" at line 4:
 //      "[RESOURCES]\nitems/\n//custom/\ncustom/x.scp\n\n[EOF]\n"
 //   ("[RESOURCES]\ncustom/\n", "custom/x.scp") -> kListed, "custom/" at line 2
-[[nodiscard]] TablesEntry TablesEntryFor(std::string_view tables, std::string_view script);
+[[nodiscard]] TablesEntry TablesEntryFor(std::string_view tables, std::string_view script,
+                                         FileNameCase names);
 
 }  // namespace setarmour

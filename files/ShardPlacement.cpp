@@ -38,7 +38,12 @@ ShardPlacement PlanShardPlacement(const std::string& folder, const std::string& 
     return plan;
   }
   plan.tables_bytes = std::move(read.bytes);
-  plan.entry = TablesEntryFor(plan.tables_bytes, script);
+#ifdef _WIN32
+  constexpr FileNameCase kNames = FileNameCase::kIgnored;
+#else
+  constexpr FileNameCase kNames = FileNameCase::kExact;
+#endif
+  plan.entry = TablesEntryFor(plan.tables_bytes, script, kNames);
   plan.replaces = FileExists(plan.target);
   return plan;
 }

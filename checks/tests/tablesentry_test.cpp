@@ -101,7 +101,7 @@ TEST(TablesEntry, AddsTheLineInTheTablesOwnForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const TablesEntry entry = TablesEntryFor(c.tables, c.script);
+    const TablesEntry entry = TablesEntryFor(c.tables, c.script, FileNameCase::kExact);
     EXPECT_EQ(entry.kind, Kind::kAdd) << entry.reason;
     EXPECT_EQ(entry.line, c.line);
     EXPECT_EQ(entry.number, c.number);
@@ -115,22 +115,24 @@ TEST(TablesEntry, FindsTheLineThatLoadsItAlready) {
     const char* script;
     const char* line;
     std::size_t number;
+    FileNameCase names = FileNameCase::kExact;
   };
   const Case cases[] = {
       {"[RESOURCES]\ncustom/x.scp\n", "custom/x.scp", "custom/x.scp", 2},
-      {"[RESOURCES]\nCustom/X.SCP\n", "custom/x.scp", "Custom/X.SCP", 2},
+      {"[RESOURCES]\nCustom/X.SCP\n", "custom/x.scp", "Custom/X.SCP", 2, FileNameCase::kIgnored},
       {"[RESOURCES]\ncustom\\x.scp\n", "custom/x.scp", "custom\\x.scp", 2},
       {"[RESOURCES]\ncustom/x\n", "custom/x.scp", "custom/x", 2},
       {"[RESOURCES]\r\nitems/\r\ncustom/\r\n", "custom/x.scp", "custom/", 3},
       {"[RESOURCES]\ncustom\\\n", "custom/x.scp", "custom\\", 2},
-      {"[RESOURCES]\nCUSTOM/SETS/\n", "custom/sets/x.scp", "CUSTOM/SETS/", 2},
+      {"[RESOURCES]\nCUSTOM/SETS/\n", "custom/sets/x.scp", "CUSTOM/SETS/", 2,
+       FileNameCase::kIgnored},
       {"[RESOURCES]\nx.scp\n", "x.scp", "x.scp", 2},
       // The folder loads it before the later line would.
       {"[RESOURCES]\ncustom/\nother/x.scp\n", "custom/x.scp", "custom/", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tables);
-    const TablesEntry entry = TablesEntryFor(c.tables, c.script);
+    const TablesEntry entry = TablesEntryFor(c.tables, c.script, c.names);
     EXPECT_EQ(entry.kind, Kind::kListed) << entry.reason;
     EXPECT_EQ(entry.line, c.line);
     EXPECT_EQ(entry.number, c.number);
@@ -164,6 +166,8 @@ TEST(TablesEntry, RefusesWhatTheServerWouldNotLoad) {
        "spheretables.scp loads items/x.scp at line 2, a file of the same name, and the server "
        "loads no second file of one name"},
       {"[RESOURCES]\nitems/X\n", "custom/x.scp", "loads items/X at line 2"},
+      // Where names keep their case, another spelling is another file.
+      {"[RESOURCES]\nCustom/X.scp\n", "custom/x.scp", "loads Custom/X.scp at line 2"},
       {"[RESOURCES]\n" + std::string(4096, 'a') + "\n", "x.scp",
        "spheretables.scp has a line of 4096 characters at line 2, longer than the 4095 the "
        "server reads"},
@@ -172,13 +176,14 @@ TEST(TablesEntry, RefusesWhatTheServerWouldNotLoad) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    const TablesEntry entry = TablesEntryFor(c.tables, c.script);
+    const TablesEntry entry = TablesEntryFor(c.tables, c.script, FileNameCase::kExact);
     EXPECT_EQ(entry.kind, Kind::kRefused);
     EXPECT_NE(entry.reason.find(c.reason), std::string::npos) << entry.reason;
     EXPECT_TRUE(entry.bytes.empty());
   }
   // 4095 characters the server reads whole.
-  const TablesEntry fits = TablesEntryFor("[RESOURCES]\n" + std::string(4095, 'a') + "\n", "x.scp");
+  const TablesEntry fits = TablesEntryFor("[RESOURCES]\n" + std::string(4095, 'a') + "\n", "x.scp",
+                                          FileNameCase::kExact);
   EXPECT_EQ(fits.kind, Kind::kAdd) << fits.reason;
 }
 
