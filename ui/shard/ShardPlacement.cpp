@@ -38,7 +38,7 @@ QString InsideFolder(const QString& folder, const QString& path) {
   const QFileInfo file(path);
   const QString parent = QFileInfo(file.absolutePath()).canonicalFilePath();
   if (top.isEmpty() || parent.isEmpty()) return {};
-  const QString relative = QDir(top).relativeFilePath(parent + QLatin1Char('/') + file.fileName());
+  QString relative = QDir(top).relativeFilePath(parent + QLatin1Char('/') + file.fileName());
   if (relative.isEmpty() || relative.startsWith(QLatin1String("../")) ||
       relative == QLatin1String("..") || QDir::isAbsolutePath(relative)) {
     return {};
