@@ -170,9 +170,10 @@ TShardPlacement::TShardPlacement(QWidget& window, QWidget& panel, const QRect& p
         ChosenFolder());
   };
   choose_file_ = [this](const QString& folder, const QString& file) {
-    return QFileDialog::getSaveFileName(&window_, QStringLiteral("The script's file on the shard"),
-                                        file.isEmpty() ? folder : file,
-                                        QStringLiteral("Sphere Script (*.scp)"));
+    // The overwrite questions of the save follow, with what the file holds.
+    return QFileDialog::getSaveFileName(
+        &window_, QStringLiteral("The script's file on the shard"), file.isEmpty() ? folder : file,
+        QStringLiteral("Sphere Script (*.scp)"), nullptr, QFileDialog::DontConfirmOverwrite);
   };
   ask_ = [](TPlacementDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
 }
