@@ -251,9 +251,12 @@ std::optional<ShardPlacement> TShardPlacement::Ask(const std::string& folder, Sh
   TPlacementDialog dialog(
       std::move(plan),
       [this, &folder, &dialog]() -> std::optional<ShardPlacement> {
-        const QString chosen = choose_file_ ? choose_file_(DecodedFileName(folder),
-                                                           DecodedFileName(dialog.Plan().target))
-                                            : QString();
+        // Qt's dialogs take "/" on every system.
+        const QString chosen =
+            choose_file_
+                ? choose_file_(QDir::fromNativeSeparators(DecodedFileName(folder)),
+                               QDir::fromNativeSeparators(DecodedFileName(dialog.Plan().target)))
+                : QString();
         if (chosen.isEmpty()) return std::nullopt;
         return PlanFor(folder, chosen);
       },
