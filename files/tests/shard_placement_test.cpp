@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "checks/ServerTables.h"
 #include "files/ShardPlacement.h"
 #include "testing/TestFiles.h"
 
@@ -127,7 +128,8 @@ TEST(ShardPlacement, AFolderWithoutTheTableIsAnError) {
   TempFolder folder;
   const ShardPlacement plan = PlanShardPlacement(folder.path(), "set.scp");
   ASSERT_TRUE(plan.error);
-  EXPECT_EQ(plan.error->path, folder.File("spheretables.scp"));
+  EXPECT_EQ(plan.error->path, plan.tables);
+  EXPECT_EQ(FileTitle(plan.tables), "spheretables.scp");
   EXPECT_EQ(plan.error->reason, NoSuchFileReason());
   const PlacementResult result = PutOnShard(plan, "new");
   EXPECT_TRUE(result.script_error);
