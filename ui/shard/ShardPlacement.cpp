@@ -77,8 +77,8 @@ QString PlacementQuestion(const ShardPlacement& plan) {
 QString RestartAdvice(const ShardPlacement& plan) {
   if (plan.entry.kind == TablesEntry::Kind::kListed && plan.replaces) {
     return QStringLiteral(
-        "The server reads the changed script at its next resync (.resync in the game), or "
-        "when it starts again.");
+        "Where the server loaded the script when it started, its next resync (.resync in the "
+        "game) reads the changed one; otherwise it loads it only when it starts again.");
   }
   if (plan.entry.kind == TablesEntry::Kind::kListed) {
     return QStringLiteral(
@@ -326,7 +326,8 @@ void TShardPlacement::Write(const ShardPlacement& plan, const TSaveChoice& choic
   steps_.status(result.tables_written || !plan.replaces
                     ? QStringLiteral("Put on the shard: restart the server to load it (its "
                                      "resync does not)")
-                    : QStringLiteral("Put on the shard: the server reads it at its next resync"));
+                    : QStringLiteral("Put on the shard: a resync reads it where the server "
+                                     "loaded it at its start, otherwise a restart"));
 }
 
 }  // namespace setarmour::ui

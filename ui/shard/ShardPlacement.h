@@ -37,7 +37,8 @@ class TFormDialogs;
 // What the server does with the script once it is there, as measured in
 // it: a file newly listed, or new in a listed folder, is loaded only when
 // the server starts again, since its resync reads only files it loaded
-// before; a listed file that was replaced is read again by a resync.
+// before; a listed file that was replaced is read again by a resync where
+// the server loaded it at its start.
 [[nodiscard]] QString RestartAdvice(const ShardPlacement& plan);
 
 // The box after the writes: what was written, and what was not.

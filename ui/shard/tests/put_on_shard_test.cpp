@@ -159,15 +159,17 @@ void TestPutOnShard::putAgainReplacesAfterTheOverwriteQuestion() {
                              "\nreplacing the file there (the next question asks first).\n\n" +
                              Native(shard.Tables()) +
                              " loads it already, at line 4, and is left as it is:\n    "
-                             "custom/Dark_Plate.scp\n\nThe server reads the changed script at its "
-                             "next resync (.resync in the game), or when it starts again.");
+                             "custom/Dark_Plate.scp\n\nWhere the server loaded the script when it "
+                             "started, its next resync (.resync in the game) reads the changed "
+                             "one; otherwise it loads it only when it starts again.");
   QCOMPARE(put.w.dialogs.shown.size(), 2);
   QVERIFY2(put.w.dialogs.shown[0].startsWith("ask: Please Confirm | Overwrite file" +
                                              Native(shard.Script()) + " ?"),
            qPrintable(put.w.dialogs.shown[0]));
   QCOMPARE(ReadBytes(shard.Tables()), std::string(kAdded));
   QCOMPARE(put.w.form.Controls().Edit2->text(),
-           QStringLiteral("Put on the shard: the server reads it at its next resync"));
+           QStringLiteral("Put on the shard: a resync reads it where the server loaded it at its "
+                          "start, otherwise a restart"));
 }
 
 void TestPutOnShard::cancelWritesNothing() {
