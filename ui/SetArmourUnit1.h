@@ -220,6 +220,8 @@ class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   void BindShortcuts();
   // The help from the shard and the server while designing (FormShard.cpp).
   void BindShardHelp();
+  // "Put on the Shard", its menu and key (shard/FormPlacement.cpp).
+  void BindPlacement();
   void NewSuitCommand();
   // Opens `path` without asking; OpenPath calls it once the suit may be
   // set aside.

@@ -42,6 +42,9 @@ class TWindowFiles {
   // it, the save dialog starts at it, and the recent files and the last
   // folder keep it.
   void SetFile(const std::string& path);
+  // The file last opened or saved, as the engine names it; empty for a
+  // suit in no file.
+  [[nodiscard]] const std::string& File() const { return file_; }
   // True when `path` is the file last opened or saved and it has changed
   // on disk since (another program wrote or replaced it).
   [[nodiscard]] bool ChangedOnDisk(const std::string& path) const;

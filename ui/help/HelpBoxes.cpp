@@ -9,7 +9,7 @@
 namespace setarmour::ui {
 namespace {
 
-constexpr std::array<TShortcutLine, 29> kShortcuts = {{
+constexpr std::array<TShortcutLine, 30> kShortcuts = {{
     {"Ctrl+N", "New suit"},
     {"Ctrl+O", "Open a saved script"},
     {"Ctrl+S", "Save the previewed script"},
@@ -20,6 +20,7 @@ constexpr std::array<TShortcutLine, 29> kShortcuts = {{
     {"F1, Ctrl+click",
      "Where the shard defines the name at the caret or in the current cell, or the one clicked"},
     {"Ctrl+Shift+I", "New rows from the shard's items"},
+    {"Ctrl+Shift+P", "Put the script on the shard"},
     {"F7", "The pieces as the game client shows them"},
     {"F8", "In a Colour cell: pick the colour from the client's hues"},
     {"Ctrl+PgDown, Ctrl+PgUp", "The next page, the page before"},

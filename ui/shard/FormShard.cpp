@@ -107,4 +107,5 @@ void TSetArmourForm::BindShardHelp() {
       {[this] { return mapping_->Read(setarmour::ui::TSuitParts::kWithMemos).suit; },
        [this](const SuitState& suit) { return setarmour::CheckSuit(suit, CheckingContext()); }},
       script_folder_);
+  BindPlacement();
 }

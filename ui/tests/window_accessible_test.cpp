@@ -107,10 +107,10 @@ void TWindowAccessibleTest::EveryControlNamed() {
     ++controls;
     QVERIFY2(!NameOf(widget).trimmed().isEmpty(), widget->metaObject()->className());
   }
-  // The two speed buttons, the recent files' arrow and the help button,
-  // three buttons, two check boxes, four edit boxes, six memos, the grid
-  // and the list of findings.
-  QCOMPARE(controls, 21);
+  // The two speed buttons, the recent files' arrow, the shard's menu and
+  // the help button, three buttons, two check boxes, four edit boxes, six
+  // memos, the grid and the list of findings.
+  QCOMPARE(controls, 22);
 }
 
 QTEST_MAIN(TWindowAccessibleTest)
