@@ -50,6 +50,7 @@ struct Finding {
 };
 
 class ShardNames;
+class ShardIndex;
 struct ClientFacts;
 
 // What else is known when checking a suit.
@@ -64,6 +65,9 @@ struct CheckContext {
   // What the client's files tell (ClientCheck.h); null when no client
   // folder is known.
   const ClientFacts* client = nullptr;
+  // The shard's index, through which the client's checks take the graphic
+  // of an ID that names a definition; null without a script folder.
+  const ShardIndex* index = nullptr;
 };
 
 // Returns the findings for the suit, in order: suit name, category,

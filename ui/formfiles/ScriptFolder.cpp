@@ -182,6 +182,7 @@ CheckContext TScriptFolder::Context() const {
   CheckContext context;
   if (result_ && !result_->folder.empty() && !result_->scripts.error) {
     context.shard = &result_->scripts.names;
+    context.index = &result_->scripts.index;
   }
   return context;
 }
