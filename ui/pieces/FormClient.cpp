@@ -5,10 +5,13 @@
 #include <QSettings>
 #include <QShortcut>
 
+#include <optional>
 #include <vector>
 
 #include "SetArmourUnit1.h"
-#include "checks/ShardNames.h"
+#include "checks/ClientCheck.h"
+#include "checks/ShardColours.h"
+#include "checks/ShardIndex.h"
 #include "checks/SuitCheck.h"
 #include "formfiles/ScriptFolder.h"
 #include "grid/StringGrid.h"
@@ -64,16 +67,18 @@ void TSetArmourForm::ChooseColour(int row) {
   const setarmour::ClientFiles* files = client_folder_->Files();
   if (files == nullptr || !files->hues || row < 1 || row > setarmour::ItemTable::kItemRows) return;
   using setarmour::ItemTable;
-  const long long id = setarmour::ui::CellNumber(SG1->Cell(ItemTable::kId, row));
-  const long long colour = setarmour::ui::CellNumber(SG1->Cell(ItemTable::kColour, row));
+  const long long id = PieceGraphic(SG1->Cell(ItemTable::kId, row));
+  // The shard's colour names, when a script folder is read.
+  std::optional<setarmour::ShardColours> colours;
+  if (const setarmour::ShardIndex* index = script_folder_->Index()) colours.emplace(*index);
   setarmour::ui::TColourPicker picker(
       *client_folder_, id > 0 && id <= 0xFFFF ? static_cast<std::uint32_t>(id) : 0,
-      colour > 0 ? static_cast<std::uint32_t>(colour) : 0,
+      colours ? &*colours : nullptr, SG1->Cell(ItemTable::kColour, row),
       pieces_ && pieces_->isActiveWindow() ? static_cast<QWidget*>(pieces_.get()) : this);
   picker.setWindowTitle(QStringLiteral("Choose the Colour of Row %1").arg(row));
   if (picker.exec() != QDialog::Accepted) return;
-  if (const std::optional<std::uint32_t> chosen = picker.Chosen()) {
-    SG1->EditCell(ItemTable::kColour, row, setarmour::ui::ColourText(*chosen));
+  if (const std::optional<QString> chosen = picker.ChosenText()) {
+    SG1->EditCell(ItemTable::kColour, row, *chosen);
   }
 }
 
@@ -85,24 +90,27 @@ void TSetArmourForm::RememberClientIn(QSettings& settings) {
 
 void TSetArmourForm::UseClientFolder(const QString& folder) { client_folder_->Open(folder); }
 
+long long TSetArmourForm::PieceGraphic(const QString& id) const {
+  const long long number = setarmour::ui::CellNumber(id);
+  if (number >= 0 || id.trimmed().isEmpty()) return number;
+  // An ID that names a definition of the shard shows the graphic the
+  // shard's index gives it.
+  const setarmour::ShardIndex* index = script_folder_->Index();
+  if (index == nullptr) return -1;
+  return setarmour::DefinedGraphic(*index, id.toStdString()).value_or(-1);
+}
+
 void TSetArmourForm::ShowPieces() {
   if (!pieces_) return;
   using setarmour::ItemTable;
-  // An ID that names a definition of the shard shows the graphic the
-  // shard's scripts give it.
-  const setarmour::CheckContext shard = script_folder_->Context();
   std::vector<setarmour::ui::TPieceRow> rows;
   for (int row = 1; row <= ItemTable::kItemRows; ++row) {
     const QString base_id = SG1->Cell(ItemTable::kBaseId, row).trimmed();
     if (base_id.isEmpty() || base_id == QLatin1String("0")) continue;
     rows.push_back({row, SG1->Cell(ItemTable::kName, row), SG1->Cell(ItemTable::kId, row),
                     SG1->Cell(ItemTable::kColour, row), SG1->Cell(ItemTable::kLayer, row)});
-    const QString id = rows.back().id.trimmed();
-    if (shard.shard != nullptr && setarmour::ui::CellNumber(id) < 0 && !id.isEmpty()) {
-      if (const std::optional<std::int64_t> graphic = shard.shard->GraphicOf(id.toStdString())) {
-        rows.back().named_graphic = *graphic;
-      }
-    }
+    const QString& id = rows.back().id;
+    if (setarmour::ui::CellNumber(id) < 0) rows.back().named_graphic = PieceGraphic(id);
   }
   pieces_->ShowRows(std::move(rows));
 }
