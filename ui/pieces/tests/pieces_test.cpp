@@ -318,11 +318,13 @@ void TestPieces::anIdNamingAShardsDefinitionShowsItsGraphic() {
   setarmour::ui::WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")),
                             "[RESOURCES]\r\nitems.scp\r\nsuit.scp\r\n");
   setarmour::ui::WriteBytes(shard.filePath(QStringLiteral("items.scp")),
-                            "[ITEMDEF i_test_helm]\r\nID=01412\r\n");
+                            "[ITEMDEF i_test_helm]\r\nID=01412\r\n"
+                            "[ITEMDEF 01415]\r\nDEFNAME=i_test_chest\r\n");
   const QString suit = shard.filePath(QStringLiteral("suit.scp"));
   setarmour::ui::WriteBytes(suit,
                             "[#Settings]\r\nEdit1=Test\r\n[#Settings End]\r\n[#Items]\r\n"
                             " helm, i_test_helm, t_armor, Helm, 6, 5, , , , , 0482,\r\n"
+                            " chest, i_test_chest, t_armor, Chest, 13, 5, , , , , ,\r\n"
                             "[#Items End]\r\n");
   TWindow w;
   TSetArmourForm& f = w.form;
@@ -339,6 +341,9 @@ void TestPieces::anIdNamingAShardsDefinitionShowsItsGraphic() {
   if (read.isEmpty()) QVERIFY(read.wait(10000));
   QTRY_COMPARE(view->Pieces->item(0)->data(Qt::AccessibleTextRole).toString(),
                QStringLiteral("Row 1: Helm, ID i_test_helm (01412), colour 0482 (hue 1154)"));
+  // The name of a numbered definition shows its number.
+  QCOMPARE(view->Pieces->item(1)->data(Qt::AccessibleTextRole).toString(),
+           QStringLiteral("Row 2: Chest, ID i_test_chest (01415), no hue"));
   const setarmour::ClientFiles files = setarmour::OpenClientFolder(client.path().toStdString());
   const setarmour::client::Image& helm = *files.art->Item(0x1412).value;
   const std::uint16_t hued = setarmour::client::HuePixel(helm.At(helm.width / 2, helm.height / 2),
