@@ -187,10 +187,14 @@ std::vector<std::string_view> ShardColours::NamesOf(std::int64_t value) const {
   return names;
 }
 
-std::optional<std::int64_t> ShardColours::ValueOf(std::string_view name) const {
+const ShardColours::Colour* ShardColours::Find(std::string_view name) const {
   const auto found = by_name_.find(UpperCase(TrimScriptText(name)));
-  if (found == by_name_.end()) return std::nullopt;
-  return colours_[found->second].values.Single();
+  return found == by_name_.end() ? nullptr : &colours_[found->second];
+}
+
+std::optional<std::int64_t> ShardColours::ValueOf(std::string_view name) const {
+  const Colour* colour = Find(name);
+  return colour == nullptr ? std::nullopt : colour->values.Single();
 }
 
 std::vector<const ShardColours::Colour*> ShardColours::Matching(std::string_view search) const {

@@ -69,6 +69,9 @@ class ShardColours {
   // Returns the names that always give `value`, in order.
   [[nodiscard]] std::vector<std::string_view> NamesOf(std::int64_t value) const;
 
+  // Returns the colour named `name`, letter case and blanks aside, or null.
+  [[nodiscard]] const Colour* Find(std::string_view name) const;
+
   // Returns the value the name `name` always gives, letter case aside;
   // nothing for a random name or one that is not a colour name.
   [[nodiscard]] std::optional<std::int64_t> ValueOf(std::string_view name) const;

@@ -139,6 +139,9 @@ TEST(ShardColours, KeepsTheNamesStartingWithColorEachOnce) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(colours.NamesOf(c.value), c.names);
   }
+  ASSERT_NE(colours.Find(" COLORS_BLUE"), nullptr);
+  EXPECT_EQ(colours.Find(" COLORS_BLUE")->name, "colors_blue");
+  EXPECT_EQ(colours.Find("color_broken"), nullptr);
   EXPECT_EQ(colours.ValueOf("Color_Snow"), 1153);
   EXPECT_EQ(colours.ValueOf(" color_o_gold "), 0x482);
   EXPECT_EQ(colours.ValueOf("colors_blue"), std::nullopt);

@@ -128,7 +128,7 @@ TColourPicker::TColourPicker(const TClientFolder& folder, std::uint32_t graphic,
   setWindowTitle(QStringLiteral("Choose the Colour"));
   auto* layout = new QVBoxLayout(this);
   auto* label = new QLabel(
-      colours != nullptr ? QStringLiteral("&Find a hue by number, name or shard's colour name:")
+      colours != nullptr ? QStringLiteral("&Find a hue by number, name or the shard's colour name:")
                          : QStringLiteral("&Find a hue by number or name:"),
       this);
   Search = new QLineEdit(this);
@@ -159,7 +159,8 @@ TColourPicker::TColourPicker(const TClientFolder& folder, std::uint32_t graphic,
     Hues->setCurrentIndex(filter_->mapFromSource(model_->index(static_cast<int>(number) - 1, 0)));
     Hues->scrollTo(Hues->currentIndex());
   }
-  resize(360, 480);
+  // Room for the shard's names beside the hues.
+  resize(colours != nullptr ? 460 : 360, 480);
 }
 
 void TColourPicker::Find(const QString& search) {
@@ -167,7 +168,10 @@ void TColourPicker::Find(const QString& search) {
   if (colours_ != nullptr) found = colours_->Matching(search.toStdString());
   model_->ShowFound(found);
   filter_->SetSearch(search, std::move(found));
-  if (filter_->rowCount() > 0) Hues->setCurrentIndex(filter_->index(0, 0));
+  if (filter_->rowCount() > 0) {
+    Hues->setCurrentIndex(filter_->index(0, 0));
+    Hues->scrollTo(Hues->currentIndex());
+  }
 }
 
 std::optional<std::uint32_t> TColourPicker::Chosen() const {

@@ -1,6 +1,7 @@
 // The game client's folder in the window: the setting, the pieces view and
 // its shortcut, and the checks again when the folder changes.
 
+#include <QApplication>
 #include <QKeySequence>
 #include <QSettings>
 #include <QShortcut>
@@ -45,9 +46,12 @@ void TSetArmourForm::BindClient() {
   auto* colour = new QShortcut(QKeySequence(Qt::Key_F8), this);
   colour->setContext(Qt::WindowShortcut);
   connect(colour, &QShortcut::activated, this, [this] {
-    if (SG1->hasFocus() && SG1->currentColumn() == setarmour::ItemTable::kColour) {
-      ChooseColour(SG1->currentRow() + 1);
-    }
+    QWidget* focus = QApplication::focusWidget();
+    const bool in_grid = focus == SG1 || (focus != nullptr && SG1->isAncestorOf(focus));
+    if (!in_grid || SG1->currentColumn() != setarmour::ItemTable::kColour) return;
+    // A cell being typed in keeps what was typed: its editor closes first.
+    if (focus != SG1) SG1->setFocus();
+    ChooseColour(SG1->currentRow() + 1);
   });
   auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F7), this);
   shortcut->setContext(Qt::WindowShortcut);
@@ -103,14 +107,25 @@ long long TSetArmourForm::PieceGraphic(const QString& id) const {
 void TSetArmourForm::ShowPieces() {
   if (!pieces_) return;
   using setarmour::ItemTable;
+  // The shard's colour names, read once a Colour cell holds a name.
+  const setarmour::ShardIndex* index = script_folder_->Index();
+  std::optional<setarmour::ShardColours> colours;
   std::vector<setarmour::ui::TPieceRow> rows;
   for (int row = 1; row <= ItemTable::kItemRows; ++row) {
     const QString base_id = SG1->Cell(ItemTable::kBaseId, row).trimmed();
     if (base_id.isEmpty() || base_id == QLatin1String("0")) continue;
     rows.push_back({row, SG1->Cell(ItemTable::kName, row), SG1->Cell(ItemTable::kId, row),
                     SG1->Cell(ItemTable::kColour, row), SG1->Cell(ItemTable::kLayer, row)});
-    const QString& id = rows.back().id;
-    if (setarmour::ui::CellNumber(id) < 0) rows.back().named_graphic = PieceGraphic(id);
+    setarmour::ui::TPieceRow& piece = rows.back();
+    if (setarmour::ui::CellNumber(piece.id) < 0) piece.named_graphic = PieceGraphic(piece.id);
+    const QString colour = piece.colour.trimmed();
+    if (!colour.isEmpty() && setarmour::ui::CellNumber(colour) < 0 && index != nullptr) {
+      if (!colours) colours.emplace(*index);
+      if (const setarmour::ShardColours::Colour* known = colours->Find(colour.toStdString())) {
+        piece.named_colour = known->values.Single().value_or(-1);
+        piece.random_colour = known->values.random;
+      }
+    }
   }
   pieces_->ShowRows(std::move(rows));
 }

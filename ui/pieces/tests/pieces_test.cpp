@@ -466,6 +466,46 @@ void TestPieces::theColourPickerFindsTheShardsColourNames() {
     QTest::keyClick(&picker, Qt::Key_Escape);
   });
   QCOMPARE(f.Controls().SG1->Cell(ItemTable::kColour, 1), QStringLiteral("0BB7"));
+
+  // F8 while the cell is being typed in takes what was typed first.
+  f.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&f));
+  f.Controls().SG1->setFocus();
+  f.Controls().SG1->setCurrentCell(0, ItemTable::kColour);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_F2);
+  QWidget* editor = f.Controls().SG1->indexWidget(f.Controls().SG1->currentIndex());
+  QVERIFY(editor != nullptr);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, QStringLiteral("color_o_silver"));
+  QCOMPARE(QApplication::focusWidget(), editor);
+  unsigned started = 0;
+  OnPicker([&](setarmour::ui::TColourPicker& picker) {
+    started = picker.Hues->currentIndex().data(Qt::UserRole).toUInt();
+    QTest::keyClicks(picker.Search, QStringLiteral("gold"));
+    QTest::keyClick(picker.Hues, Qt::Key_Return);
+  });
+  QTest::keyClick(editor, Qt::Key_F8);
+  QCOMPARE(started, 0x482U);
+  QCoreApplication::processEvents();
+  QCOMPARE(f.Controls().SG1->Cell(ItemTable::kColour, 1), QStringLiteral("color_o_gold"));
+
+  // The pieces view draws a named colour in the hue it gives, and says
+  // which a random one is.
+  TypeCell(f, ItemTable::kColour, 2, QStringLiteral("colors_few"));
+  QTest::keyClick(&f, Qt::Key_F7);
+  TPiecesView* view = f.PiecesView();
+  QTRY_VERIFY(view->isVisible());
+  QCOMPARE(view->Pieces->item(0)->data(Qt::AccessibleTextRole).toString(),
+           QStringLiteral("Row 1: Helm, ID i_test_helm (01412), colour color_o_gold (045E) (hue "
+                          "1118)"));
+  QCOMPARE(view->Pieces->item(1)->data(Qt::AccessibleTextRole).toString(),
+           QStringLiteral("Row 2: Chest, ID 01415, colour colors_few, a hue at random"));
+  const setarmour::ClientFiles files = setarmour::OpenClientFolder(client.path().toStdString());
+  const setarmour::client::Image& helm = *files.art->Item(0x1412).value;
+  QCOMPARE(Centre(view->Pieces->item(0)),
+           QRgb{setarmour::client::ToArgb(setarmour::client::HuePixel(
+               helm.At(helm.width / 2, helm.height / 2), *files.hues->Find(0x45E), false))});
+  view->close();
 }
 
 void TestPieces::cellNumbersAsTheServerReadsThem() {
