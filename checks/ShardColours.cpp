@@ -15,6 +15,10 @@ namespace {
 constexpr std::size_t kMostEntries = 95;
 // How deep ranges nest and names lead to other names.
 constexpr int kMostSteps = 16;
+// How many values one colour may read, names followed each time: ranges
+// of names whose values are ranges of names would otherwise take
+// exponential time.
+constexpr int kMostReads = 4096;
 
 bool IsPart(char c) { return c == ',' || static_cast<unsigned char>(c) <= ' '; }
 
@@ -53,10 +57,18 @@ class ValueReader {
  public:
   explicit ValueReader(const ShardIndex& index) : index_(index) {}
 
+  // The values a colour gives, read anew.
+  std::optional<ColourValues> ReadColour(std::string_view text) {
+    reads_left_ = kMostReads;
+    return Read(text, 0);
+  }
+
+ private:
   // One value: a braced range, a number or a name.
   std::optional<ColourValues> Read(std::string_view text, int steps) {
     text = TrimScriptText(text);
-    if (text.empty() || steps > kMostSteps) return std::nullopt;
+    if (text.empty() || steps > kMostSteps || reads_left_ <= 0) return std::nullopt;
+    --reads_left_;
     if (text.front() == '{') {
       const std::size_t end = Closing(text, 0);
       if (end != text.size()) return std::nullopt;
@@ -71,7 +83,6 @@ class ValueReader {
     return ColourValues{{{number.value, number.value}}, false};
   }
 
- private:
   std::optional<ColourValues> ReadName(std::string_view name, int steps) {
     const std::vector<ShardIndex::Definition> found = index_.Find(name);
     for (auto it = found.rbegin(); it != found.rend(); ++it) {
@@ -139,6 +150,7 @@ class ValueReader {
   }
 
   const ShardIndex& index_;
+  int reads_left_ = kMostReads;
 };
 
 bool StartsWithColour(std::string_view name) {
@@ -159,7 +171,7 @@ std::optional<std::int64_t> ColourValues::Single() const {
 }
 
 std::optional<ColourValues> ReadColourValue(std::string_view value, const ShardIndex& index) {
-  return ValueReader(index).Read(value, 0);
+  return ValueReader(index).ReadColour(value);
 }
 
 ShardColours::ShardColours(const ShardIndex& index) {
@@ -169,7 +181,7 @@ ShardColours::ShardColours(const ShardIndex& index) {
     std::string upper = UpperCase(entry.name);
     if (by_name_.count(upper) != 0) continue;
     // The name read as a Colour reads it: its last definition counts.
-    std::optional<ColourValues> values = reader.Read(entry.name, 0);
+    std::optional<ColourValues> values = reader.ReadColour(entry.name);
     if (!values) continue;
     by_name_.emplace(std::move(upper), colours_.size());
     if (const std::optional<std::int64_t> single = values->Single()) {

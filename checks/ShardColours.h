@@ -48,7 +48,8 @@ struct ColourValues {
 // read as a colour: empty, an expression, an unknown name, names or ranges
 // that lead round in a circle or deeper than 16 steps, a range not closed
 // by "}", text after the range, an odd number of entries over 2, more than
-// 95 entries, a weight that is not one number. An empty range, or one whose
+// 95 entries, a weight that is not one number, more than 4096 values read
+// in all (names followed each time they are named). An empty range, or one whose
 // weights are all 0 or less, gives 0.
 [[nodiscard]] std::optional<ColourValues> ReadColourValue(std::string_view value,
                                                           const ShardIndex& index);

@@ -104,6 +104,22 @@ TEST(ShardColours, TooManyEntriesInARangeAreNotRead) {
   EXPECT_EQ(Describe(ReadColourValue(pairs + "}", index)), "7");
 }
 
+TEST(ShardColours, NamesOfRangesOfNamesAreReadInBoundedTime) {
+  // Each level names the next 40 times: 40^8 reads unbounded.
+  std::string script = "[DEFNAME deep]\ncolor_level_8 5\n";
+  for (int level = 7; level >= 0; --level) {
+    script += "color_level_" + std::to_string(level) + " {";
+    for (int i = 0; i < 20; ++i) script += "color_level_" + std::to_string(level + 1) + " 1 ";
+    script += "}\n";
+  }
+  const ShardIndex index = Index(script);
+  EXPECT_EQ(Describe(ReadColourValue("color_level_7", index)), "5");
+  EXPECT_EQ(Describe(ReadColourValue("color_level_0", index)), "none");
+  const ShardColours colours(index);
+  EXPECT_EQ(colours.ValueOf("color_level_6"), 5);
+  EXPECT_EQ(colours.Find("color_level_0"), nullptr);
+}
+
 TEST(ShardColours, KeepsTheNamesStartingWithColorEachOnce) {
   const ShardIndex index = Index(
       "[DEFNAME hues]\n"
