@@ -84,13 +84,13 @@ class ValueReader {
   }
 
   std::optional<ColourValues> ReadName(std::string_view name, int steps) {
-    const std::vector<ShardIndex::Definition> found = index_.Find(name);
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
-      if (it->kind == ShardIndex::kDefName) {
-        return Read(index_.Entries()[it->index].value, steps);
-      }
+    // The last definition counts.
+    const ShardIndex::Entry* last = nullptr;
+    for (const ShardIndex::Definition& definition : index_.Find(name)) {
+      if (definition.kind == ShardIndex::kDefName) last = &index_.Entries()[definition.index];
     }
-    return std::nullopt;
+    if (last == nullptr) return std::nullopt;
+    return Read(last->value, steps);
   }
 
   // The entries between a range's braces.
