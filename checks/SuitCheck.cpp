@@ -279,7 +279,8 @@ class Checker {
       }
     }
     if (context_.client != nullptr) {
-      for (ColumnFinding& finding : CheckRowAgainstClient(written, *context_.client)) {
+      for (ColumnFinding& finding :
+           CheckRowAgainstClient(written, *context_.client, context_.index)) {
         AddCell(row, finding.column, std::move(finding.message), finding.severity);
       }
     }

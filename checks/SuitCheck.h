@@ -66,8 +66,9 @@ struct CheckContext {
   // The names the shard's script folder defines; null when no folder is
   // known, and the server's built-in knowledge applies alone.
   const ShardNames* shard = nullptr;
-  // The index of the same folder's loaded scripts, whose names the
-  // findings about undefined names suggest; null without one.
+  // The index of the same folder's loaded scripts: the names that the
+  // findings about undefined names suggest, and the graphic of an ID that
+  // names a definition for the client's checks; null without one.
   const ShardIndex* index = nullptr;
   // For a suit opened from a saved script: the number of comma fields of
   // each stored item row's text, by item row (index 0 unused); a row not

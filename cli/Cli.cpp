@@ -86,8 +86,9 @@ std::string CheckHelp() {
          "files in the folder DIR (tiledata.mul, and art.mul with artidx.mul or\n"
          "artLegacyMUL.uop): graphics that are not wearable on a worn row, layers\n"
          "other than the tile data's, weights the server takes from the tile\n"
-         "data, IDs beyond the client's art. A client file that cannot be read is\n"
-         "named and skipped.\n"
+         "data, IDs beyond the client's art. With --scripts too, an ID that names\n"
+         "an item definition of the shard is checked on the graphic it shows. A\n"
+         "client file that cannot be read is named and skipped.\n"
          "\n" +
          InputLimitText() +
          "\n"

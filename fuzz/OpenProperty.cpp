@@ -1,6 +1,12 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "checks/ShardColours.h"
+#include "checks/ShardIndex.h"
 #include "checks/ShardNames.h"
 #include "checks/SuitCheck.h"
 #include "fuzz/Properties.h"
@@ -174,6 +180,32 @@ std::string CheckFindings(std::string_view bytes, const SuitState& suit, bool& m
   return "";
 }
 
+// The shard's colour names of the bytes read as one of the shard's
+// scripts: each colour's spans in order, apart, and each from its first
+// value to its last; one that is not random gives one value, found by it.
+std::string CheckColours(std::string_view bytes) {
+  ShardIndex index;
+  index.AddScript(bytes, "fuzz.scp");
+  const ShardColours colours(index);
+  for (const ShardColours::Colour& colour : colours.Colours()) {
+    const std::vector<ColourValues::Span>& spans = colour.values.spans;
+    if (spans.empty()) return "colour " + Escaped(colour.name) + " gives nothing";
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+      if (spans[i].first > spans[i].last || (i > 0 && spans[i - 1].last + 1 >= spans[i].first)) {
+        return "the spans of colour " + Escaped(colour.name) + " are out of order";
+      }
+    }
+    const std::optional<std::int64_t> single = colour.values.Single();
+    if (single.has_value() == colour.values.random) {
+      return "colour " + Escaped(colour.name) + " is both random and one value, or neither";
+    }
+    if (single && colours.ValueOf(colour.name) != single) {
+      return "colour " + Escaped(colour.name) + " is not found by its name";
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string CheckOpenRoundTrip(std::string_view bytes) {
@@ -185,6 +217,7 @@ std::string CheckOpenRoundTrip(std::string_view bytes) {
   if (std::string failure = CheckFindings(bytes, first, marker_found); !failure.empty()) {
     return failure;
   }
+  if (std::string failure = CheckColours(bytes); !failure.empty()) return failure;
   const std::string text = GenerateScript(first);
 
   // The command line reads the same suit in pieces and writes the same

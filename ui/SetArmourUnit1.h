@@ -283,6 +283,9 @@ class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   // Item row `row`'s Colour from the client's hues, in the colour picker;
   // nothing without the client's hues.
   void ChooseColour(int row);
+  // The graphic an ID cell shows: its number, or that of the shard's
+  // definition it names; -1 for none.
+  [[nodiscard]] long long PieceGraphic(const QString& id) const;
 
   // Where the About box says the settings are kept.
   [[nodiscard]] QString SettingsPlace() const;

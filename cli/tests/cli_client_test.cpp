@@ -73,6 +73,44 @@ TEST(CliCheckClient, FindingsFromTheTileDataAndTheArtOfEitherForm) {
   }
 }
 
+TEST(CliCheckClient, IdsNamingTheShardsDefinitionsAreCheckedOnTheirGraphics) {
+  TempFolder client;
+  WriteClient(client, testing_support::ClientForm::kMul);
+  TempFolder shard;
+  testing_support::Spit(shard.File("spheretables.scp"), "[RESOURCES]\r\nitems.scp\r\n");
+  testing_support::Spit(shard.File("items.scp"),
+                        "[ITEMDEF i_test_helm]\r\nID=01412\r\n"
+                        "[ITEMDEF 0eed]\r\nDEFNAME=i_test_coin\r\n"
+                        "[ITEMDEF i_test_chest]\r\nID=i_test_helm_2\r\n"
+                        "[ITEMDEF 01415]\r\nDEFNAME=i_test_helm_2\r\n");
+  const CliRun run = RunWith({"check", "--scripts", shard.path(), "--client", client.path(), "-"},
+                             SavedSuit(" helm, i_test_helm, t_armor, Helm, 7, 5,\r\n"
+                                       " coin, i_test_coin, t_armor, Coin, 6, 1,\r\n"
+                                       " chest, i_test_chest, t_armor, Chest, 13,\r\n"
+                                       " other, i_nowhere, t_armor, Other, 9,"));
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::string> starts = {
+      "-:1:5: Layer 7 differs from layer 6 that the client's tile data gives graphic 01412 of "
+      "i_test_helm: the server wears the piece on layer 7",
+      "-:2:5: the client's tile data does not mark graphic 0EED of i_test_coin as wearable",
+      "-:3:6: Weight is empty: the server takes 10 stones from the client's tile data for graphic "
+      "01415 of i_test_chest",
+      // The name the shard does not define is told once, by the names' check.
+      "-:4:2: ",
+  };
+  const std::vector<std::string> out = Lines(run.out);
+  ASSERT_EQ(out.size(), starts.size()) << run.out;
+  for (std::size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i].rfind(starts[i], 0), 0u) << out[i];
+  EXPECT_NE(out[3].find("i_nowhere"), std::string::npos) << out[3];
+
+  // Without the script folder the names are no graphics.
+  const CliRun alone = RunWith({"check", "--client", client.path(), "-"},
+                               SavedSuit(" helm, i_test_helm, t_armor, Helm, 7, 5,"));
+  EXPECT_EQ(alone.out, "");
+  EXPECT_EQ(alone.status, 0);
+}
+
 TEST(CliCheckClient, AnArtIndexThatEndsEarlierMakesLaterIDsBeyondIt) {
   TempFolder folder;
   WriteClient(folder, testing_support::ClientForm::kMul);

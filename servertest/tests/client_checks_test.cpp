@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include "checks/ClientCheck.h"
+#include "checks/ShardIndex.h"
+#include "checks/ShardNames.h"
 #include "checks/SuitCheck.h"
 #include "client/TileData.h"
 #include "servertest/ClientFiles.h"
@@ -31,6 +33,9 @@ struct ClientCase {
   // (the piece is ref2, the character ref1), and what it reads.
   const char* probe;
   const char* reads;
+  // The shard's own item definitions, loaded before the suit, that the
+  // piece's ID may name; null: none.
+  const char* shard = nullptr;
 };
 
 void PrintTo(const ClientCase& c, std::ostream* out) { *out << c.title; }
@@ -86,6 +91,46 @@ const ClientCase kCases[] = {
      "ID 018A1 is beyond the client's art, which ends at 018A0: the server takes it without a word",
      "<ref2.id>,<ref1.tag0.Probe_set>",
      "018A1,01"},
+    // An ID that names a definition of the shard: the server takes that
+    // definition's graphic, and its tile record.
+    {"a name whose graphic the tile data puts on another layer",
+     {{T::kId, "i_probe_named"}, {T::kLayer, "7"}},
+     std::nullopt,
+     "Layer 7 differs from layer 6 that the client's tile data gives graphic 018A1 of "
+     "i_probe_named: the server wears the piece on layer 7",
+     "<ref2.id>,<ref2.layer>,<eval <ref1.findlayer(7).uid>==<ref2.uid>>,<ref1.tag0.Probe_set>",
+     "018A1,7,1,01",
+     "[ITEMDEF i_probe_named]\nID=018A1\n"},
+    {"a name whose graphic the tile data does not mark as wearable",
+     {{T::kId, "i_probe_flat"}},
+     std::nullopt,
+     "does not mark graphic 018A0 of i_probe_flat as wearable: the server still wears the piece "
+     "on layer 6",
+     "<ref2.id>,<eval <ref1.findlayer(6).uid>==<ref2.uid>>,<ref1.tag0.Probe_set>",
+     "018A0,1,01",
+     "[ITEMDEF i_probe_flat]\nID=018A0\n"},
+    {"a name with an empty weight taken from its graphic's tile data",
+     {{T::kId, "i_probe_named"}, {T::kWeight, ""}},
+     std::nullopt,
+     "Weight is empty: the server takes 9 stones from the client's tile data for graphic 018A1 "
+     "of i_probe_named",
+     "<ref2.weight>",
+     "90",
+     "[ITEMDEF i_probe_named]\nID=018A1\n"},
+    {"a name whose definition gives the weight",
+     {{T::kId, "i_probe_heavy"}, {T::kWeight, ""}},
+     std::nullopt,
+     nullptr,
+     "<ref2.id>,<ref2.weight>",
+     "018A1,30",
+     "[ITEMDEF i_probe_named]\nID=018A1\nWEIGHT=3\n[ITEMDEF i_probe_heavy]\nID=i_probe_named\n"},
+    {"a name whose graphic is beyond the client's art",
+     {{T::kId, "i_probe_named"}},
+     0x18a1,
+     "ID i_probe_named, graphic 018A1, is beyond the client's art, which ends at 018A0",
+     "<ref2.id>,<ref1.tag0.Probe_set>",
+     "018A1,01",
+     "[ITEMDEF i_probe_named]\nID=018A1\n"},
 };
 
 class ClientCheckProven : public ::testing::TestWithParam<ClientCase> {};
@@ -102,6 +147,16 @@ TEST_P(ClientCheckProven, TheServerDoesWhatTheFindingSays) {
   facts.art_items = c.art_items;
   CheckContext context;
   context.client = &facts;
+  ShardNames names;
+  ShardIndex index;
+  std::vector<ScriptFile> scripts;
+  if (c.shard != nullptr) {
+    names.AddScript(c.shard, "probe_items.scp");
+    index.AddScript(c.shard, "probe_items.scp");
+    context.shard = &names;
+    context.index = &index;
+    scripts.push_back({"probe_items.scp", c.shard});
+  }
   std::string messages;
   bool found = false;
   for (const Finding& finding : CheckSuit(suit, context)) {
@@ -115,7 +170,8 @@ TEST_P(ClientCheckProven, TheServerDoesWhatTheFindingSays) {
   }
 
   SphereWorld world = CaseWorld();
-  world.SetSuits({SuitFile(suit, "probe.scp")});
+  scripts.push_back(SuitFile(suit, "probe.scp"));
+  world.SetSuits(scripts);
   const std::string base_id = StripChar(suit.SG1.Cell(T::kBaseId, 1), ' ');
   // A player, so that nothing a game master may do stands in for the rules.
   const RunResult run = world.Run(NewCharacter(1) + GiveItem("i_Probe_" + base_id, "piece") +

@@ -1,14 +1,18 @@
 // The game client's folder in the window: the setting, the pieces view and
 // its shortcut, and the checks again when the folder changes.
 
+#include <QApplication>
 #include <QKeySequence>
 #include <QSettings>
 #include <QShortcut>
 
+#include <optional>
 #include <vector>
 
 #include "SetArmourUnit1.h"
-#include "checks/ShardNames.h"
+#include "checks/ClientCheck.h"
+#include "checks/ShardColours.h"
+#include "checks/ShardIndex.h"
 #include "checks/SuitCheck.h"
 #include "formfiles/ScriptFolder.h"
 #include "grid/StringGrid.h"
@@ -42,9 +46,12 @@ void TSetArmourForm::BindClient() {
   auto* colour = new QShortcut(QKeySequence(Qt::Key_F8), this);
   colour->setContext(Qt::WindowShortcut);
   connect(colour, &QShortcut::activated, this, [this] {
-    if (SG1->hasFocus() && SG1->currentColumn() == setarmour::ItemTable::kColour) {
-      ChooseColour(SG1->currentRow() + 1);
-    }
+    QWidget* focus = QApplication::focusWidget();
+    const bool in_grid = focus == SG1 || (focus != nullptr && SG1->isAncestorOf(focus));
+    if (!in_grid || SG1->currentColumn() != setarmour::ItemTable::kColour) return;
+    // A cell being typed in keeps what was typed: its editor closes first.
+    if (focus != SG1) SG1->setFocus();
+    ChooseColour(SG1->currentRow() + 1);
   });
   auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F7), this);
   shortcut->setContext(Qt::WindowShortcut);
@@ -64,16 +71,18 @@ void TSetArmourForm::ChooseColour(int row) {
   const setarmour::ClientFiles* files = client_folder_->Files();
   if (files == nullptr || !files->hues || row < 1 || row > setarmour::ItemTable::kItemRows) return;
   using setarmour::ItemTable;
-  const long long id = setarmour::ui::CellNumber(SG1->Cell(ItemTable::kId, row));
-  const long long colour = setarmour::ui::CellNumber(SG1->Cell(ItemTable::kColour, row));
+  const long long id = PieceGraphic(SG1->Cell(ItemTable::kId, row));
+  // The shard's colour names, when a script folder is read.
+  std::optional<setarmour::ShardColours> colours;
+  if (const setarmour::ShardIndex* index = script_folder_->Index()) colours.emplace(*index);
   setarmour::ui::TColourPicker picker(
       *client_folder_, id > 0 && id <= 0xFFFF ? static_cast<std::uint32_t>(id) : 0,
-      colour > 0 ? static_cast<std::uint32_t>(colour) : 0,
+      colours ? &*colours : nullptr, SG1->Cell(ItemTable::kColour, row),
       pieces_ && pieces_->isActiveWindow() ? static_cast<QWidget*>(pieces_.get()) : this);
   picker.setWindowTitle(QStringLiteral("Choose the Colour of Row %1").arg(row));
   if (picker.exec() != QDialog::Accepted) return;
-  if (const std::optional<std::uint32_t> chosen = picker.Chosen()) {
-    SG1->EditCell(ItemTable::kColour, row, setarmour::ui::ColourText(*chosen));
+  if (const std::optional<QString> chosen = picker.ChosenText()) {
+    SG1->EditCell(ItemTable::kColour, row, *chosen);
   }
 }
 
@@ -85,22 +94,36 @@ void TSetArmourForm::RememberClientIn(QSettings& settings) {
 
 void TSetArmourForm::UseClientFolder(const QString& folder) { client_folder_->Open(folder); }
 
+long long TSetArmourForm::PieceGraphic(const QString& id) const {
+  const long long number = setarmour::ui::CellNumber(id);
+  if (number >= 0 || id.trimmed().isEmpty()) return number;
+  // An ID that names a definition of the shard shows the graphic the
+  // shard's index gives it.
+  const setarmour::ShardIndex* index = script_folder_->Index();
+  if (index == nullptr) return -1;
+  return setarmour::DefinedGraphic(*index, id.toStdString()).value_or(-1);
+}
+
 void TSetArmourForm::ShowPieces() {
   if (!pieces_) return;
   using setarmour::ItemTable;
-  // An ID that names a definition of the shard shows the graphic the
-  // shard's scripts give it.
-  const setarmour::CheckContext shard = script_folder_->Context();
+  // The shard's colour names, read once a Colour cell holds a name.
+  const setarmour::ShardIndex* index = script_folder_->Index();
+  std::optional<setarmour::ShardColours> colours;
   std::vector<setarmour::ui::TPieceRow> rows;
   for (int row = 1; row <= ItemTable::kItemRows; ++row) {
     const QString base_id = SG1->Cell(ItemTable::kBaseId, row).trimmed();
     if (base_id.isEmpty() || base_id == QLatin1String("0")) continue;
     rows.push_back({row, SG1->Cell(ItemTable::kName, row), SG1->Cell(ItemTable::kId, row),
                     SG1->Cell(ItemTable::kColour, row), SG1->Cell(ItemTable::kLayer, row)});
-    const QString id = rows.back().id.trimmed();
-    if (shard.shard != nullptr && setarmour::ui::CellNumber(id) < 0 && !id.isEmpty()) {
-      if (const std::optional<std::int64_t> graphic = shard.shard->GraphicOf(id.toStdString())) {
-        rows.back().named_graphic = *graphic;
+    setarmour::ui::TPieceRow& piece = rows.back();
+    if (setarmour::ui::CellNumber(piece.id) < 0) piece.named_graphic = PieceGraphic(piece.id);
+    const QString colour = piece.colour.trimmed();
+    if (!colour.isEmpty() && setarmour::ui::CellNumber(colour) < 0 && index != nullptr) {
+      if (!colours) colours.emplace(*index);
+      if (const setarmour::ShardColours::Colour* known = colours->Find(colour.toStdString())) {
+        piece.named_colour = known->values.Single().value_or(-1);
+        piece.random_colour = known->values.random;
       }
     }
   }

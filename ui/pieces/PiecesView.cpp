@@ -190,7 +190,10 @@ void TPiecesView::Refresh() {
   QStringList carried_words;
   for (const TPieceRow& row : rows_) {
     const long long id = row.named_graphic >= 0 ? row.named_graphic : CellNumber(row.id);
-    const long long colour = row.colour.trimmed().isEmpty() ? 0 : CellNumber(row.colour);
+    const QString colour_cell = row.colour.trimmed();
+    long long colour = colour_cell.isEmpty() ? 0 : CellNumber(colour_cell);
+    if (row.named_colour >= 0) colour = row.named_colour;
+    if (row.random_colour) colour = 0;
     QString name = row.name.trimmed();
     if (name.isEmpty() && id > 0 && files->tiles) {
       if (const auto tile = files->tiles->Item(static_cast<std::size_t>(id))) {
@@ -202,10 +205,14 @@ void TPiecesView::Refresh() {
       picture = folder_.Picture(static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(colour));
     }
     QString hue = QStringLiteral("no hue");
-    if (colour > 0) {
+    if (row.random_colour) {
+      hue = QStringLiteral("colour %1, a hue at random").arg(colour_cell);
+    } else if (colour > 0) {
       const auto number = static_cast<std::uint32_t>(colour & 0x3FFF);
       const QString hue_name = folder_.HueName(number);
-      hue = QStringLiteral("colour %1").arg(Hex(colour)) +
+      hue = QStringLiteral("colour %1")
+                .arg(row.named_colour >= 0 ? QStringLiteral("%1 (%2)").arg(colour_cell, Hex(colour))
+                                           : Hex(colour)) +
             (hue_name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(hue_name));
     } else if (colour < 0) {
       hue = QStringLiteral("colour %1 unknown").arg(row.colour.trimmed());

@@ -31,6 +31,12 @@ struct TPieceRow {
   // The graphic the shard's scripts give an ID that is a definition name;
   // -1 when the ID is no such name.
   long long named_graphic = -1;
+  // The colour a shard's colour name in the Colour cell always gives; -1
+  // when the cell holds no such name.
+  long long named_colour = -1;
+  // True when the Colour cell names a shard's colour that is picked at
+  // random each time: the piece is drawn without a hue.
+  bool random_colour = false;
 };
 
 // The paperdoll: the body with the worn pieces on it and the carried

@@ -94,6 +94,7 @@ class TestPieces : public QObject {
   void theColourPickerShowsTheClientsHuesOnThePiece();
   void thePaperdollWearsThePiecesInTheirHues();
   void anIdNamingAShardsDefinitionShowsItsGraphic();
+  void theColourPickerFindsTheShardsColourNames();
   void cellNumbersAsTheServerReadsThem();
 };
 
@@ -317,11 +318,13 @@ void TestPieces::anIdNamingAShardsDefinitionShowsItsGraphic() {
   setarmour::ui::WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")),
                             "[RESOURCES]\r\nitems.scp\r\nsuit.scp\r\n");
   setarmour::ui::WriteBytes(shard.filePath(QStringLiteral("items.scp")),
-                            "[ITEMDEF i_test_helm]\r\nID=01412\r\n");
+                            "[ITEMDEF i_test_helm]\r\nID=01412\r\n"
+                            "[ITEMDEF 01415]\r\nDEFNAME=i_test_chest\r\n");
   const QString suit = shard.filePath(QStringLiteral("suit.scp"));
   setarmour::ui::WriteBytes(suit,
                             "[#Settings]\r\nEdit1=Test\r\n[#Settings End]\r\n[#Items]\r\n"
                             " helm, i_test_helm, t_armor, Helm, 6, 5, , , , , 0482,\r\n"
+                            " chest, i_test_chest, t_armor, Chest, 13, 5, , , , , ,\r\n"
                             "[#Items End]\r\n");
   TWindow w;
   TSetArmourForm& f = w.form;
@@ -338,11 +341,170 @@ void TestPieces::anIdNamingAShardsDefinitionShowsItsGraphic() {
   if (read.isEmpty()) QVERIFY(read.wait(10000));
   QTRY_COMPARE(view->Pieces->item(0)->data(Qt::AccessibleTextRole).toString(),
                QStringLiteral("Row 1: Helm, ID i_test_helm (01412), colour 0482 (hue 1154)"));
+  // The name of a numbered definition shows its number.
+  QCOMPARE(view->Pieces->item(1)->data(Qt::AccessibleTextRole).toString(),
+           QStringLiteral("Row 2: Chest, ID i_test_chest (01415), no hue"));
   const setarmour::ClientFiles files = setarmour::OpenClientFolder(client.path().toStdString());
   const setarmour::client::Image& helm = *files.art->Item(0x1412).value;
   const std::uint16_t hued = setarmour::client::HuePixel(helm.At(helm.width / 2, helm.height / 2),
                                                          *files.hues->Find(0x482), false);
   QCOMPARE(Centre(view->Pieces->item(0)), QRgb{setarmour::client::ToArgb(hued)});
+  view->close();
+}
+
+// The hues the picker shows, by number.
+QList<unsigned> ShownHues(const setarmour::ui::TColourPicker& picker) {
+  QList<unsigned> hues;
+  const QAbstractItemModel* model = picker.Hues->model();
+  for (int i = 0; i < model->rowCount(); ++i)
+    hues << model->index(i, 0).data(Qt::UserRole).toUInt();
+  return hues;
+}
+
+void TestPieces::theColourPickerFindsTheShardsColourNames() {
+  QTemporaryDir client;
+  WriteClient(client, ClientForm::kMul);
+  QTemporaryDir shard;
+  setarmour::ui::WriteBytes(shard.filePath(QStringLiteral("spheretables.scp")),
+                            "[RESOURCES]\r\nhues.scp\r\nitems.scp\r\nsuit.scp\r\n");
+  setarmour::ui::WriteBytes(shard.filePath(QStringLiteral("hues.scp")),
+                            "[DEFNAME hues]\r\ncolor_o_silver 0482\r\n"
+                            "color_metal_silver 0482\r\ncolor_o_gold 045e //option: 084d\r\n"
+                            "colors_few {0bb6 0bb8}\r\n");
+  setarmour::ui::WriteBytes(shard.filePath(QStringLiteral("items.scp")),
+                            "[ITEMDEF i_test_helm]\r\nID=01412\r\n");
+  const QString suit = shard.filePath(QStringLiteral("suit.scp"));
+  setarmour::ui::WriteBytes(suit,
+                            "[#Settings]\r\nEdit1=Test\r\n[#Settings End]\r\n[#Items]\r\n"
+                            " helm, i_test_helm, t_armor, Helm, 6, 5, , , , , color_o_gold,\r\n"
+                            " chest, 01415, t_armor, Chest, 13, 10, , , , , 0482,\r\n"
+                            "[#Items End]\r\n");
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  f.UseClientFolder(client.path());
+  QVERIFY(QTest::qWaitForWindowActive(&f));
+  w.dialogs.open_file = suit;
+  auto* names = f.findChild<setarmour::ui::TScriptFolder*>();
+  QVERIFY(names != nullptr);
+  QSignalSpy read(names, &setarmour::ui::TScriptFolder::Read);
+  setarmour::ui::Click(f.Controls().SpeedButton1);
+  if (read.isEmpty()) QVERIFY(read.wait(10000));
+  QVERIFY(names->Index() != nullptr);
+
+  // F8 on a row's Colour cell, then `steps` in the picker.
+  const auto pick = [&](int row, std::function<void(setarmour::ui::TColourPicker&)> steps) {
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Controls().SG1->setFocus();
+    f.Controls().SG1->setCurrentCell(row - 1, ItemTable::kColour);
+    bool opened = false;
+    OnPicker([&opened, steps](setarmour::ui::TColourPicker& picker) {
+      opened = true;
+      steps(picker);
+      // A failed comparison leaves the steps early: the picker is closed.
+      if (picker.isVisible()) picker.reject();
+    });
+    QTest::keyClick(f.Controls().SG1, Qt::Key_F8);
+    QVERIFY(opened);
+  };
+
+  // A cell holding a colour name starts on its hue, drawn on the graphic
+  // the name of the row's ID gives; a shard name finds the hues it gives,
+  // shown beside them, and the cell keeps a name: the one searched for.
+  QString silver_text;
+  QString silver_words;
+  bool drawn = false;
+  pick(1, [&](setarmour::ui::TColourPicker& picker) {
+    QCOMPARE(picker.Hues->currentIndex().data(Qt::UserRole).toUInt(), 0x45EU);
+    drawn = !qvariant_cast<QPixmap>(picker.Hues->currentIndex().data(Qt::DecorationRole))
+                 .toImage()
+                 .isNull();
+    QTest::keyClicks(picker.Search, QStringLiteral("SILVER"));
+    QCOMPARE(ShownHues(picker), QList<unsigned>{0x482});
+    silver_text = picker.Hues->model()->index(0, 0).data(Qt::DisplayRole).toString();
+    silver_words = picker.Hues->model()->index(0, 0).data(Qt::AccessibleTextRole).toString();
+    picker.Search->clear();
+    QTest::keyClicks(picker.Search, QStringLiteral("metal"));
+    QCOMPARE(ShownHues(picker), QList<unsigned>{0x482});
+    QTest::keyClick(picker.Hues, Qt::Key_Return);
+  });
+  QVERIFY(drawn);
+  QCOMPARE(silver_text, QStringLiteral("1154  0482  hue 1154  color_o_silver, color_metal_silver"));
+  QCOMPARE(silver_words, QStringLiteral("Hue 1154, colour 0482, hue 1154, the shard's "
+                                        "color_o_silver, color_metal_silver"));
+  QCOMPARE(f.Controls().SG1->Cell(ItemTable::kColour, 1), QStringLiteral("color_metal_silver"));
+
+  // A cell holding a number keeps a number.
+  pick(2, [&](setarmour::ui::TColourPicker& picker) {
+    QCOMPARE(picker.Hues->currentIndex().data(Qt::UserRole).toUInt(), 0x482U);
+    QTest::keyClicks(picker.Search, QStringLiteral("o_gold"));
+    QCOMPARE(ShownHues(picker), QList<unsigned>{0x45E});
+    QTest::keyClick(picker.Hues, Qt::Key_Return);
+  });
+  QCOMPARE(f.Controls().SG1->Cell(ItemTable::kColour, 2), QStringLiteral("045E"));
+
+  // A name that picks at random finds every hue it may give, said so; the
+  // hue chosen is written as its number, which no name always gives.
+  QString random_text;
+  pick(1, [&](setarmour::ui::TColourPicker& picker) {
+    QTest::keyClicks(picker.Search, QStringLiteral("colors_few"));
+    QCOMPARE(ShownHues(picker), (QList<unsigned>{0xBB6, 0xBB7, 0xBB8}));
+    random_text = picker.Hues->model()->index(1, 0).data(Qt::DisplayRole).toString();
+    QTest::keyClick(picker.Hues, Qt::Key_Down);
+    QTest::keyClick(picker.Hues, Qt::Key_Return);
+  });
+  QCOMPARE(random_text, QStringLiteral("2999  0BB7  hue 2999  colors_few (at random)"));
+  QCOMPARE(f.Controls().SG1->Cell(ItemTable::kColour, 1), QStringLiteral("0BB7"));
+
+  // Numbers and the client's names still find hues beside the shard's.
+  pick(1, [&](setarmour::ui::TColourPicker& picker) {
+    QTest::keyClicks(picker.Search, QStringLiteral("045e"));
+    QCOMPARE(ShownHues(picker), QList<unsigned>{0x45E});
+    picker.Search->clear();
+    QTest::keyClicks(picker.Search, QStringLiteral("hue 1154"));
+    QCOMPARE(ShownHues(picker), QList<unsigned>{0x482});
+    QTest::keyClick(&picker, Qt::Key_Escape);
+  });
+  QCOMPARE(f.Controls().SG1->Cell(ItemTable::kColour, 1), QStringLiteral("0BB7"));
+
+  // F8 while the cell is being typed in takes what was typed first.
+  f.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&f));
+  f.Controls().SG1->setFocus();
+  f.Controls().SG1->setCurrentCell(0, ItemTable::kColour);
+  QTest::keyClick(f.Controls().SG1, Qt::Key_F2);
+  QWidget* editor = f.Controls().SG1->indexWidget(f.Controls().SG1->currentIndex());
+  QVERIFY(editor != nullptr);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, QStringLiteral("color_o_silver"));
+  QCOMPARE(QApplication::focusWidget(), editor);
+  unsigned started = 0;
+  OnPicker([&](setarmour::ui::TColourPicker& picker) {
+    started = picker.Hues->currentIndex().data(Qt::UserRole).toUInt();
+    QTest::keyClicks(picker.Search, QStringLiteral("gold"));
+    QTest::keyClick(picker.Hues, Qt::Key_Return);
+  });
+  QTest::keyClick(editor, Qt::Key_F8);
+  QCOMPARE(started, 0x482U);
+  QCoreApplication::processEvents();
+  QCOMPARE(f.Controls().SG1->Cell(ItemTable::kColour, 1), QStringLiteral("color_o_gold"));
+
+  // The pieces view draws a named colour in the hue it gives, and says
+  // which a random one is.
+  TypeCell(f, ItemTable::kColour, 2, QStringLiteral("colors_few"));
+  QTest::keyClick(&f, Qt::Key_F7);
+  TPiecesView* view = f.PiecesView();
+  QTRY_VERIFY(view->isVisible());
+  QCOMPARE(view->Pieces->item(0)->data(Qt::AccessibleTextRole).toString(),
+           QStringLiteral("Row 1: Helm, ID i_test_helm (01412), colour color_o_gold (045E) (hue "
+                          "1118)"));
+  QCOMPARE(view->Pieces->item(1)->data(Qt::AccessibleTextRole).toString(),
+           QStringLiteral("Row 2: Chest, ID 01415, colour colors_few, a hue at random"));
+  const setarmour::ClientFiles files = setarmour::OpenClientFolder(client.path().toStdString());
+  const setarmour::client::Image& helm = *files.art->Item(0x1412).value;
+  QCOMPARE(Centre(view->Pieces->item(0)),
+           QRgb{setarmour::client::ToArgb(setarmour::client::HuePixel(
+               helm.At(helm.width / 2, helm.height / 2), *files.hues->Find(0x45E), false))});
   view->close();
 }
 
