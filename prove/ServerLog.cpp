@@ -106,4 +106,11 @@ std::string LogText(const std::vector<std::string>& log) {
   return text;
 }
 
+bool SaysServerStopped(std::string_view tail) {
+  for (std::string_view line : ScriptLines(tail)) {
+    if (StartsWith(WithoutTime(line), "FATAL:Server terminated")) return true;
+  }
+  return false;
+}
+
 }  // namespace setarmour

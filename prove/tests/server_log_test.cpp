@@ -12,6 +12,28 @@ TEST(ServerLog, CutsTheTimes) {
             (std::vector<std::string>{"Loading a", "ERROR:(a.scp,3)x", "1:2:not a time", ""}));
 }
 
+TEST(ServerLog, TheLineTheServerLogsAsItStops) {
+  struct Case {
+    std::string_view tail;
+    bool stopped;
+  };
+  const Case cases[] = {
+      {"16:56:T:SetArmour proof: end\r\n16:56:FATAL:Server terminated: X command on console "
+       "(code 1)\r\n",
+       true},
+      {"16:55:FATAL:Server terminated: Failed to load server settings (code -3)\n", true},
+      // Cut anywhere in front of the line, as the last bytes of a log are.
+      {"ved (save/spheredata.scp).\nFATAL:Server terminated: X command", true},
+      {"16:56:FATAL:(setarmour_proof_driver.scp,120)Immediate Shutdown initialized!\n", false},
+      {"16:56:T:Server terminated\n", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    EXPECT_EQ(SaysServerStopped(c.tail), c.stopped);
+  }
+}
+
 TEST(ServerLog, TheLineALineNames) {
   struct Case {
     const char* line;
