@@ -335,6 +335,8 @@ ProofResult ProveInServer(const SuitState& suit, const ProofRequest& request) {
       result.error = FileError{shard.program, "the server did not finish within " +
                                                   std::to_string(request.limit.count() / 1000) +
                                                   " s and was ended (--time-limit sets the limit)"};
+    } else if (const std::optional<std::string> stopped = StoppedOnError(log)) {
+      result.error = FileError{shard.program, "the server stopped on an error: " + *stopped};
     } else if (log.empty()) {
       result.error = FileError{shard.program, "the server wrote no log; it said: see " +
                                                   Native(*scratch / std::string(kOutputFile))};

@@ -113,4 +113,20 @@ bool SaysServerStopped(std::string_view tail) {
   return false;
 }
 
+std::optional<std::string> StoppedOnError(const std::vector<std::string>& log) {
+  constexpr std::string_view kFatal = "FATAL:";
+  std::string fatal;
+  for (const std::string& line : log) {
+    if (!StartsWith(line, kFatal)) continue;
+    const std::string_view text = std::string_view(line).substr(kFatal.size());
+    if (!fatal.empty()) fatal += "; ";
+    fatal += text;
+    if (StartsWith(text, "Server terminated")) {
+      if (text.find("(code -") == std::string_view::npos) return std::nullopt;
+      return fatal;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace setarmour

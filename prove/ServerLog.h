@@ -46,6 +46,12 @@ struct NamedLine {
 // How many of a log's last bytes SaysServerStopped needs.
 inline constexpr std::size_t kStopLineBytes = 512;
 
+// When the log's "FATAL:Server terminated: ... (code N)" line gives a
+// negative N, the server stopped on an error before it could play anything:
+// its FATAL lines up to that one, without the level, joined by "; ".
+// Nothing when it stopped as asked or did not stop.
+[[nodiscard]] std::optional<std::string> StoppedOnError(const std::vector<std::string>& log);
+
 // The log as one text, lines ended by LF.
 [[nodiscard]] std::string LogText(const std::vector<std::string>& log);
 

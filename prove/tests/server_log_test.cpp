@@ -34,6 +34,23 @@ TEST(ServerLog, TheLineTheServerLogsAsItStops) {
   }
 }
 
+TEST(ServerLog, AServerThatStoppedOnAnError) {
+  const std::vector<std::string> no_client_files = {
+      "Indexing the client files...", "FATAL:File 'multi.idx' not found...",
+      "FATAL:Server terminated: Failed to load server settings (code -3)"};
+  EXPECT_EQ(StoppedOnError(no_client_files),
+            "File 'multi.idx' not found...; Server terminated: Failed to load server settings "
+            "(code -3)");
+  // Stopped by the driver, as asked.
+  const std::vector<std::string> asked = {
+      "(setarmour_proof_driver.scp,119)T:SetArmour proof: end",
+      "FATAL:(setarmour_proof_driver.scp,120)Immediate Shutdown initialized!",
+      "FATAL:Server terminated: X command on console (code 1)"};
+  EXPECT_EQ(StoppedOnError(asked), std::nullopt);
+  EXPECT_EQ(StoppedOnError({"FATAL:Unable to bind listen socket 127.0.0.2 port 1"}), std::nullopt);
+  EXPECT_EQ(StoppedOnError({}), std::nullopt);
+}
+
 TEST(ServerLog, TheLineALineNames) {
   struct Case {
     const char* line;

@@ -255,6 +255,34 @@ TEST(WineProve, AServerThatHangsIsEndedAtTheTimeLimit) {
   EXPECT_TRUE(fs::is_empty(scratch.folder()));
 }
 
+// A server that stops on an error shows a box and waits for someone to
+// close it: it is ended as soon as its log says it stopped, and the proof
+// says why with status 2.
+TEST(WineProve, AServerThatStopsOnAnErrorIsEndedAtOnce) {
+  const fs::path at = CaseFolder();
+  const fs::path shard = at / "no_client_files";
+  fs::create_directories(shard);
+  // The shard's program and settings, its scripts where they are.
+  for (const auto& entry : fs::directory_iterator(Shard())) {
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), shard / entry.path().filename());
+  }
+  std::string ini = Slurp(shard / "sphere.ini");
+  const std::string scripts = "\nScpFiles=scripts/";
+  ASSERT_NE(ini.find(scripts), std::string::npos);
+  ini.replace(ini.find(scripts), scripts.size(),
+              "\nScpFiles=" + (Shard() / "scripts").string() + "\\");
+  Write(shard / "sphere.ini", ini);
+  const ScratchParent scratch(at);
+  const auto run = RunWith({"prove", "--time-limit", "60", "--server", shard.string(),
+                            (fs::path(SETARMOUR_EXAMPLES) / "knight_plate.scp").string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("the server stopped on an error: File 'multi.idx' not found"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(fs::is_empty(scratch.folder()));
+}
+
 TEST(WineProve, AFolderThatIsNoServersGivesStatus2) {
   const fs::path at = CaseFolder();
   fs::create_directories(at / "empty");
