@@ -59,3 +59,25 @@ add_test(NAME server_wine_test
                  ${CMAKE_BINARY_DIR}/server-wine-prefix $<TARGET_FILE:server_wine_test>)
 set_tests_properties(server_wine_test PROPERTIES
     LABELS server FIXTURES_REQUIRED sphere_windows_server TIMEOUT 900)
+
+# The window's "Try in the Server" with the same server, in a shard folder
+# of its own.
+if(SETARMOUR_BUILD_UI)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  set(_window_shard ${CMAKE_CURRENT_BINARY_DIR}/wine-window-shard)
+  add_executable(server_wine_window_test tests/wine_window_proof_test.cpp ClientFiles.cpp)
+  set_target_properties(server_wine_window_test PROPERTIES AUTOMOC ON)
+  target_include_directories(server_wine_window_test PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(server_wine_window_test PRIVATE ui Qt6::Test)
+  target_compile_definitions(server_wine_window_test PRIVATE
+      SETARMOUR_TESTDATA="${PROJECT_SOURCE_DIR}/testdata"
+      SETARMOUR_WINE_SHARD="${_window_shard}")
+  add_test(NAME server_wine_window_test
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine-server-tests.sh
+                   ${CMAKE_BINARY_DIR}/wine-run ${_windows_server} ${_window_shard}
+                   ${CMAKE_BINARY_DIR}/server-wine-window-prefix
+                   $<TARGET_FILE:server_wine_window_test>)
+  set_tests_properties(server_wine_window_test PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      LABELS "server;window" FIXTURES_REQUIRED sphere_windows_server TIMEOUT 900)
+endif()
