@@ -115,6 +115,25 @@ std::vector<std::string> ReadLogs(const fs::path& folder) {
   return log;
 }
 
+// True when a log file in `folder` ends with the line the server logs as it
+// stops.
+bool LogsSayStopped(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::ifstream file(it->path(), std::ios::binary | std::ios::ate);
+    if (!file) continue;
+    const std::streamoff size = file.tellg();
+    const std::streamoff from =
+        std::max<std::streamoff>(0, size - static_cast<std::streamoff>(kStopLineBytes));
+    std::string tail(static_cast<std::size_t>(size - from), '\0');
+    file.seekg(from);
+    file.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    tail.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, file.gcount())));
+    if (SaysServerStopped(tail)) return true;
+  }
+  return false;
+}
+
 // The parts of the shard a proof needs.
 struct Shard {
   std::string program;
@@ -149,7 +168,8 @@ std::optional<FileError> ReadShard(const fs::path& server, Shard& shard) {
 // script and the driver.
 std::optional<FileError> WriteScratch(const fs::path& scratch, const Shard& shard,
                                       const fs::path& server, const SuitState& suit,
-                                      const std::string& file_name, ProofResult& result) {
+                                      const std::string& file_name, std::string& client_name,
+                                      ProofResult& result) {
   for (const char* sub : {"save", "accounts", "logs", "scripts/setarmour"}) {
     std::error_code error;
     fs::create_directories(scratch / sub, error);
@@ -164,18 +184,20 @@ std::optional<FileError> WriteScratch(const fs::path& scratch, const Shard& shar
   if (auto failed = WriteAll(own / std::string(kDriverFile), WriteProofDriver(view).text)) {
     return failed;
   }
-  // The shard's scripts and client files are named through links in the
-  // scratch folder: the server cuts longer paths short.
-  const fs::path linked = scratch / "scripts" / std::string(kShardLink);
-  std::error_code link_error;
-  fs::create_directory_symlink(shard.scripts, linked, link_error);
-  if (link_error) return FileError{Native(linked), link_error.message()};
-  if (!shard.client_files.empty()) {
-    const fs::path client = scratch / std::string(kClientLink);
-    fs::create_directory_symlink(shard.client_files, client, link_error);
-    if (link_error) return FileError{Native(client), link_error.message()};
+  // The names by which the server reads the shard's scripts and client
+  // files.
+  std::string shard_name;
+  if (auto failed = FolderForServer(Native(shard.scripts), Native(scratch / "scripts"), kShardLink,
+                                    shard_name)) {
+    return failed;
   }
-  const std::string link = std::string(kShardLink) + "/";
+  if (!shard.client_files.empty()) {
+    if (auto failed = FolderForServer(Native(shard.client_files), Native(scratch), kClientLink,
+                                      client_name)) {
+      return failed;
+    }
+  }
+  const std::string& link = shard_name;
   const FolderFiles files_of = [&shard, &link](std::string_view folder) {
     return ScriptFilesOf(Native(shard.scripts / std::string(folder.substr(link.size()))));
   };
@@ -209,8 +231,8 @@ std::optional<FileError> WriteScratch(const fs::path& scratch, const Shard& shar
 
 // Runs the server until it has bound its port (another process may take a
 // free port first) or ran out of tries.
-ServerRun RunOnFreePort(const fs::path& scratch, const Shard& shard, const ProofRequest& request,
-                        std::vector<std::string>& log) {
+ServerRun RunOnFreePort(const fs::path& scratch, const Shard& shard, const std::string& client_name,
+                        const ProofRequest& request, std::vector<std::string>& log) {
   ServerRun run;
   for (int attempt = 0; attempt < kBindTries; ++attempt) {
     const int port = FreeLoopbackPort(kProofAddress);
@@ -222,13 +244,15 @@ ServerRun RunOnFreePort(const fs::path& scratch, const Shard& shard, const Proof
     fs::remove_all(scratch / "logs", error);
     fs::create_directories(scratch / "logs", error);
     const std::string ini = RewrittenSettings(
-        shard.ini, ProofSettings(kProofAddress, port, FolderName(scratch / "scripts"),
-                                 shard.client_files.empty() ? "" : std::string(kClientLink) + "/"));
+        shard.ini,
+        ProofSettings(kProofAddress, port, FolderName(scratch / "scripts"), client_name));
     if (auto failed = WriteAll(scratch / "sphere.ini", ini)) {
       run.error = failed;
       return run;
     }
-    run = RunServer(shard.program, Native(scratch), kOutputFile, request.limit, request.cancel);
+    const fs::path logs = scratch / "logs";
+    run = RunServer(shard.program, Native(scratch), kOutputFile, request.limit, request.cancel,
+                    [&logs] { return LogsSayStopped(logs); });
     log = ReadLogs(scratch / "logs");
     const bool port_taken = std::any_of(log.begin(), log.end(), [](const std::string& line) {
       return line.find("Unable to bind listen socket") != std::string::npos;
@@ -296,11 +320,12 @@ ProofResult ProveInServer(const SuitState& suit, const ProofRequest& request) {
   // The server reads a listed name without an extension as NAME.scp.
   std::string file_name = request.file_name;
   if (file_name.find('.') == std::string::npos) file_name += ".scp";
-  if (auto failed = WriteScratch(*scratch, shard, server, suit, file_name, result)) {
+  std::string client_name;
+  if (auto failed = WriteScratch(*scratch, shard, server, suit, file_name, client_name, result)) {
     result.error = failed;
   } else {
     report(ProofStage::kRunning);
-    run = RunOnFreePort(*scratch, shard, request, log);
+    run = RunOnFreePort(*scratch, shard, client_name, request, log);
     result.server_time = run.took;
     if (run.error) {
       result.error = run.error;
@@ -310,6 +335,8 @@ ProofResult ProveInServer(const SuitState& suit, const ProofRequest& request) {
       result.error = FileError{shard.program, "the server did not finish within " +
                                                   std::to_string(request.limit.count() / 1000) +
                                                   " s and was ended (--time-limit sets the limit)"};
+    } else if (const std::optional<std::string> stopped = StoppedOnError(log)) {
+      result.error = FileError{shard.program, "the server stopped on an error: " + *stopped};
     } else if (log.empty()) {
       result.error = FileError{shard.program, "the server wrote no log; it said: see " +
                                                   Native(*scratch / std::string(kOutputFile))};

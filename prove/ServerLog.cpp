@@ -106,4 +106,27 @@ std::string LogText(const std::vector<std::string>& log) {
   return text;
 }
 
+bool SaysServerStopped(std::string_view tail) {
+  for (std::string_view line : ScriptLines(tail)) {
+    if (StartsWith(WithoutTime(line), "FATAL:Server terminated")) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> StoppedOnError(const std::vector<std::string>& log) {
+  constexpr std::string_view kFatal = "FATAL:";
+  std::string fatal;
+  for (const std::string& line : log) {
+    if (!StartsWith(line, kFatal)) continue;
+    const std::string_view text = std::string_view(line).substr(kFatal.size());
+    if (!fatal.empty()) fatal += "; ";
+    fatal += text;
+    if (StartsWith(text, "Server terminated")) {
+      if (text.find("(code -") == std::string_view::npos) return std::nullopt;
+      return fatal;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace setarmour

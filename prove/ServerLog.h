@@ -4,6 +4,7 @@
 // problems it logged about the scripts being proved, the place a line
 // names, and the trace the scripts wrote with "serv.log T:TEXT".
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,21 @@ struct NamedLine {
 
 // What the scripts logged with "serv.log T:TEXT": each TEXT, in order.
 [[nodiscard]] std::vector<std::string> Trace(const std::vector<std::string>& log);
+
+// True when the log's last bytes `tail` hold the line the server logs as
+// it stops, "FATAL:Server terminated: ...". The Windows server may not
+// exit after it: it shows a box when it stopped on an error, and under
+// wine it stays after any stop.
+[[nodiscard]] bool SaysServerStopped(std::string_view tail);
+
+// How many of a log's last bytes SaysServerStopped needs.
+inline constexpr std::size_t kStopLineBytes = 512;
+
+// When the log's "FATAL:Server terminated: ... (code N)" line gives a
+// negative N, the server stopped on an error before it could play anything:
+// its FATAL lines up to that one, without the level, joined by "; ".
+// Nothing when it stopped as asked or did not stop.
+[[nodiscard]] std::optional<std::string> StoppedOnError(const std::vector<std::string>& log);
 
 // The log as one text, lines ended by LF.
 [[nodiscard]] std::string LogText(const std::vector<std::string>& log);

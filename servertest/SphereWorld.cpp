@@ -172,7 +172,7 @@ RunResult SphereWorld::Run(std::string_view driver) {
     result.port = FreeLoopbackPort(kProofAddress);
     WriteSettings(result.port);
     const ServerRun run = RunServer((home_ / "bin" / "sphere").string(), folder_.string(),
-                                    "server.out", kTimeLimit, nullptr);
+                                    "server.out", kTimeLimit, nullptr, {});
     result.timed_out = run.timed_out || run.error.has_value();
     result.log = ReadLogs(folder_ / "logs");
     const bool port_taken =

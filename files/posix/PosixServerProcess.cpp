@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "files/ErrorReason.h"
@@ -33,13 +35,24 @@ int FreeLoopbackPort(std::string_view address) {
   return port;
 }
 
+std::optional<FileError> FolderForServer(const std::string& target, const std::string& where,
+                                         std::string_view link, std::string& name) {
+  const std::filesystem::path linked = std::filesystem::path(where) / std::string(link);
+  std::error_code error;
+  std::filesystem::create_directory_symlink(target, linked, error);
+  if (error) return FileError{linked.string(), error.message()};
+  name = std::string(link) + "/";
+  return std::nullopt;
+}
+
 bool IsProgramFile(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
 ServerRun RunServer(const std::string& program, const std::string& folder, std::string_view output,
-                    std::chrono::milliseconds limit, const std::atomic<bool>* cancel) {
+                    std::chrono::milliseconds limit, const std::atomic<bool>* cancel,
+                    const std::function<bool()>& stopped) {
   ServerRun run;
   const std::string output_name(output);
   // The child reports a failed start through this pipe; a successful exec
@@ -80,7 +93,7 @@ ServerRun RunServer(const std::string& program, const std::string& folder, std::
   int failure = 0;
   const bool failed = read(report[0], &failure, sizeof failure) == sizeof failure;
   close(report[0]);
-  const auto deadline = start + limit;
+  ServerWatch watch(start, limit, cancel, stopped);
   bool exited = false;
   while (!failed) {
     int status = 0;
@@ -88,14 +101,7 @@ ServerRun RunServer(const std::string& program, const std::string& folder, std::
       exited = true;
       break;
     }
-    if (cancel != nullptr && cancel->load()) {
-      run.cancelled = true;
-      break;
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      run.timed_out = true;
-      break;
-    }
+    if (watch.Over(run)) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (!exited) {

@@ -12,6 +12,45 @@ TEST(ServerLog, CutsTheTimes) {
             (std::vector<std::string>{"Loading a", "ERROR:(a.scp,3)x", "1:2:not a time", ""}));
 }
 
+TEST(ServerLog, TheLineTheServerLogsAsItStops) {
+  struct Case {
+    std::string_view tail;
+    bool stopped;
+  };
+  const Case cases[] = {
+      {"16:56:T:SetArmour proof: end\r\n16:56:FATAL:Server terminated: X command on console "
+       "(code 1)\r\n",
+       true},
+      {"16:55:FATAL:Server terminated: Failed to load server settings (code -3)\n", true},
+      // Cut anywhere in front of the line, as the last bytes of a log are.
+      {"ved (save/spheredata.scp).\nFATAL:Server terminated: X command", true},
+      {"16:56:FATAL:(setarmour_proof_driver.scp,120)Immediate Shutdown initialized!\n", false},
+      {"16:56:T:Server terminated\n", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    EXPECT_EQ(SaysServerStopped(c.tail), c.stopped);
+  }
+}
+
+TEST(ServerLog, AServerThatStoppedOnAnError) {
+  const std::vector<std::string> no_client_files = {
+      "Indexing the client files...", "FATAL:File 'multi.idx' not found...",
+      "FATAL:Server terminated: Failed to load server settings (code -3)"};
+  EXPECT_EQ(StoppedOnError(no_client_files),
+            "File 'multi.idx' not found...; Server terminated: Failed to load server settings "
+            "(code -3)");
+  // Stopped by the driver, as asked.
+  const std::vector<std::string> asked = {
+      "(setarmour_proof_driver.scp,119)T:SetArmour proof: end",
+      "FATAL:(setarmour_proof_driver.scp,120)Immediate Shutdown initialized!",
+      "FATAL:Server terminated: X command on console (code 1)"};
+  EXPECT_EQ(StoppedOnError(asked), std::nullopt);
+  EXPECT_EQ(StoppedOnError({"FATAL:Unable to bind listen socket 127.0.0.2 port 1"}), std::nullopt);
+  EXPECT_EQ(StoppedOnError({}), std::nullopt);
+}
+
 TEST(ServerLog, TheLineALineNames) {
   struct Case {
     const char* line;

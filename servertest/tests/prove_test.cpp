@@ -356,6 +356,23 @@ TEST(Prove, AServerThatHangsIsEndedAtTheTimeLimit) {
   EXPECT_TRUE(fs::is_empty(tmp));
 }
 
+// A server that stops on an error (here: no client files) gives status 2
+// with the server's own words.
+TEST(Prove, AServerThatStopsOnAnErrorGivesStatus2) {
+  const fs::path at = CaseFolder();
+  const fs::path shard = ShardFolder(at);
+  fs::remove_all(shard / "mul");
+  const ScratchParent scratch;
+  const auto run = RunWith({"prove", "--time-limit", "60", "--server", shard.string(),
+                            (fs::path(SETARMOUR_EXAMPLES) / "knight_plate.scp").string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("the server stopped on an error: File 'multi.idx' not found"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(fs::is_empty(scratch.folder()));
+}
+
 TEST(Prove, AFolderThatIsNoServersGivesStatus2) {
   const fs::path at = CaseFolder();
   fs::create_directories(at / "empty");
