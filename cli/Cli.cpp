@@ -170,7 +170,7 @@ std::optional<FileError> ReadInput(const std::string& input, CliStreams& streams
   NulSearch nul;
   const PieceCall take = [&reader, &nul](std::string_view piece) {
     nul.Feed(piece);
-    if (!nul.found()) reader.Feed(piece);
+    if (!nul.found()) reader.FeedWithoutNul(piece);
   };
   std::optional<FileError> error =
       input == "-" ? streams.ReadInput(take)

@@ -197,7 +197,11 @@ std::string_view SavedSuitReader::ContinueLongLine(std::string_view bytes) {
   return bytes.substr(next);
 }
 
-void SavedSuitReader::Feed(std::string_view bytes) {
+void SavedSuitReader::Feed(std::string_view bytes) { Take(bytes, true); }
+
+void SavedSuitReader::FeedWithoutNul(std::string_view bytes) { Take(bytes, false); }
+
+void SavedSuitReader::Take(std::string_view bytes, bool may_hold_nul) {
   if (ended_) return;
   if (skip_line_feed_ && !bytes.empty()) {
     if (bytes.front() == '\n') bytes.remove_prefix(1);
@@ -207,7 +211,7 @@ void SavedSuitReader::Feed(std::string_view bytes) {
     bytes = ContinueLongLine(bytes);
     if (in_long_line_ || ended_) return;
   }
-  const std::size_t nul = bytes.find('\0');
+  const std::size_t nul = may_hold_nul ? bytes.find('\0') : std::string_view::npos;
   if (nul != std::string_view::npos) {
     bytes = bytes.substr(0, nul);
     ended_ = true;

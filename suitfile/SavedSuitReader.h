@@ -41,6 +41,9 @@ class SavedSuitReader {
 
   // Reads the next bytes of the script; after a NUL nothing more is read.
   void Feed(std::string_view bytes);
+  // As Feed, for bytes that the caller has looked through and found to
+  // hold no NUL (NulSearch), which spares looking for one again.
+  void FeedWithoutNul(std::string_view bytes);
 
   // Ends the script; returns its suit. Call once, after the last Feed.
   [[nodiscard]] SavedSuit Finish();
@@ -68,6 +71,7 @@ class SavedSuitReader {
   void LongLinePiece(std::string_view piece, bool holds_bracket);
   void EndLongLine();
   [[nodiscard]] std::string_view ContinueLongLine(std::string_view bytes);
+  void Take(std::string_view bytes, bool may_hold_nul);
 
   std::size_t long_line_bytes_;
   BlockScanner scanner_;
