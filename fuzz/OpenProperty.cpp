@@ -10,6 +10,7 @@
 #include "suitfile/SavedSuitReader.h"
 #include "toolkit/ChunkedWriter.h"
 #include "toolkit/Fields.h"
+#include "toolkit/NulSearch.h"
 
 namespace setarmour::fuzz {
 
@@ -190,9 +191,17 @@ std::string CheckOpenRoundTrip(std::string_view bytes) {
   // The command line reads the same suit in pieces and writes the same
   // script from it, however the bytes arrive.
   const std::size_t piece = 1 + bytes.size() % 64;
+  // A text without a NUL is fed as the command line feeds it, searched for
+  // a NUL first.
   SavedSuitReader reader(1 + bytes.size() % 13);
+  NulSearch nul;
+  const bool searched = bytes.find('\0') == std::string_view::npos;
   for (std::size_t at = 0; at < bytes.size(); at += piece) {
-    reader.Feed(bytes.substr(at, piece));
+    if (searched) {
+      FeedSearched(bytes.substr(at, piece), nul, reader);
+    } else {
+      reader.Feed(bytes.substr(at, piece));
+    }
   }
   const SavedSuit saved = reader.Finish();
   if (saved.stored_fields != StoredRowFields(bytes)) {

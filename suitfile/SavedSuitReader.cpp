@@ -201,6 +201,17 @@ void SavedSuitReader::Feed(std::string_view bytes) { Take(bytes, true); }
 
 void SavedSuitReader::FeedWithoutNul(std::string_view bytes) { Take(bytes, false); }
 
+void SavedSuitReader::FeedLinePart(std::string_view bytes) {
+  if (ended_ || bytes.empty()) return;
+  if (!in_long_line_) {
+    Take(bytes, false);
+    return;
+  }
+  // No LF: a CR that ended the line before needs none.
+  skip_line_feed_ = false;
+  LongLinePiece(bytes, false);
+}
+
 void SavedSuitReader::Take(std::string_view bytes, bool may_hold_nul) {
   if (ended_) return;
   if (skip_line_feed_ && !bytes.empty()) {
@@ -301,6 +312,17 @@ SavedSuit SavedSuitReader::Finish() {
     if (scanner_.started(b)) suit.holds_suit = true;
   }
   return suit;
+}
+
+void FeedSearched(std::string_view piece, NulSearch& nul, SavedSuitReader& reader) {
+  if (nul.found()) return;
+  if (FindLineStop(piece) == piece.size()) {
+    nul.Skip(piece.size());
+    reader.FeedLinePart(piece);
+    return;
+  }
+  nul.Feed(piece);
+  if (!nul.found()) reader.FeedWithoutNul(piece);
 }
 
 }  // namespace setarmour

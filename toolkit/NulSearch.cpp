@@ -13,12 +13,12 @@ namespace setarmour {
 
 namespace {
 
-// Counts the line breaks of `text` from `at` on (each LF, and each CR not
-// followed by a LF within it) and moves `last` to the last CR or LF.
-void CountBreaksFrom(std::string_view text, std::size_t at, std::size_t& breaks,
-                     std::size_t& last) {
+// Counts the line breaks of `text` from `at` on: each LF, and each CR not
+// followed by a LF within it.
+std::size_t CountBreaksFrom(std::string_view text, std::size_t at) {
   const char* const bytes = text.data();
   const std::size_t size = text.size();
+  std::size_t breaks = 0;
 #if defined(__SSE2__)
   // 16 bytes at a time, each byte's count kept in its own lane (a CR
   // followed by a LF counts with the LF only), summed before a lane could
@@ -33,11 +33,8 @@ void CountBreaksFrom(std::string_view text, std::size_t at, std::size_t& breaks,
       const __m128i cr = _mm_cmpeq_epi8(here, cr_bytes);
       const __m128i lf = _mm_cmpeq_epi8(here, lf_bytes);
       const __m128i lone_cr = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf_bytes), cr);
-      const __m128i any = _mm_or_si128(cr, lf);
       // Equal bytes are all ones: subtracting them counts one.
       lanes = _mm_sub_epi8(lanes, _mm_or_si128(lf, lone_cr));
-      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(any));
-      if (mask != 0) last = at + 31 - static_cast<std::size_t>(std::countl_zero(mask));
     }
     const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
     breaks += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
@@ -47,14 +44,33 @@ void CountBreaksFrom(std::string_view text, std::size_t at, std::size_t& breaks,
   for (; at < size; ++at) {
     const char c = bytes[at];
     if (c == '\n' || (c == '\r' && (at + 1 >= size || bytes[at + 1] != '\n'))) ++breaks;
-    if (c == '\n' || c == '\r') last = at;
   }
+  return breaks;
+}
+
+// Returns the position of the last CR or LF of `text`, which holds one,
+// looking from the end 16 bytes at a time.
+std::size_t LastBreak(std::string_view text) {
+  const char* const bytes = text.data();
+  std::size_t end = text.size();
+#if defined(__SSE2__)
+  const __m128i cr_bytes = _mm_set1_epi8('\r');
+  const __m128i lf_bytes = _mm_set1_epi8('\n');
+  for (; end >= 16; end -= 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + end - 16));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(here, cr_bytes), _mm_cmpeq_epi8(here, lf_bytes))));
+    if (mask != 0) return end - 16 + 31 - static_cast<std::size_t>(std::countl_zero(mask));
+  }
+#endif
+  while (end > 0 && bytes[end - 1] != '\n' && bytes[end - 1] != '\r') --end;
+  return end - 1;
 }
 
 // Counts the line breaks of `text` and finds the last CR or LF. Long lines
 // (a long items line, a long value) hold no break in most pieces: the
 // library's search passes over those fastest, and the count starts at the
-// first break.
+// first break; the last is looked for from the end, where it mostly is.
 void CountBreaks(std::string_view text, std::size_t& breaks, std::size_t& last) {
   const char* const bytes = text.data();
   const void* const first_lf = std::memchr(bytes, '\n', text.size());
@@ -64,7 +80,8 @@ void CountBreaks(std::string_view text, std::size_t& breaks, std::size_t& last) 
                             : first_cr == nullptr ? static_cast<const char*>(first_lf)
                                                   : std::min(static_cast<const char*>(first_lf),
                                                              static_cast<const char*>(first_cr));
-  CountBreaksFrom(text, static_cast<std::size_t>(first - bytes), breaks, last);
+  breaks += CountBreaksFrom(text, static_cast<std::size_t>(first - bytes));
+  last = LastBreak(text);
 }
 
 }  // namespace
@@ -93,6 +110,12 @@ void NulSearch::Feed(std::string_view bytes) {
   if (!found_) {
     after_cr_ = before.back() == '\r';
   }
+}
+
+void NulSearch::Skip(std::size_t count) {
+  if (found_ || count == 0) return;
+  column_ += count;
+  after_cr_ = false;
 }
 
 }  // namespace setarmour
