@@ -45,13 +45,18 @@ __attribute__((target("avx2"))) std::size_t FindLineStopAvx2(const char* data, s
   return i;
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2") != 0;
-  return has;
-}
 #endif
 
 }  // namespace
+
+bool ProcessorHasAvx2() {
+#if defined(SETARMOUR_HAS_AVX2_PATH)
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+#else
+  return false;
+#endif
+}
 
 std::size_t FindLineStop(std::string_view text, std::size_t from) {
   const char* const data = text.data();
@@ -59,7 +64,7 @@ std::size_t FindLineStop(std::string_view text, std::size_t from) {
   if (from >= size) return size;
   std::size_t i = from;
 #if defined(SETARMOUR_HAS_AVX2_PATH)
-  if (HasAvx2()) {
+  if (ProcessorHasAvx2()) {
     bool found = false;
     i = FindLineStopAvx2(data, i, size, found);
     if (found) return i;

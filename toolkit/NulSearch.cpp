@@ -5,13 +5,45 @@
 #include <cstdint>
 #include <cstring>
 
+#include "toolkit/ByteScan.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SETARMOUR_HAS_AVX2_PATH 1
 #endif
 
 namespace setarmour {
 
 namespace {
+
+#if defined(SETARMOUR_HAS_AVX2_PATH)
+// CountBreaksFrom's count 32 bytes at a time, for processors with AVX2;
+// adds to `breaks` and returns where fewer than 33 bytes are left.
+__attribute__((target("avx2"))) std::size_t CountBreaksAvx2(const char* bytes, std::size_t at,
+                                                            std::size_t size, std::size_t& breaks) {
+  const __m256i cr_bytes = _mm256_set1_epi8('\r');
+  const __m256i lf_bytes = _mm256_set1_epi8('\n');
+  while (at + 33 <= size) {
+    __m256i lanes = _mm256_setzero_si256();
+    for (int round = 0; round < 255 && at + 33 <= size; ++round, at += 32) {
+      const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
+      const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at + 1));
+      const __m256i cr = _mm256_cmpeq_epi8(here, cr_bytes);
+      const __m256i lf = _mm256_cmpeq_epi8(here, lf_bytes);
+      const __m256i lone_cr = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf_bytes), cr);
+      lanes = _mm256_sub_epi8(lanes, _mm256_or_si256(lf, lone_cr));
+    }
+    const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+    breaks +=
+        static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                 _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+  }
+  return at;
+}
+#endif
 
 // Counts the line breaks of `text` from `at` on: each LF, and each CR not
 // followed by a LF within it.
@@ -19,6 +51,9 @@ std::size_t CountBreaksFrom(std::string_view text, std::size_t at) {
   const char* const bytes = text.data();
   const std::size_t size = text.size();
   std::size_t breaks = 0;
+#if defined(SETARMOUR_HAS_AVX2_PATH)
+  if (ProcessorHasAvx2()) at = CountBreaksAvx2(bytes, at, size, breaks);
+#endif
 #if defined(__SSE2__)
   // 16 bytes at a time, each byte's count kept in its own lane (a CR
   // followed by a LF counts with the LF only), summed before a lane could
