@@ -12,6 +12,8 @@ namespace {
 constexpr std::size_t kSettings = 0;
 constexpr std::size_t kItems = 1;
 constexpr std::size_t kFirstMemo = 2;
+// A row this long grows faster than a string does by itself.
+constexpr std::size_t kLongRowBytes = std::size_t{1} << 20;
 
 std::vector<BlockMarkers> SavedBlocks() {
   return {{"[#Settings]", "[#Settings End]"}, {"[#Items]", "[#Items End]"},
@@ -82,7 +84,15 @@ void SavedSuitReader::Row::Add(std::string_view piece) {
       if (i == near && i < size) i = std::min(piece.find(',', i), size);
     }
   }
-  if (!was_cut) text.append(piece.substr(0, keep));
+  if (was_cut) return;
+  const std::string_view kept = piece.substr(0, keep);
+  // A long row grows by four times its size, not two: it is copied to a
+  // new place a third as often, and the room not yet written takes no
+  // memory.
+  if (text.size() >= kLongRowBytes && text.capacity() - text.size() < kept.size()) {
+    text.reserve(4 * (text.size() + kept.size()));
+  }
+  text.append(kept);
 }
 
 std::size_t SavedSuitReader::Row::CountedFields() const {
