@@ -14,6 +14,7 @@ constexpr std::size_t kItems = 1;
 constexpr std::size_t kFirstMemo = 2;
 // A row this long grows faster than a string does by itself.
 constexpr std::size_t kLongRowBytes = std::size_t{1} << 20;
+constexpr std::size_t kMostRowBytes = std::size_t{1} << 30;
 
 std::vector<BlockMarkers> SavedBlocks() {
   return {{"[#Settings]", "[#Settings End]"}, {"[#Items]", "[#Items End]"},
@@ -88,9 +89,11 @@ void SavedSuitReader::Row::Add(std::string_view piece) {
   const std::string_view kept = piece.substr(0, keep);
   // A long row grows by four times its size, not two: it is copied to a
   // new place a third as often, and the room not yet written takes no
-  // memory.
+  // memory. No row is longer than a readable input (1 GiB), so no more
+  // room than that is asked for, unless doubling does.
   if (text.size() >= kLongRowBytes && text.capacity() - text.size() < kept.size()) {
-    text.reserve(4 * (text.size() + kept.size()));
+    const std::size_t need = text.size() + kept.size();
+    text.reserve(std::min(4 * need, std::max(2 * need, kMostRowBytes)));
   }
   text.append(kept);
 }
