@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Peak memory of `setarmour-cli generate IN -o OUT` on the shaped suits,
-# measured with /usr/bin/time -v, against the goal: the input plus the
-# largest item definition of the output, times 1.5. Also the 8x saved
-# script of the speed benchmarks, and items rows of one long value. $1 is
-# the benchmark build folder; SIZES the sizes in MiB (default "50 200"),
-# BIG_MB the size of the long values (default 200), CLI another
-# setarmour-cli to measure.
+# measured with /usr/bin/time -v, over a new OUT and over an OUT that
+# already holds the same set (which generate reads first), against the
+# goal: 1.5 times the input plus 16 MiB. Also the 8x saved script of the
+# speed benchmarks, and items rows of one long value. $1 is the benchmark
+# build folder; SIZES the sizes in MiB (default "50 200"), BIG_MB the size
+# of the long values (default 200), CLI another setarmour-cli to measure.
 set -euo pipefail
 
 build_dir=${1:-build-bench}
@@ -15,30 +15,34 @@ cli=${CLI:-"$build_dir/cli/setarmour-cli"}
 work=$(mktemp -d "${TMPDIR:-/tmp}/setarmour-mem.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-measure() {  # name input_bytes largest_item_bytes
+peak_mib() {  # the peak of one generate over whatever OUT is now
   /usr/bin/time -v -o "$work/time.txt" "$cli" generate "$work/suit.scp" -o "$work/out.scp"
-  local peak_kb elapsed
-  peak_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")
-  elapsed=$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' "$work/time.txt")
-  awk -v name="$1" -v in_b="$2" -v item_b="$3" -v peak_kb="$peak_kb" -v t="$elapsed" 'BEGIN {
-    goal = 1.5 * (in_b + item_b)
-    printf "%-16s input %7.1f MiB  largest item %7.1f MiB  peak %7.1f MiB = %.2f x (input + item)  %s  (%s)\n",
-      name, in_b / 1048576, item_b / 1048576, peak_kb / 1024, peak_kb * 1024 / (in_b + item_b),
-      peak_kb * 1024 <= goal ? "within 1.5x" : "OVER 1.5x", t
+  awk -F': ' '/Maximum resident set size/ {printf "%.1f", $2 / 1024}' "$work/time.txt"
+}
+
+measure() {  # name input_bytes
+  rm -f "$work/out.scp"
+  local new same
+  new=$(peak_mib)
+  same=$(peak_mib)
+  awk -v name="$1" -v in_b="$2" -v new="$new" -v same="$same" 'BEGIN {
+    goal = (1.5 * in_b + 16 * 1048576) / 1048576
+    most = new > same ? new : same
+    printf "%-16s input %7.1f MiB  peak %7.1f MiB new, %7.1f MiB over the same set = %.2f x input  goal %7.1f MiB  %s\n",
+      name, in_b / 1048576, new, same, most * 1048576 / in_b, goal, most <= goal ? "within" : "OVER"
   }'
 }
 
-for shape in memo1 memo3+4 items-line; do
+for shape in memo1 memo3+4 items-line long-name short-lines; do
   for mb in $sizes; do
     line=$("$bench" --write-input="$work/suit.scp" --shape="$shape" --mb="$mb")
     input_bytes=${line#input_bytes=}; input_bytes=${input_bytes%% *}
-    item_bytes=${line##*largest_item_bytes=}
-    measure "$shape/$mb" "$input_bytes" "$item_bytes"
+    measure "$shape/$mb" "$input_bytes"
   done
 done
 
 "$bench" --write-input="$work/suit.scp" --scale=8
-measure "8x suit" "$(stat -c %s "$work/suit.scp")" 0
+measure "8x suit" "$(stat -c %s "$work/suit.scp")"
 
 # Items rows of one long value, against the goal of 1.5 x the input plus
 # 16 MiB: a long value is written as often as the script needs it, never

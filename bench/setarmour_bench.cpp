@@ -5,9 +5,12 @@
 // same bytes (read the file, write a file) so that the other times can be
 // read relative to it.
 //
-// And, paired, the copy floor and "generate -o" on suits of three shapes
-// (a large Memo1 in 16 items, large Memo3 and Memo4, a long items line) of
-// 8 to 200 MiB: BM_CopyFloor/SHAPE/MIB and BM_GenerateOutput/SHAPE/MIB.
+// And, paired, the copy floor and "generate -o" on suits of five shapes
+// (a large Memo1 in 16 items, large Memo3 and Memo4, a long items line, a
+// long Name, one-character memo lines) of 8 to 200 MiB, over a new file
+// and over one that holds the same set: BM_CopyFloor/SHAPE/MIB,
+// BM_GenerateOutput/SHAPE/MIB and BM_GenerateOverSame/SHAPE/MIB; the same
+// for the bundled examples (BM_Example...).
 //
 // The large saved scripts are built with the engine (bench/BenchSuits.h).
 //

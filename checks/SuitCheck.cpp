@@ -521,9 +521,12 @@ std::optional<Finding> FirstBlockMarker(const SuitView& suit) {
       for (int column = 0; column < ItemTable::kColumns; ++column) {
         const std::string& cell = suit.SG1->Cell(column, row);
         // As CheckSuit: the cell as stored, and as an item definition
-        // writes it, the BaseID followed by the "]" of its header.
+        // writes it, the BaseID followed by the "]" of its header. Every
+        // marker starts with "[": a cell without one is not copied, however
+        // long.
         std::string written;
-        if (is_item && column != ItemTable::kName) written = StripChar(cell, ' ');
+        const bool may_mark = cell.find('[') != std::string::npos;
+        if (may_mark && is_item && column != ItemTable::kName) written = StripChar(cell, ' ');
         if (is_item && column == ItemTable::kBaseId) written += "]";
         std::string_view marker = MarkerIn(cell);
         if (marker.empty()) marker = MarkerIn(written);

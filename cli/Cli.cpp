@@ -170,8 +170,7 @@ std::optional<FileError> ReadInput(const std::string& input, CliStreams& streams
                                    SavedSuitReader& reader) {
   NulSearch nul;
   const PieceCall take = [&reader, &nul](std::string_view piece) {
-    nul.Feed(piece);
-    if (!nul.found()) reader.Feed(piece);
+    FeedSearched(piece, nul, reader);
   };
   std::optional<FileError> error =
       input == "-" ? streams.ReadInput(take)

@@ -51,7 +51,6 @@ void OutputFile::Write(std::string_view bytes) {
     error_ = WriteOut(bytes);
     return;
   }
-  if (pending_.capacity() < kPieceBytes) pending_.reserve(2 * kPieceBytes);
   pending_.append(bytes);
   if (pending_.size() >= kPieceBytes) {
     error_ = WriteOut(pending_);

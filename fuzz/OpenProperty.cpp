@@ -16,6 +16,7 @@
 #include "suitfile/SavedSuitReader.h"
 #include "toolkit/ChunkedWriter.h"
 #include "toolkit/Fields.h"
+#include "toolkit/NulSearch.h"
 
 namespace setarmour::fuzz {
 
@@ -206,6 +207,23 @@ std::string CheckColours(std::string_view bytes) {
   return "";
 }
 
+// The suit read in pieces of a size the bytes choose. A text without a
+// NUL is fed as the command line feeds it, searched for a NUL first.
+SavedSuit ReadInPieces(std::string_view bytes) {
+  const std::size_t piece = 1 + bytes.size() % 64;
+  SavedSuitReader reader(1 + bytes.size() % 13);
+  NulSearch nul;
+  const bool searched = bytes.find('\0') == std::string_view::npos;
+  for (std::size_t at = 0; at < bytes.size(); at += piece) {
+    if (searched) {
+      FeedSearched(bytes.substr(at, piece), nul, reader);
+    } else {
+      reader.Feed(bytes.substr(at, piece));
+    }
+  }
+  return reader.Finish();
+}
+
 }  // namespace
 
 std::string CheckOpenRoundTrip(std::string_view bytes) {
@@ -222,12 +240,7 @@ std::string CheckOpenRoundTrip(std::string_view bytes) {
 
   // The command line reads the same suit in pieces and writes the same
   // script from it, however the bytes arrive.
-  const std::size_t piece = 1 + bytes.size() % 64;
-  SavedSuitReader reader(1 + bytes.size() % 13);
-  for (std::size_t at = 0; at < bytes.size(); at += piece) {
-    reader.Feed(bytes.substr(at, piece));
-  }
-  const SavedSuit saved = reader.Finish();
+  const SavedSuit saved = ReadInPieces(bytes);
   if (saved.stored_fields != StoredRowFields(bytes)) {
     return "the fields of the stored rows read in pieces differ";
   }

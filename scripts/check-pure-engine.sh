@@ -10,7 +10,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 pure=(toolkit suit suitfile generator checks prove client)
 
 # Standard headers that do no input or output and reach no system call.
-allowed_std='algorithm|array|bit|bitset|charconv|cmath|compare|concepts|cstddef|cstdint|cstring|deque|functional|initializer_list|iterator|limits|map|memory|new|numeric|optional|set|span|string|string_view|tuple|type_traits|unordered_map|unordered_set|utility|variant|vector|emmintrin\.h'
+allowed_std='algorithm|array|bit|bitset|charconv|cmath|compare|concepts|cstddef|cstdint|cstring|deque|functional|initializer_list|iterator|limits|map|memory|new|numeric|optional|set|span|string|string_view|tuple|type_traits|unordered_map|unordered_set|utility|variant|vector|emmintrin\.h|immintrin\.h'
 allowed_own=$(IFS='|'; echo "${pure[*]}")
 
 status=0

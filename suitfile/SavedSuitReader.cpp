@@ -12,6 +12,9 @@ namespace {
 constexpr std::size_t kSettings = 0;
 constexpr std::size_t kItems = 1;
 constexpr std::size_t kFirstMemo = 2;
+// A row this long grows faster than a string does by itself.
+constexpr std::size_t kLongRowBytes = std::size_t{1} << 20;
+constexpr std::size_t kMostRowBytes = std::size_t{1} << 30;
 
 std::vector<BlockMarkers> SavedBlocks() {
   return {{"[#Settings]", "[#Settings End]"}, {"[#Items]", "[#Items End]"},
@@ -82,7 +85,17 @@ void SavedSuitReader::Row::Add(std::string_view piece) {
       if (i == near && i < size) i = std::min(piece.find(',', i), size);
     }
   }
-  if (!was_cut) text.append(piece.substr(0, keep));
+  if (was_cut) return;
+  const std::string_view kept = piece.substr(0, keep);
+  // A long row grows by four times its size, not two: it is copied to a
+  // new place a third as often, and the room not yet written takes no
+  // memory. No row is longer than a readable input (1 GiB), so no more
+  // room than that is asked for, unless doubling does.
+  if (text.size() >= kLongRowBytes && text.capacity() - text.size() < kept.size()) {
+    const std::size_t need = text.size() + kept.size();
+    text.reserve(std::min(4 * need, std::max(2 * need, kMostRowBytes)));
+  }
+  text.append(kept);
 }
 
 std::size_t SavedSuitReader::Row::CountedFields() const {
@@ -197,7 +210,22 @@ std::string_view SavedSuitReader::ContinueLongLine(std::string_view bytes) {
   return bytes.substr(next);
 }
 
-void SavedSuitReader::Feed(std::string_view bytes) {
+void SavedSuitReader::Feed(std::string_view bytes) { Take(bytes, true); }
+
+void SavedSuitReader::FeedWithoutNul(std::string_view bytes) { Take(bytes, false); }
+
+void SavedSuitReader::FeedLinePart(std::string_view bytes) {
+  if (ended_ || bytes.empty()) return;
+  if (!in_long_line_) {
+    Take(bytes, false);
+    return;
+  }
+  // No LF: a CR that ended the line before needs none.
+  skip_line_feed_ = false;
+  LongLinePiece(bytes, false);
+}
+
+void SavedSuitReader::Take(std::string_view bytes, bool may_hold_nul) {
   if (ended_) return;
   if (skip_line_feed_ && !bytes.empty()) {
     if (bytes.front() == '\n') bytes.remove_prefix(1);
@@ -207,7 +235,7 @@ void SavedSuitReader::Feed(std::string_view bytes) {
     bytes = ContinueLongLine(bytes);
     if (in_long_line_ || ended_) return;
   }
-  const std::size_t nul = bytes.find('\0');
+  const std::size_t nul = may_hold_nul ? bytes.find('\0') : std::string_view::npos;
   if (nul != std::string_view::npos) {
     bytes = bytes.substr(0, nul);
     ended_ = true;
@@ -297,6 +325,17 @@ SavedSuit SavedSuitReader::Finish() {
     if (scanner_.started(b)) suit.holds_suit = true;
   }
   return suit;
+}
+
+void FeedSearched(std::string_view piece, NulSearch& nul, SavedSuitReader& reader) {
+  if (nul.found()) return;
+  if (FindLineStop(piece) == piece.size()) {
+    nul.Skip(piece.size());
+    reader.FeedLinePart(piece);
+    return;
+  }
+  nul.Feed(piece);
+  if (!nul.found()) reader.FeedWithoutNul(piece);
 }
 
 }  // namespace setarmour

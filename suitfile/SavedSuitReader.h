@@ -14,6 +14,7 @@
 #include "suitfile/CompilerInfo.h"
 #include "toolkit/BlockScanner.h"
 #include "toolkit/Fields.h"
+#include "toolkit/NulSearch.h"
 
 namespace setarmour {
 
@@ -41,6 +42,12 @@ class SavedSuitReader {
 
   // Reads the next bytes of the script; after a NUL nothing more is read.
   void Feed(std::string_view bytes);
+  // As Feed, for bytes that the caller has looked through and found to
+  // hold no NUL (NulSearch), which spares looking for one again.
+  void FeedWithoutNul(std::string_view bytes);
+  // As Feed, for bytes that hold no NUL, CR, LF or "[" (FindLineStop found
+  // none): the middle of a long line, taken without looking at it again.
+  void FeedLinePart(std::string_view bytes);
 
   // Ends the script; returns its suit. Call once, after the last Feed.
   [[nodiscard]] SavedSuit Finish();
@@ -68,6 +75,7 @@ class SavedSuitReader {
   void LongLinePiece(std::string_view piece, bool holds_bracket);
   void EndLongLine();
   [[nodiscard]] std::string_view ContinueLongLine(std::string_view bytes);
+  void Take(std::string_view bytes, bool may_hold_nul);
 
   std::size_t long_line_bytes_;
   BlockScanner scanner_;
@@ -84,5 +92,11 @@ class SavedSuitReader {
   std::size_t row_columns_ = ItemTable::kColumns;  // the fields kept of each row
   bool ended_ = false;                             // a NUL was read
 };
+
+// Feeds `piece` to `reader` after `nul` has looked through it, as the
+// command line reads its input: nothing once a NUL is found (the input is
+// refused), and a piece of a long line that holds no break, NUL or "["
+// is looked at once for both.
+void FeedSearched(std::string_view piece, NulSearch& nul, SavedSuitReader& reader);
 
 }  // namespace setarmour

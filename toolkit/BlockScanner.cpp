@@ -16,7 +16,15 @@ BlockScanner::BlockScanner(const std::vector<BlockMarkers>& blocks) {
   }
 }
 
-bool AllCrLf(std::string_view text, std::size_t from, std::size_t to) {
+// On x86-64 under ELF, AllCrLf is also built for AVX2, which the loader
+// picks where the processor has it.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
+#define SETARMOUR_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define SETARMOUR_ALSO_FOR_AVX2
+#endif
+
+SETARMOUR_ALSO_FOR_AVX2 bool AllCrLf(std::string_view text, std::size_t from, std::size_t to) {
   if (from == to) return true;
   const char* p = text.data();
   if (p[to - 1] != '\n' || p[from] == '\n') return false;

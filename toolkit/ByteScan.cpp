@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SETARMOUR_HAS_AVX2_PATH 1
+#endif
 
 namespace setarmour {
 
@@ -17,13 +21,55 @@ std::size_t FindLineStopByByte(const char* data, std::size_t from, std::size_t t
   return to;
 }
 
+#if defined(SETARMOUR_HAS_AVX2_PATH)
+// FindLineStop's search 128 bytes at a time, for processors with AVX2;
+// returns the stop, or where fewer than 128 bytes are left.
+__attribute__((target("avx2"))) std::size_t FindLineStopAvx2(const char* data, std::size_t i,
+                                                             std::size_t size, bool& found) {
+  const __m256i up_to_cr = _mm256_set1_epi8('\r');
+  const __m256i bracket = _mm256_set1_epi8('[');
+  for (; i + 128 <= size; i += 128) {
+    __m256i any = _mm256_setzero_si256();
+    for (std::size_t k = 0; k < 128; k += 32) {
+      const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + k));
+      const __m256i low = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, up_to_cr), bytes);
+      any = _mm256_or_si256(any, _mm256_or_si256(low, _mm256_cmpeq_epi8(bytes, bracket)));
+    }
+    if (_mm256_testz_si256(any, any) != 0) continue;
+    const std::size_t stop = FindLineStopByByte(data, i, i + 128);
+    if (stop < i + 128) {
+      found = true;
+      return stop;
+    }
+  }
+  return i;
+}
+
+#endif
+
 }  // namespace
+
+bool ProcessorHasAvx2() {
+#if defined(SETARMOUR_HAS_AVX2_PATH)
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+#else
+  return false;
+#endif
+}
 
 std::size_t FindLineStop(std::string_view text, std::size_t from) {
   const char* const data = text.data();
   const std::size_t size = text.size();
   if (from >= size) return size;
   std::size_t i = from;
+#if defined(SETARMOUR_HAS_AVX2_PATH)
+  if (ProcessorHasAvx2()) {
+    bool found = false;
+    i = FindLineStopAvx2(data, i, size, found);
+    if (found) return i;
+  }
+#endif
 #if defined(__SSE2__)
   // 64 bytes at a time, with a test that may also catch other control
   // bytes (TAB, VT, FF: every byte up to CR) but never misses a stop; a

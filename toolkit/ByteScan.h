@@ -25,4 +25,8 @@ namespace setarmour {
 //   FindByteOtherThan(",,,a,", ',') == 3;  FindByteOtherThan(",,", ',') == 2
 [[nodiscard]] std::size_t FindByteOtherThan(std::string_view text, char c, std::size_t from = 0);
 
+// True where the searches here may use AVX2: an x86-64 build by GCC or
+// Clang, on a processor that has it.
+[[nodiscard]] bool ProcessorHasAvx2();
+
 }  // namespace setarmour

@@ -26,9 +26,7 @@ class ChunkedWriter {
   // Writes into `whole`, which keeps the text.
   explicit ChunkedWriter(std::string& whole) : out_(&whole) {}
   // Writes to `sink`; Flush hands on the rest.
-  explicit ChunkedWriter(TextSink& sink) : out_(&buffer_), sink_(&sink) {
-    buffer_.reserve(2 * kPieceBytes);
-  }
+  explicit ChunkedWriter(TextSink& sink) : out_(&buffer_), sink_(&sink) {}
   ChunkedWriter(const ChunkedWriter&) = delete;
   ChunkedWriter& operator=(const ChunkedWriter&) = delete;
 

@@ -16,6 +16,9 @@ class NulSearch {
  public:
   // Looks through the next bytes; after a NUL is found, does nothing.
   void Feed(std::string_view bytes);
+  // Takes `count` next bytes that the caller has looked through and found
+  // to hold no NUL, CR or LF (FindLineStop), without looking at them.
+  void Skip(std::size_t count);
 
   // True once a NUL was fed.
   [[nodiscard]] bool found() const { return found_; }

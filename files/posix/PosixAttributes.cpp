@@ -138,6 +138,12 @@ std::optional<FileError> KeepWhatTheOldFileHas(const std::string& name, int fold
   if (old_fd >= 0) {
     const Descriptor old_file(old_fd);
     kept = KeepAttributes(name, Attributes(old_fd), new_fd);
+#ifdef POSIX_FADV_DONTNEED
+    // The old bytes are of no more use once replaced: their cached pages
+    // go now, before the new ones are written, so that replacing a large
+    // script needs room for one copy of it, not two. Only the cache goes.
+    (void)::posix_fadvise(old_fd, 0, 0, POSIX_FADV_DONTNEED);
+#endif
   } else {
     // A file this user may write but not read: its attributes are read
     // through its name under /proc.

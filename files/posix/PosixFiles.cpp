@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "files/ErrorReason.h"
@@ -194,19 +195,23 @@ std::optional<FileError> ReadDescriptorPieces(int fd, const std::string& name,
   // The pieces are read to the start of a page: the kernel's copy from the
   // page cache into a buffer a few bytes past a page boundary (as a large
   // allocation is) runs several times slower on some processors.
+  // A small file takes a buffer of its own size, and none is filled
+  // before the read fills it: a script of a few KiB costs no 128 KiB of
+  // fresh pages.
   constexpr std::size_t kPiece = std::size_t{1} << 17;
   constexpr std::size_t kPage = 4096;
-  std::string storage;
+  const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece));
+  std::unique_ptr<char[]> storage;
   try {
-    storage.resize(kPiece + kPage);
+    storage.reset(new char[piece + kPage]);
   } catch (const std::bad_alloc&) {
     return FileError{name, std::string(kNoMemoryToRead)};
   }
-  const auto misalign = reinterpret_cast<std::uintptr_t>(storage.data()) % kPage;
-  char* const buffer = storage.data() + (misalign == 0 ? 0 : kPage - misalign);
+  const auto misalign = reinterpret_cast<std::uintptr_t>(storage.get()) % kPage;
+  char* const buffer = storage.get() + (misalign == 0 ? 0 : kPage - misalign);
   std::uint64_t total = 0;
   while (left > 0) {
-    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece));
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece));
     std::size_t got = 0;
     if (const int error_number = ReadUpTo(fd, buffer, 0, want, got)) {
       return SystemError(name, error_number);

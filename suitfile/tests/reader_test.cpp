@@ -12,6 +12,7 @@
 #include "suitfile/SavedSuitReader.h"
 #include "toolkit/Fields.h"
 #include "toolkit/LineBlocks.h"
+#include "toolkit/NulSearch.h"
 
 namespace setarmour {
 namespace {
@@ -75,8 +76,20 @@ SavedSuit ReadInPieces(const std::string& bytes, std::size_t piece, std::size_t 
   return reader.Finish();
 }
 
+// The same, the pieces first looked through for a NUL as the command line
+// does (FeedSearched), for bytes that hold none.
+SavedSuit ReadSearchedInPieces(const std::string& bytes, std::size_t piece, std::size_t long_line) {
+  SavedSuitReader reader(long_line);
+  NulSearch nul;
+  for (std::size_t at = 0; at < bytes.size(); at += piece) {
+    FeedSearched(std::string_view(bytes).substr(at, piece), nul, reader);
+  }
+  return reader.Finish();
+}
+
 // The same suit, and the same count of fields for every stored row, as the
-// line reader finds.
+// line reader finds, fed as the window's reading and the command line's
+// feed it.
 void ExpectSameInEveryPiecing(const std::string& bytes) {
   const SuitState expected = ReferenceSuit(bytes);
   const std::vector<std::size_t> expected_fields = StoredRowFields(bytes);
@@ -88,6 +101,11 @@ void ExpectSameInEveryPiecing(const std::string& bytes) {
       const SavedSuit saved = ReadInPieces(bytes, piece, long_line);
       EXPECT_EQ(SuitOf(saved), expected);
       EXPECT_EQ(saved.stored_fields, expected_fields);
+      if (bytes.find('\0') == std::string::npos) {
+        const SavedSuit searched = ReadSearchedInPieces(bytes, piece, long_line);
+        EXPECT_EQ(SuitOf(searched), expected);
+        EXPECT_EQ(searched.stored_fields, expected_fields);
+      }
       if (testing::Test::HasFailure()) return;
     }
   }
@@ -176,15 +194,16 @@ TEST(SavedSuitReader, KeepsOnlyWhatTheSuitNeedsOfAHugeItemsLine) {
     while (line.size() < (std::size_t{8} << 20)) line += filler;
     if (c.filler.empty()) line += "last";
     const std::string bytes = "[#Items]\r\n" + line + "\r\n[#Items End]\r\n";
-    SavedSuitReader reader;
-    for (std::size_t at = 0; at < bytes.size(); at += 1 << 16) {
-      reader.Feed(std::string_view(bytes).substr(at, 1 << 16));
+    // As the window reads it, and as the command line does.
+    for (const bool searched : {false, true}) {
+      SCOPED_TRACE(searched ? "searched for a NUL first" : "read as it comes");
+      const SavedSuit suit = searched ? ReadSearchedInPieces(bytes, 1 << 16, 1 << 16)
+                                      : ReadInPieces(bytes, 1 << 16, 1 << 16);
+      EXPECT_EQ(suit.SG1, ReferenceSuit(bytes).SG1);
+      EXPECT_EQ(suit.SG1.Cell(10, 1), "0481");
+      EXPECT_EQ(suit.stored_fields, StoredRowFields(bytes));
+      EXPECT_EQ(suit.stored_fields[1], c.fields);
     }
-    const SavedSuit suit = reader.Finish();
-    EXPECT_EQ(suit.SG1, ReferenceSuit(bytes).SG1);
-    EXPECT_EQ(suit.SG1.Cell(10, 1), "0481");
-    EXPECT_EQ(suit.stored_fields, StoredRowFields(bytes));
-    EXPECT_EQ(suit.stored_fields[1], c.fields);
   }
 }
 

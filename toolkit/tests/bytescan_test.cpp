@@ -31,8 +31,8 @@ TEST(FindLineStop, FindsEveryStopWhereverItFalls) {
   };
   for (const auto& filler : fillers) {
     std::string text;
-    while (text.size() < 203) text += filler.filler;
-    text.resize(203);
+    while (text.size() < 403) text += filler.filler;
+    text.resize(403);
     SCOPED_TRACE(filler.name);
     EXPECT_EQ(FindLineStop(text), text.size());
     for (const char stop : {'\0', '\r', '\n', '['}) {

@@ -94,13 +94,20 @@ TEST(NulSearch, TellsLineAndColumnAcrossPiecesAndBreaks) {
 
 // Texts of breaks, NULs and other bytes in every arrangement the word-wide
 // count meets (breaks at each place in a word and across words, CR LF
-// split between words and pieces), against a count a byte at a time.
+// split between words and pieces, long runs of no break at all), against
+// a count a byte at a time.
 TEST(NulSearch, AgreesWithAByteByByteCount) {
   std::mt19937 random(5);
   const char alphabet[] = {'a', '\r', '\n', '\r', '\n', 'b', '\0'};
-  for (int round = 0; round < 2000; ++round) {
-    std::string text(random() % 70, 'a');
-    for (char& c : text) c = alphabet[random() % (round % 3 == 0 ? 7 : 6)];
+  for (int round = 0; round < 4000; ++round) {
+    // Short texts in small pieces; long ones, mostly of other bytes, in
+    // pieces that hold whole words and runs of them.
+    const bool long_text = round % 2 == 1;
+    std::string text(random() % (long_text ? 600 : 70), 'a');
+    for (char& c : text) {
+      if (long_text && random() % 16 != 0) continue;
+      c = alphabet[random() % (round % 3 == 0 ? 7 : 6)];
+    }
     // Byte by byte: the line and column of the first NUL, or of the end.
     std::size_t line = 1;
     std::size_t column = 0;
@@ -119,7 +126,7 @@ TEST(NulSearch, AgreesWithAByteByByteCount) {
     SCOPED_TRACE(round);
     NulSearch search;
     for (std::size_t at = 0; at < text.size();) {
-      const std::size_t piece = 1 + random() % 40;
+      const std::size_t piece = 1 + random() % (long_text ? 300 : 40);
       search.Feed(std::string_view(text).substr(at, piece));
       at += piece;
     }
