@@ -66,6 +66,31 @@ bool IsMemoKey(const QKeyEvent& event) {
   }
 }
 
+// The lines with "\n" between them.
+QString JoinedLines(const std::vector<QString>& lines) {
+  qsizetype size = lines.empty() ? 0 : static_cast<qsizetype>(lines.size()) - 1;
+  for (const QString& line : lines) size += line.size();
+  QString text;
+  text.reserve(size);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += QLatin1Char('\n');
+    text += lines[i];
+  }
+  return text;
+}
+
+// Whether `head` + `text` + `tail` holds "[#", with which every block
+// marker starts; none of them is joined to look.
+bool JoinHoldsMarkerStart(QStringView head, QStringView text, QStringView tail) {
+  const QLatin1String start("[#");
+  if (head.contains(start) || text.contains(start) || tail.contains(start)) return true;
+  const auto joins = [](QStringView left, QStringView right) {
+    return left.endsWith(QLatin1Char('[')) && right.startsWith(QLatin1Char('#'));
+  };
+  if (text.isEmpty()) return joins(head, tail);
+  return joins(head, text) || joins(text, tail);
+}
+
 }  // namespace
 
 TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -107,8 +132,44 @@ void TMemo::SetText(const QString& text) {
   viewport()->update();
 }
 
+void TMemo::SetLines(std::vector<QString> lines) {
+  if (MemoAccessibleListened()) {
+    SetText(JoinedLines(lines));
+    return;
+  }
+  if (!preedit_.isEmpty()) {
+    QGuiApplication::inputMethod()->reset();
+    preedit_.clear();
+  }
+  text_.SetLines(std::move(lines));
+  goal_column_ = -1;
+  UpdateScrollBars();
+  verticalScrollBar()->setValue(0);
+  horizontalScrollBar()->setValue(0);
+  viewport()->update();
+}
+
 void TMemo::ReplaceText(const QString& text) {
   ReplaceRange({}, text_.End(), text);
+  MoveCaretToStart();
+}
+
+void TMemo::ReplaceLines(std::vector<QString> lines) {
+  // Screen readers are told the inserted text, and block markers are
+  // looked for in the text as a paste's are: both through the text.
+  const bool marker_possible =
+      refuses_markers_ && std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        return line.contains(QLatin1String("[#"));
+      });
+  if (MemoAccessibleListened() || marker_possible) {
+    ReplaceText(JoinedLines(lines));
+    return;
+  }
+  if (text_.ReplaceLines(std::move(lines))) {
+    AfterTextChange();
+  } else {
+    MoveCaret(text_.Caret(), true);
+  }
   MoveCaretToStart();
 }
 
@@ -232,8 +293,12 @@ bool TMemo::Accepts(const QString& text, TPos from, TPos to) {
     // The lines the text would make where it replaces the range.
     const TPos start = text_.Clamped(std::min(from, to));
     const TPos end = text_.Clamped(std::max(from, to));
-    message = MarkerRefusalMessage(text_.Line(start.line).left(start.column) + text +
-                                   text_.Line(end.line).mid(end.column));
+    const QStringView head = QStringView(text_.Line(start.line)).left(start.column);
+    const QStringView tail = QStringView(text_.Line(end.line)).mid(end.column);
+    // Joined only where a marker may be: a long paste is not copied.
+    if (JoinHoldsMarkerStart(head, text, tail)) {
+      message = MarkerRefusalMessage(head.toString() + text + tail.toString());
+    }
   }
   if (message.isEmpty()) return true;
   emit Refused(message);

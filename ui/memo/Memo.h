@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <utility>
+#include <vector>
 
 #include "memo/MemoText.h"
 
@@ -35,9 +36,17 @@ class TMemo : public QAbstractScrollArea {
   // the paragraph separator U+2029 break lines.
   void SetText(const QString& text);
 
+  // Replaces the text by `lines`, none holding a line break, as SetText of
+  // them joined by "\n" does.
+  void SetLines(std::vector<QString> lines);
+
   // Replaces the whole text as one step that Undo takes back, the caret
   // at the start; emits Edited.
   void ReplaceText(const QString& text);
+  // The same with `lines`, none holding a line break and every character
+  // one that Windows-1252 holds (bytes decoded), for ReplaceText of them
+  // joined by "\n": a long text is never held whole beside its lines.
+  void ReplaceLines(std::vector<QString> lines);
 
   // Lines held: one more than the line breaks.
   [[nodiscard]] int LineCount() const;

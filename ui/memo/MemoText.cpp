@@ -71,8 +71,11 @@ QString TMemoText::Text() const {
   return text;
 }
 
-void TMemoText::SetText(const QString& text) {
-  lines_ = SplitText(text);
+void TMemoText::SetText(const QString& text) { SetLines(SplitText(text)); }
+
+void TMemoText::SetLines(std::vector<QString> lines) {
+  if (lines.empty()) lines.emplace_back();
+  lines_ = std::move(lines);
   width_count_.clear();
   widest_ = 0;
   for (const QString& line : lines_) CountWidth(line, 1);
@@ -135,22 +138,47 @@ bool TMemoText::Edit(const QString& text, bool typing) {
   QString removed = TextOf(from, to);
   const bool merge = typing && merge_open_ && removed.isEmpty() && !undo_.empty() &&
                      undo_.back().typing && undo_.back().inserted_end == from;
-  QString merged;
-  if (merge) {
-    merged = undo_.back().inserted + text;
-  } else {
-    RoomForOneMore(undo_);
-  }
+  if (!merge) RoomForOneMore(undo_);
   const TTextPos end = Replace(from, to, text, removed);
   redo_.clear();
   if (merge) {
-    undo_.back().inserted = std::move(merged);
     undo_.back().inserted_end = end;
   } else {
-    undo_.push_back({from, to, end, std::move(removed), text, caret_, anchor_, typing});
+    undo_.push_back({from, to, end, std::move(removed), caret_, anchor_, typing});
   }
   caret_ = anchor_ = end;
   merge_open_ = typing;
+  return true;
+}
+
+bool TMemoText::ReplaceLines(std::vector<QString> lines) {
+  if (lines.empty()) lines.emplace_back();
+  const TTextPos old_end = End();
+  if (old_end == TTextPos{} && lines.size() == 1 && lines.front().isEmpty()) return false;
+  QString removed = TextOf({}, old_end);
+  std::vector<int> width_count;
+  int widest = 0;
+  for (const QString& line : lines) {
+    const int width = Columns(line, Size(line));
+    if (static_cast<std::size_t>(width) >= width_count.size()) {
+      width_count.resize(static_cast<std::size_t>(width) + 1);
+    }
+    ++width_count[static_cast<std::size_t>(width)];
+    widest = std::max(widest, width);
+  }
+  RoomForOneMore(undo_);
+
+  // Nothing below needs memory.
+  lines_.swap(lines);
+  width_count_.swap(width_count);
+  widest_ = widest;
+  starts_valid_ = 0;
+  const TTextPos end = End();
+  if (listener_) listener_({{}, removed, {}});
+  redo_.clear();
+  undo_.push_back({{}, old_end, end, std::move(removed), caret_, anchor_, false});
+  caret_ = anchor_ = end;
+  merge_open_ = false;
   return true;
 }
 
@@ -169,7 +197,7 @@ bool TMemoText::MoveSelection(TTextPos to) {
   RoomForOneMore(undo_);
   const TTextPos inserted_end = Replace(start, end, inserted, removed);
   redo_.clear();
-  undo_.push_back({start, end, inserted_end, std::move(removed), inserted, caret_, anchor_, false});
+  undo_.push_back({start, end, inserted_end, std::move(removed), caret_, anchor_, false});
   if (to > till) {
     anchor_ = EndOf(start, QStringView(inserted).left(inserted.size() - moved.size()));
     caret_ = inserted_end;
@@ -183,9 +211,11 @@ bool TMemoText::MoveSelection(TTextPos to) {
 
 bool TMemoText::Undo() {
   if (undo_.empty()) return false;
-  RoomForOneMore(redo_);
   TEdit& edit = undo_.back();
-  Replace(edit.start, edit.inserted_end, edit.removed, edit.inserted);
+  QString inserted = TextOf(edit.start, edit.inserted_end);
+  RoomForOneMore(redo_);
+  Replace(edit.start, edit.inserted_end, edit.text, inserted);
+  edit.text = std::move(inserted);
   caret_ = edit.caret_before;
   anchor_ = edit.anchor_before;
   redo_.push_back(std::move(edit));
@@ -196,9 +226,11 @@ bool TMemoText::Undo() {
 
 bool TMemoText::Redo() {
   if (redo_.empty()) return false;
-  RoomForOneMore(undo_);
   TEdit& edit = redo_.back();
-  Replace(edit.start, edit.removed_end, edit.inserted, edit.removed);
+  QString removed = TextOf(edit.start, edit.removed_end);
+  RoomForOneMore(undo_);
+  Replace(edit.start, edit.removed_end, edit.text, removed);
+  edit.text = std::move(removed);
   caret_ = anchor_ = edit.inserted_end;
   undo_.push_back(std::move(edit));
   redo_.pop_back();

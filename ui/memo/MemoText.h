@@ -47,6 +47,10 @@ class TMemoText {
   // "\r\n", "\r" and the paragraph separator break lines. Reports no change.
   void SetText(const QString& text);
 
+  // Replaces the text by `lines`, none holding a line break (an empty list
+  // stands for one empty line), as SetText of them joined by "\n" does.
+  void SetLines(std::vector<QString> lines);
+
   // Lines held: one more than the line breaks.
   [[nodiscard]] int LineCount() const { return static_cast<int>(lines_.size()); }
   // Line `line`, which must be below LineCount().
@@ -77,6 +81,13 @@ class TMemoText {
   // text that follows the typing before it joins its undo step. False, and
   // nothing changes, when there is neither a selection nor text.
   bool Edit(const QString& text, bool typing);
+  // Replaces the whole text by `lines` (an empty list stands for one empty
+  // line; no line holds a break) as one undo step, the caret after the
+  // last line, as Edit of the lines joined by "\n" over the whole text
+  // does, without the joined text ever being made. The listener learns the
+  // change with `inserted` empty. False, and nothing changes, when both the
+  // text and `lines` are empty.
+  bool ReplaceLines(std::vector<QString> lines);
   // Moves the selected text to `to` as one undo step and selects it there.
   // False, and nothing changes, with no selection or with `to` inside it
   // or at its edges.
@@ -125,13 +136,15 @@ class TMemoText {
   [[nodiscard]] TTextPos PosOf(int offset) const;
 
  private:
-  // One undoable change: at `start`, `removed` gave way to `inserted`.
+  // One undoable change: at `start`, the text up to `removed_end` gave way
+  // to the text up to `inserted_end`. Of the two, only the one not in the
+  // document is kept: what the change removed while it waits to be undone,
+  // what it inserted while it waits to be redone.
   struct TEdit {
     TTextPos start;
     TTextPos removed_end;
     TTextPos inserted_end;
-    QString removed;
-    QString inserted;
+    QString text;
     TTextPos caret_before;
     TTextPos anchor_before;
     bool typing = false;

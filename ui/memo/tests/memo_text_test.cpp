@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <vector>
+
 #include "memo/MemoText.h"
 
 using setarmour::ui::TMemoText;
@@ -58,7 +60,8 @@ TTextPos Pos(const QString& text) {
 // Runs one step: "type:T" types T a character at a time, "edit:T"
 // replaces the selection by T at once, "move:L,C" and "extend:L,C" move
 // the caret without and with the anchor, "drop:L,C" moves the selection,
-// "undo" and "redo"; returns what the store answered.
+// "lines:T" replaces the whole text by the lines of T at once, "undo" and
+// "redo"; returns what the store answered.
 bool Step(TMemoText& store, const QString& step) {
   const QString arg = step.section(QLatin1Char(':'), 1);
   if (step.startsWith(QLatin1String("type:"))) {
@@ -77,6 +80,10 @@ bool Step(TMemoText& store, const QString& step) {
   }
   if (step.startsWith(QLatin1String("drop:"))) {
     return store.MoveSelection(Pos(arg));
+  }
+  if (step.startsWith(QLatin1String("lines:"))) {
+    const QStringList lines = arg.split(QLatin1Char('\n'));
+    return store.ReplaceLines(std::vector<QString>(lines.begin(), lines.end()));
   }
   if (step == QLatin1String("undo")) return store.Undo();
   if (step == QLatin1String("redo")) return store.Redo();
@@ -98,6 +105,8 @@ class TMemoTextTest : public QObject {
   void WidestLine();
   void Words_data();
   void Words();
+  void SetLinesAsSetText_data();
+  void SetLinesAsSetText();
 };
 
 void TMemoTextTest::Steps_data() {
@@ -146,6 +155,19 @@ void TMemoTextTest::Steps_data() {
   row("drop with nothing selected", "ab|cd", {"drop:0,0"}, "ab|cd", false);
   row("a drop undone in one step", "x[ab|y\nz", {"drop:1,1", "undo"}, "x[ab|y\nz");
   row("a drop redone in one step", "x[ab|y\nz", {"drop:1,1", "undo", "redo"}, "xy\nzab|");
+
+  row("typing undone and redone in one step", "x|", {"type:abc", "undo", "redo"}, "xabc|");
+  row("typing redone, then undone again", "x|", {"type:ab", "undo", "redo", "undo"}, "x|");
+  row("undo and redo across lines in turn", "a[b\nc|d",
+      {"edit:X\nY", "type:z", "undo", "undo", "redo", "redo"}, "aX\nYz|d");
+  row("the whole text replaced by lines", "a[b|c\nd", {"lines:x\n\ny"}, "x\n\ny|");
+  row("lines undone give text and selection back", "a[b|c\nd", {"lines:x\ny", "undo"}, "a[b|c\nd");
+  row("lines redone", "a[b|c\nd", {"lines:x\ny", "undo", "redo"}, "x\ny|");
+  row("lines after lines undone in turn", "ab|", {"lines:x", "lines:y\nz", "undo", "undo"}, "ab|");
+  row("typing after lines is a step of its own", "ab|", {"lines:x", "type:cd", "undo"}, "x|");
+  row("no lines over an empty text", "|", {"lines:"}, "|", false);
+  row("no lines over a text empty it", "ab\n|c", {"lines:"}, "|");
+  row("lines drop the redo", "|", {"type:a", "undo", "lines:b", "redo"}, "b|", false);
 }
 
 void TMemoTextTest::Steps() {
@@ -318,6 +340,30 @@ void TMemoTextTest::Words() {
   const auto [start, end] = store.WordAt(from);
   store.Select(start, end);
   QCOMPARE(Marked(store), word_at);
+}
+
+void TMemoTextTest::SetLinesAsSetText_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("empty") << QString();
+  QTest::newRow("one line") << QStringLiteral("a");
+  QTest::newRow("a tab and a final break") << QStringLiteral("a\n\tbc\n");
+  QTest::newRow("breaks only") << QStringLiteral("\n\n");
+}
+
+// SetLines of a text's lines leaves the store as SetText of the text does.
+void TMemoTextTest::SetLinesAsSetText() {
+  QFETCH(QString, text);
+  const QStringList split = text.split(QLatin1Char('\n'));
+  TMemoText by_text;
+  by_text.SetText(text);
+  TMemoText by_lines;
+  by_lines.Edit(QStringLiteral("old"), true);
+  by_lines.SetLines(std::vector<QString>(split.begin(), split.end()));
+  QCOMPARE(by_lines.Text(), by_text.Text());
+  QCOMPARE(by_lines.LineCount(), by_text.LineCount());
+  QCOMPARE(by_lines.WidestColumns(), by_text.WidestColumns());
+  QVERIFY(by_lines.Caret() == by_text.Caret());
+  QVERIFY(!by_lines.CanUndo());
 }
 
 QTEST_APPLESS_MAIN(TMemoTextTest)
