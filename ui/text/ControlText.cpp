@@ -25,4 +25,46 @@ QString PreviewText(std::string_view bytes) {
   return DecodeCp1252(lines);
 }
 
+std::vector<QString> PreviewLines(std::string_view bytes) {
+  const std::size_t size = bytes.size();
+  std::size_t breaks = 0;
+  for (const char b : bytes) breaks += b == '\n' || b == '\r' ? 1 : 0;
+  std::vector<QString> lines;
+  lines.reserve(breaks + 1);
+  // The length of the break at `i` in bytes: CR LF, CR or LF, or none.
+  const auto break_at = [&](std::size_t i) -> std::size_t {
+    if (i >= size) return 0;
+    if (bytes[i] == '\n') return 1;
+    if (bytes[i] != '\r') return 0;
+    return i + 1 < size && bytes[i + 1] == '\n' ? 2 : 1;
+  };
+  std::size_t begin = 0;
+  std::size_t i = 0;
+  while (i < size) {
+    std::size_t length = break_at(i);
+    if (length == 0) {
+      ++i;
+      continue;
+    }
+    lines.push_back(DecodeCp1252(bytes.substr(begin, i - begin)));
+    // A lone CR shows as CR, and the break after it as "\n": one break.
+    if (length == 1 && bytes[i] == '\r') {
+      const std::size_t next = break_at(i + 1);
+      if (next == 2 || (next == 1 && bytes[i + 1] == '\n')) length += next;
+    }
+    i += length;
+    begin = i;
+  }
+  lines.push_back(DecodeCp1252(bytes.substr(begin)));
+  return lines;
+}
+
+std::vector<QString> MemoLinesOf(const LineList& lines) {
+  std::vector<QString> out;
+  out.reserve(lines.size() + 1);
+  for (const std::string& line : lines) out.push_back(DecodeCp1252(line));
+  out.emplace_back();
+  return out;
+}
+
 }  // namespace setarmour::ui
