@@ -55,6 +55,14 @@ QAccessibleInterface* FormAccessible(const QString& key, QObject* object) {
   return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
 }
 
+// Frees the memos' lines of `suit`.
+void ForgetMemos(SuitState& suit) {
+  for (setarmour::LineList* memo :
+       {&suit.Memo1, &suit.Memo2, &suit.Memo3, &suit.Memo4, &suit.Memo5}) {
+    setarmour::LineList().swap(*memo);
+  }
+}
+
 }  // namespace
 
 TSetArmourForm::TSetArmourForm(QWidget* parent)
@@ -340,6 +348,7 @@ bool TSetArmourForm::GenerateCommand() {
     }
     std::optional<SuitState> suit = std::move(read.suit);
     const bool generated = setarmour::Generate(*suit);
+    std::vector<setarmour::Finding> findings = setarmour::CheckSuit(*suit, CheckingContext());
     // Generate changes only the preview and the status line; the other
     // controls already hold the suit, and refilling long memos is not cheap.
     // Without items it leaves the preview as it was, which was not read.
@@ -348,13 +357,16 @@ bool TSetArmourForm::GenerateCommand() {
     bool edits_replaced = false;
     if (generated) {
       const bool hand_edited = work_.PreviewHandEdited();
+      const std::optional<setarmour::ui::TPrint> print = setarmour::ui::PreviewPrintOf(suit->Memo6);
+      // Checked: the memos' copies go before the preview is filled.
+      ForgetMemos(*suit);
       edits_replaced = mapping_->WritePreview(*suit) && hand_edited;
-      work_.Generated(mapping_->PartPrint(setarmour::ui::TPart::Memo6));
+      work_.Generated(print ? *print : mapping_->PartPrint(setarmour::ui::TPart::Memo6));
       ShowMark();
     } else {
       ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));
     }
-    ShowFindings(setarmour::CheckSuit(*suit, CheckingContext()));
+    ShowFindings(std::move(findings));
     if (generated) {
       QString status = findings_display_->DoneStatus();
       if (edits_replaced) {
@@ -412,8 +424,12 @@ bool TSetArmourForm::WriteSave(const setarmour::ui::TSaveChoice& choice) {
     ForgetStoredRows(0);
     RecheckItems();
   }
-  work_.Saved(mapping_->PartPrint(setarmour::ui::TPart::Memo6),
-              mapping_->PreviewStoresSuit(choice.preview));
+  // A preview as Generate made it from the suit as it is stores that suit;
+  // only another one is read to tell.
+  const bool generated = !work_.PreviewStale() && !work_.PreviewHandEdited();
+  const std::optional<setarmour::ui::TPrint> print = setarmour::ui::PreviewPrintOf(choice.preview);
+  work_.Saved(print ? *print : mapping_->PartPrint(setarmour::ui::TPart::Memo6),
+              generated || mapping_->PreviewStoresSuit(choice.preview));
   ShowMark();
   if (work_.SuitLeftOut()) {
     ShowStatus(setarmour::ui::TUnsavedWork::SuitLeftOutStatus());

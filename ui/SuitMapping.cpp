@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
@@ -79,8 +81,39 @@ void SetText(QLineEdit& edit, const QString& text) {
   if (edit.text() != text) SetUntoldText(edit, text);
 }
 
-void SetText(TMemo& memo, const QString& text) {
-  if (memo.Text() != text) memo.SetText(text);
+// Whether the memo holds exactly `lines`, compared line by line so that
+// the memo's text is never copied whole.
+bool MemoHolds(const TMemo& memo, const std::vector<QString>& lines) {
+  if (static_cast<std::size_t>(memo.LineCount()) != lines.size()) return false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (memo.Line(static_cast<int>(i)) != lines[i]) return false;
+  }
+  return true;
+}
+
+void SetLines(TMemo& memo, std::vector<QString> lines) {
+  if (!MemoHolds(memo, lines)) memo.SetLines(std::move(lines));
+}
+
+// Whether a line of the list holds a line break, which the memo would
+// show as one.
+bool HoldsBreak(const LineList& lines) {
+  return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find_first_of("\r\n") != std::string::npos;
+  });
+}
+
+// Whether every CR of `bytes` starts a CR LF and every LF ends one: every
+// LF follows a CR, and there are as many CRs as such pairs.
+bool OnlyCrLfBreaks(std::string_view bytes) {
+  const auto crs = std::count(bytes.begin(), bytes.end(), '\r');
+  std::ptrdiff_t pairs = 0;
+  for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
+       at = bytes.find('\n', at + 1)) {
+    if (at == 0 || bytes[at - 1] != '\r') return false;
+    ++pairs;
+  }
+  return pairs == crs;
 }
 
 }  // namespace
@@ -180,9 +213,16 @@ void TSuitMapping::Write(const SuitState& suit) {
     }
   }
   for (const TMemoField& memo : memos_) {
-    SetText(*memo.memo, LinesText(suit.*memo.field));
+    const LineList& lines = suit.*memo.field;
+    if (HoldsBreak(lines)) {
+      // The memo breaks such a line where the break is.
+      const QString text = LinesText(lines);
+      if (memo.memo->Text() != text) memo.memo->SetText(text);
+    } else {
+      SetLines(*memo.memo, MemoLinesOf(lines));
+    }
   }
-  SetText(*preview_, PreviewText(suit.Memo6));
+  SetLines(*preview_, PreviewLines(suit.Memo6));
 }
 
 bool TSuitMapping::WritePreview(SuitState& suit) {
@@ -191,11 +231,18 @@ bool TSuitMapping::WritePreview(SuitState& suit) {
   // A preview that already holds the script (Generate again with nothing
   // changed) is left as it is, cursor and all.
   if (PreviewHolds(*preview_, suit.Memo6)) return false;
-  QString text = PreviewText(suit.Memo6);
+  std::vector<QString> lines = PreviewLines(suit.Memo6);
   std::string().swap(suit.Memo6);
   // One undo step, so that Ctrl+Z brings back what the preview held.
-  preview_->ReplaceText(text);
+  preview_->ReplaceLines(std::move(lines));
   return true;
+}
+
+std::optional<TPrint> PreviewPrintOf(std::string_view bytes) {
+  if (!OnlyCrLfBreaks(bytes)) return std::nullopt;
+  TPrint print;
+  print.Add(bytes);
+  return print;
 }
 
 TReadPreview TSuitMapping::ReadPreview() const {

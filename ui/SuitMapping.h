@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "suit/SuitState.h"
 #include "unsaved/UnsavedWork.h"
@@ -59,6 +60,11 @@ struct TSuitControls {
   std::array<TMemo*, 5> memos;  // Memo1 to Memo5
   TMemo* Memo6;                 // preview, script bytes with CR LF breaks
 };
+
+// The print PartPrint(TPart::Memo6) gives of a preview that holds the
+// script bytes `bytes`, made from the bytes; nothing when they hold a lone
+// CR or LF, which the preview shows as a break of its own.
+[[nodiscard]] std::optional<TPrint> PreviewPrintOf(std::string_view bytes);
 
 class TSuitMapping {
  public:
