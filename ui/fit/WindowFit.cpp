@@ -263,8 +263,9 @@ class TTextFitter final : public QObject {
     FitTexts(window_);
   }
 
+  // A window not yet shown fits every header when it is.
   void FitHeader(QHeaderView& header) {
-    if (fitting_ || !header.isVisibleTo(&window_)) return;
+    if (fitting_ || !window_.isVisible() || !header.isVisibleTo(&window_)) return;
     const QScopedValueRollback<bool> fitting(fitting_, true);
     FitTitles(header, Ladder(window_));
   }
