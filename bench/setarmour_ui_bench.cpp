@@ -244,6 +244,11 @@ void BM_Type200KeysPlainEditor(benchmark::State& state) {
 // it (its settings and the shard's folder aside).
 void BM_StartUp(benchmark::State& state) {
   for (auto _ : state) {
+    // What the window kept of the font database's answers is forgotten,
+    // as in a program that starts.
+    state.PauseTiming();
+    emit qApp->fontDatabaseChanged();
+    state.ResumeTiming();
     TSetArmourForm form;
     form.show();
     Settle();

@@ -20,8 +20,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -149,9 +149,9 @@ std::string CaseInput(const TCase& c) {
   static std::map<std::pair<int, int>, std::string> paths;
   const auto key = std::make_pair(static_cast<int>(c.shape), c.mib);
   if (auto found = paths.find(key); found != paths.end()) return found->second;
-  const std::string path = (WorkDir() / (std::string(ShapeName(c.shape)) + "-" +
-                                         std::to_string(c.mib) + "MiB.scp"))
-                               .string();
+  const std::string path =
+      (WorkDir() / (std::string(ShapeName(c.shape)) + "-" + std::to_string(c.mib) + "MiB.scp"))
+          .string();
   WriteBytes(path, MakeShapedScript(c.shape, c.mib));
   return paths.emplace(key, path).first->second;
 }
@@ -162,15 +162,13 @@ std::string CaseInput(const TCase& c) {
 void BM_WindowMemory(benchmark::State& state, const TCase& c) {
   const std::string input = c.paste ? std::string() : CaseInput(c);
   const std::string output = (WorkDir() / "memory-out.scp").string();
-  const double size =
-      c.paste ? static_cast<double>(c.mib) * 1024 * 1024
-              : static_cast<double>(std::filesystem::file_size(input));
+  const double size = c.paste ? static_cast<double>(c.mib) * 1024 * 1024
+                              : static_cast<double>(std::filesystem::file_size(input));
   for (auto _ : state) {
     std::filesystem::remove(output);
     const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() +
-                                "' --memory-case='" + std::string(c.name) +
-                                "' --memory-input='" + input + "' --memory-output='" + output +
-                                "'";
+                                "' --memory-case='" + std::string(c.name) + "' --memory-input='" +
+                                input + "' --memory-output='" + output + "'";
     FILE* child = popen(command.c_str(), "r");
     if (child == nullptr) {
       state.SkipWithError("cannot start the child");
@@ -213,8 +211,7 @@ void BM_WindowMemory(benchmark::State& state, const TCase& c) {
 std::string Argument(int argc, char** argv, std::string_view name) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg(argv[i]);
-    if (arg.substr(0, name.size()) == name && arg.size() > name.size() &&
-        arg[name.size()] == '=') {
+    if (arg.substr(0, name.size()) == name && arg.size() > name.size() && arg[name.size()] == '=') {
       return std::string(arg.substr(name.size() + 1));
     }
   }
