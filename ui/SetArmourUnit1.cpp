@@ -203,13 +203,16 @@ void TSetArmourForm::ShowOutOfMemory(const QString& what) {
                       QStringLiteral("Not enough memory to %1. The suit is as it was.").arg(what));
 }
 
-void TSetArmourForm::ShowOpened(const SuitState& suit, std::vector<std::size_t> stored_fields) {
+void TSetArmourForm::ShowOpened(SuitState& suit, std::vector<std::size_t> stored_fields) {
   // The suit shown so far, to show again should memory run out half-way.
   std::optional<SuitState> before =
       mapping_->Read(setarmour::ui::TSuitParts::kWithMemosAndPreview).suit;
   stored_rows_.Swap(stored_fields);
   try {
-    ShowChecked(suit);
+    // Checked first, so that each memo's lines go once the memo shows them.
+    std::vector<setarmour::Finding> findings = setarmour::CheckSuit(suit, CheckingContext());
+    mapping_->WriteFreeingMemos(suit);
+    ShowFindings(std::move(findings));
   } catch (const std::bad_alloc&) {
     stored_rows_.Swap(stored_fields);
     if (before) ShowChecked(*before);
@@ -281,7 +284,7 @@ void TSetArmourForm::LoadFile(const std::string& path) {
       return;
     }
     const bool holds_suit = opened.holds_suit;
-    const SuitState& suit = opened.suit;
+    SuitState& suit = opened.suit;
     ShowOpened(suit, std::move(opened.stored_fields));
     SG1->ForgetEdits();
     // The suit's contents first, so that clicks meant for the grid do not

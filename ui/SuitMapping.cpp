@@ -185,7 +185,11 @@ TReadSuit TSuitMapping::Read(TSuitParts parts) const {
   return read;
 }
 
-void TSuitMapping::Write(const SuitState& suit) {
+void TSuitMapping::Write(const SuitState& suit) { WriteAll(suit, nullptr); }
+
+void TSuitMapping::WriteFreeingMemos(SuitState& suit) { WriteAll(suit, &suit); }
+
+void TSuitMapping::WriteAll(const SuitState& suit, SuitState* freed) {
   // Stored before the filling starts, so that it counts as the user's.
   grid_->CommitEdit();
   const TUnsavedWork::TFilling filling(work_);
@@ -221,6 +225,7 @@ void TSuitMapping::Write(const SuitState& suit) {
     } else {
       SetLines(*memo.memo, MemoLinesOf(lines));
     }
+    if (freed != nullptr) LineList().swap(freed->*memo.field);
   }
   SetLines(*preview_, PreviewLines(suit.Memo6));
 }

@@ -82,6 +82,9 @@ class TSuitMapping {
   // start, read-only, and is kept whole for Read and PartPrint; the box's
   // guard does not take it for typing, so it refuses nothing.
   void Write(const SuitState& suit);
+  // The same, the lines of each memo of `suit` freed once the memo shows
+  // them, so that a long memo is held twice at most one memo at a time.
+  void WriteFreeingMemos(SuitState& suit);
   // Shows the preview and status line of `suit`, leaving the other
   // controls as they are; takes the preview's bytes, so that the script is
   // held once as bytes and once as the memo's text at most. Returns false
@@ -128,6 +131,9 @@ class TSuitMapping {
   std::array<TMemoField, 5> memos_;
   TMemo* preview_;
   TUnsavedWork& work_;
+  // Write, freeing the memos of `freed` (which is `suit`) when given.
+  void WriteAll(const SuitState& suit, SuitState* freed);
+
   // The whole value of each box of lines_ too long to draw whole, which
   // the box then shows the start of; nothing for a box read as it shows.
   std::array<std::optional<std::string>, 3> whole_lines_;
