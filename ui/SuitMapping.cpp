@@ -41,6 +41,7 @@ std::optional<LineList> MemoLines(const TMemo& memo, QString& refused) {
 // The preview's bytes, lines broken by CR LF, read line by line as
 // MemoLines reads; every line is kept, a final empty one too.
 std::optional<std::string> PreviewBytesOf(const TMemo& memo, QString& refused) {
+  if (const std::string* bytes = memo.Bytes()) return *bytes;
   const int count = memo.LineCount();
   std::size_t size = 0;
   for (int i = 0; i < count; ++i) {
@@ -61,6 +62,7 @@ std::optional<std::string> PreviewBytesOf(const TMemo& memo, QString& refused) {
 // Whether the preview reads as exactly `bytes`, compared line by line so
 // that no second copy of a long script is made.
 bool PreviewHolds(const TMemo& memo, std::string_view bytes) {
+  if (const std::string* held = memo.Bytes()) return *held == bytes;
   const int count = memo.LineCount();
   std::string line;
   std::size_t at = 0;
@@ -101,19 +103,6 @@ bool HoldsBreak(const LineList& lines) {
   return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
     return line.find_first_of("\r\n") != std::string::npos;
   });
-}
-
-// Whether every CR of `bytes` starts a CR LF and every LF ends one: every
-// LF follows a CR, and there are as many CRs as such pairs.
-bool OnlyCrLfBreaks(std::string_view bytes) {
-  const auto crs = std::count(bytes.begin(), bytes.end(), '\r');
-  std::ptrdiff_t pairs = 0;
-  for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
-       at = bytes.find('\n', at + 1)) {
-    if (at == 0 || bytes[at - 1] != '\r') return false;
-    ++pairs;
-  }
-  return pairs == crs;
 }
 
 }  // namespace
@@ -236,15 +225,15 @@ bool TSuitMapping::WritePreview(SuitState& suit) {
   // A preview that already holds the script (Generate again with nothing
   // changed) is left as it is, cursor and all.
   if (PreviewHolds(*preview_, suit.Memo6)) return false;
-  std::vector<QString> lines = PreviewLines(suit.Memo6);
+  // One undo step, so that Ctrl+Z brings back what the preview held; the
+  // script is held once, as the preview's bytes.
+  preview_->ReplaceBytes(std::move(suit.Memo6));
   std::string().swap(suit.Memo6);
-  // One undo step, so that Ctrl+Z brings back what the preview held.
-  preview_->ReplaceLines(std::move(lines));
   return true;
 }
 
 std::optional<TPrint> PreviewPrintOf(std::string_view bytes) {
-  if (!OnlyCrLfBreaks(bytes)) return std::nullopt;
+  if (!BreaksOnlyAtCrLf(bytes)) return std::nullopt;
   TPrint print;
   print.Add(bytes);
   return print;
@@ -300,6 +289,10 @@ TPrint TSuitMapping::PartPrint(TPart part) const {
     }
   } else if (part == TPart::Memo6) {
     // The bytes Save writes, so that they compare with a file's bytes.
+    if (const std::string* bytes = preview_->Bytes()) {
+      print.Add(*bytes);
+      return print;
+    }
     std::string line;
     for (int i = 0; i < preview_->LineCount(); ++i) {
       if (i > 0) print.Add(std::string_view("\r\n"));

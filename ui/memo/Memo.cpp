@@ -17,6 +17,7 @@
 
 #include "fit/TextFit.h"
 #include "memo/MemoAccessible.h"
+#include "text/ControlText.h"
 #include "text/FileNames.h"
 #include "text/TextGuard.h"
 
@@ -166,6 +167,21 @@ void TMemo::ReplaceLines(std::vector<QString> lines) {
     return;
   }
   if (text_.ReplaceLines(std::move(lines))) {
+    AfterTextChange();
+  } else {
+    MoveCaret(text_.Caret(), true);
+  }
+  MoveCaretToStart();
+}
+
+void TMemo::ReplaceBytes(std::string bytes) {
+  // As ReplaceLines: through the text for screen readers and for a memo
+  // that refuses block markers, every one of which starts with "[#".
+  if (MemoAccessibleListened() || (refuses_markers_ && bytes.find("[#") != std::string::npos)) {
+    ReplaceText(PreviewText(bytes));
+    return;
+  }
+  if (text_.ReplaceBytes(std::move(bytes))) {
     AfterTextChange();
   } else {
     MoveCaret(text_.Caret(), true);

@@ -7,6 +7,7 @@
 #include <QBasicTimer>
 #include <QString>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,13 @@ class TMemo : public QAbstractScrollArea {
   // one that Windows-1252 holds (bytes decoded), for ReplaceText of them
   // joined by "\n": a long text is never held whole beside its lines.
   void ReplaceLines(std::vector<QString> lines);
+
+  // The same with the lines of script bytes, as ReplaceLines of
+  // PreviewLines(bytes); bytes that break only at CR LF are kept as the
+  // memo's text until an edit changes it (TMemoText::ReplaceBytes).
+  void ReplaceBytes(std::string bytes);
+  // The bytes ReplaceBytes kept while no edit has changed them, or null.
+  [[nodiscard]] const std::string* Bytes() const { return text_.Bytes(); }
 
   // Lines held: one more than the line breaks.
   [[nodiscard]] int LineCount() const;

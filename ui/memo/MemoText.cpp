@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <string_view>
+
+#include "text/ControlText.h"
+#include "text/Cp1252.h"
 
 namespace setarmour::ui {
 namespace {
@@ -59,16 +63,47 @@ void RoomForOneMore(std::vector<T>& list) {
 
 TMemoText::TMemoText() { CountWidth(lines_.front(), 1); }
 
-QString TMemoText::Text() const {
-  qsizetype size = static_cast<qsizetype>(lines_.size()) - 1;
-  for (const QString& line : lines_) size += line.size();
-  QString text;
-  text.reserve(size);
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (i > 0) text += QLatin1Char('\n');
-    text += lines_[i];
+QString TMemoText::Text() const { return TextOf({}, End()); }
+
+const QString& TMemoText::Line(int line) const {
+  if (!bytes_) return lines_[static_cast<std::size_t>(line)];
+  auto found = bytes_->decoded.find(line);
+  if (found == bytes_->decoded.end()) {
+    const std::size_t start = bytes_->starts[static_cast<std::size_t>(line)];
+    found = bytes_->decoded
+                .emplace(line,
+                         DecodeCp1252(std::string_view(bytes_->bytes)
+                                          .substr(start, static_cast<std::size_t>(LineSize(line)))))
+                .first;
   }
-  return text;
+  return found->second;
+}
+
+int TMemoText::LineSize(int line) const {
+  if (!bytes_) return Size(lines_[static_cast<std::size_t>(line)]);
+  const auto at = static_cast<std::size_t>(line);
+  const std::size_t end =
+      at + 1 < bytes_->starts.size() ? bytes_->starts[at + 1] - 2 : bytes_->bytes.size();
+  return static_cast<int>(end - bytes_->starts[at]);
+}
+
+void TMemoText::AppendPart(int line, int from, int to, QString& text) const {
+  if (!bytes_) {
+    text += QStringView(lines_[static_cast<std::size_t>(line)]).mid(from, to - from);
+    return;
+  }
+  // As mid() takes a part of a line: within the line.
+  const int size = LineSize(line);
+  from = std::clamp(from, 0, size);
+  to = std::clamp(to, from, size);
+  const std::size_t start = bytes_->starts[static_cast<std::size_t>(line)];
+  text += DecodeCp1252(
+      std::string_view(bytes_->bytes)
+          .substr(start + static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+}
+
+void TMemoText::ForgetDecoded() const {
+  if (bytes_) bytes_->decoded.clear();
 }
 
 void TMemoText::SetText(const QString& text) { SetLines(SplitText(text)); }
@@ -76,6 +111,7 @@ void TMemoText::SetText(const QString& text) { SetLines(SplitText(text)); }
 void TMemoText::SetLines(std::vector<QString> lines) {
   if (lines.empty()) lines.emplace_back();
   lines_ = std::move(lines);
+  bytes_.reset();
   width_count_.clear();
   widest_ = 0;
   for (const QString& line : lines_) CountWidth(line, 1);
@@ -86,30 +122,22 @@ void TMemoText::SetLines(std::vector<QString> lines) {
   starts_valid_ = 0;
 }
 
-TTextPos TMemoText::End() const { return {LineCount() - 1, Size(lines_.back())}; }
+TTextPos TMemoText::End() const { return {LineCount() - 1, LineSize(LineCount() - 1)}; }
 
 TTextPos TMemoText::Clamped(TTextPos pos) const {
   const int line = std::clamp(pos.line, 0, LineCount() - 1);
-  return {line, std::clamp(pos.column, 0, Size(Line(line)))};
+  return {line, std::clamp(pos.column, 0, LineSize(line))};
 }
 
 QString TMemoText::TextOf(TTextPos from, TTextPos to) const {
-  if (from.line == to.line) {
-    return Line(from.line).mid(from.column, to.column - from.column);
-  }
-  qsizetype size = Line(from.line).size() - from.column + to.column;
-  for (int l = from.line + 1; l <= to.line; ++l) {
-    size += 1 + (l < to.line ? Line(l).size() : 0);
-  }
+  qsizetype size = to.column - from.column;
+  for (int l = from.line; l < to.line; ++l) size += LineSize(l) + 1;
   QString text;
   text.reserve(size);
-  text += QStringView(Line(from.line)).mid(from.column);
-  for (int l = from.line + 1; l < to.line; ++l) {
-    text += QLatin1Char('\n');
-    text += Line(l);
+  for (int l = from.line; l <= to.line; ++l) {
+    if (l > from.line) text += QLatin1Char('\n');
+    AppendPart(l, l == from.line ? from.column : 0, l == to.line ? to.column : LineSize(l), text);
   }
-  text += QLatin1Char('\n');
-  text += QStringView(Line(to.line)).left(to.column);
   return text;
 }
 
@@ -170,6 +198,7 @@ bool TMemoText::ReplaceLines(std::vector<QString> lines) {
 
   // Nothing below needs memory.
   lines_.swap(lines);
+  bytes_.reset();
   width_count_.swap(width_count);
   widest_ = widest;
   starts_valid_ = 0;
@@ -180,6 +209,67 @@ bool TMemoText::ReplaceLines(std::vector<QString> lines) {
   caret_ = anchor_ = end;
   merge_open_ = false;
   return true;
+}
+
+bool TMemoText::ReplaceBytes(std::string bytes) {
+  if (!BreaksOnlyAtCrLf(bytes) || bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
+    return ReplaceLines(PreviewLines(bytes));
+  }
+  const TTextPos old_end = End();
+  if (old_end == TTextPos{} && bytes.empty()) return false;
+  QString removed = TextOf({}, old_end);
+  auto kept = std::make_unique<TBytes>();
+  kept->starts.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+  kept->starts.push_back(0);
+  int widest = 0;
+  int column = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r') {
+      widest = std::max(widest, column);
+      column = 0;
+      kept->starts.push_back(static_cast<std::uint32_t>(i + 2));
+      ++i;
+    } else {
+      column = NextColumn(QLatin1Char(bytes[i]), column);
+    }
+  }
+  widest = std::max(widest, column);
+  kept->bytes = std::move(bytes);
+  RoomForOneMore(undo_);
+
+  // Nothing below needs memory.
+  std::vector<QString>().swap(lines_);
+  bytes_ = std::move(kept);
+  width_count_.clear();
+  widest_ = widest;
+  starts_valid_ = 0;
+  const TTextPos end = End();
+  if (listener_) listener_({{}, removed, {}});
+  redo_.clear();
+  undo_.push_back({{}, old_end, end, std::move(removed), caret_, anchor_, false});
+  caret_ = anchor_ = end;
+  merge_open_ = false;
+  return true;
+}
+
+void TMemoText::TakeLines() {
+  if (!bytes_) return;
+  std::vector<QString> lines;
+  lines.reserve(bytes_->starts.size());
+  std::vector<int> width_count;
+  for (int l = 0; l < LineCount(); ++l) {
+    lines.push_back(DecodeCp1252(std::string_view(bytes_->bytes)
+                                     .substr(bytes_->starts[static_cast<std::size_t>(l)],
+                                             static_cast<std::size_t>(LineSize(l)))));
+    const int width = Columns(lines.back(), Size(lines.back()));
+    if (static_cast<std::size_t>(width) >= width_count.size()) {
+      width_count.resize(static_cast<std::size_t>(width) + 1);
+    }
+    ++width_count[static_cast<std::size_t>(width)];
+  }
+  lines_.swap(lines);
+  width_count_.swap(width_count);
+  bytes_.reset();
 }
 
 bool TMemoText::MoveSelection(TTextPos to) {
@@ -243,6 +333,7 @@ void TMemoText::SetChangeListener(std::function<void(const TTextChange&)> listen
 }
 
 TTextPos TMemoText::Replace(TTextPos from, TTextPos to, const QString& text, QStringView removed) {
+  TakeLines();
   // The new lines are made whole before any old one changes, so that
   // running out of memory leaves the text as it was.
   std::vector<QString> pieces = SplitText(text);
@@ -396,7 +487,7 @@ std::pair<TTextPos, TTextPos> TMemoText::WordAt(TTextPos at) const {
 
 void TMemoText::CountStarts(int line) const {
   if (line < starts_valid_) return;
-  starts_.resize(lines_.size());
+  starts_.resize(static_cast<std::size_t>(LineCount()));
   if (starts_valid_ == 0) {
     starts_[0] = 0;
     starts_valid_ = 1;
@@ -405,7 +496,7 @@ void TMemoText::CountStarts(int line) const {
   constexpr qsizetype kMax = std::numeric_limits<int>::max();
   for (int l = starts_valid_; l <= line; ++l) {
     const auto i = static_cast<std::size_t>(l);
-    starts_[i] = static_cast<int>(std::min(kMax, starts_[i - 1] + lines_[i - 1].size() + 1));
+    starts_[i] = static_cast<int>(std::min(kMax, starts_[i - 1] + qsizetype{LineSize(l - 1)} + 1));
   }
   starts_valid_ = line + 1;
 }

@@ -1,5 +1,8 @@
 #include "text/ControlText.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "text/Cp1252.h"
 
 namespace setarmour::ui {
@@ -57,6 +60,18 @@ std::vector<QString> PreviewLines(std::string_view bytes) {
   }
   lines.push_back(DecodeCp1252(bytes.substr(begin)));
   return lines;
+}
+
+// Every LF follows a CR, and there are as many CRs as such pairs.
+bool BreaksOnlyAtCrLf(std::string_view bytes) {
+  const auto crs = std::count(bytes.begin(), bytes.end(), '\r');
+  std::ptrdiff_t pairs = 0;
+  for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
+       at = bytes.find('\n', at + 1)) {
+    if (at == 0 || bytes[at - 1] != '\r') return false;
+    ++pairs;
+  }
+  return pairs == crs;
 }
 
 std::vector<QString> MemoLinesOf(const LineList& lines) {

@@ -30,6 +30,9 @@ namespace setarmour::ui {
 // "\n" for one break. Always one line at least.
 [[nodiscard]] std::vector<QString> PreviewLines(std::string_view bytes);
 
+// Returns whether every CR of `bytes` starts a CR LF and every LF ends one.
+[[nodiscard]] bool BreaksOnlyAtCrLf(std::string_view bytes);
+
 // Returns the lines a memo makes of LinesText(lines) when no line holds
 // CR or LF: each line decoded, then one empty line.
 [[nodiscard]] std::vector<QString> MemoLinesOf(const LineList& lines);
