@@ -244,7 +244,9 @@ class TTextFitter final : public QObject {
                 this,
                 [this] {
                   refit_queued_ = false;
-                  FitWindow();
+                  // The resize of a window being shown comes before the
+                  // show, which fits it at that size already.
+                  if (window_.size() != fitted_size_) FitWindow();
                 },
                 Qt::QueuedConnection);
           }
@@ -261,6 +263,7 @@ class TTextFitter final : public QObject {
     if (fitting_) return;
     const QScopedValueRollback<bool> fitting(fitting_, true);
     FitTexts(window_);
+    fitted_size_ = window_.size();
   }
 
   // A window not yet shown fits every header when it is.
@@ -275,6 +278,8 @@ class TTextFitter final : public QObject {
   // signal again.
   bool fitting_ = false;
   bool refit_queued_ = false;
+  // The window's size when it was last fitted whole.
+  QSize fitted_size_;
 };
 
 }  // namespace
