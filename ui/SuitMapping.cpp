@@ -87,6 +87,21 @@ void SetText(QLineEdit& edit, const QString& text) {
 // the memo's text is never copied whole.
 bool MemoHolds(const TMemo& memo, const std::vector<QString>& lines) {
   if (static_cast<std::size_t>(memo.LineCount()) != lines.size()) return false;
+  if (const std::string* bytes = memo.Bytes()) {
+    // Its lines are those of the bytes, between CR LFs: compared there,
+    // none decoded.
+    std::string line;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      line.clear();
+      if (i > 0) line += "\r\n";
+      if (!AppendCp1252(lines[i], line) || bytes->compare(at, line.size(), line) != 0) {
+        return false;
+      }
+      at += line.size();
+    }
+    return at == bytes->size();
+  }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (memo.Line(static_cast<int>(i)) != lines[i]) return false;
   }

@@ -62,6 +62,7 @@ class TestSuitMapping : public QObject {
   void memoText();
   void writtenAsText_data();
   void writtenAsText();
+  void previewKeptAsBytes();
   void refusedMemo();
   void roundTrip();
   void longLines();
@@ -144,6 +145,40 @@ void TestSuitMapping::writtenAsText() {
   const std::optional<setarmour::ui::TPrint> print = setarmour::ui::PreviewPrintOf(suit.Memo6);
   QCOMPARE(print.has_value(), crlf_only);
   if (print) QVERIFY(*print == generated.mapping.PartPrint(setarmour::ui::TPart::Memo6));
+}
+
+// Generate's script stays the preview's bytes: read, printed and saved as
+// they are, left as they are when written again, and turned into lines by
+// an edit.
+void TestSuitMapping::previewKeptAsBytes() {
+  TMapped f;
+  SuitState suit = setarmour::MakeNewSuit();
+  suit.Memo6 = "[ITEMDEF i_a]\r\n\tNAME=a\r\n\r\n[EOF]\r\n";
+  SuitState generated = suit;
+  QVERIFY(f.mapping.WritePreview(generated));
+  QVERIFY(f.Memo6->Bytes() != nullptr);
+  QVERIFY(f.Memo6->IsUndoAvailable());
+  const TReadPreview read = f.mapping.ReadPreview();
+  QVERIFY(read.bytes.has_value());
+  QCOMPARE(*read.bytes, suit.Memo6);
+  QVERIFY(f.mapping.PartPrint(TPart::Memo6) == *PreviewPrintOf(suit.Memo6));
+
+  f.mapping.Write(suit);
+  QVERIFY(f.Memo6->Bytes() != nullptr);
+  QVERIFY(f.Memo6->IsUndoAvailable());
+  SuitState again = suit;
+  QVERIFY(!f.mapping.WritePreview(again));
+
+  f.Memo6->MoveCaretTo(1, 1);
+  f.Memo6->Insert(QStringLiteral("X"));
+  QVERIFY(f.Memo6->Bytes() == nullptr);
+  const TReadPreview edited = f.mapping.ReadPreview();
+  QVERIFY(edited.bytes.has_value());
+  QCOMPARE(*edited.bytes, std::string("[ITEMDEF i_a]\r\n\tXNAME=a\r\n\r\n[EOF]\r\n"));
+  f.Memo6->Undo();
+  QCOMPARE(*f.mapping.ReadPreview().bytes, suit.Memo6);
+  f.Memo6->Undo();
+  QVERIFY(f.mapping.PreviewEmpty());
 }
 
 void TestSuitMapping::refusedMemo() {
