@@ -24,6 +24,7 @@ namespace {
 // as SplitLines cuts a text. Nothing when a line holds a character the code
 // page cannot, that line's text then in `refused`.
 std::optional<LineList> MemoLines(const TMemo& memo, QString& refused) {
+  if (const std::string* bytes = memo.Bytes()) return SplitLines(*bytes);
   int count = memo.LineCount();
   if (count > 0 && memo.Line(count - 1).isEmpty()) --count;
   LineList lines(static_cast<std::size_t>(count));
@@ -59,9 +60,9 @@ std::optional<std::string> PreviewBytesOf(const TMemo& memo, QString& refused) {
   return bytes;
 }
 
-// Whether the preview reads as exactly `bytes`, compared line by line so
-// that no second copy of a long script is made.
-bool PreviewHolds(const TMemo& memo, std::string_view bytes) {
+// Whether the memo's lines with CR LF between them are exactly `bytes`,
+// compared line by line so that no second copy of a long text is made.
+bool HoldsBytes(const TMemo& memo, std::string_view bytes) {
   if (const std::string* held = memo.Bytes()) return *held == bytes;
   const int count = memo.LineCount();
   std::string line;
@@ -226,8 +227,10 @@ void TSuitMapping::WriteAll(const SuitState& suit, SuitState* freed) {
       // The memo breaks such a line where the break is.
       const QString text = LinesText(lines);
       if (memo.memo->Text() != text) memo.memo->SetText(text);
-    } else {
-      SetLines(*memo.memo, MemoLinesOf(lines));
+    } else if (std::string bytes = MemoBytesOf(lines); !HoldsBytes(*memo.memo, bytes)) {
+      // Kept as the bytes until the user edits the memo: a long memo is
+      // held once, as bytes.
+      memo.memo->SetBytes(std::move(bytes));
     }
     if (freed != nullptr) LineList().swap(freed->*memo.field);
   }
@@ -239,7 +242,7 @@ bool TSuitMapping::WritePreview(SuitState& suit) {
   SetText(*status_, DecodeCp1252(suit.Edit2));
   // A preview that already holds the script (Generate again with nothing
   // changed) is left as it is, cursor and all.
-  if (PreviewHolds(*preview_, suit.Memo6)) return false;
+  if (HoldsBytes(*preview_, suit.Memo6)) return false;
   // One undo step, so that Ctrl+Z brings back what the preview held; the
   // script is held once, as the preview's bytes.
   preview_->ReplaceBytes(std::move(suit.Memo6));
@@ -273,6 +276,16 @@ TPrint TSuitMapping::PartPrint(TPart part) const {
   TPrint print;
   const auto memo_print = [&print](const TMemo& memo) {
     // The lines as MemoLines reads them: a final empty line is no line.
+    if (const std::string* bytes = memo.Bytes()) {
+      std::string_view rest(*bytes);
+      for (std::size_t end = rest.find("\r\n"); end != std::string_view::npos;
+           end = rest.find("\r\n")) {
+        print.AddField(DecodeCp1252(rest.substr(0, end)));
+        rest.remove_prefix(end + 2);
+      }
+      if (!rest.empty()) print.AddField(DecodeCp1252(rest));
+      return;
+    }
     int count = memo.LineCount();
     if (count > 0 && memo.Line(count - 1).isEmpty()) --count;
     for (int i = 0; i < count; ++i) print.AddField(memo.Line(i));

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 #include "fit/TextFit.h"
@@ -121,16 +122,7 @@ void TMemo::SetText(const QString& text) {
     QAccessibleTextUpdateEvent event(this, 0, text_.Text(), text);
     TellMemoAccessible(event);
   }
-  if (!preedit_.isEmpty()) {
-    QGuiApplication::inputMethod()->reset();
-    preedit_.clear();
-  }
-  text_.SetText(text);
-  goal_column_ = -1;
-  UpdateScrollBars();
-  verticalScrollBar()->setValue(0);
-  horizontalScrollBar()->setValue(0);
-  viewport()->update();
+  Refill([&] { text_.SetText(text); });
 }
 
 void TMemo::SetLines(std::vector<QString> lines) {
@@ -138,11 +130,23 @@ void TMemo::SetLines(std::vector<QString> lines) {
     SetText(JoinedLines(lines));
     return;
   }
+  Refill([&] { text_.SetLines(std::move(lines)); });
+}
+
+void TMemo::SetBytes(std::string bytes) {
+  if (MemoAccessibleListened()) {
+    SetText(PreviewText(bytes));
+    return;
+  }
+  Refill([&] { text_.SetBytes(std::move(bytes)); });
+}
+
+void TMemo::Refill(const std::function<void()>& fill) {
   if (!preedit_.isEmpty()) {
     QGuiApplication::inputMethod()->reset();
     preedit_.clear();
   }
-  text_.SetLines(std::move(lines));
+  fill();
   goal_column_ = -1;
   UpdateScrollBars();
   verticalScrollBar()->setValue(0);

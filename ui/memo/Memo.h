@@ -7,6 +7,7 @@
 #include <QBasicTimer>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,7 +54,11 @@ class TMemo : public QAbstractScrollArea {
   // PreviewLines(bytes); bytes that break only at CR LF are kept as the
   // memo's text until an edit changes it (TMemoText::ReplaceBytes).
   void ReplaceBytes(std::string bytes);
-  // The bytes ReplaceBytes kept while no edit has changed them, or null.
+  // Replaces the text by the lines of script bytes, as SetText of
+  // PreviewText(bytes), keeping them as ReplaceBytes does.
+  void SetBytes(std::string bytes);
+  // The bytes ReplaceBytes or SetBytes kept while no edit has changed
+  // them, or null.
   [[nodiscard]] const std::string* Bytes() const { return text_.Bytes(); }
 
   // Lines held: one more than the line breaks.
@@ -139,6 +144,9 @@ class TMemo : public QAbstractScrollArea {
   // Room around the text, as Qt's own text boxes leave.
   static constexpr int kMargin = 4;
 
+  // Ends what an input method composes, runs `fill`, which replaces the
+  // text without an undo step, and shows the new text from its start.
+  void Refill(const std::function<void()>& fill);
   // Whether `text` may replace the selection, or the text from `from` to
   // `to`; a refusal is told by Refused.
   bool Accepts(const QString& text);

@@ -212,29 +212,12 @@ bool TMemoText::ReplaceLines(std::vector<QString> lines) {
 }
 
 bool TMemoText::ReplaceBytes(std::string bytes) {
-  if (!BreaksOnlyAtCrLf(bytes) || bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
-    return ReplaceLines(PreviewLines(bytes));
-  }
+  if (!Keepable(bytes)) return ReplaceLines(PreviewLines(bytes));
   const TTextPos old_end = End();
   if (old_end == TTextPos{} && bytes.empty()) return false;
   QString removed = TextOf({}, old_end);
-  auto kept = std::make_unique<TBytes>();
-  kept->starts.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-  kept->starts.push_back(0);
   int widest = 0;
-  int column = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r') {
-      widest = std::max(widest, column);
-      column = 0;
-      kept->starts.push_back(static_cast<std::uint32_t>(i + 2));
-      ++i;
-    } else {
-      column = NextColumn(QLatin1Char(bytes[i]), column);
-    }
-  }
-  widest = std::max(widest, column);
-  kept->bytes = std::move(bytes);
+  std::unique_ptr<TBytes> kept = Kept(std::move(bytes), widest);
   RoomForOneMore(undo_);
 
   // Nothing below needs memory.
@@ -250,6 +233,49 @@ bool TMemoText::ReplaceBytes(std::string bytes) {
   caret_ = anchor_ = end;
   merge_open_ = false;
   return true;
+}
+
+std::unique_ptr<TMemoText::TBytes> TMemoText::Kept(std::string bytes, int& widest) {
+  auto kept = std::make_unique<TBytes>();
+  kept->starts.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+  kept->starts.push_back(0);
+  widest = 0;
+  int column = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r') {
+      widest = std::max(widest, column);
+      column = 0;
+      kept->starts.push_back(static_cast<std::uint32_t>(i + 2));
+      ++i;
+    } else {
+      column = NextColumn(QLatin1Char(bytes[i]), column);
+    }
+  }
+  widest = std::max(widest, column);
+  kept->bytes = std::move(bytes);
+  return kept;
+}
+
+bool TMemoText::Keepable(std::string_view bytes) {
+  return BreaksOnlyAtCrLf(bytes) && bytes.size() <= std::numeric_limits<std::uint32_t>::max();
+}
+
+void TMemoText::SetBytes(std::string bytes) {
+  if (!Keepable(bytes)) {
+    SetLines(PreviewLines(bytes));
+    return;
+  }
+  int widest = 0;
+  std::unique_ptr<TBytes> kept = Kept(std::move(bytes), widest);
+  std::vector<QString>().swap(lines_);
+  bytes_ = std::move(kept);
+  width_count_.clear();
+  widest_ = widest;
+  undo_.clear();
+  redo_.clear();
+  merge_open_ = false;
+  caret_ = anchor_ = TTextPos{};
+  starts_valid_ = 0;
 }
 
 void TMemoText::TakeLines() {

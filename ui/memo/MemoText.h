@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -96,6 +97,10 @@ class TMemoText {
   // change with `inserted` empty. False, and nothing changes, when both the
   // text and `lines` are empty.
   bool ReplaceLines(std::vector<QString> lines);
+  // Replaces the text by the lines of script bytes as SetLines of
+  // PreviewLines(bytes) does, keeping bytes that break only at CR LF as
+  // ReplaceBytes does.
+  void SetBytes(std::string bytes);
   // Replaces the whole text by the lines of script bytes as ReplaceLines of
   // PreviewLines(bytes) does. Bytes whose lines all end with CR LF (but
   // perhaps the last) are kept as they are, each line decoded only when
@@ -180,6 +185,11 @@ class TMemoText {
     std::vector<std::uint32_t> starts;
     mutable std::unordered_map<int, QString> decoded;
   };
+  // Whether ReplaceBytes and SetBytes keep `bytes` as they are.
+  [[nodiscard]] static bool Keepable(std::string_view bytes);
+  // The bytes kept, with their lines found; `widest` their widest line in
+  // columns.
+  [[nodiscard]] static std::unique_ptr<TBytes> Kept(std::string bytes, int& widest);
   // Characters `from` to `to` of line `line` appended to `text`.
   void AppendPart(int line, int from, int to, QString& text) const;
   // The kept bytes turned into lines, before an edit changes them; nothing

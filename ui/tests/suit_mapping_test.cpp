@@ -130,6 +130,13 @@ void TestSuitMapping::writtenAsText() {
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
   };
   QCOMPARE(f.memos[0]->Text(), setarmour::ui::LinesText(suit.Memo1));
+  // Kept as bytes, the memo reads and prints as the same text in lines.
+  QCOMPARE(f.memos[0]->Bytes() != nullptr, !suit.Memo1.empty());
+  TMapped typed;
+  typed.memos[0]->SetText(setarmour::ui::LinesText(suit.Memo1));
+  QVERIFY(typed.memos[0]->Bytes() == nullptr);
+  QVERIFY(f.mapping.PartPrint(TPart::Memo1) == typed.mapping.PartPrint(TPart::Memo1));
+  QCOMPARE(f.mapping.Read(TSuitParts::kWithMemos).suit->Memo1, suit.Memo1);
   QCOMPARE(f.memos[1]->Text(), shown(setarmour::ui::LinesText(suit.Memo2)));
   QCOMPARE(f.Memo6->Text(), shown(setarmour::ui::PreviewText(suit.Memo6)));
 

@@ -74,12 +74,13 @@ bool BreaksOnlyAtCrLf(std::string_view bytes) {
   return pairs == crs;
 }
 
-std::vector<QString> MemoLinesOf(const LineList& lines) {
-  std::vector<QString> out;
-  out.reserve(lines.size() + 1);
-  for (const std::string& line : lines) out.push_back(DecodeCp1252(line));
-  out.emplace_back();
-  return out;
+std::string MemoBytesOf(const LineList& lines) {
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
+  std::string bytes;
+  bytes.reserve(size);
+  for (const std::string& line : lines) AppendLine(bytes, line);
+  return bytes;
 }
 
 }  // namespace setarmour::ui

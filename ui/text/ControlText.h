@@ -33,8 +33,8 @@ namespace setarmour::ui {
 // Returns whether every CR of `bytes` starts a CR LF and every LF ends one.
 [[nodiscard]] bool BreaksOnlyAtCrLf(std::string_view bytes);
 
-// Returns the lines a memo makes of LinesText(lines) when no line holds
-// CR or LF: each line decoded, then one empty line.
-[[nodiscard]] std::vector<QString> MemoLinesOf(const LineList& lines);
+// Returns the script bytes of `lines`: each line and CR LF. A memo given
+// them shows LinesText(lines) when no line holds CR or LF.
+[[nodiscard]] std::string MemoBytesOf(const LineList& lines);
 
 }  // namespace setarmour::ui

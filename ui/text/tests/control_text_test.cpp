@@ -34,8 +34,8 @@ class TestControlText : public QObject {
   void previewBytes();
   void previewLines_data();
   void previewLines();
-  void memoLinesOf_data();
-  void memoLinesOf();
+  void memoBytesOf_data();
+  void memoBytesOf();
   void previewRoundTrip_data();
   void previewRoundTrip();
   void shownPart_data();
@@ -132,15 +132,19 @@ void TestControlText::previewLines() {
   QCOMPARE(QStringList(lines.begin(), lines.end()), MemoLinesOfText(PreviewText(Bytes(bytes))));
 }
 
-void TestControlText::memoLinesOf_data() { linesText_data(); }
+void TestControlText::memoBytesOf_data() { linesText_data(); }
 
-// A memo's lines made from the suit's are those it makes of their text.
-void TestControlText::memoLinesOf() {
+// A memo given the suit's lines as bytes shows their text.
+void TestControlText::memoBytesOf() {
   QFETCH(QStringList, lines);
   LineList list;
   for (const QString& line : lines) list.push_back(Bytes(line.toLatin1()));
-  const std::vector<QString> made = setarmour::ui::MemoLinesOf(list);
-  QCOMPARE(QStringList(made.begin(), made.end()), MemoLinesOfText(LinesText(list)));
+  setarmour::ui::TMemoText memo;
+  memo.SetBytes(setarmour::ui::MemoBytesOf(list));
+  QVERIFY(memo.Bytes() != nullptr);
+  QStringList shown;
+  for (int i = 0; i < memo.LineCount(); ++i) shown << memo.Line(i);
+  QCOMPARE(shown, MemoLinesOfText(LinesText(list)));
 }
 
 // What Generate puts in the preview is saved byte for byte.
