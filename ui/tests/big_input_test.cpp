@@ -373,10 +373,10 @@ void TestBigInput::outOfMemory() {
   f.Controls().PageControl1->setCurrentIndex(4);
   f.Controls().Memo6->SetText(QStringLiteral("previous"));
   if (command == QLatin1String("paste")) {
-    // 8 Mi characters in lines of 99, which the memo holds as 16 MiB and
+    // 16 Mi characters in lines of 99, which the memo holds as 32 MiB and
     // more.
     QString text;
-    for (int i = 0; i < (8 << 20) / 100; ++i) {
+    for (int i = 0; i < (16 << 20) / 100; ++i) {
       text += QString(99, QLatin1Char('p')) + QLatin1Char('\n');
     }
     QGuiApplication::clipboard()->setText(text);
