@@ -1,8 +1,10 @@
 // Benchmarks of the window on the suits of bench/BenchSuits.h (1x, 2x, 4x
 // and 8x a base size): opening a saved script through the open button,
 // Generate through its button and two of its steps, what the memo alone
-// takes to fill the preview, and a key typed in a highlighted memo. Runs on
-// Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// takes to fill the preview, and a key typed in a highlighted memo; Generate
+// of a 100 MiB script beside the command-line program's, and start-up beside
+// a plain Qt window; the window's peak memory is in ui_memory_bench.cpp. Runs
+// on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 //
 // Each timed step ends with the event loop emptied, so that work Qt defers
 // (layout, highlighting, painting) is counted with the step that causes it.
@@ -27,51 +29,27 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "bench/BenchSuits.h"
+#include "bench/UiBench.h"
+#include "cli/Cli.h"
 #include "generator/Generator.h"
 #include "suit/SuitState.h"
-#include "ui/FormDialogs.h"
 #include "ui/SetArmourUnit1.h"
 #include "ui/grid/StringGrid.h"
 #include "ui/memo/Memo.h"
 
 namespace {
 
-using setarmour::ui::TFileDialogSettings;
+using setarmour::bench::Settle;
+using setarmour::bench::TWindow;
 using setarmour::ui::TMemo;
-
-// The open dialog answers with the benchmark's file; nothing else is asked.
-class TBenchDialogs final : public setarmour::ui::TFormDialogs {
- public:
-  QString open_file;
-  QString ChooseOpenFile(QWidget*, const TFileDialogSettings&) override { return open_file; }
-  QString ChooseSaveFile(QWidget*, const TFileDialogSettings&) override { return {}; }
-  void ShowMessage(QWidget*, const QString& text) override { Unexpected(text); }
-  setarmour::ui::TAnswer AskYesNoCancel(QWidget*, const QString&, const QString& text) override {
-    Unexpected(text);
-    return setarmour::ui::TAnswer::Cancel;
-  }
-  void ShowError(QWidget*, const QString& text) override { Unexpected(text); }
-  setarmour::ui::TUnsavedAnswer AskUnsaved(QWidget*, const QString& text) override {
-    Unexpected(text);
-    return setarmour::ui::TUnsavedAnswer::Cancel;
-  }
-  setarmour::ui::TStaleAnswer AskStalePreview(QWidget*, const QString& text,
-                                              setarmour::ui::TStaleChoices) override {
-    Unexpected(text);
-    return setarmour::ui::TStaleAnswer::Cancel;
-  }
-
- private:
-  static void Unexpected(const QString& text) {
-    std::cerr << "setarmour_ui_bench: unexpected box: " << text.toStdString() << "\n";
-    std::exit(2);
-  }
-};
 
 using setarmour::bench::WorkDir;
 
@@ -84,27 +62,6 @@ const std::string& InputPath(int scale) {
   setarmour::bench::WriteBytes(path, setarmour::bench::MakeSavedScript(scale));
   return paths.emplace(scale, path).first->second;
 }
-
-void Settle() { QCoreApplication::processEvents(); }
-
-// A shown window whose open button opens `path`.
-struct TWindow {
-  TBenchDialogs dialogs;
-  TSetArmourForm form;
-
-  TWindow(const std::string& path, bool highlighted) {
-    form.UseDialogs(dialogs);
-    dialogs.open_file = QString::fromStdString(path);
-    for (TMemo* memo : Memos()) memo->SetHighlighted(highlighted);
-    form.show();
-    Settle();
-  }
-
-  [[nodiscard]] std::array<TMemo*, 6> Memos() const {
-    return {form.Controls().Memo1, form.Controls().Memo2, form.Controls().Memo3,
-            form.Controls().Memo4, form.Controls().Memo5, form.Controls().Memo6};
-  }
-};
 
 void SetCounters(benchmark::State& state, int scale) {
   state.counters["memo_lines"] = static_cast<double>(setarmour::bench::kBaseMemoLines * scale);
@@ -287,6 +244,11 @@ void BM_Type200KeysPlainEditor(benchmark::State& state) {
 // it (its settings and the shard's folder aside).
 void BM_StartUp(benchmark::State& state) {
   for (auto _ : state) {
+    // What the window kept of the font database's answers is forgotten,
+    // as in a program that starts.
+    state.PauseTiming();
+    emit qApp->fontDatabaseChanged();
+    state.ResumeTiming();
     TSetArmourForm form;
     form.show();
     Settle();
@@ -310,6 +272,61 @@ void BM_StartUpPlainWindow(benchmark::State& state) {
   }
 }
 
+// The script of large Memo3 and Memo4 of about 100 MiB, written once.
+const std::string& ShapedInput() {
+  static const std::string path = [] {
+    const std::string file = (WorkDir() / "memo3+4-100MiB.scp").string();
+    setarmour::bench::WriteBytes(
+        file, setarmour::bench::MakeShapedScript(setarmour::bench::Shape::kLargeMemo3And4, 100));
+    return file;
+  }();
+  return path;
+}
+
+// Generate in the window on that script, its preview emptied before each
+// press, beside the command-line program's generate of the same file.
+void BM_WindowGenerate100MiB(benchmark::State& state) {
+  TWindow window(ShapedInput(), true);
+  window.form.SpeedButton1Click();
+  Settle();
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.form.Controls().Memo6->SetText(QString());
+    Settle();
+    malloc_trim(0);
+    state.ResumeTiming();
+    window.form.BitBtn2Click();
+    Settle();
+  }
+}
+
+// Streams for RunCli with a file in and a file out; standard error kept.
+class TFileOnlyStreams : public setarmour::CliStreams {
+ public:
+  std::optional<setarmour::FileError> ReadInput(const setarmour::PieceCall&) override {
+    return std::nullopt;
+  }
+  std::unique_ptr<setarmour::CliOutput> OpenOutput() override { return nullptr; }
+  void WriteError(std::string_view text) override { err.append(text); }
+  std::string err;
+};
+
+// The peer: setarmour-cli generate IN -o OUT on the same file.
+void BM_CliGenerate100MiB(benchmark::State& state) {
+  const std::vector<std::string> args = {"generate", ShapedInput(), "-o",
+                                         (WorkDir() / "cli-out.scp").string()};
+  for (auto _ : state) {
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
+    TFileOnlyStreams streams;
+    if (setarmour::RunCli(args, streams) != setarmour::kExitOk) {
+      state.SkipWithError(streams.err.c_str());
+      break;
+    }
+  }
+}
+
 void Scales(benchmark::internal::Benchmark* b) {
   for (const int highlighted : {0, 1}) {
     for (const int scale : {1, 2, 4, 8}) b->Args({scale, highlighted});
@@ -326,6 +343,8 @@ BENCHMARK(BM_WindowGenerate)->Apply(Scales);
 BENCHMARK(BM_WindowReadControls)->Apply(ScalesOnly);
 BENCHMARK(BM_WindowFillPreview)->Apply(ScalesOnly);
 BENCHMARK(BM_MemoSetText)->Apply(ScalesOnly);
+BENCHMARK(BM_WindowGenerate100MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliGenerate100MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpPlainWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Type200Keys)->ArgName("MiB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
@@ -347,12 +366,15 @@ int main(int argc, char** argv) {
   // The same allocator setting as setarmour_bench, for the same reason:
   // large buffers come fresh from the system at every size.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication application(argc, argv);
+  if (const int status = setarmour::bench::RunMemoryCaseArgument(argc, argv); status >= 0) {
+    return status;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 
   return setarmour::bench::RunInWorkDir("setarmour-ui-bench");
 }

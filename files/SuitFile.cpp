@@ -28,11 +28,20 @@ ReadResult ReadScriptBytes(const std::string& path, InputKind kind) {
   return read;
 }
 
+// Piece by piece, as generate reads its input: the file's bytes are never
+// held whole beside the suit read from them.
 OpenResult OpenSuitFile(const std::string& path, InputKind kind, const PieceCall& bytes_read) {
-  ReadResult read = ReadScriptBytes(path, kind);
-  if (read.error) return {MakeNewSuit(), std::move(read.error), {}, false};
-  if (bytes_read) bytes_read(read.bytes);
-  SavedSuit saved = ScanSavedSuit(read.bytes);
+  SavedSuitReader reader;
+  NulSearch nul;
+  const PieceCall take = [&](std::string_view piece) {
+    if (bytes_read) bytes_read(piece);
+    nul.Feed(piece);
+    if (!nul.found()) reader.Feed(piece);
+  };
+  std::optional<FileError> error = ReadFilePieces(path, kind, take);
+  if (!error && nul.found()) error = FileError{path, NulByteReason(nul.line(), nul.column())};
+  if (error) return {MakeNewSuit(), std::move(error), {}, false};
+  SavedSuit saved = reader.Finish();
   std::vector<std::size_t> stored_fields = std::move(saved.stored_fields);
   const bool holds_suit = saved.holds_suit;
   return {SuitOfSaved(std::move(saved)), std::nullopt, std::move(stored_fields), holds_suit};

@@ -113,9 +113,11 @@ using PieceCall = std::function<void(std::string_view piece)>;
                                          InputKind kind = InputKind::kRegularFile);
 
 // Returns the suit stored in the file with the fields of its stored item
-// rows, or the error with a fresh suit. `bytes_read`, when given, receives
-// the file's bytes once they are read whole and found to be a script,
-// before they are scanned: for a caller that keeps a digest of the file.
+// rows, or the error with a fresh suit; the file is read piece by piece,
+// never held whole, a NUL byte refused as ReadScriptBytes refuses it.
+// `bytes_read`, when given, receives the file's bytes in order as they are
+// read, for a caller that keeps a digest of the file; after an error, what
+// it received is no script.
 [[nodiscard]] OpenResult OpenSuitFile(const std::string& path,
                                       InputKind kind = InputKind::kRegularFile,
                                       const PieceCall& bytes_read = {});

@@ -55,6 +55,14 @@ QAccessibleInterface* FormAccessible(const QString& key, QObject* object) {
   return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
 }
 
+// Frees the memos' lines of `suit`.
+void ForgetMemos(SuitState& suit) {
+  for (setarmour::LineList* memo :
+       {&suit.Memo1, &suit.Memo2, &suit.Memo3, &suit.Memo4, &suit.Memo5}) {
+    setarmour::LineList().swap(*memo);
+  }
+}
+
 }  // namespace
 
 TSetArmourForm::TSetArmourForm(QWidget* parent)
@@ -195,13 +203,16 @@ void TSetArmourForm::ShowOutOfMemory(const QString& what) {
                       QStringLiteral("Not enough memory to %1. The suit is as it was.").arg(what));
 }
 
-void TSetArmourForm::ShowOpened(const SuitState& suit, std::vector<std::size_t> stored_fields) {
+void TSetArmourForm::ShowOpened(SuitState& suit, std::vector<std::size_t> stored_fields) {
   // The suit shown so far, to show again should memory run out half-way.
   std::optional<SuitState> before =
       mapping_->Read(setarmour::ui::TSuitParts::kWithMemosAndPreview).suit;
   stored_rows_.Swap(stored_fields);
   try {
-    ShowChecked(suit);
+    // Checked first, so that each memo's lines go once the memo shows them.
+    std::vector<setarmour::Finding> findings = setarmour::CheckSuit(suit, CheckingContext());
+    mapping_->WriteFreeingMemos(suit);
+    ShowFindings(std::move(findings));
   } catch (const std::bad_alloc&) {
     stored_rows_.Swap(stored_fields);
     if (before) ShowChecked(*before);
@@ -273,7 +284,7 @@ void TSetArmourForm::LoadFile(const std::string& path) {
       return;
     }
     const bool holds_suit = opened.holds_suit;
-    const SuitState& suit = opened.suit;
+    SuitState& suit = opened.suit;
     ShowOpened(suit, std::move(opened.stored_fields));
     SG1->ForgetEdits();
     // The suit's contents first, so that clicks meant for the grid do not
@@ -340,6 +351,7 @@ bool TSetArmourForm::GenerateCommand() {
     }
     std::optional<SuitState> suit = std::move(read.suit);
     const bool generated = setarmour::Generate(*suit);
+    std::vector<setarmour::Finding> findings = setarmour::CheckSuit(*suit, CheckingContext());
     // Generate changes only the preview and the status line; the other
     // controls already hold the suit, and refilling long memos is not cheap.
     // Without items it leaves the preview as it was, which was not read.
@@ -348,13 +360,16 @@ bool TSetArmourForm::GenerateCommand() {
     bool edits_replaced = false;
     if (generated) {
       const bool hand_edited = work_.PreviewHandEdited();
+      const std::optional<setarmour::ui::TPrint> print = setarmour::ui::PreviewPrintOf(suit->Memo6);
+      // Checked: the memos' copies go before the preview is filled.
+      ForgetMemos(*suit);
       edits_replaced = mapping_->WritePreview(*suit) && hand_edited;
-      work_.Generated(mapping_->PartPrint(setarmour::ui::TPart::Memo6));
+      work_.Generated(print ? *print : mapping_->PartPrint(setarmour::ui::TPart::Memo6));
       ShowMark();
     } else {
       ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));
     }
-    ShowFindings(setarmour::CheckSuit(*suit, CheckingContext()));
+    ShowFindings(std::move(findings));
     if (generated) {
       QString status = findings_display_->DoneStatus();
       if (edits_replaced) {
@@ -412,8 +427,12 @@ bool TSetArmourForm::WriteSave(const setarmour::ui::TSaveChoice& choice) {
     ForgetStoredRows(0);
     RecheckItems();
   }
-  work_.Saved(mapping_->PartPrint(setarmour::ui::TPart::Memo6),
-              mapping_->PreviewStoresSuit(choice.preview));
+  // A preview as Generate made it from the suit as it is stores that suit;
+  // only another one is read to tell.
+  const bool generated = !work_.PreviewStale() && !work_.PreviewHandEdited();
+  const std::optional<setarmour::ui::TPrint> print = setarmour::ui::PreviewPrintOf(choice.preview);
+  work_.Saved(print ? *print : mapping_->PartPrint(setarmour::ui::TPart::Memo6),
+              generated || mapping_->PreviewStoresSuit(choice.preview));
   ShowMark();
   if (work_.SuitLeftOut()) {
     ShowStatus(setarmour::ui::TUnsavedWork::SuitLeftOutStatus());

@@ -254,9 +254,9 @@ class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   // out of memory; each command catches it and leaves the suit as it was.
   void ShowOutOfMemory(const QString& what);
   // Shows an opened suit with the fields its file stores for each item
-  // row. If memory runs out half-way, shows the earlier suit again and
-  // throws on.
-  void ShowOpened(const setarmour::SuitState& suit, std::vector<std::size_t> stored_fields);
+  // row; the memos of `suit` are freed as they show. If memory runs out
+  // half-way, shows the earlier suit again and throws on.
+  void ShowOpened(setarmour::SuitState& suit, std::vector<std::size_t> stored_fields);
   void ShowStatus(const QString& text);
   // The status box's tooltip: its line when wider than the box, then the
   // number of server findings and the script folder in use.

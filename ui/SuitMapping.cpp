@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "grid/StringGrid.h"
 #include "memo/Memo.h"
@@ -22,6 +24,7 @@ namespace {
 // as SplitLines cuts a text. Nothing when a line holds a character the code
 // page cannot, that line's text then in `refused`.
 std::optional<LineList> MemoLines(const TMemo& memo, QString& refused) {
+  if (const std::string* bytes = memo.Bytes()) return SplitLines(*bytes);
   int count = memo.LineCount();
   if (count > 0 && memo.Line(count - 1).isEmpty()) --count;
   LineList lines(static_cast<std::size_t>(count));
@@ -39,6 +42,7 @@ std::optional<LineList> MemoLines(const TMemo& memo, QString& refused) {
 // The preview's bytes, lines broken by CR LF, read line by line as
 // MemoLines reads; every line is kept, a final empty one too.
 std::optional<std::string> PreviewBytesOf(const TMemo& memo, QString& refused) {
+  if (const std::string* bytes = memo.Bytes()) return *bytes;
   const int count = memo.LineCount();
   std::size_t size = 0;
   for (int i = 0; i < count; ++i) {
@@ -56,9 +60,10 @@ std::optional<std::string> PreviewBytesOf(const TMemo& memo, QString& refused) {
   return bytes;
 }
 
-// Whether the preview reads as exactly `bytes`, compared line by line so
-// that no second copy of a long script is made.
-bool PreviewHolds(const TMemo& memo, std::string_view bytes) {
+// Whether the memo's lines with CR LF between them are exactly `bytes`,
+// compared line by line so that no second copy of a long text is made.
+bool HoldsBytes(const TMemo& memo, std::string_view bytes) {
+  if (const std::string* held = memo.Bytes()) return *held == bytes;
   const int count = memo.LineCount();
   std::string line;
   std::size_t at = 0;
@@ -79,8 +84,41 @@ void SetText(QLineEdit& edit, const QString& text) {
   if (edit.text() != text) SetUntoldText(edit, text);
 }
 
-void SetText(TMemo& memo, const QString& text) {
-  if (memo.Text() != text) memo.SetText(text);
+// Whether the memo holds exactly `lines`, compared line by line so that
+// the memo's text is never copied whole.
+bool MemoHolds(const TMemo& memo, const std::vector<QString>& lines) {
+  if (static_cast<std::size_t>(memo.LineCount()) != lines.size()) return false;
+  if (const std::string* bytes = memo.Bytes()) {
+    // Its lines are those of the bytes, between CR LFs: compared there,
+    // none decoded.
+    std::string line;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      line.clear();
+      if (i > 0) line += "\r\n";
+      if (!AppendCp1252(lines[i], line) || bytes->compare(at, line.size(), line) != 0) {
+        return false;
+      }
+      at += line.size();
+    }
+    return at == bytes->size();
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (memo.Line(static_cast<int>(i)) != lines[i]) return false;
+  }
+  return true;
+}
+
+void SetLines(TMemo& memo, std::vector<QString> lines) {
+  if (!MemoHolds(memo, lines)) memo.SetLines(std::move(lines));
+}
+
+// Whether a line of the list holds a line break, which the memo would
+// show as one.
+bool HoldsBreak(const LineList& lines) {
+  return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find_first_of("\r\n") != std::string::npos;
+  });
 }
 
 }  // namespace
@@ -152,7 +190,11 @@ TReadSuit TSuitMapping::Read(TSuitParts parts) const {
   return read;
 }
 
-void TSuitMapping::Write(const SuitState& suit) {
+void TSuitMapping::Write(const SuitState& suit) { WriteAll(suit, nullptr); }
+
+void TSuitMapping::WriteFreeingMemos(SuitState& suit) { WriteAll(suit, &suit); }
+
+void TSuitMapping::WriteAll(const SuitState& suit, SuitState* freed) {
   // Stored before the filling starts, so that it counts as the user's.
   grid_->CommitEdit();
   const TUnsavedWork::TFilling filling(work_);
@@ -180,9 +222,19 @@ void TSuitMapping::Write(const SuitState& suit) {
     }
   }
   for (const TMemoField& memo : memos_) {
-    SetText(*memo.memo, LinesText(suit.*memo.field));
+    const LineList& lines = suit.*memo.field;
+    if (HoldsBreak(lines)) {
+      // The memo breaks such a line where the break is.
+      const QString text = LinesText(lines);
+      if (memo.memo->Text() != text) memo.memo->SetText(text);
+    } else if (std::string bytes = MemoBytesOf(lines); !HoldsBytes(*memo.memo, bytes)) {
+      // Kept as the bytes until the user edits the memo: a long memo is
+      // held once, as bytes.
+      memo.memo->SetBytes(std::move(bytes));
+    }
+    if (freed != nullptr) LineList().swap(freed->*memo.field);
   }
-  SetText(*preview_, PreviewText(suit.Memo6));
+  SetLines(*preview_, PreviewLines(suit.Memo6));
 }
 
 bool TSuitMapping::WritePreview(SuitState& suit) {
@@ -190,12 +242,19 @@ bool TSuitMapping::WritePreview(SuitState& suit) {
   SetText(*status_, DecodeCp1252(suit.Edit2));
   // A preview that already holds the script (Generate again with nothing
   // changed) is left as it is, cursor and all.
-  if (PreviewHolds(*preview_, suit.Memo6)) return false;
-  QString text = PreviewText(suit.Memo6);
+  if (HoldsBytes(*preview_, suit.Memo6)) return false;
+  // One undo step, so that Ctrl+Z brings back what the preview held; the
+  // script is held once, as the preview's bytes.
+  preview_->ReplaceBytes(std::move(suit.Memo6));
   std::string().swap(suit.Memo6);
-  // One undo step, so that Ctrl+Z brings back what the preview held.
-  preview_->ReplaceText(text);
   return true;
+}
+
+std::optional<TPrint> PreviewPrintOf(std::string_view bytes) {
+  if (!BreaksOnlyAtCrLf(bytes)) return std::nullopt;
+  TPrint print;
+  print.Add(bytes);
+  return print;
 }
 
 TReadPreview TSuitMapping::ReadPreview() const {
@@ -217,6 +276,16 @@ TPrint TSuitMapping::PartPrint(TPart part) const {
   TPrint print;
   const auto memo_print = [&print](const TMemo& memo) {
     // The lines as MemoLines reads them: a final empty line is no line.
+    if (const std::string* bytes = memo.Bytes()) {
+      std::string_view rest(*bytes);
+      for (std::size_t end = rest.find("\r\n"); end != std::string_view::npos;
+           end = rest.find("\r\n")) {
+        print.AddField(DecodeCp1252(rest.substr(0, end)));
+        rest.remove_prefix(end + 2);
+      }
+      if (!rest.empty()) print.AddField(DecodeCp1252(rest));
+      return;
+    }
     int count = memo.LineCount();
     if (count > 0 && memo.Line(count - 1).isEmpty()) --count;
     for (int i = 0; i < count; ++i) print.AddField(memo.Line(i));
@@ -248,6 +317,10 @@ TPrint TSuitMapping::PartPrint(TPart part) const {
     }
   } else if (part == TPart::Memo6) {
     // The bytes Save writes, so that they compare with a file's bytes.
+    if (const std::string* bytes = preview_->Bytes()) {
+      print.Add(*bytes);
+      return print;
+    }
     std::string line;
     for (int i = 0; i < preview_->LineCount(); ++i) {
       if (i > 0) print.Add(std::string_view("\r\n"));

@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "suit/SuitState.h"
 #include "unsaved/UnsavedWork.h"
@@ -60,6 +61,11 @@ struct TSuitControls {
   TMemo* Memo6;                 // preview, script bytes with CR LF breaks
 };
 
+// The print PartPrint(TPart::Memo6) gives of a preview that holds the
+// script bytes `bytes`, made from the bytes; nothing when they hold a lone
+// CR or LF, which the preview shows as a break of its own.
+[[nodiscard]] std::optional<TPrint> PreviewPrintOf(std::string_view bytes);
+
 class TSuitMapping {
  public:
   // `work` learns that what the mapping writes into the controls is the
@@ -76,6 +82,9 @@ class TSuitMapping {
   // start, read-only, and is kept whole for Read and PartPrint; the box's
   // guard does not take it for typing, so it refuses nothing.
   void Write(const SuitState& suit);
+  // The same, the lines of each memo of `suit` freed once the memo shows
+  // them, so that a long memo is held twice at most one memo at a time.
+  void WriteFreeingMemos(SuitState& suit);
   // Shows the preview and status line of `suit`, leaving the other
   // controls as they are; takes the preview's bytes, so that the script is
   // held once as bytes and once as the memo's text at most. Returns false
@@ -122,6 +131,9 @@ class TSuitMapping {
   std::array<TMemoField, 5> memos_;
   TMemo* preview_;
   TUnsavedWork& work_;
+  // Write, freeing the memos of `freed` (which is `suit`) when given.
+  void WriteAll(const SuitState& suit, SuitState* freed);
+
   // The whole value of each box of lines_ too long to draw whole, which
   // the box then shows the start of; nothing for a box read as it shows.
   std::array<std::optional<std::string>, 3> whole_lines_;

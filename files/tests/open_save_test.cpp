@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -94,6 +95,41 @@ TEST(OpenSuitFile, ReadsAndReportsErrors) {
   EXPECT_EQ(opened.suit, MakeNewSuit());
   EXPECT_TRUE(opened.stored_fields.empty());
   EXPECT_TRUE(OpenSuitFile(folder.path()).error);
+}
+
+// A script of many reads opens as ReadSuit of its bytes, and the digest's
+// pieces join to them; a NUL byte in a later read refuses the file, naming
+// where it stands, with a fresh suit.
+TEST(OpenSuitFile, ReadsPieceByPieceAndRefusesALateNul) {
+  TempFolder folder;
+  const std::string path = folder.File("long.scp");
+  std::string script = "[#Memo1]\r\n";
+  for (int line = 0; line < 40'000; ++line) {
+    script += "src.sysmessage line " + std::to_string(line) + "\r\n";
+  }
+  script += "[#Memo1 End]\r\n" + ReadTestData("dark_plate.scp");
+  ASSERT_GT(script.size(), std::size_t{4} << 17);
+  Spit(path, script);
+  std::string bytes_read;
+  OpenResult opened = OpenSuitFile(path, InputKind::kRegularFile,
+                                   [&](std::string_view bytes) { bytes_read += bytes; });
+  EXPECT_FALSE(opened.error);
+  EXPECT_EQ(bytes_read, script);
+  EXPECT_EQ(opened.suit, ReadSuit(script));
+  EXPECT_EQ(opened.stored_fields, StoredRowFields(script));
+  EXPECT_TRUE(opened.holds_suit);
+
+  script[script.size() - 5] = '\0';
+  Spit(path, "a\r\n" + script);
+  opened = OpenSuitFile(path);
+  ASSERT_TRUE(opened.error);
+  const std::size_t lines =
+      static_cast<std::size_t>(std::count(script.begin(), script.end(), '\n'));
+  const std::size_t last_line = script.rfind('\n', script.size() - 5);
+  EXPECT_EQ(opened.error->Message(),
+            path + ": " + NulByteReason(lines + 1, script.size() - 5 - last_line));
+  EXPECT_EQ(opened.suit, MakeNewSuit());
+  EXPECT_FALSE(opened.holds_suit);
 }
 
 #ifndef _WIN32

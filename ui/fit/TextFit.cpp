@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "text/LongText.h"
 
@@ -64,6 +66,41 @@ QString ElidedToWidth(const QFontMetrics& metrics, const QString& text, int widt
   return shown;
 }
 
+// What the font database answered, kept until fonts are added or removed:
+// each answer asks fontconfig, which takes long enough to slow the window's
+// start when every control and header asks again.
+struct TFaceAnswers {
+  std::vector<std::pair<QFont, QStringList>> narrow;
+  std::vector<std::pair<int, QFont>> fixed;
+};
+
+TFaceAnswers& FaceAnswers() {
+  static TFaceAnswers answers;
+  static const bool cleared_on_change = [] {
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+      QObject::connect(application, &QGuiApplication::fontDatabaseChanged, application,
+                       [] { answers = {}; });
+    }
+    return true;
+  }();
+  Q_UNUSED(cleared_on_change);
+  return answers;
+}
+
+QStringList AskNarrowFamilies(const QFont& design) {
+  const QString own = QFontInfo(design).family();
+  QStringList families;
+  for (const char* face : kNarrowFaces) {
+    const QString family = QLatin1String(face);
+    if (family != own && QFontDatabase::hasFamily(family)) families << family;
+  }
+  // The narrow cut of the design's own face looks most like it.
+  std::stable_partition(families.begin(), families.end(), [&own](const QString& family) {
+    return !own.isEmpty() && family.startsWith(own);
+  });
+  return families;
+}
+
 }  // namespace
 
 QFont WindowFont() {
@@ -75,16 +112,12 @@ QFont WindowFont() {
 }
 
 QStringList NarrowFamilies(const QFont& design) {
-  const QString own = QFontInfo(design).family();
-  QStringList families;
-  for (const char* face : kNarrowFaces) {
-    const QString family = QLatin1String(face);
-    if (family != own && QFontDatabase::hasFamily(family)) families << family;
+  auto& known = FaceAnswers().narrow;
+  for (const auto& [font, families] : known) {
+    if (font == design) return families;
   }
-  // The narrow cut of the design's own face looks most like it.
-  std::stable_partition(families.begin(), families.end(), [&own](const QString& family) {
-    return !own.isEmpty() && family.startsWith(own);
-  });
+  QStringList families = AskNarrowFamilies(design);
+  known.emplace_back(design, families);
   return families;
 }
 
@@ -164,7 +197,9 @@ bool HasEqualWidths(const QFontMetricsF& metrics) {
   });
 }
 
-QFont FixedWidthFont(int pixel_size) {
+namespace {
+
+QFont AskFixedWidthFont(int pixel_size) {
   QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   system.setPixelSize(pixel_size);
   QStringList families;
@@ -178,6 +213,18 @@ QFont FixedWidthFont(int pixel_size) {
     if (HasEqualWidths(QFontMetricsF(font))) return font;
   }
   return system;
+}
+
+}  // namespace
+
+QFont FixedWidthFont(int pixel_size) {
+  auto& known = FaceAnswers().fixed;
+  for (const auto& [size, font] : known) {
+    if (size == pixel_size) return font;
+  }
+  QFont font = AskFixedWidthFont(pixel_size);
+  known.emplace_back(pixel_size, font);
+  return font;
 }
 
 }  // namespace setarmour::ui

@@ -244,7 +244,9 @@ class TTextFitter final : public QObject {
                 this,
                 [this] {
                   refit_queued_ = false;
-                  FitWindow();
+                  // The resize of a window being shown comes before the
+                  // show, which fits it at that size already.
+                  if (window_.size() != fitted_size_) FitWindow();
                 },
                 Qt::QueuedConnection);
           }
@@ -261,10 +263,12 @@ class TTextFitter final : public QObject {
     if (fitting_) return;
     const QScopedValueRollback<bool> fitting(fitting_, true);
     FitTexts(window_);
+    fitted_size_ = window_.size();
   }
 
+  // A window not yet shown fits every header when it is.
   void FitHeader(QHeaderView& header) {
-    if (fitting_ || !header.isVisibleTo(&window_)) return;
+    if (fitting_ || !window_.isVisible() || !header.isVisibleTo(&window_)) return;
     const QScopedValueRollback<bool> fitting(fitting_, true);
     FitTitles(header, Ladder(window_));
   }
@@ -274,6 +278,8 @@ class TTextFitter final : public QObject {
   // signal again.
   bool fitting_ = false;
   bool refit_queued_ = false;
+  // The window's size when it was last fitted whole.
+  QSize fitted_size_;
 };
 
 }  // namespace

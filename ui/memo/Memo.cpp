@@ -66,6 +66,18 @@ bool IsMemoKey(const QKeyEvent& event) {
   }
 }
 
+// Whether `head` + `text` + `tail` holds "[#", with which every block
+// marker starts; none of them is joined to look.
+bool JoinHoldsMarkerStart(QStringView head, QStringView text, QStringView tail) {
+  const QLatin1String start("[#");
+  if (head.contains(start) || text.contains(start) || tail.contains(start)) return true;
+  const auto joins = [](QStringView left, QStringView right) {
+    return left.endsWith(QLatin1Char('[')) && right.startsWith(QLatin1Char('#'));
+  };
+  if (text.isEmpty()) return joins(head, tail);
+  return joins(head, text) || joins(text, tail);
+}
+
 }  // namespace
 
 TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -86,30 +98,6 @@ TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
   InstallMemoAccessibility();
   ShowNotes();
   text_.SetChangeListener([this](const TTextChange& change) { ReportChange(change); });
-}
-
-QString TMemo::Text() const { return text_.Text(); }
-
-void TMemo::SetText(const QString& text) {
-  if (MemoAccessibleListened()) {
-    QAccessibleTextUpdateEvent event(this, 0, text_.Text(), text);
-    TellMemoAccessible(event);
-  }
-  if (!preedit_.isEmpty()) {
-    QGuiApplication::inputMethod()->reset();
-    preedit_.clear();
-  }
-  text_.SetText(text);
-  goal_column_ = -1;
-  UpdateScrollBars();
-  verticalScrollBar()->setValue(0);
-  horizontalScrollBar()->setValue(0);
-  viewport()->update();
-}
-
-void TMemo::ReplaceText(const QString& text) {
-  ReplaceRange({}, text_.End(), text);
-  MoveCaretToStart();
 }
 
 int TMemo::LineCount() const { return text_.LineCount(); }
@@ -232,8 +220,12 @@ bool TMemo::Accepts(const QString& text, TPos from, TPos to) {
     // The lines the text would make where it replaces the range.
     const TPos start = text_.Clamped(std::min(from, to));
     const TPos end = text_.Clamped(std::max(from, to));
-    message = MarkerRefusalMessage(text_.Line(start.line).left(start.column) + text +
-                                   text_.Line(end.line).mid(end.column));
+    const QStringView head = QStringView(text_.Line(start.line)).left(start.column);
+    const QStringView tail = QStringView(text_.Line(end.line)).mid(end.column);
+    // Joined only where a marker may be: a long paste is not copied.
+    if (JoinHoldsMarkerStart(head, text, tail)) {
+      message = MarkerRefusalMessage(head.toString() + text + tail.toString());
+    }
   }
   if (message.isEmpty()) return true;
   emit Refused(message);

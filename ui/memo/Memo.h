@@ -7,7 +7,10 @@
 #include <QBasicTimer>
 #include <QString>
 
+#include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "memo/MemoText.h"
 
@@ -35,9 +38,28 @@ class TMemo : public QAbstractScrollArea {
   // the paragraph separator U+2029 break lines.
   void SetText(const QString& text);
 
+  // Replaces the text by `lines`, none holding a line break, as SetText of
+  // them joined by "\n" does.
+  void SetLines(std::vector<QString> lines);
+
   // Replaces the whole text as one step that Undo takes back, the caret
   // at the start; emits Edited.
   void ReplaceText(const QString& text);
+  // The same with `lines`, none holding a line break and every character
+  // one that Windows-1252 holds (bytes decoded), for ReplaceText of them
+  // joined by "\n": a long text is never held whole beside its lines.
+  void ReplaceLines(std::vector<QString> lines);
+
+  // The same with the lines of script bytes, as ReplaceLines of
+  // PreviewLines(bytes); bytes that break only at CR LF are kept as the
+  // memo's text until an edit changes it (TMemoText::ReplaceBytes).
+  void ReplaceBytes(std::string bytes);
+  // Replaces the text by the lines of script bytes, as SetText of
+  // PreviewText(bytes), keeping them as ReplaceBytes does.
+  void SetBytes(std::string bytes);
+  // The bytes ReplaceBytes or SetBytes kept while no edit has changed
+  // them, or null.
+  [[nodiscard]] const std::string* Bytes() const { return text_.Bytes(); }
 
   // Lines held: one more than the line breaks.
   [[nodiscard]] int LineCount() const;
@@ -122,6 +144,9 @@ class TMemo : public QAbstractScrollArea {
   // Room around the text, as Qt's own text boxes leave.
   static constexpr int kMargin = 4;
 
+  // Ends what an input method composes, runs `fill`, which replaces the
+  // text without an undo step, and shows the new text from its start.
+  void Refill(const std::function<void()>& fill);
   // Whether `text` may replace the selection, or the text from `from` to
   // `to`; a refusal is told by Refused.
   bool Accepts(const QString& text);

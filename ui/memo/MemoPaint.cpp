@@ -95,6 +95,10 @@ void TMemo::UpdateScrollBars() {
 }
 
 void TMemo::paintEvent(QPaintEvent* event) {
+  // Lines decoded from a long script's bytes as it scrolled by are
+  // decoded again when next shown, rather than kept.
+  constexpr std::size_t kDecodedLinesKept = 4096;
+  if (text_.DecodedLines() > kDecodedLinesKept) text_.ForgetDecoded();
   QPainter painter(viewport());
   const QRect area = event->rect();
   painter.fillRect(area, palette().color(QPalette::Base));

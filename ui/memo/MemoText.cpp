@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <string>
+
+#include "text/ControlText.h"
 
 namespace setarmour::ui {
 namespace {
@@ -59,20 +62,14 @@ void RoomForOneMore(std::vector<T>& list) {
 
 TMemoText::TMemoText() { CountWidth(lines_.front(), 1); }
 
-QString TMemoText::Text() const {
-  qsizetype size = static_cast<qsizetype>(lines_.size()) - 1;
-  for (const QString& line : lines_) size += line.size();
-  QString text;
-  text.reserve(size);
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (i > 0) text += QLatin1Char('\n');
-    text += lines_[i];
-  }
-  return text;
-}
+QString TMemoText::Text() const { return TextOf({}, End()); }
 
-void TMemoText::SetText(const QString& text) {
-  lines_ = SplitText(text);
+void TMemoText::SetText(const QString& text) { SetLines(SplitText(text)); }
+
+void TMemoText::SetLines(std::vector<QString> lines) {
+  if (lines.empty()) lines.emplace_back();
+  lines_ = std::move(lines);
+  bytes_.reset();
   width_count_.clear();
   widest_ = 0;
   for (const QString& line : lines_) CountWidth(line, 1);
@@ -83,30 +80,22 @@ void TMemoText::SetText(const QString& text) {
   starts_valid_ = 0;
 }
 
-TTextPos TMemoText::End() const { return {LineCount() - 1, Size(lines_.back())}; }
+TTextPos TMemoText::End() const { return {LineCount() - 1, LineSize(LineCount() - 1)}; }
 
 TTextPos TMemoText::Clamped(TTextPos pos) const {
   const int line = std::clamp(pos.line, 0, LineCount() - 1);
-  return {line, std::clamp(pos.column, 0, Size(Line(line)))};
+  return {line, std::clamp(pos.column, 0, LineSize(line))};
 }
 
 QString TMemoText::TextOf(TTextPos from, TTextPos to) const {
-  if (from.line == to.line) {
-    return Line(from.line).mid(from.column, to.column - from.column);
-  }
-  qsizetype size = Line(from.line).size() - from.column + to.column;
-  for (int l = from.line + 1; l <= to.line; ++l) {
-    size += 1 + (l < to.line ? Line(l).size() : 0);
-  }
+  qsizetype size = to.column - from.column;
+  for (int l = from.line; l < to.line; ++l) size += LineSize(l) + 1;
   QString text;
   text.reserve(size);
-  text += QStringView(Line(from.line)).mid(from.column);
-  for (int l = from.line + 1; l < to.line; ++l) {
-    text += QLatin1Char('\n');
-    text += Line(l);
+  for (int l = from.line; l <= to.line; ++l) {
+    if (l > from.line) text += QLatin1Char('\n');
+    AppendPart(l, l == from.line ? from.column : 0, l == to.line ? to.column : LineSize(l), text);
   }
-  text += QLatin1Char('\n');
-  text += QStringView(Line(to.line)).left(to.column);
   return text;
 }
 
@@ -135,22 +124,72 @@ bool TMemoText::Edit(const QString& text, bool typing) {
   QString removed = TextOf(from, to);
   const bool merge = typing && merge_open_ && removed.isEmpty() && !undo_.empty() &&
                      undo_.back().typing && undo_.back().inserted_end == from;
-  QString merged;
-  if (merge) {
-    merged = undo_.back().inserted + text;
-  } else {
-    RoomForOneMore(undo_);
-  }
+  if (!merge) RoomForOneMore(undo_);
   const TTextPos end = Replace(from, to, text, removed);
   redo_.clear();
   if (merge) {
-    undo_.back().inserted = std::move(merged);
     undo_.back().inserted_end = end;
   } else {
-    undo_.push_back({from, to, end, std::move(removed), text, caret_, anchor_, typing});
+    undo_.push_back({from, to, end, std::move(removed), caret_, anchor_, typing});
   }
   caret_ = anchor_ = end;
   merge_open_ = typing;
+  return true;
+}
+
+bool TMemoText::ReplaceLines(std::vector<QString> lines) {
+  if (lines.empty()) lines.emplace_back();
+  const TTextPos old_end = End();
+  if (old_end == TTextPos{} && lines.size() == 1 && lines.front().isEmpty()) return false;
+  QString removed = TextOf({}, old_end);
+  std::vector<int> width_count;
+  int widest = 0;
+  for (const QString& line : lines) {
+    const int width = Columns(line, Size(line));
+    if (static_cast<std::size_t>(width) >= width_count.size()) {
+      width_count.resize(static_cast<std::size_t>(width) + 1);
+    }
+    ++width_count[static_cast<std::size_t>(width)];
+    widest = std::max(widest, width);
+  }
+  RoomForOneMore(undo_);
+
+  // Nothing below needs memory.
+  lines_.swap(lines);
+  bytes_.reset();
+  width_count_.swap(width_count);
+  widest_ = widest;
+  starts_valid_ = 0;
+  const TTextPos end = End();
+  if (listener_) listener_({{}, removed, {}});
+  redo_.clear();
+  undo_.push_back({{}, old_end, end, std::move(removed), caret_, anchor_, false});
+  caret_ = anchor_ = end;
+  merge_open_ = false;
+  return true;
+}
+
+bool TMemoText::ReplaceBytes(std::string bytes) {
+  if (!Keepable(bytes)) return ReplaceLines(PreviewLines(bytes));
+  const TTextPos old_end = End();
+  if (old_end == TTextPos{} && bytes.empty()) return false;
+  QString removed = TextOf({}, old_end);
+  int widest = 0;
+  std::unique_ptr<TBytes> kept = Kept(std::move(bytes), widest);
+  RoomForOneMore(undo_);
+
+  // Nothing below needs memory.
+  std::vector<QString>().swap(lines_);
+  bytes_ = std::move(kept);
+  width_count_.clear();
+  widest_ = widest;
+  starts_valid_ = 0;
+  const TTextPos end = End();
+  if (listener_) listener_({{}, removed, {}});
+  redo_.clear();
+  undo_.push_back({{}, old_end, end, std::move(removed), caret_, anchor_, false});
+  caret_ = anchor_ = end;
+  merge_open_ = false;
   return true;
 }
 
@@ -169,7 +208,7 @@ bool TMemoText::MoveSelection(TTextPos to) {
   RoomForOneMore(undo_);
   const TTextPos inserted_end = Replace(start, end, inserted, removed);
   redo_.clear();
-  undo_.push_back({start, end, inserted_end, std::move(removed), inserted, caret_, anchor_, false});
+  undo_.push_back({start, end, inserted_end, std::move(removed), caret_, anchor_, false});
   if (to > till) {
     anchor_ = EndOf(start, QStringView(inserted).left(inserted.size() - moved.size()));
     caret_ = inserted_end;
@@ -183,9 +222,11 @@ bool TMemoText::MoveSelection(TTextPos to) {
 
 bool TMemoText::Undo() {
   if (undo_.empty()) return false;
-  RoomForOneMore(redo_);
   TEdit& edit = undo_.back();
-  Replace(edit.start, edit.inserted_end, edit.removed, edit.inserted);
+  QString inserted = TextOf(edit.start, edit.inserted_end);
+  RoomForOneMore(redo_);
+  Replace(edit.start, edit.inserted_end, edit.text, inserted);
+  edit.text = std::move(inserted);
   caret_ = edit.caret_before;
   anchor_ = edit.anchor_before;
   redo_.push_back(std::move(edit));
@@ -196,9 +237,11 @@ bool TMemoText::Undo() {
 
 bool TMemoText::Redo() {
   if (redo_.empty()) return false;
-  RoomForOneMore(undo_);
   TEdit& edit = redo_.back();
-  Replace(edit.start, edit.removed_end, edit.inserted, edit.removed);
+  QString removed = TextOf(edit.start, edit.removed_end);
+  RoomForOneMore(undo_);
+  Replace(edit.start, edit.removed_end, edit.text, removed);
+  edit.text = std::move(removed);
   caret_ = anchor_ = edit.inserted_end;
   undo_.push_back(std::move(edit));
   redo_.pop_back();
@@ -211,6 +254,7 @@ void TMemoText::SetChangeListener(std::function<void(const TTextChange&)> listen
 }
 
 TTextPos TMemoText::Replace(TTextPos from, TTextPos to, const QString& text, QStringView removed) {
+  TakeLines();
   // The new lines are made whole before any old one changes, so that
   // running out of memory leaves the text as it was.
   std::vector<QString> pieces = SplitText(text);
@@ -364,7 +408,7 @@ std::pair<TTextPos, TTextPos> TMemoText::WordAt(TTextPos at) const {
 
 void TMemoText::CountStarts(int line) const {
   if (line < starts_valid_) return;
-  starts_.resize(lines_.size());
+  starts_.resize(static_cast<std::size_t>(LineCount()));
   if (starts_valid_ == 0) {
     starts_[0] = 0;
     starts_valid_ = 1;
@@ -373,7 +417,7 @@ void TMemoText::CountStarts(int line) const {
   constexpr qsizetype kMax = std::numeric_limits<int>::max();
   for (int l = starts_valid_; l <= line; ++l) {
     const auto i = static_cast<std::size_t>(l);
-    starts_[i] = static_cast<int>(std::min(kMax, starts_[i - 1] + lines_[i - 1].size() + 1));
+    starts_[i] = static_cast<int>(std::min(kMax, starts_[i - 1] + qsizetype{LineSize(l - 1)} + 1));
   }
   starts_valid_ = line + 1;
 }

@@ -8,7 +8,13 @@
 #include <QStringView>
 
 #include <compare>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,12 +53,19 @@ class TMemoText {
   // "\r\n", "\r" and the paragraph separator break lines. Reports no change.
   void SetText(const QString& text);
 
+  // Replaces the text by `lines`, none holding a line break (an empty list
+  // stands for one empty line), as SetText of them joined by "\n" does.
+  void SetLines(std::vector<QString> lines);
+
   // Lines held: one more than the line breaks.
-  [[nodiscard]] int LineCount() const { return static_cast<int>(lines_.size()); }
-  // Line `line`, which must be below LineCount().
-  [[nodiscard]] const QString& Line(int line) const {
-    return lines_[static_cast<std::size_t>(line)];
+  [[nodiscard]] int LineCount() const {
+    return static_cast<int>(bytes_ ? bytes_->starts.size() : lines_.size());
   }
+  // Line `line`, which must be below LineCount(); the reference holds until
+  // the text changes or ForgetDecoded.
+  [[nodiscard]] const QString& Line(int line) const;
+  // The characters of line `line`, which must be below LineCount().
+  [[nodiscard]] int LineSize(int line) const;
   // The place after the last character.
   [[nodiscard]] TTextPos End() const;
   // `pos` with its line and then its column brought into the text.
@@ -77,6 +90,32 @@ class TMemoText {
   // text that follows the typing before it joins its undo step. False, and
   // nothing changes, when there is neither a selection nor text.
   bool Edit(const QString& text, bool typing);
+  // Replaces the whole text by `lines` (an empty list stands for one empty
+  // line; no line holds a break) as one undo step, the caret after the
+  // last line, as Edit of the lines joined by "\n" over the whole text
+  // does, without the joined text ever being made. The listener learns the
+  // change with `inserted` empty. False, and nothing changes, when both the
+  // text and `lines` are empty.
+  bool ReplaceLines(std::vector<QString> lines);
+  // Replaces the text by the lines of script bytes as SetLines of
+  // PreviewLines(bytes) does, keeping bytes that break only at CR LF as
+  // ReplaceBytes does.
+  void SetBytes(std::string bytes);
+  // Replaces the whole text by the lines of script bytes as ReplaceLines of
+  // PreviewLines(bytes) does. Bytes whose lines all end with CR LF (but
+  // perhaps the last) are kept as they are, each line decoded only when
+  // asked for, until an edit changes the text: a long script is held once,
+  // as its bytes.
+  bool ReplaceBytes(std::string bytes);
+  // The bytes ReplaceBytes kept, while no edit has changed the text since;
+  // null otherwise. The text is those bytes decoded, CR LF a line break.
+  [[nodiscard]] const std::string* Bytes() const { return bytes_ ? &bytes_->bytes : nullptr; }
+  // Forgets the lines decoded from the kept bytes; no reference to a line
+  // may be in use.
+  void ForgetDecoded() const;
+  // How many lines decoded from the kept bytes are held.
+  [[nodiscard]] std::size_t DecodedLines() const { return bytes_ ? bytes_->decoded.size() : 0; }
+
   // Moves the selected text to `to` as one undo step and selects it there.
   // False, and nothing changes, with no selection or with `to` inside it
   // or at its edges.
@@ -125,17 +164,37 @@ class TMemoText {
   [[nodiscard]] TTextPos PosOf(int offset) const;
 
  private:
-  // One undoable change: at `start`, `removed` gave way to `inserted`.
+  // One undoable change: at `start`, the text up to `removed_end` gave way
+  // to the text up to `inserted_end`. Of the two, only the one not in the
+  // document is kept: what the change removed while it waits to be undone,
+  // what it inserted while it waits to be redone.
   struct TEdit {
     TTextPos start;
     TTextPos removed_end;
     TTextPos inserted_end;
-    QString removed;
-    QString inserted;
+    QString text;
     TTextPos caret_before;
     TTextPos anchor_before;
     bool typing = false;
   };
+
+  // The script bytes ReplaceBytes kept, where each line starts in them
+  // (every line but the last ends with CR LF), and the lines decoded so far.
+  struct TBytes {
+    std::string bytes;
+    std::vector<std::uint32_t> starts;
+    mutable std::unordered_map<int, QString> decoded;
+  };
+  // Whether ReplaceBytes and SetBytes keep `bytes` as they are.
+  [[nodiscard]] static bool Keepable(std::string_view bytes);
+  // The bytes kept, with their lines found; `widest` their widest line in
+  // columns.
+  [[nodiscard]] static std::unique_ptr<TBytes> Kept(std::string bytes, int& widest);
+  // Characters `from` to `to` of line `line` appended to `text`.
+  void AppendPart(int line, int from, int to, QString& text) const;
+  // The kept bytes turned into lines, before an edit changes them; nothing
+  // changes should memory run out.
+  void TakeLines();
 
   // Replaces [from, to) by `text` and returns the end of the new text;
   // `removed` is what [from, to) held, for the listener.
@@ -144,7 +203,9 @@ class TMemoText {
   // Offsets of line starts are counted up to `line` when first asked for.
   void CountStarts(int line) const;
 
+  // The lines, or while bytes_ is set none.
   std::vector<QString> lines_{QString()};
+  std::unique_ptr<TBytes> bytes_;
   // How many lines are each width in columns, and the widest, so that an
   // edit updates the horizontal range without a rescan.
   std::vector<int> width_count_;

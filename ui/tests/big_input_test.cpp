@@ -91,6 +91,7 @@ class TestBigInput : public QObject {
   void refusedFiles_data();
   void refusedFiles();
   void startUpNameBytes();
+  void longMemosSavedAsOpened();
   void outOfMemory_data();
   void outOfMemory();
 };
@@ -277,6 +278,61 @@ void TestBigInput::startUpNameBytes() {
 #endif
 }
 
+// Memos and a preview longer than many reads of the file, kept as their
+// bytes: opened, Generated and saved they give the file back byte for byte,
+// with the same findings, and so they do again after an edit undone.
+void TestBigInput::longMemosSavedAsOpened() {
+  SuitState suit = setarmour::MakeNewSuit();
+  suit.Edit1 = "Long Memos";
+  suit.SG1.Cell(0, 1) = "helm";
+  suit.SG1.Cell(1, 1) = "140a";
+  suit.SG1.Cell(2, 1) = "t_armor";
+  suit.SG1.Cell(4, 1) = "6";
+  suit.Memo1 = {"\tsrc.sysmessage \xE9quipped", "", "src.say [#"};
+  for (int line = 0; line < 20'000; ++line) {
+    suit.Memo3.push_back("src.sysmessage Full set " + std::to_string(line));
+  }
+  const std::string script = setarmour::GenerateScript(suit);
+  QVERIFY(script.size() > std::size_t{4} << 17);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("memos.scp"));
+  WriteBytes(path, script);
+
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  w.dialogs.open_file = path;
+  Click(f.Controls().SpeedButton1);
+  QVERIFY(f.Controls().Memo3->Bytes() != nullptr);
+  QCOMPARE(f.Controls().Memo3->LineCount(), 20'001);
+  QCOMPARE(f.Controls().Memo1->Line(0), QStringLiteral("\tsrc.sysmessage \u00E9quipped"));
+  const int findings_page = f.Controls().PageControl1->indexOf(f.Controls().TabSheet6);
+  const QString findings = f.Controls().PageControl1->tabText(findings_page);
+
+  const auto generate_and_save = [&](const QString& name) {
+    f.Controls().PageControl1->setCurrentIndex(4);
+    Click(f.Controls().BitBtn2);
+    QVERIFY(f.Controls().Memo6->Bytes() != nullptr);
+    QCOMPARE(f.Controls().PageControl1->tabText(findings_page), findings);
+    w.dialogs.save_file = dir.filePath(name);
+    Click(f.Controls().BitBtn3);
+    QFile saved(w.dialogs.save_file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().toStdString(), script);
+  };
+  generate_and_save(QStringLiteral("saved.scp"));
+
+  // A key typed into the long memo turns it into lines; undone, the suit
+  // is the one opened.
+  f.Controls().PageControl1->setCurrentIndex(2);
+  f.Controls().Memo3->setFocus();
+  f.Controls().Memo3->MoveCaretTo(10'000, 3);
+  QTest::keyClick(f.Controls().Memo3, Qt::Key_X);
+  QVERIFY(f.Controls().Memo3->Bytes() == nullptr);
+  QCOMPARE(f.Controls().Memo3->Line(10'000), QStringLiteral("srcx.sysmessage Full set 10000"));
+  f.Controls().Memo3->Undo();
+  generate_and_save(QStringLiteral("again.scp"));
+}
+
 void TestBigInput::outOfMemory_data() {
   QTest::addColumn<QString>("command");
   QTest::newRow("Generate") << "generate";
@@ -317,10 +373,10 @@ void TestBigInput::outOfMemory() {
   f.Controls().PageControl1->setCurrentIndex(4);
   f.Controls().Memo6->SetText(QStringLiteral("previous"));
   if (command == QLatin1String("paste")) {
-    // 8 Mi characters in lines of 99, which the memo holds as 16 MiB and
+    // 16 Mi characters in lines of 99, which the memo holds as 32 MiB and
     // more.
     QString text;
-    for (int i = 0; i < (8 << 20) / 100; ++i) {
+    for (int i = 0; i < (16 << 20) / 100; ++i) {
       text += QString(99, QLatin1Char('p')) + QLatin1Char('\n');
     }
     QGuiApplication::clipboard()->setText(text);

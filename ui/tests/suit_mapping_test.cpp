@@ -60,6 +60,9 @@ class TestSuitMapping : public QObject {
  private slots:
   void memoText_data();
   void memoText();
+  void writtenAsText_data();
+  void writtenAsText();
+  void previewKeptAsBytes();
   void refusedMemo();
   void roundTrip();
   void longLines();
@@ -95,6 +98,94 @@ void TestSuitMapping::memoText() {
   const std::optional<std::string> saved = f.ReadPreview();
   QVERIFY(saved.has_value());
   QCOMPARE(*saved, PreviewBytes(*bytes));
+}
+
+void TestSuitMapping::writtenAsText_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("empty") << QByteArray();
+  QTest::newRow("a script") << QByteArray("[ITEMDEF i_a]\r\nNAME=a\r\n\r\n[EOF]\r\n");
+  QTest::newRow("no final break") << QByteArray("a\r\nb");
+  QTest::newRow("lone CR") << QByteArray("a\rb\r\n");
+  QTest::newRow("lone LF") << QByteArray("a\nb\r\n");
+  QTest::newRow("CR before CR LF") << QByteArray("a\r\r\nb");
+  QTest::newRow("final CR") << QByteArray("a\r");
+  QTest::newRow("code page") << QByteArray("\x80\xE9\t\x81\r\n");
+}
+
+// Memos and the preview written from a suit hold what their texts would,
+// a memo line holding a break included; the preview's print made from its
+// bytes is the one read from the preview, where the bytes break only at
+// CR LF.
+void TestSuitMapping::writtenAsText() {
+  QFETCH(QByteArray, bytes);
+  TMapped f;
+  SuitState suit = setarmour::MakeNewSuit();
+  suit.Memo6 = bytes.toStdString();
+  suit.Memo1 = setarmour::SplitLines(suit.Memo6);
+  suit.Memo2 = {suit.Memo6};
+  f.mapping.Write(suit);
+  // What a memo makes of a text: each CR LF, lone CR and lone LF a break.
+  const auto shown = [](QString text) {
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  };
+  QCOMPARE(f.memos[0]->Text(), setarmour::ui::LinesText(suit.Memo1));
+  // Kept as bytes, the memo reads and prints as the same text in lines.
+  QCOMPARE(f.memos[0]->Bytes() != nullptr, !suit.Memo1.empty());
+  TMapped typed;
+  typed.memos[0]->SetText(setarmour::ui::LinesText(suit.Memo1));
+  QVERIFY(typed.memos[0]->Bytes() == nullptr);
+  QVERIFY(f.mapping.PartPrint(TPart::Memo1) == typed.mapping.PartPrint(TPart::Memo1));
+  QCOMPARE(f.mapping.Read(TSuitParts::kWithMemos).suit->Memo1, suit.Memo1);
+  QCOMPARE(f.memos[1]->Text(), shown(setarmour::ui::LinesText(suit.Memo2)));
+  QCOMPARE(f.Memo6->Text(), shown(setarmour::ui::PreviewText(suit.Memo6)));
+
+  TMapped generated;
+  SuitState again = suit;
+  QVERIFY(generated.mapping.WritePreview(again) == !bytes.isEmpty());
+  QCOMPARE(generated.Memo6->Text(), f.Memo6->Text());
+  bool crlf_only = true;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) crlf_only = false;
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) crlf_only = false;
+  }
+  const std::optional<setarmour::ui::TPrint> print = setarmour::ui::PreviewPrintOf(suit.Memo6);
+  QCOMPARE(print.has_value(), crlf_only);
+  if (print) QVERIFY(*print == generated.mapping.PartPrint(setarmour::ui::TPart::Memo6));
+}
+
+// Generate's script stays the preview's bytes: read, printed and saved as
+// they are, left as they are when written again, and turned into lines by
+// an edit.
+void TestSuitMapping::previewKeptAsBytes() {
+  TMapped f;
+  SuitState suit = setarmour::MakeNewSuit();
+  suit.Memo6 = "[ITEMDEF i_a]\r\n\tNAME=a\r\n\r\n[EOF]\r\n";
+  SuitState generated = suit;
+  QVERIFY(f.mapping.WritePreview(generated));
+  QVERIFY(f.Memo6->Bytes() != nullptr);
+  QVERIFY(f.Memo6->IsUndoAvailable());
+  const TReadPreview read = f.mapping.ReadPreview();
+  QVERIFY(read.bytes.has_value());
+  QCOMPARE(*read.bytes, suit.Memo6);
+  QVERIFY(f.mapping.PartPrint(TPart::Memo6) == *PreviewPrintOf(suit.Memo6));
+
+  f.mapping.Write(suit);
+  QVERIFY(f.Memo6->Bytes() != nullptr);
+  QVERIFY(f.Memo6->IsUndoAvailable());
+  SuitState again = suit;
+  QVERIFY(!f.mapping.WritePreview(again));
+
+  f.Memo6->MoveCaretTo(1, 1);
+  f.Memo6->Insert(QStringLiteral("X"));
+  QVERIFY(f.Memo6->Bytes() == nullptr);
+  const TReadPreview edited = f.mapping.ReadPreview();
+  QVERIFY(edited.bytes.has_value());
+  QCOMPARE(*edited.bytes, std::string("[ITEMDEF i_a]\r\n\tXNAME=a\r\n\r\n[EOF]\r\n"));
+  f.Memo6->Undo();
+  QCOMPARE(*f.mapping.ReadPreview().bytes, suit.Memo6);
+  f.Memo6->Undo();
+  QVERIFY(f.mapping.PreviewEmpty());
 }
 
 void TestSuitMapping::refusedMemo() {

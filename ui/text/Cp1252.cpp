@@ -62,18 +62,28 @@ QString DecodeCp1252(std::string_view bytes) {
   return text;
 }
 
+// Written in place, one byte per UTF-16 unit: a character outside Latin-1
+// and the range where the code page differs is looked up on its own, and a
+// surrogate, half of a character beyond the code page, refuses the text.
 bool AppendCp1252(QStringView text, std::string& out) {
-  bool ok = true;
-  ForEachCodePoint(text, [&](char32_t c) {
-    const std::optional<unsigned char> b = UnicodeToCp1252(c);
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(text.size()));
+  char* to = out.data() + start;
+  for (const QChar q : text) {
+    const char16_t u = q.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      *to++ = static_cast<char>(u);
+      continue;
+    }
+    const std::optional<unsigned char> b =
+        QChar::isSurrogate(u) ? std::nullopt : UnicodeToCp1252(u);
     if (!b) {
-      ok = false;
+      out.resize(static_cast<std::size_t>(to - out.data()));
       return false;
     }
-    out.push_back(static_cast<char>(*b));
-    return true;
-  });
-  return ok;
+    *to++ = static_cast<char>(*b);
+  }
+  return true;
 }
 
 std::optional<std::string> EncodeCp1252(QStringView text) {

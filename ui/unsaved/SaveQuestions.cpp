@@ -9,7 +9,9 @@
 #include "suit/SuitState.h"
 #include "suit/SuitView.h"
 #include "suitfile/CompilerInfo.h"
+#include "suitfile/SavedSuitReader.h"
 #include "text/FileNames.h"
+#include "toolkit/NulSearch.h"
 #include "unsaved/UnsavedWork.h"
 
 namespace setarmour::ui {
@@ -18,12 +20,29 @@ namespace {
 
 // The overwrite question's warning when the file at `path` holds the same
 // set as `preview` with other full-set or not-full-set lines; empty
-// otherwise, or when the file cannot be read.
+// otherwise, or when the file cannot be read. The file is first read with
+// its memos compared with the preview's as they come, never kept, so that
+// a file of the same set costs no memory; only a real replacement reads it
+// again, whole, for the warning's lines.
 std::string LiveSetWarningFor(const std::string& path, const std::string& preview) {
+  const SavedSuit saved = ScanSavedSuit(preview);
+  SavedSuitReader compared;
+  compared.ReadToCompareWith(saved);
+  NulSearch nul;
+  const PieceCall compare = [&compared, &nul](std::string_view piece) {
+    nul.Feed(piece);
+    if (!nul.found()) compared.Feed(piece);
+  };
+  if (ReadFilePieces(path, InputKind::kRegularFile, compare) || nul.found()) return {};
+  const SavedSuit replaced_compared = compared.Finish();
+  MemoCopies copies;
+  for (std::size_t m = 0; m < copies.size(); ++m) {
+    copies[m] = replaced_compared.memos[m].Copies();
+  }
+  if (!ReplacesLiveSet(replaced_compared.View(), saved.View(), copies)) return {};
   const OpenResult replaced = OpenSuitFile(path);
   if (replaced.error) return {};
-  const SuitState saved = ReadSuit(preview);
-  return LiveSetWarning(ViewOf(replaced.suit), ViewOf(saved));
+  return LiveSetWarning(ViewOf(replaced.suit), saved.View());
 }
 
 }  // namespace

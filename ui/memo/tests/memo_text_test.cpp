@@ -1,6 +1,9 @@
 #include <QtTest>
 
+#include <vector>
+
 #include "memo/MemoText.h"
+#include "text/ControlText.h"
 
 using setarmour::ui::TMemoText;
 using setarmour::ui::TTextChange;
@@ -58,7 +61,9 @@ TTextPos Pos(const QString& text) {
 // Runs one step: "type:T" types T a character at a time, "edit:T"
 // replaces the selection by T at once, "move:L,C" and "extend:L,C" move
 // the caret without and with the anchor, "drop:L,C" moves the selection,
-// "undo" and "redo"; returns what the store answered.
+// "lines:T" replaces the whole text by the lines of T at once, "bytes:B"
+// by the script bytes B, "undo" and "redo"; returns what the store
+// answered.
 bool Step(TMemoText& store, const QString& step) {
   const QString arg = step.section(QLatin1Char(':'), 1);
   if (step.startsWith(QLatin1String("type:"))) {
@@ -78,6 +83,11 @@ bool Step(TMemoText& store, const QString& step) {
   if (step.startsWith(QLatin1String("drop:"))) {
     return store.MoveSelection(Pos(arg));
   }
+  if (step.startsWith(QLatin1String("lines:"))) {
+    const QStringList lines = arg.split(QLatin1Char('\n'));
+    return store.ReplaceLines(std::vector<QString>(lines.begin(), lines.end()));
+  }
+  if (step.startsWith(QLatin1String("bytes:"))) return store.ReplaceBytes(arg.toStdString());
   if (step == QLatin1String("undo")) return store.Undo();
   if (step == QLatin1String("redo")) return store.Redo();
   qFatal("unknown step %s", qPrintable(step));
@@ -98,6 +108,10 @@ class TMemoTextTest : public QObject {
   void WidestLine();
   void Words_data();
   void Words();
+  void BytesAsLines_data();
+  void BytesAsLines();
+  void SetLinesAsSetText_data();
+  void SetLinesAsSetText();
 };
 
 void TMemoTextTest::Steps_data() {
@@ -146,6 +160,31 @@ void TMemoTextTest::Steps_data() {
   row("drop with nothing selected", "ab|cd", {"drop:0,0"}, "ab|cd", false);
   row("a drop undone in one step", "x[ab|y\nz", {"drop:1,1", "undo"}, "x[ab|y\nz");
   row("a drop redone in one step", "x[ab|y\nz", {"drop:1,1", "undo", "redo"}, "xy\nzab|");
+
+  row("typing undone and redone in one step", "x|", {"type:abc", "undo", "redo"}, "xabc|");
+  row("typing redone, then undone again", "x|", {"type:ab", "undo", "redo", "undo"}, "x|");
+  row("undo and redo across lines in turn", "a[b\nc|d",
+      {"edit:X\nY", "type:z", "undo", "undo", "redo", "redo"}, "aX\nYz|d");
+  row("the whole text replaced by lines", "a[b|c\nd", {"lines:x\n\ny"}, "x\n\ny|");
+  row("lines undone give text and selection back", "a[b|c\nd", {"lines:x\ny", "undo"}, "a[b|c\nd");
+  row("lines redone", "a[b|c\nd", {"lines:x\ny", "undo", "redo"}, "x\ny|");
+  row("lines after lines undone in turn", "ab|", {"lines:x", "lines:y\nz", "undo", "undo"}, "ab|");
+  row("typing after lines is a step of its own", "ab|", {"lines:x", "type:cd", "undo"}, "x|");
+  row("no lines over an empty text", "|", {"lines:"}, "|", false);
+  row("no lines over a text empty it", "ab\n|c", {"lines:"}, "|");
+  row("lines drop the redo", "|", {"type:a", "undo", "lines:b", "redo"}, "b|", false);
+
+  row("the whole text replaced by bytes", "a[b|c", {"bytes:x\r\n\r\ny\r\n"}, "x\n\ny\n|");
+  row("bytes undone", "a[b|c", {"bytes:x\r\ny", "undo"}, "a[b|c");
+  row("bytes redone", "a[b|c", {"bytes:x\r\ny", "undo", "redo"}, "x\ny|");
+  row("typing into bytes", "|", {"bytes:ab\r\ncd", "move:1,1", "type:X"}, "ab\ncX|d");
+  row("typing into bytes undone", "|", {"bytes:ab\r\ncd", "move:1,1", "type:X", "undo"}, "ab\nc|d");
+  row("a selection across bytes deleted", "|",
+      {"bytes:ab\r\ncd\r\nef", "move:0,1", "extend:2,1", "edit:"}, "a|f");
+  row("bytes over bytes undone in turn", "q|", {"bytes:a\r\nb", "bytes:c", "undo", "undo"}, "q|");
+  row("bytes with a lone break", "|", {"bytes:a\nb\rc"}, "a\nb\nc|");
+  row("no bytes over an empty text", "|", {"bytes:"}, "|", false);
+  row("a drop in bytes", "|", {"bytes:ab\r\ncd", "move:0,0", "extend:0,1", "drop:1,2"}, "b\ncd[a|");
 }
 
 void TMemoTextTest::Steps() {
@@ -318,6 +357,78 @@ void TMemoTextTest::Words() {
   const auto [start, end] = store.WordAt(from);
   store.Select(start, end);
   QCOMPARE(Marked(store), word_at);
+}
+
+void TMemoTextTest::BytesAsLines_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<bool>("kept");
+  QTest::newRow("a script") << QByteArray("[ITEMDEF a]\r\n\tNAME=a b\r\n\r\n[EOF]\r\n") << true;
+  QTest::newRow("no final break") << QByteArray("a\r\nbc") << true;
+  QTest::newRow("one line") << QByteArray("abc") << true;
+  QTest::newRow("breaks only") << QByteArray("\r\n\r\n") << true;
+  QTest::newRow("code page") << QByteArray("\x80\xE9\x81\r\nq") << true;
+  QTest::newRow("a lone LF") << QByteArray("a\nb\r\n") << false;
+  QTest::newRow("a lone CR") << QByteArray("a\rb") << false;
+}
+
+// A text of kept bytes reads as the same text of lines does, and an edit
+// turns it into lines.
+void TMemoTextTest::BytesAsLines() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(bool, kept);
+  TMemoText by_bytes;
+  by_bytes.ReplaceBytes(bytes.toStdString());
+  TMemoText by_lines;
+  by_lines.ReplaceLines(setarmour::ui::PreviewLines(bytes.toStdString()));
+  QCOMPARE(by_bytes.Bytes() != nullptr, kept);
+  QCOMPARE(by_bytes.LineCount(), by_lines.LineCount());
+  for (int l = 0; l < by_lines.LineCount(); ++l) {
+    QCOMPARE(by_bytes.LineSize(l), by_lines.LineSize(l));
+    QCOMPARE(by_bytes.Line(l), by_lines.Line(l));
+  }
+  by_bytes.ForgetDecoded();
+  QCOMPARE(by_bytes.DecodedLines(), std::size_t{0});
+  QCOMPARE(by_bytes.Text(), by_lines.Text());
+  QCOMPARE(by_bytes.TextOf({0, 1}, by_bytes.End()), by_lines.TextOf({0, 1}, by_lines.End()));
+  QVERIFY(by_bytes.End() == by_lines.End());
+  QCOMPARE(by_bytes.WidestColumns(), by_lines.WidestColumns());
+  QCOMPARE(by_bytes.CharacterCount(), by_lines.CharacterCount());
+  QVERIFY(by_bytes.PosOf(4) == by_lines.PosOf(4));
+  QVERIFY(by_bytes.WordRight({0, 0}) == by_lines.WordRight({0, 0}));
+  by_bytes.MoveCaret({0, 1}, false);
+  by_lines.MoveCaret({0, 1}, false);
+  QVERIFY(by_bytes.Edit(QStringLiteral("\tX"), true));
+  QVERIFY(by_lines.Edit(QStringLiteral("\tX"), true));
+  QVERIFY(by_bytes.Bytes() == nullptr);
+  QCOMPARE(by_bytes.Text(), by_lines.Text());
+  QCOMPARE(by_bytes.WidestColumns(), by_lines.WidestColumns());
+  QVERIFY(by_bytes.Undo());
+  QVERIFY(by_lines.Undo());
+  QCOMPARE(by_bytes.Text(), by_lines.Text());
+}
+
+void TMemoTextTest::SetLinesAsSetText_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("empty") << QString();
+  QTest::newRow("one line") << QStringLiteral("a");
+  QTest::newRow("a tab and a final break") << QStringLiteral("a\n\tbc\n");
+  QTest::newRow("breaks only") << QStringLiteral("\n\n");
+}
+
+// SetLines of a text's lines leaves the store as SetText of the text does.
+void TMemoTextTest::SetLinesAsSetText() {
+  QFETCH(QString, text);
+  const QStringList split = text.split(QLatin1Char('\n'));
+  TMemoText by_text;
+  by_text.SetText(text);
+  TMemoText by_lines;
+  by_lines.Edit(QStringLiteral("old"), true);
+  by_lines.SetLines(std::vector<QString>(split.begin(), split.end()));
+  QCOMPARE(by_lines.Text(), by_text.Text());
+  QCOMPARE(by_lines.LineCount(), by_text.LineCount());
+  QCOMPARE(by_lines.WidestColumns(), by_text.WidestColumns());
+  QVERIFY(by_lines.Caret() == by_text.Caret());
+  QVERIFY(!by_lines.CanUndo());
 }
 
 QTEST_APPLESS_MAIN(TMemoTextTest)

@@ -4,7 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "memo/MemoText.h"
 #include "text/ControlText.h"
 #include "text/Cp1252.h"
 #include "text/LongText.h"
@@ -30,6 +32,10 @@ class TestControlText : public QObject {
   void previewText();
   void previewBytes_data();
   void previewBytes();
+  void previewLines_data();
+  void previewLines();
+  void memoBytesOf_data();
+  void memoBytesOf();
   void previewRoundTrip_data();
   void previewRoundTrip();
   void shownPart_data();
@@ -87,6 +93,58 @@ void TestControlText::previewBytes() {
   QFETCH(QByteArray, text);
   QFETCH(QByteArray, bytes);
   QCOMPARE(QByteArray::fromStdString(PreviewBytes(Bytes(text))), bytes);
+}
+
+namespace {
+
+// The lines of a memo given `text`.
+QStringList MemoLinesOfText(const QString& text) {
+  setarmour::ui::TMemoText memo;
+  memo.SetText(text);
+  QStringList lines;
+  for (int i = 0; i < memo.LineCount(); ++i) lines << memo.Line(i);
+  return lines;
+}
+
+}  // namespace
+
+// The preview's lines made from the bytes are those the memo makes of the
+// preview's text.
+void TestControlText::previewLines_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("empty") << QByteArray();
+  QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n");
+  QTest::newRow("lone CR") << QByteArray("a\rb");
+  QTest::newRow("lone LF") << QByteArray("a\nb");
+  QTest::newRow("CR before CR LF") << QByteArray("a\r\r\nb");
+  QTest::newRow("two CRs before CR LF") << QByteArray("a\r\r\r\nb");
+  QTest::newRow("CR before LF") << QByteArray("a\r\n\nb");
+  QTest::newRow("LF before CR") << QByteArray("a\n\rb");
+  QTest::newRow("CRs") << QByteArray("\r\r");
+  QTest::newRow("final CR") << QByteArray("a\r");
+  QTest::newRow("final CR before LF") << QByteArray("a\r\n");
+  QTest::newRow("NUL and high bytes") << QByteArray("\0\x9D\r\n\xFF\x80", 6);
+}
+
+void TestControlText::previewLines() {
+  QFETCH(QByteArray, bytes);
+  const std::vector<QString> lines = setarmour::ui::PreviewLines(Bytes(bytes));
+  QCOMPARE(QStringList(lines.begin(), lines.end()), MemoLinesOfText(PreviewText(Bytes(bytes))));
+}
+
+void TestControlText::memoBytesOf_data() { linesText_data(); }
+
+// A memo given the suit's lines as bytes shows their text.
+void TestControlText::memoBytesOf() {
+  QFETCH(QStringList, lines);
+  LineList list;
+  for (const QString& line : lines) list.push_back(Bytes(line.toLatin1()));
+  setarmour::ui::TMemoText memo;
+  memo.SetBytes(setarmour::ui::MemoBytesOf(list));
+  QVERIFY(memo.Bytes() != nullptr);
+  QStringList shown;
+  for (int i = 0; i < memo.LineCount(); ++i) shown << memo.Line(i);
+  QCOMPARE(shown, MemoLinesOfText(LinesText(list)));
 }
 
 // What Generate puts in the preview is saved byte for byte.
