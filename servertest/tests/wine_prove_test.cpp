@@ -22,6 +22,7 @@
 #include "cli/tests/CliStreams.h"
 #include "generator/Generator.h"
 #include "servertest/ClientFiles.h"
+#include "servertest/tests/WineScratch.h"
 #include "suit/SuitState.h"
 #include "testing/ExampleSuit.h"
 
@@ -63,35 +64,6 @@ fs::path CaseFolder() {
   fs::create_directories(folder);
   return folder;
 }
-
-// The proofs' scratch folders go into a folder of the case's own in the
-// system's temporary folder (the server cuts paths longer than 139
-// characters short, and the cases folder is deep), made the temporary
-// folder (TMP) while the case runs, so that what is left can be seen.
-class ScratchParent {
- public:
-  explicit ScratchParent(const fs::path& at) {
-    wchar_t temporary[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
-    folder_ = fs::path(std::wstring(temporary, length)) /
-              ("setarmour-wine-" + std::to_string(GetCurrentProcessId()) + "-" +
-               at.filename().string().substr(0, 20));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    SetEnvironmentVariableW(L"TMP", folder_.wstring().c_str());
-  }
-  ~ScratchParent() {
-    SetEnvironmentVariableW(L"TMP", nullptr);
-    std::error_code error;
-    fs::remove_all(folder_, error);
-  }
-  ScratchParent(const ScratchParent&) = delete;
-  ScratchParent& operator=(const ScratchParent&) = delete;
-  [[nodiscard]] const fs::path& folder() const { return folder_; }
-
- private:
-  fs::path folder_;
-};
 
 // One worn piece, the helm on layer 6, whose full set adds 5 to strength,
 // and a chest piece on layer 13.
@@ -155,7 +127,7 @@ const ProveCase kProveCases[] = {
 
 TEST(WineProve, FaultsAreReportedAtTheirCell) {
   const fs::path at = CaseFolder();
-  const ScratchParent scratch(at);
+  const ScratchParent scratch(at.filename().string());
   for (const ProveCase& c : kProveCases) {
     SCOPED_TRACE(c.title);
     SuitState suit = ProbeSuit();
@@ -183,7 +155,7 @@ TEST(WineProve, FaultsAreReportedAtTheirCell) {
 // The examples as users open them: nothing said, the set as it should be.
 TEST(WineProve, TheExamples) {
   const fs::path at = CaseFolder();
-  const ScratchParent scratch(at);
+  const ScratchParent scratch(at.filename().string());
   for (const char* example : {"dark_plate.scp", "knight_plate.scp"}) {
     SCOPED_TRACE(example);
     const std::string input = (fs::path(SETARMOUR_EXAMPLES) / example).string();
@@ -201,7 +173,7 @@ TEST(WineProve, TheExamples) {
 // scripts, the shard's client files and loopback only.
 TEST(WineProve, TheScratchCopyNamesTheShardsFolders) {
   const fs::path at = CaseFolder();
-  const ScratchParent scratch(at);
+  const ScratchParent scratch(at.filename().string());
   const std::string input = (fs::path(SETARMOUR_EXAMPLES) / "knight_plate.scp").string();
   const auto run = RunWith({"prove", "--keep", "--server", Shard().string(), input});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
@@ -237,7 +209,7 @@ TEST(WineProve, AServerThatHangsIsEndedAtTheTimeLimit) {
   fs::copy_file(SETARMOUR_HANG_SERVER, shard / "SphereSvrHang.exe");
   const fs::path pids = at / "pids";
   SetEnvironmentVariableW(L"SETARMOUR_HANG_PIDS", pids.wstring().c_str());
-  const ScratchParent scratch(at);
+  const ScratchParent scratch(at.filename().string());
   const auto run = RunWith({"prove", "--time-limit", "3", "--server", shard.string(),
                             (fs::path(SETARMOUR_EXAMPLES) / "knight_plate.scp").string()});
   SetEnvironmentVariableW(L"SETARMOUR_HANG_PIDS", nullptr);
@@ -272,7 +244,7 @@ TEST(WineProve, AServerThatStopsOnAnErrorIsEndedAtOnce) {
   ini.replace(ini.find(scripts), scripts.size(),
               "\nScpFiles=" + (Shard() / "scripts").string() + "\\");
   Write(shard / "sphere.ini", ini);
-  const ScratchParent scratch(at);
+  const ScratchParent scratch(at.filename().string());
   const auto run = RunWith({"prove", "--time-limit", "60", "--server", shard.string(),
                             (fs::path(SETARMOUR_EXAMPLES) / "knight_plate.scp").string()});
   EXPECT_EQ(run.status, 2);

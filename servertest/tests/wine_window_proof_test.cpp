@@ -21,7 +21,9 @@
 #include "SetArmourUnit1.h"
 #include "proof/ServerTrial.h"
 #include "servertest/ClientFiles.h"
+#include "servertest/tests/WineScratch.h"
 
+using setarmour::servertest::ScratchParent;
 using setarmour::ui::TServerTrial;
 
 namespace fs = std::filesystem;
@@ -39,32 +41,6 @@ namespace {
 QString Shard() {
   return QString::fromStdWString(fs::absolute(fs::path(SETARMOUR_WINE_SHARD)).wstring());
 }
-
-// The proofs' scratch folders go into a folder of the case's own in the
-// system's temporary folder, made the temporary folder (TMP).
-class ScratchParent {
- public:
-  explicit ScratchParent(const char* name) {
-    wchar_t temporary[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
-    folder_ = fs::path(std::wstring(temporary, length)) /
-              ("setarmour-wine-" + std::to_string(GetCurrentProcessId()) + "-" + name);
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    SetEnvironmentVariableW(L"TMP", folder_.wstring().c_str());
-  }
-  ~ScratchParent() {
-    SetEnvironmentVariableW(L"TMP", nullptr);
-    std::error_code error;
-    fs::remove_all(folder_, error);
-  }
-  ScratchParent(const ScratchParent&) = delete;
-  ScratchParent& operator=(const ScratchParent&) = delete;
-  [[nodiscard]] const fs::path& folder() const { return folder_; }
-
- private:
-  fs::path folder_;
-};
 
 }  // namespace
 
