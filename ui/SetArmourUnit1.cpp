@@ -210,8 +210,17 @@ void TSetArmourForm::ShowOpened(SuitState& suit, std::vector<std::size_t> stored
   stored_rows_.Swap(stored_fields);
   try {
     // Checked first, so that each memo's lines go once the memo shows them.
-    std::vector<setarmour::Finding> findings = setarmour::CheckSuit(suit, CheckingContext());
-    mapping_->WriteFreeingMemos(suit);
+    const setarmour::CheckContext context = CheckingContext();
+    std::shared_ptr<const void> keep = script_folder_->KeepNames();
+    std::vector<setarmour::Finding> findings = setarmour::CheckSuit(suit, context);
+    if (mapping_->WriteFreeingMemos(suit)) {
+      // The memos hold the lines checked: a Generate of them reuses their
+      // findings.
+      memo_findings_.Keep(suit, context, setarmour::ui::VersionsOf({Memo1, Memo2, Memo3, Memo4, Memo5}),
+                          std::move(keep), findings);
+    } else {
+      memo_findings_.Forget();
+    }
     ShowFindings(std::move(findings));
   } catch (const std::bad_alloc&) {
     stored_rows_.Swap(stored_fields);
@@ -351,7 +360,7 @@ bool TSetArmourForm::GenerateCommand() {
     }
     std::optional<SuitState> suit = std::move(read.suit);
     const bool generated = setarmour::Generate(*suit);
-    std::vector<setarmour::Finding> findings = setarmour::CheckSuit(*suit, CheckingContext());
+    std::vector<setarmour::Finding> findings = CheckReadSuit(*suit);
     // Generate changes only the preview and the status line; the other
     // controls already hold the suit, and refilling long memos is not cheap.
     // Without items it leaves the preview as it was, which was not read.
@@ -477,6 +486,12 @@ setarmour::CheckContext TSetArmourForm::CheckingContext() const {
   context.stored_fields = stored_rows_.Fields();
   context.client = client_folder_->Facts();
   return context;
+}
+
+std::vector<setarmour::Finding> TSetArmourForm::CheckReadSuit(SuitState& suit) {
+  return memo_findings_.Check(suit, CheckingContext(),
+                              setarmour::ui::VersionsOf({Memo1, Memo2, Memo3, Memo4, Memo5}),
+                              script_folder_->KeepNames());
 }
 
 void TSetArmourForm::ForgetStoredRows(std::size_t row) {

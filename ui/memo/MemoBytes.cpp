@@ -93,6 +93,7 @@ void TMemoText::SetBytes(std::string bytes) {
   std::unique_ptr<TBytes> kept = Kept(std::move(bytes), widest);
   std::vector<QString>().swap(lines_);
   bytes_ = std::move(kept);
+  Changed();
   width_count_.clear();
   widest_ = widest;
   undo_.clear();
