@@ -216,7 +216,8 @@ void TSetArmourForm::ShowOpened(SuitState& suit, std::vector<std::size_t> stored
     if (mapping_->WriteFreeingMemos(suit)) {
       // The memos hold the lines checked: a Generate of them reuses their
       // findings.
-      memo_findings_.Keep(suit, context, setarmour::ui::VersionsOf({Memo1, Memo2, Memo3, Memo4, Memo5}),
+      memo_findings_.Keep(suit, context,
+                          setarmour::ui::VersionsOf({Memo1, Memo2, Memo3, Memo4, Memo5}),
                           std::move(keep), findings);
     } else {
       memo_findings_.Forget();
