@@ -272,6 +272,11 @@ class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   // CheckSuit's, the memos checked again only when they, the suit name,
   // the BaseIDs or the shard's names changed since the last such check.
   [[nodiscard]] std::vector<setarmour::Finding> CheckReadSuit(setarmour::SuitState& suit);
+  // Generate's suit read from the controls with its script and status,
+  // and its findings; false, the status line telling why, when a control
+  // holds what no script file can.
+  bool ReadGeneratedAndChecked(std::optional<setarmour::SuitState>& suit,
+                               std::vector<setarmour::Finding>& findings);
   // Forgets what the opened file stores for item row `row`, or for every
   // row when `row` is 0; a status line showing that row's fault then
   // shows the next stored row's fault, if any.

@@ -192,6 +192,16 @@ TReadSuit TSuitMapping::Read(TSuitParts parts) const {
 
 void TSuitMapping::Write(const SuitState& suit) { WriteAll(suit, nullptr); }
 
+bool TSuitMapping::ReadUnkeptMemos(SuitState& suit, QString& refused) const {
+  for (const TMemoField& memo : memos_) {
+    if (memo.memo->Bytes() != nullptr) continue;
+    std::optional<LineList> lines = MemoLines(*memo.memo, refused);
+    if (!lines) return false;
+    suit.*memo.field = std::move(*lines);
+  }
+  return true;
+}
+
 bool TSuitMapping::WriteFreeingMemos(SuitState& suit) { return WriteAll(suit, &suit); }
 
 bool TSuitMapping::WriteAll(const SuitState& suit, SuitState* freed) {

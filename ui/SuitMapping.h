@@ -77,6 +77,10 @@ class TSuitMapping {
   // as Write was given it; or the text of the first control, in the
   // table's order, holding a character no script file can hold.
   [[nodiscard]] TReadSuit Read(TSuitParts parts) const;
+  // Reads into `suit` the memos that keep no script bytes (TMemo::Bytes),
+  // leaving the others as they are; false when a line holds a character
+  // no script file can hold, that line then in `refused`.
+  [[nodiscard]] bool ReadUnkeptMemos(SuitState& suit, QString& refused) const;
   // Shows `suit` in every control, a cell being typed in stored first as
   // the user's edit. A one-line value too long to draw whole shows its
   // start, read-only, and is kept whole for Read and PartPrint; the box's

@@ -67,21 +67,28 @@ TMemoFindingsCache::TKey TMemoFindingsCache::KeyOf(const SuitState& suit,
   return key;
 }
 
+bool TMemoFindingsCache::Knows(const SuitState& suit, const CheckContext& context,
+                               const TMemoVersions& versions) const {
+  return key_ && *key_ == KeyOf(suit, context, versions);
+}
+
+std::vector<Finding> TMemoFindingsCache::CheckKnowingMemos(SuitState& suit,
+                                                           const CheckContext& context) const {
+  std::vector<Finding> findings;
+  {
+    const TMemosAside aside(suit);
+    findings = CheckSuit(suit, context);
+  }
+  // CheckSuit gives the memos' findings last, after everything else.
+  std::erase_if(findings, OnMemo);
+  findings.insert(findings.end(), memo_findings_.begin(), memo_findings_.end());
+  return findings;
+}
+
 std::vector<Finding> TMemoFindingsCache::Check(SuitState& suit, const CheckContext& context,
                                                const TMemoVersions& versions,
                                                std::shared_ptr<const void> keep) {
-  TKey key = KeyOf(suit, context, versions);
-  if (key_ && *key_ == key) {
-    std::vector<Finding> findings;
-    {
-      const TMemosAside aside(suit);
-      findings = CheckSuit(suit, context);
-    }
-    // CheckSuit gives the memos' findings last, after everything else.
-    std::erase_if(findings, OnMemo);
-    findings.insert(findings.end(), memo_findings_.begin(), memo_findings_.end());
-    return findings;
-  }
+  if (Knows(suit, context, versions)) return CheckKnowingMemos(suit, context);
   std::vector<Finding> findings = CheckSuit(suit, context);
   Keep(suit, context, versions, std::move(keep), findings);
   return findings;

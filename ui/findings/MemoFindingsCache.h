@@ -40,6 +40,17 @@ class TMemoFindingsCache {
                                            const TMemoVersions& versions,
                                            std::shared_ptr<const void> keep);
 
+  // Whether the memo findings kept are those of the memos read at
+  // `versions` with the suit name and BaseIDs of `suit` and `context`'s
+  // shard's names and index.
+  [[nodiscard]] bool Knows(const SuitState& suit, const CheckContext& context,
+                           const TMemoVersions& versions) const;
+  // Returns CheckSuit(suit, context) when Knows it: the kept memo findings
+  // after those of `suit` checked without its memos, which are moved out
+  // and back.
+  [[nodiscard]] std::vector<Finding> CheckKnowingMemos(SuitState& suit,
+                                                       const CheckContext& context) const;
+
   // Keeps the memo findings of `findings`, CheckSuit's of `suit` with
   // `context`, whose memos were read at `versions`.
   void Keep(const SuitState& suit, const CheckContext& context, const TMemoVersions& versions,
