@@ -131,6 +131,13 @@ void TestLiveFindings::generateFollowsAMemoEditJustBefore() {
   QTRY_COMPARE(Shown(f).filter(QStringLiteral("sysmesage")).size(), now == kTypo ? 1 : 0);
   QCOMPARE(FindingsTab(f),
            now == kTypo ? QStringLiteral("&Findings (1)") : QStringLiteral("&Findings"));
+  // Generate again takes the findings just worked out, the edited memo's
+  // lines beside the others' kept bytes, and gives the same.
+  const QString preview = f.Controls().Memo6->Text();
+  const QStringList findings = Shown(f);
+  Click(f.Controls().BitBtn2);
+  QCOMPARE(f.Controls().Memo6->Text(), preview);
+  QCOMPARE(Shown(f), findings);
   // The same as a window that never saw the memo otherwise shows.
   TWindow fresh;
   fresh.form.findChild<TLiveFindings*>()->SetQuietTime(24 * 60 * 60 * 1000);
