@@ -446,14 +446,15 @@ std::size_t EstimatedSize(const SuitView& suit) {
 
 void WriteScript(const SuitView& suit, ChunkedWriter& out) { ScriptWriter(suit, out).Write(); }
 
-std::string GenerateScript(const SuitState& suit) {
-  const SuitView view = ViewOf(suit);
+std::string GenerateScript(const SuitView& suit) {
   std::string script;
-  script.reserve(EstimatedSize(view));
+  script.reserve(EstimatedSize(suit));
   ChunkedWriter out(script);
-  WriteScript(view, out);
+  WriteScript(suit, out);
   return script;
 }
+
+std::string GenerateScript(const SuitState& suit) { return GenerateScript(ViewOf(suit)); }
 
 bool Generate(SuitState& suit) {
   if (CountItems(suit.SG1) == 0) {

@@ -23,6 +23,7 @@ inline constexpr std::string_view kDoneStatus = "Done";
 void WriteScript(const SuitView& suit, ChunkedWriter& out);
 
 // Returns the whole script for the suit, as WriteScript writes it.
+[[nodiscard]] std::string GenerateScript(const SuitView& suit);
 [[nodiscard]] std::string GenerateScript(const SuitState& suit);
 
 // The Generate command: with no item rows, sets the status to

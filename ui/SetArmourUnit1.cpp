@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <array>
 #include <new>
 #include <string>
 #include <utility>
@@ -33,6 +34,7 @@
 #include "pieces/ClientFolderSetting.h"
 #include "pieces/PiecesView.h"
 #include "suit/SuitState.h"
+#include "suit/SuitView.h"
 #include "text/ControlText.h"
 #include "text/Cp1252.h"
 #include "text/FileNames.h"
@@ -210,8 +212,18 @@ void TSetArmourForm::ShowOpened(SuitState& suit, std::vector<std::size_t> stored
   stored_rows_.Swap(stored_fields);
   try {
     // Checked first, so that each memo's lines go once the memo shows them.
-    std::vector<setarmour::Finding> findings = setarmour::CheckSuit(suit, CheckingContext());
-    mapping_->WriteFreeingMemos(suit);
+    const setarmour::CheckContext context = CheckingContext();
+    std::shared_ptr<const void> keep = script_folder_->KeepNames();
+    std::vector<setarmour::Finding> findings = setarmour::CheckSuit(suit, context);
+    if (mapping_->WriteFreeingMemos(suit)) {
+      // The memos hold the lines checked: a Generate of them reuses their
+      // findings.
+      memo_findings_.Keep(suit, context,
+                          setarmour::ui::VersionsOf({Memo1, Memo2, Memo3, Memo4, Memo5}),
+                          std::move(keep), findings);
+    } else {
+      memo_findings_.Forget();
+    }
     ShowFindings(std::move(findings));
   } catch (const std::bad_alloc&) {
     stored_rows_.Swap(stored_fields);
@@ -343,15 +355,10 @@ void TSetArmourForm::BitBtn2Click() { GenerateCommand(); }
 bool TSetArmourForm::GenerateCommand() {
   try {
     SG1->CommitEdit();
-    // Without the preview, which Generate replaces.
-    setarmour::ui::TReadSuit read = mapping_->Read(setarmour::ui::TSuitParts::kWithMemos);
-    if (!read.suit) {
-      ShowStatus(setarmour::ui::RefusalMessage(read.refused, {}));
-      return false;
-    }
-    std::optional<SuitState> suit = std::move(read.suit);
-    const bool generated = setarmour::Generate(*suit);
-    std::vector<setarmour::Finding> findings = setarmour::CheckSuit(*suit, CheckingContext());
+    std::optional<SuitState> suit;
+    std::vector<setarmour::Finding> findings;
+    if (!ReadGeneratedAndChecked(suit, findings)) return false;
+    const bool generated = suit->Edit2 == setarmour::kDoneStatus;
     // Generate changes only the preview and the status line; the other
     // controls already hold the suit, and refilling long memos is not cheap.
     // Without items it leaves the preview as it was, which was not read.
@@ -360,11 +367,12 @@ bool TSetArmourForm::GenerateCommand() {
     bool edits_replaced = false;
     if (generated) {
       const bool hand_edited = work_.PreviewHandEdited();
-      const std::optional<setarmour::ui::TPrint> print = setarmour::ui::PreviewPrintOf(suit->Memo6);
       // Checked: the memos' copies go before the preview is filled.
       ForgetMemos(*suit);
       edits_replaced = mapping_->WritePreview(*suit) && hand_edited;
-      work_.Generated(print ? *print : mapping_->PartPrint(setarmour::ui::TPart::Memo6));
+      // Printed from the bytes the preview keeps, or from its lines as the
+      // same bytes in pieces.
+      work_.Generated(mapping_->PartPrint(setarmour::ui::TPart::Memo6));
       ShowMark();
     } else {
       ShowStatus(setarmour::ui::DecodeCp1252(suit->Edit2));
@@ -382,6 +390,50 @@ bool TSetArmourForm::GenerateCommand() {
     ShowOutOfMemory(QStringLiteral("generate the script"));
     return false;
   }
+}
+
+bool TSetArmourForm::ReadGeneratedAndChecked(std::optional<SuitState>& suit,
+                                             std::vector<setarmour::Finding>& findings) {
+  const setarmour::CheckContext context = CheckingContext();
+  const setarmour::ui::TMemoVersions versions =
+      setarmour::ui::VersionsOf({Memo1, Memo2, Memo3, Memo4, Memo5});
+  // Without the preview, which Generate replaces.
+  setarmour::ui::TReadSuit read = mapping_->Read(setarmour::ui::TSuitParts::kItems);
+  if (read.suit && memo_findings_.Knows(*read.suit, context, versions)) {
+    // The memos' findings are known: a memo that keeps the script's bytes
+    // is written from them, never cut into lines.
+    if (!mapping_->ReadUnkeptMemos(*read.suit, read.refused)) read.suit.reset();
+  } else if (read.suit) {
+    read = mapping_->Read(setarmour::ui::TSuitParts::kWithMemos);
+  }
+  if (!read.suit) {
+    ShowStatus(setarmour::ui::RefusalMessage(read.refused, {}));
+    return false;
+  }
+  suit = std::move(read.suit);
+  if (!memo_findings_.Knows(*suit, context, versions)) {
+    setarmour::Generate(*suit);
+    findings = memo_findings_.Check(*suit, context, versions, script_folder_->KeepNames());
+    return true;
+  }
+  findings = memo_findings_.CheckKnowingMemos(*suit, context);
+  if (setarmour::CountItems(suit->SG1) == 0) {
+    suit->Edit2 = setarmour::kNoItemsStatus;
+    return true;
+  }
+  setarmour::SuitView view = setarmour::ViewOf(*suit);
+  const std::array<const setarmour::ui::TMemo*, 5> memos = {Memo1, Memo2, Memo3, Memo4, Memo5};
+  for (std::size_t i = 0; i < memos.size(); ++i) {
+    const std::string* bytes = memos[i]->Bytes();
+    if (bytes == nullptr) continue;
+    // Kept bytes break only at CR LF; written whole when the last line
+    // ends with one too.
+    const bool crlf = bytes->empty() || bytes->ends_with("\r\n");
+    view.memos[i] = setarmour::MemoView({setarmour::LineSpan{*bytes, crlf}});
+  }
+  suit->Memo6 = setarmour::GenerateScript(view);
+  suit->Edit2 = setarmour::kDoneStatus;
+  return true;
 }
 
 void TSetArmourForm::BitBtn3Click() { SaveCommand(); }
@@ -477,6 +529,12 @@ setarmour::CheckContext TSetArmourForm::CheckingContext() const {
   context.stored_fields = stored_rows_.Fields();
   context.client = client_folder_->Facts();
   return context;
+}
+
+std::vector<setarmour::Finding> TSetArmourForm::CheckReadSuit(SuitState& suit) {
+  return memo_findings_.Check(suit, CheckingContext(),
+                              setarmour::ui::VersionsOf({Memo1, Memo2, Memo3, Memo4, Memo5}),
+                              script_folder_->KeepNames());
 }
 
 void TSetArmourForm::ForgetStoredRows(std::size_t row) {

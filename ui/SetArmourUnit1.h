@@ -21,6 +21,7 @@
 #include "SuitMapping.h"
 #include "files/SuitFile.h"
 #include "findings/FindingsDisplay.h"
+#include "findings/MemoFindingsCache.h"
 #include "formfiles/FileDrop.h"
 #include "formfiles/StoredRows.h"
 #include "formfiles/WindowFiles.h"
@@ -267,6 +268,15 @@ class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   // What the checks know: the shard's names and the opened file's stored
   // rows.
   [[nodiscard]] setarmour::CheckContext CheckingContext() const;
+  // The findings of `suit`, just read from the controls with its memos:
+  // CheckSuit's, the memos checked again only when they, the suit name,
+  // the BaseIDs or the shard's names changed since the last such check.
+  [[nodiscard]] std::vector<setarmour::Finding> CheckReadSuit(setarmour::SuitState& suit);
+  // Generate's suit read from the controls with its script and status,
+  // and its findings; false, the status line telling why, when a control
+  // holds what no script file can.
+  bool ReadGeneratedAndChecked(std::optional<setarmour::SuitState>& suit,
+                               std::vector<setarmour::Finding>& findings);
   // Forgets what the opened file stores for item row `row`, or for every
   // row when `row` is 0; a status line showing that row's fault then
   // shows the next stored row's fault, if any.
@@ -324,6 +334,9 @@ class TSetArmourForm : public QWidget, private setarmour::ui::TFormControls {
   std::unique_ptr<setarmour::ui::TSuitMapping> mapping_;
   // The server's findings, on the controls and on their page.
   std::unique_ptr<setarmour::ui::TFindingsDisplay> findings_display_;
+  // The memo findings of the suit last checked whole, for the next check
+  // of the same memos.
+  setarmour::ui::TMemoFindingsCache memo_findings_;
   // Refused characters and pastes, shown where the user types.
   std::unique_ptr<setarmour::ui::TInputRefusal> input_refusal_;
   // A file dropped anywhere on the window opens through OpenPath.

@@ -192,9 +192,19 @@ TReadSuit TSuitMapping::Read(TSuitParts parts) const {
 
 void TSuitMapping::Write(const SuitState& suit) { WriteAll(suit, nullptr); }
 
-void TSuitMapping::WriteFreeingMemos(SuitState& suit) { WriteAll(suit, &suit); }
+bool TSuitMapping::ReadUnkeptMemos(SuitState& suit, QString& refused) const {
+  for (const TMemoField& memo : memos_) {
+    if (memo.memo->Bytes() != nullptr) continue;
+    std::optional<LineList> lines = MemoLines(*memo.memo, refused);
+    if (!lines) return false;
+    suit.*memo.field = std::move(*lines);
+  }
+  return true;
+}
 
-void TSuitMapping::WriteAll(const SuitState& suit, SuitState* freed) {
+bool TSuitMapping::WriteFreeingMemos(SuitState& suit) { return WriteAll(suit, &suit); }
+
+bool TSuitMapping::WriteAll(const SuitState& suit, SuitState* freed) {
   // Stored before the filling starts, so that it counts as the user's.
   grid_->CommitEdit();
   const TUnsavedWork::TFilling filling(work_);
@@ -221,10 +231,12 @@ void TSuitMapping::WriteAll(const SuitState& suit, SuitState* freed) {
       grid_->SetCell(c, r, DecodeCp1252(suit.SG1.Cell(c, r)));
     }
   }
+  bool memos_as_given = true;
   for (const TMemoField& memo : memos_) {
     const LineList& lines = suit.*memo.field;
     if (HoldsBreak(lines)) {
       // The memo breaks such a line where the break is.
+      memos_as_given = false;
       const QString text = LinesText(lines);
       if (memo.memo->Text() != text) memo.memo->SetText(text);
     } else if (std::string bytes = MemoBytesOf(lines); !HoldsBytes(*memo.memo, bytes)) {
@@ -235,6 +247,7 @@ void TSuitMapping::WriteAll(const SuitState& suit, SuitState* freed) {
     if (freed != nullptr) LineList().swap(freed->*memo.field);
   }
   SetLines(*preview_, PreviewLines(suit.Memo6));
+  return memos_as_given;
 }
 
 bool TSuitMapping::WritePreview(SuitState& suit) {

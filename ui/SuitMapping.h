@@ -77,6 +77,10 @@ class TSuitMapping {
   // as Write was given it; or the text of the first control, in the
   // table's order, holding a character no script file can hold.
   [[nodiscard]] TReadSuit Read(TSuitParts parts) const;
+  // Reads into `suit` the memos that keep no script bytes (TMemo::Bytes),
+  // leaving the others as they are; false when a line holds a character
+  // no script file can hold, that line then in `refused`.
+  [[nodiscard]] bool ReadUnkeptMemos(SuitState& suit, QString& refused) const;
   // Shows `suit` in every control, a cell being typed in stored first as
   // the user's edit. A one-line value too long to draw whole shows its
   // start, read-only, and is kept whole for Read and PartPrint; the box's
@@ -84,7 +88,9 @@ class TSuitMapping {
   void Write(const SuitState& suit);
   // The same, the lines of each memo of `suit` freed once the memo shows
   // them, so that a long memo is held twice at most one memo at a time.
-  void WriteFreeingMemos(SuitState& suit);
+  // Returns whether Read gives the memos back as `suit` held them: false
+  // when a line held a line break, which the memo shows as a break.
+  bool WriteFreeingMemos(SuitState& suit);
   // Shows the preview and status line of `suit`, leaving the other
   // controls as they are; takes the preview's bytes, so that the script is
   // held once as bytes and once as the memo's text at most. Returns false
@@ -131,8 +137,9 @@ class TSuitMapping {
   std::array<TMemoField, 5> memos_;
   TMemo* preview_;
   TUnsavedWork& work_;
-  // Write, freeing the memos of `freed` (which is `suit`) when given.
-  void WriteAll(const SuitState& suit, SuitState* freed);
+  // Write, freeing the memos of `freed` (which is `suit`) when given;
+  // returns as WriteFreeingMemos does.
+  bool WriteAll(const SuitState& suit, SuitState* freed);
 
   // The whole value of each box of lines_ too long to draw whole, which
   // the box then shows the start of; nothing for a box read as it shows.

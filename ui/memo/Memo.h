@@ -7,6 +7,7 @@
 #include <QBasicTimer>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -60,6 +61,10 @@ class TMemo : public QAbstractScrollArea {
   // The bytes ReplaceBytes or SetBytes kept while no edit has changed
   // them, or null.
   [[nodiscard]] const std::string* Bytes() const { return text_.Bytes(); }
+
+  // A number that changes with every change of the text, edit or not, and
+  // is never given to another memo's text or an earlier one of this memo.
+  [[nodiscard]] std::uint64_t Version() const { return text_.Version(); }
 
   // Lines held: one more than the line breaks.
   [[nodiscard]] int LineCount() const;

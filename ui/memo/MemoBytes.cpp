@@ -64,18 +64,22 @@ std::unique_ptr<TMemoText::TBytes> TMemoText::Kept(std::string bytes, int& wides
   kept->starts.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   kept->starts.push_back(0);
   widest = 0;
-  int column = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r') {
-      widest = std::max(widest, column);
+  // Line by line: every CR starts a CR LF; a line without a tab is as
+  // many columns wide as it has bytes.
+  const std::string_view all(bytes);
+  for (std::size_t start = 0;;) {
+    const std::size_t end = std::min(all.find('\r', start), all.size());
+    const std::string_view line = all.substr(start, end - start);
+    int column = static_cast<int>(line.size());
+    if (line.find('\t') != std::string_view::npos) {
       column = 0;
-      kept->starts.push_back(static_cast<std::uint32_t>(i + 2));
-      ++i;
-    } else {
-      column = NextColumn(QLatin1Char(bytes[i]), column);
+      for (const char c : line) column = NextColumn(QLatin1Char(c), column);
     }
+    widest = std::max(widest, column);
+    if (end == all.size()) break;
+    start = end + 2;
+    kept->starts.push_back(static_cast<std::uint32_t>(start));
   }
-  widest = std::max(widest, column);
   kept->bytes = std::move(bytes);
   return kept;
 }
@@ -93,6 +97,7 @@ void TMemoText::SetBytes(std::string bytes) {
   std::unique_ptr<TBytes> kept = Kept(std::move(bytes), widest);
   std::vector<QString>().swap(lines_);
   bytes_ = std::move(kept);
+  Changed();
   width_count_.clear();
   widest_ = widest;
   undo_.clear();

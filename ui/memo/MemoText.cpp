@@ -60,9 +60,18 @@ void RoomForOneMore(std::vector<T>& list) {
 
 }  // namespace
 
-TMemoText::TMemoText() { CountWidth(lines_.front(), 1); }
+TMemoText::TMemoText() {
+  CountWidth(lines_.front(), 1);
+  Changed();
+}
 
 QString TMemoText::Text() const { return TextOf({}, End()); }
+
+void TMemoText::Changed() {
+  // Versions come from one count for every memo, on the window's thread.
+  static std::uint64_t last = 0;
+  version_ = ++last;
+}
 
 void TMemoText::SetText(const QString& text) { SetLines(SplitText(text)); }
 
@@ -70,6 +79,7 @@ void TMemoText::SetLines(std::vector<QString> lines) {
   if (lines.empty()) lines.emplace_back();
   lines_ = std::move(lines);
   bytes_.reset();
+  Changed();
   width_count_.clear();
   widest_ = 0;
   for (const QString& line : lines_) CountWidth(line, 1);
@@ -157,6 +167,7 @@ bool TMemoText::ReplaceLines(std::vector<QString> lines) {
   // Nothing below needs memory.
   lines_.swap(lines);
   bytes_.reset();
+  Changed();
   width_count_.swap(width_count);
   widest_ = widest;
   starts_valid_ = 0;
@@ -181,6 +192,7 @@ bool TMemoText::ReplaceBytes(std::string bytes) {
   // Nothing below needs memory.
   std::vector<QString>().swap(lines_);
   bytes_ = std::move(kept);
+  Changed();
   width_count_.clear();
   widest_ = widest;
   starts_valid_ = 0;
@@ -300,6 +312,7 @@ TTextPos TMemoText::Replace(TTextPos from, TTextPos to, const QString& text, QSt
                   std::make_move_iterator(pieces.end()));
   }
   starts_valid_ = std::min(starts_valid_, from.line + 1);
+  Changed();
   if (listener_) listener_({from, removed, text});
   return end;
 }

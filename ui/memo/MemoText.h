@@ -57,6 +57,11 @@ class TMemoText {
   // stands for one empty line), as SetText of them joined by "\n" does.
   void SetLines(std::vector<QString> lines);
 
+  // A number that changes with every change of the text and is never
+  // given to another text or to an earlier one of this text: equal
+  // versions hold equal text.
+  [[nodiscard]] std::uint64_t Version() const { return version_; }
+
   // Lines held: one more than the line breaks.
   [[nodiscard]] int LineCount() const {
     return static_cast<int>(bytes_ ? bytes_->starts.size() : lines_.size());
@@ -203,6 +208,9 @@ class TMemoText {
   // Offsets of line starts are counted up to `line` when first asked for.
   void CountStarts(int line) const;
 
+  // Gives the text a version of its own.
+  void Changed();
+
   // The lines, or while bytes_ is set none.
   std::vector<QString> lines_{QString()};
   std::unique_ptr<TBytes> bytes_;
@@ -217,6 +225,7 @@ class TMemoText {
   // Whether the next typed text may join the last undo step.
   bool merge_open_ = false;
   std::function<void(const TTextChange&)> listener_;
+  std::uint64_t version_ = 0;
   // Offsets of line starts, correct for the first `starts_valid_` lines.
   mutable std::vector<int> starts_;
   mutable int starts_valid_ = 0;

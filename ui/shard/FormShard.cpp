@@ -90,7 +90,7 @@ void TSetArmourForm::BindShardHelp() {
         if (lines > kLiveCheckLines) {
           background->Start(std::move(*suit), CheckingContext(), script_folder_->KeepNames());
         } else {
-          ShowFindings(setarmour::CheckSuit(*suit, CheckingContext()));
+          ShowFindings(CheckReadSuit(*suit));
         }
       },
       this);

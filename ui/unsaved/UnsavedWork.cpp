@@ -12,13 +12,39 @@ constexpr std::size_t Index(TPart part) { return static_cast<std::size_t>(part);
 }  // namespace
 
 void TPrint::Add(std::string_view bytes) {
-  for (const char c : bytes) {
-    hash_ = (hash_ ^ static_cast<unsigned char>(c)) * kPrime;
+  // Eight bytes a step, the bytes short of a step kept for the next call,
+  // so that bytes fed in pieces step as the same bytes joined.
+  std::size_t i = 0;
+  for (; pending_size_ != 0 && i < bytes.size(); ++i) Take(bytes[i]);
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word = 0;
+    for (std::size_t k = 0; k < 8; ++k) {
+      word |= std::uint64_t{static_cast<unsigned char>(bytes[i + k])} << (8 * k);
+    }
+    hash_ = (hash_ ^ word) * kPrime;
   }
+  for (; i < bytes.size(); ++i) Take(bytes[i]);
   size_ += bytes.size();
 }
 
+void TPrint::Take(char byte) {
+  pending_ |= std::uint64_t{static_cast<unsigned char>(byte)} << (8 * pending_size_);
+  if (++pending_size_ < 8) return;
+  hash_ = (hash_ ^ pending_) * kPrime;
+  pending_ = 0;
+  pending_size_ = 0;
+}
+
+void TPrint::Settle() {
+  if (pending_size_ == 0) return;
+  // At most seven bytes: their count fits in the step's top byte.
+  hash_ = (hash_ ^ (pending_ | std::uint64_t{pending_size_} << 56)) * kPrime;
+  pending_ = 0;
+  pending_size_ = 0;
+}
+
 void TPrint::Add(QStringView text) {
+  Settle();
   // Four UTF-16 units a step, as a memo is printed at every key typed:
   // multiplying by an odd number loses nothing, so one changed step
   // always changes the print.

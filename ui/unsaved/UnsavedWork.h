@@ -54,8 +54,15 @@ class TPrint {
   friend bool operator==(const TPrint&, const TPrint&) = default;
 
  private:
+  // Adds `byte` to the bytes short of a step, stepping when they are eight.
+  void Take(char byte);
+  // Steps with the bytes short of a step, before units of text.
+  void Settle();
+
   std::uint64_t hash_ = 14695981039346656037ull;  // FNV-1a, 64 bits
   std::uint64_t size_ = 0;
+  std::uint64_t pending_ = 0;  // bytes not yet stepped with, the first lowest
+  unsigned pending_size_ = 0;
 };
 using TPrints = std::array<TPrint, kParts>;
 

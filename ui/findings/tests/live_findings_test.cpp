@@ -27,6 +27,25 @@ void TypeMemo(TSetArmourForm& form, TMemo* memo, const QString& text) {
   Retype(memo, text);
 }
 
+// A suit with one item row, which memo findings need.
+void TypeHelm(TSetArmourForm& form) {
+  TypeCell(form, ItemTable::kBaseId, 1, QStringLiteral("helm"));
+  TypeCell(form, ItemTable::kId, 1, QStringLiteral("01412"));
+  TypeCell(form, ItemTable::kType, 1, QStringLiteral("t_armor"));
+  TypeCell(form, ItemTable::kLayer, 1, QStringLiteral("6"));
+}
+
+// The texts of the findings shown, one a row.
+QStringList Shown(TSetArmourForm& form) {
+  QStringList rows;
+  QTreeWidget* list = form.Controls().ListView1;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) rows << list->topLevelItem(i)->text(1);
+  return rows;
+}
+
+const QString kTypo = QStringLiteral("src.sysmesage full");
+const QString kMended = QStringLiteral("src.sysmessage full");
+
 }  // namespace
 
 class TestLiveFindings : public QObject {
@@ -34,6 +53,8 @@ class TestLiveFindings : public QObject {
 
  private slots:
   void memoFindingsFollowTheTyping();
+  void generateFollowsAMemoEditJustBefore_data();
+  void generateFollowsAMemoEditJustBefore();
   void savingASetThatCannotWorkSaysSo();
   void words();
 };
@@ -57,6 +78,73 @@ void TestLiveFindings::memoFindingsFollowTheTyping() {
   // Only the row that says so.
   QCOMPARE(f.Controls().ListView1->topLevelItemCount(), 1);
   QCOMPARE(f.Controls().ListView1->topLevelItem(0)->text(0), QStringLiteral("No findings"));
+}
+
+void TestLiveFindings::generateFollowsAMemoEditJustBefore_data() {
+  QTest::addColumn<bool>("opened");  // from a saved file, else typed
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<bool>("undone");  // the edit taken back before Generate
+  QTest::newRow("mended, typed") << false << kTypo << kMended << false;
+  QTest::newRow("broken, typed") << false << kMended << kTypo << false;
+  QTest::newRow("mended and undone, typed") << false << kTypo << kMended << true;
+  QTest::newRow("mended, opened") << true << kTypo << kMended << false;
+  QTest::newRow("broken, opened") << true << kMended << kTypo << false;
+  QTest::newRow("mended and undone, opened") << true << kTypo << kMended << true;
+}
+
+void TestLiveFindings::generateFollowsAMemoEditJustBefore() {
+  QFETCH(bool, opened);
+  QFETCH(QString, before);
+  QFETCH(QString, after);
+  QFETCH(bool, undone);
+  QTemporaryDir folder;
+  TWindow w;
+  TSetArmourForm& f = w.form;
+  // The memo is edited and Generate pressed before any check after typing.
+  f.findChild<TLiveFindings*>()->SetQuietTime(24 * 60 * 60 * 1000);
+  TypeHelm(f);
+  TypeMemo(f, f.Controls().Memo3, before);
+  Click(f.Controls().BitBtn2);
+  const QStringList findings_before = Shown(f);
+  QCOMPARE(findings_before.filter(QStringLiteral("sysmesage")).size(), before == kTypo ? 1 : 0);
+  if (opened) {
+    w.dialogs.save_file = folder.filePath(QStringLiteral("set.scp"));
+    Click(f.Controls().BitBtn3);
+    QVERIFY(QFile::exists(w.dialogs.save_file));
+    w.dialogs.open_file = w.dialogs.save_file;
+    f.SpeedButton1Click();
+  }
+  // An opened memo ends with the saved line's break.
+  const QString held = opened ? before + QLatin1Char('\n') : before;
+  QTRY_COMPARE(f.Controls().Memo3->Text(), held);
+  QCOMPARE(Shown(f), findings_before);
+  TypeMemo(f, f.Controls().Memo3, after);
+  if (undone) {
+    for (int i = 0; i < 100 && f.Controls().Memo3->Text() != held; ++i) {
+      f.Controls().Memo3->Undo();
+    }
+    QCOMPARE(f.Controls().Memo3->Text(), held);
+  }
+  Click(f.Controls().BitBtn2);
+  const QString now = undone ? before : after;
+  QTRY_COMPARE(Shown(f).filter(QStringLiteral("sysmesage")).size(), now == kTypo ? 1 : 0);
+  QCOMPARE(FindingsTab(f),
+           now == kTypo ? QStringLiteral("&Findings (1)") : QStringLiteral("&Findings"));
+  // Generate again takes the findings just worked out, the edited memo's
+  // lines beside the others' kept bytes, and gives the same.
+  const QString preview = f.Controls().Memo6->Text();
+  const QStringList findings = Shown(f);
+  Click(f.Controls().BitBtn2);
+  QCOMPARE(f.Controls().Memo6->Text(), preview);
+  QCOMPARE(Shown(f), findings);
+  // The same as a window that never saw the memo otherwise shows.
+  TWindow fresh;
+  fresh.form.findChild<TLiveFindings*>()->SetQuietTime(24 * 60 * 60 * 1000);
+  TypeHelm(fresh.form);
+  TypeMemo(fresh.form, fresh.form.Controls().Memo3, now);
+  Click(fresh.form.Controls().BitBtn2);
+  QCOMPARE(Shown(f), Shown(fresh.form));
 }
 
 void TestLiveFindings::savingASetThatCannotWorkSaysSo() {

@@ -245,6 +245,28 @@ void TestUnsavedWorkPolicy::prints() {
   pieces.Add(std::string_view("bc"));
   QVERIFY(joined == pieces);
   QVERIFY(joined != TPrint());
+
+  // Bytes fed in any three pieces print as joined, across the steps of
+  // eight bytes; one byte changed, added or dropped prints otherwise.
+  const std::string text = "0123456789abcdefghijklmnopqrstuvwxyz!?-+";
+  const TPrint whole = PrintOf(text);
+  const std::string_view view(text);
+  for (std::size_t first = 0; first <= text.size(); ++first) {
+    for (std::size_t second = first; second <= text.size(); ++second) {
+      TPrint cut;
+      cut.Add(view.substr(0, first));
+      cut.Add(view.substr(first, second - first));
+      cut.Add(view.substr(second));
+      QVERIFY2(cut == whole, qPrintable(QStringLiteral("cut at %1 and %2").arg(first).arg(second)));
+    }
+  }
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    std::string changed = text;
+    changed[at] = '.';
+    QVERIFY2(PrintOf(changed) != whole, qPrintable(QStringLiteral("byte %1 changed").arg(at)));
+    QVERIFY(PrintOf(view.substr(0, at)) != whole);
+  }
+  QVERIFY(PrintOf(text + ".") != whole);
 }
 
 QTEST_APPLESS_MAIN(TestUnsavedWorkPolicy)
