@@ -20,9 +20,9 @@ class ScratchParent {
   explicit ScratchParent(const std::string& name) {
     wchar_t temporary[MAX_PATH + 1];
     const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
-    folder_ = std::filesystem::path(std::wstring(temporary, length)) /
-              ("setarmour-wine-" + std::to_string(GetCurrentProcessId()) + "-" +
-               name.substr(0, 20));
+    folder_ =
+        std::filesystem::path(std::wstring(temporary, length)) /
+        ("setarmour-wine-" + std::to_string(GetCurrentProcessId()) + "-" + name.substr(0, 20));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     SetEnvironmentVariableW(L"TMP", folder_.wstring().c_str());
