@@ -579,4 +579,21 @@ std::vector<Finding> StoredRowFindings(const std::vector<std::size_t>& stored_fi
   return findings;
 }
 
+bool IsOnMemo(const Finding& finding) {
+  switch (finding.place) {
+    case Finding::Place::kMemo1:
+    case Finding::Place::kMemo2:
+    case Finding::Place::kMemo3:
+    case Finding::Place::kMemo4:
+    case Finding::Place::kMemo5:
+      return true;
+    case Finding::Place::kSuitName:
+    case Finding::Place::kCategory:
+    case Finding::Place::kSubsection:
+    case Finding::Place::kGrid:
+      return false;
+  }
+  return false;
+}
+
 }  // namespace setarmour

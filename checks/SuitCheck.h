@@ -137,6 +137,10 @@ struct CheckContext {
 // for any other.
 [[nodiscard]] std::string MemoCaption(int number);
 
+// Returns whether the finding stands in one of the five memos; false for the
+// grid, the suit name, the category and the subsection.
+[[nodiscard]] bool IsOnMemo(const Finding& finding);
+
 // Returns the findings CheckSuit gives for the stored rows alone: one for
 // each item row stored with more fields than columns, in row order, at the
 // row's BaseID. Empty for empty `stored_fields`.

@@ -3,24 +3,17 @@
 #include <utility>
 
 #include "checks/ServerTables.h"
+#include "files/PathSeparators.h"
 
 namespace setarmour {
 
 namespace {
 
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-#else
-constexpr char kSeparator = '/';
-bool IsSeparator(char c) { return c == '/'; }
-#endif
-
 // The folder and a path under it, with the system's separator.
 std::string Joined(const std::string& folder, std::string_view path) {
   std::string joined = folder;
-  if (!joined.empty() && !IsSeparator(joined.back())) joined += kSeparator;
-  for (char c : path) joined += c == '/' ? kSeparator : c;
+  if (!joined.empty() && !IsPathSeparator(joined.back())) joined += kPathSeparator;
+  for (char c : path) joined += c == '/' ? kPathSeparator : c;
   return joined;
 }
 

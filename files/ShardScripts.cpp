@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checks/ServerTables.h"
+#include "files/PathSeparators.h"
 #include "files/ScriptFiles.h"
 #include "toolkit/Fields.h"
 
@@ -15,23 +16,15 @@ namespace setarmour {
 
 namespace {
 
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-#else
-constexpr char kSeparator = '/';
-bool IsSeparator(char c) { return c == '/'; }
-#endif
-
 // The folder and a name in it, joined as the folder walk joins them.
 std::string Joined(const std::string& folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
-  if (IsSeparator(folder.back())) return folder + std::string(name);
-  return folder + kSeparator + std::string(name);
+  if (IsPathSeparator(folder.back())) return folder + std::string(name);
+  return folder + kPathSeparator + std::string(name);
 }
 
 bool IsAbsolute(std::string_view path) {
-  if (!path.empty() && IsSeparator(path.front())) return true;
+  if (!path.empty() && IsPathSeparator(path.front())) return true;
 #ifdef _WIN32
   return path.size() >= 2 && path[1] == ':';
 #else
@@ -45,7 +38,7 @@ std::string PathKey(std::string_view path) {
   std::string key;
   key.reserve(path.size());
   for (char c : path) {
-    if (IsSeparator(c)) {
+    if (IsPathSeparator(c)) {
       if (!key.empty() && key.back() == '/') continue;
       key += '/';
     } else {
@@ -89,7 +82,7 @@ class LoadedReader {
     // Named as the system joins folder and name.
     std::string path(listed);
     for (char& c : path) {
-      if (IsSeparator(c)) c = kSeparator;
+      if (IsPathSeparator(c)) c = kPathSeparator;
     }
     if (IsAbsolute(path)) return {path};
     std::vector<std::string> places;
@@ -115,7 +108,7 @@ class LoadedReader {
 
   void LoadFolder(const ResourceLine& line) {
     std::string folder = line.path;
-    while (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
+    while (!folder.empty() && IsPathSeparator(folder.back())) folder.pop_back();
     if (folder.empty()) return;
     for (const std::string& place : Places(folder)) {
       ScriptFileList list = ListScriptFiles(place);
@@ -123,10 +116,10 @@ class LoadedReader {
       // The folder's own files, not those of its subfolders.
       for (const std::string& file : list.files) {
         std::string_view rest = std::string_view(file).substr(place.size());
-        while (!rest.empty() && IsSeparator(rest.front())) rest.remove_prefix(1);
+        while (!rest.empty() && IsPathSeparator(rest.front())) rest.remove_prefix(1);
         if (rest.empty() || rest.front() == '.') continue;
         bool nested = false;
-        for (char c : rest) nested = nested || IsSeparator(c);
+        for (char c : rest) nested = nested || IsPathSeparator(c);
         if (!nested) Load(file);
       }
       return;
@@ -166,9 +159,9 @@ class LoadedReader {
       if (loaded_.count(PathKey(file)) != 0) continue;
       if (!skip_.empty() && IsSameFile(file, skip_)) continue;
       std::string shown(std::string_view(file).substr(base_.size()));
-      while (!shown.empty() && IsSeparator(shown.front())) shown.erase(0, 1);
+      while (!shown.empty() && IsPathSeparator(shown.front())) shown.erase(0, 1);
       for (char& c : shown) {
-        if (IsSeparator(c)) c = '/';
+        if (IsPathSeparator(c)) c = '/';
       }
       if (const auto bytes = Read(file)) {
         scripts_.names.AddUnloadedScript(*bytes, shown);

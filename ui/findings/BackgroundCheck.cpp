@@ -7,27 +7,6 @@
 
 namespace setarmour::ui {
 
-namespace {
-
-bool OnMemo(const Finding& finding) {
-  switch (finding.place) {
-    case Finding::Place::kMemo1:
-    case Finding::Place::kMemo2:
-    case Finding::Place::kMemo3:
-    case Finding::Place::kMemo4:
-    case Finding::Place::kMemo5:
-      return true;
-    case Finding::Place::kSuitName:
-    case Finding::Place::kCategory:
-    case Finding::Place::kSubsection:
-    case Finding::Place::kGrid:
-      return false;
-  }
-  return false;
-}
-
-}  // namespace
-
 TBackgroundCheck::TBackgroundCheck(std::function<void(std::vector<Finding>)> show, QObject* parent)
     : QObject(parent), show_(std::move(show)) {}
 
@@ -81,7 +60,7 @@ void TBackgroundCheck::Finished(const std::shared_ptr<TJob>& job, std::vector<Fi
   }
   std::vector<Finding> memo_findings;
   for (Finding& finding : findings) {
-    if (OnMemo(finding)) memo_findings.push_back(std::move(finding));
+    if (IsOnMemo(finding)) memo_findings.push_back(std::move(finding));
   }
   show_(std::move(memo_findings));
   emit Shown();

@@ -8,23 +8,6 @@ namespace setarmour::ui {
 
 namespace {
 
-bool OnMemo(const Finding& finding) {
-  switch (finding.place) {
-    case Finding::Place::kMemo1:
-    case Finding::Place::kMemo2:
-    case Finding::Place::kMemo3:
-    case Finding::Place::kMemo4:
-    case Finding::Place::kMemo5:
-      return true;
-    case Finding::Place::kSuitName:
-    case Finding::Place::kCategory:
-    case Finding::Place::kSubsection:
-    case Finding::Place::kGrid:
-      return false;
-  }
-  return false;
-}
-
 // The memos of a suit, to move out of it and back.
 std::array<LineList*, 5> MemosOf(SuitState& suit) {
   return {&suit.Memo1, &suit.Memo2, &suit.Memo3, &suit.Memo4, &suit.Memo5};
@@ -80,7 +63,7 @@ std::vector<Finding> TMemoFindingsCache::CheckKnowingMemos(SuitState& suit,
     findings = CheckSuit(suit, context);
   }
   // CheckSuit gives the memos' findings last, after everything else.
-  std::erase_if(findings, OnMemo);
+  std::erase_if(findings, IsOnMemo);
   findings.insert(findings.end(), memo_findings_.begin(), memo_findings_.end());
   return findings;
 }
@@ -100,7 +83,7 @@ void TMemoFindingsCache::Keep(const SuitState& suit, const CheckContext& context
   Forget();
   std::vector<Finding> memo_findings;
   for (const Finding& finding : findings) {
-    if (OnMemo(finding)) memo_findings.push_back(finding);
+    if (IsOnMemo(finding)) memo_findings.push_back(finding);
   }
   TKey key = KeyOf(suit, context, versions);
   memo_findings_ = std::move(memo_findings);
